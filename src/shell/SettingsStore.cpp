@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QReadLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -253,7 +254,10 @@ void SettingsStore::load()
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QString text = QString::fromUtf8(upToNul(file.readAll()));
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    // The file is written with CR LF, but on Linux it is edited by hand with
+    // LF (the README asks users to): every kind of line end ends a line.
+    // No stored entry holds a bare CR or LF, so this splits none of ours.
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     QMap<QString, QString> values;
     QString group;
     for (const QString& raw : lines) {

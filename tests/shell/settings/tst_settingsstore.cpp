@@ -44,6 +44,8 @@ private slots:
     void freshStartWritesEveryDefault();
     void fileFormat();
     void loadRules();
+    void everyLineEndReads_data();
+    void everyLineEndReads();
     void roundTrip_data();
     void roundTrip();
     void unchangedValueLeavesFileAlone();
@@ -153,6 +155,7 @@ void TstSettingsStore::loadRules()
               "dup=first\r\n"
               "dup=second\r\n"
               "bare=lf\nnext=x\r\n"
+              "cr=only\rafter=cr\r\n"
               "[]\r\n"
               "emptygroup=1\r\n"
               "[h]\r\n"
@@ -162,11 +165,49 @@ void TstSettingsStore::loadRules()
     QCOMPARE(store.value("g/dup"), QString("second"));
     QVERIFY(store.value("g/noequals").isNull());
     QVERIFY(store.value("g/").isNull());
-    // A bare LF is no line end: the value keeps it.
-    QCOMPARE(store.value("g/bare"), QString("lf\nnext=x"));
+    // A bare LF or CR ends its line too.
+    QCOMPARE(store.value("g/bare"), QString("lf"));
+    QCOMPARE(store.value("g/next"), QString("x"));
+    QCOMPARE(store.value("g/cr"), QString("only"));
+    QCOMPARE(store.value("g/after"), QString("cr"));
     QCOMPARE(store.value("/emptygroup"), QString("1"));
     QCOMPARE(store.value("h/nul"), QString("ok"));
     QVERIFY(store.value("h/after").isNull());
+}
+
+void TstSettingsStore::everyLineEndReads_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Written by hand as the README asks, or by an editor of another system.
+    QTest::newRow("LF") << QByteArray("[base]\nlanguage=ko\n[proxy]\nenabled=true\nport=8080\n");
+    QTest::newRow("CR LF") << QByteArray("[base]\r\nlanguage=ko\r\n[proxy]\r\nenabled=true\r\nport=8080\r\n");
+    QTest::newRow("CR") << QByteArray("[base]\rlanguage=ko\r[proxy]\renabled=true\rport=8080\r");
+    QTest::newRow("mixed") << QByteArray("[base]\r\nlanguage=ko\n\n[proxy]\renabled=true\r\nport=8080");
+    QTest::newRow("LF, no last line end") << QByteArray("[base]\nlanguage=ko\n[proxy]\nenabled=true\nport=8080");
+}
+
+// A hand-edited file keeps every setting in it across a start with the
+// defaults and a save, which writes it back with CR LF.
+void TstSettingsStore::everyLineEndReads()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("config.ini"), file);
+    {
+        SettingsStore store(dir.path());
+        QCOMPARE(store.value("base/language"), QString("ko"));
+        QCOMPARE(store.value("proxy/enabled"), QString("true"));
+        QCOMPARE(store.value("proxy/port"), QString("8080"));
+        QCOMPARE(store.setValue("zz/k", "saved"), 0);
+    }
+    const QByteArray saved = readAll(dir.filePath("config.ini"));
+    QVERIFY(saved.contains("[base]\r\n"));
+    QCOMPARE(saved.count('\n'), saved.count("\r\n"));
+    SettingsStore again(dir.path());
+    QCOMPARE(again.value("base/language"), QString("ko"));
+    QCOMPARE(again.value("proxy/enabled"), QString("true"));
+    QCOMPARE(again.value("proxy/port"), QString("8080"));
+    QCOMPARE(again.value("zz/k"), QString("saved"));
 }
 
 void TstSettingsStore::roundTrip_data()
@@ -251,8 +292,6 @@ void TstSettingsStore::whatWouldNotReadBackIsNotWritten_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("bare LF in a value") << QByteArray("[g]\r\nbare=lf\n[proxy]\nhostName=evil\r\nok=1\r\n")
-                                        << QStringList{"g/ok"};
     QTest::newRow("bare CR in a name") << QByteArray("[g]\r\nna\rme=v\r\nok=1\r\n") << QStringList{"g/ok"};
     QTest::newRow("header with a bare CR") << QByteArray("[g\r]\r\nunder=1\r\n[h]\r\nok=1\r\n") << QStringList{"h/ok"};
     // A header holding a '/' puts the rest of it into the names written.
