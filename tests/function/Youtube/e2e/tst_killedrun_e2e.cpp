@@ -1,7 +1,9 @@
 // A hard end of the program (SIGKILL; a crash or a power cut of the program
 // ends it the same way) and the start right after it. The engine runs in
 // child processes of this binary (started with "--killed-run-child"), as in
-// the program: the first is killed, the second starts at once.
+// the program: the first is killed, the second starts at once. What the
+// first leaves is adopted and reaped at once by a stand-in for the session's
+// init ("--reaper"), as on a desktop, so the test sees the same as a user.
 // - Nothing the first run started outlives it: its downloader's ffmpeg too
 //   ends with it, and a child that does not is ended by the next start
 //   before it resumes anything.
@@ -23,14 +25,18 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 const char kChildFlag[] = "--killed-run-child";
+const char kReaperFlag[] = "--reaper";
 
 struct Proc
 {
@@ -223,6 +229,28 @@ int runChild(int argc, char** argv)
     return code;
 }
 
+// Runs the rest of the command line as its child, says the child's pid, and
+// adopts and reaps whatever the child leaves, until nothing is left.
+int runReaper(int argc, char** argv)
+{
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+        return 2;
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    const pid_t engine = ::fork();
+    if (engine == 0) {
+        ::execv("/proc/self/exe", args.data());
+        ::_exit(127);
+    }
+    printf("%d\n", int(engine));
+    fflush(stdout);
+    for (;;)
+        if (::waitpid(-1, nullptr, 0) < 0 && errno == ECHILD)
+            return 0;
+}
+
 } // namespace
 
 class TestKilledRunE2E : public QObject
@@ -235,12 +263,32 @@ private:
     double m_longSeconds = 0;
     double m_shortSeconds = 0;
 
-    std::unique_ptr<QProcess> startChild(const QString& root, const QStringList& rest)
+    std::unique_ptr<QProcess> startChild(const QString& root, const QStringList& rest, bool reaped = false)
     {
         auto child = std::make_unique<QProcess>();
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QCoreApplication::applicationFilePath(), QStringList{kChildFlag, root} + rest);
+        child->start(QCoreApplication::applicationFilePath(),
+                     (reaped ? QStringList{kReaperFlag} : QStringList()) + QStringList{kChildFlag, root} + rest);
         return child;
+    }
+
+    // Starts the first run under the reaper: the engine's pid (0 when it
+    // did not start).
+    qint64 startFirstRun(std::unique_ptr<QProcess>& reaper, const QString& root, const QStringList& rest)
+    {
+        reaper = startChild(root, rest, true);
+        if (!reaper->waitForStarted(20000))
+            return 0;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(reaper->canReadLine(), 20000); }();
+        return reaper->readLine().trimmed().toLongLong();
+    }
+
+    // SIGKILL to the first run's engine; returns once it is gone.
+    static bool killOutright(qint64 engine)
+    {
+        ::kill(pid_t(engine), SIGKILL);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(engine)), 20000); }();
+        return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(engine));
     }
 
     // The folder of the job's kept data that holds a growing MP3, with the
@@ -288,19 +336,19 @@ private slots:
         const EngineTestEnv::Folders f = EngineTestEnv::setUp(root);
         const QString url = m_server.url("/media/long.m4a").toString();
 
-        std::unique_ptr<QProcess> first = startChild(root, {"download", url});
-        QVERIFY(first->waitForStarted(20000));
+        std::unique_ptr<QProcess> first;
+        const qint64 engine = startFirstRun(first, root, {"download", url});
+        QVERIFY(engine > 0);
         QString folder;
         QTRY_VERIFY_WITH_TIMEOUT(first->state() != QProcess::Running || !(folder = extractionUnderWay(f)).isEmpty(),
                                  180000);
         QVERIFY2(first->state() == QProcess::Running, "the first run ended by itself");
-        const QList<Proc> firstRun = descendants(first->processId());
+        const QList<Proc> firstRun = descendants(engine);
         bool extracting = false;
         for (const Proc& p : firstRun)
             extracting = extracting || p.command.contains("ffmpeg");
         QVERIFY2(extracting, "no ffmpeg below the first run");
-        ::kill(pid_t(first->processId()), SIGKILL);
-        QVERIFY(first->waitForFinished(10000));
+        QVERIFY(killOutright(engine));
 
         std::unique_ptr<QProcess> second = startChild(root, {"resume"});
         QVERIFY(second->waitForStarted(20000));
@@ -333,14 +381,13 @@ private slots:
         const EngineTestEnv::Folders f = EngineTestEnv::setUp(root);
         QVERIFY(EngineTestEnv::installFake(f, QJsonObject{{"default", QJsonObject{{"delay", 300}, {"grandchild", true}}}}));
 
-        std::unique_ptr<QProcess> first = startChild(root, {"analyse", "https://example.net/page"});
-        QVERIFY(first->waitForStarted(20000));
+        std::unique_ptr<QProcess> first;
+        const qint64 engine = startFirstRun(first, root, {"analyse", "https://example.net/page"});
+        QVERIFY(engine > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!EngineTestEnv::fakeRuns(f).isEmpty(), 60000);
-        const QJsonObject run = EngineTestEnv::fakeRuns(f).first();
-        const QList<Proc> firstRun = descendants(first->processId());
+        const QList<Proc> firstRun = descendants(engine);
         QCOMPARE(firstRun.size(), 2);   // the fake and its own child
-        ::kill(pid_t(first->processId()), SIGKILL);
-        QVERIFY(first->waitForFinished(10000));
+        QVERIFY(killOutright(engine));
         QVERIFY2(running(firstRun).size() == 2, "the fake run ended with the program: nothing is left to end");
 
         std::unique_ptr<QProcess> second = startChild(root, {"resume"});
@@ -423,6 +470,8 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], kReaperFlag) == 0)
+        return runReaper(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], kChildFlag) == 0)
             return runChild(argc, argv);
