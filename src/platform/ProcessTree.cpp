@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <cerrno>
 #include <csignal>
@@ -22,7 +25,14 @@
 GroupProcess::GroupProcess(QObject* parent) : QProcess(parent)
 {
     setStandardInputFile(QProcess::nullDevice());
-    connect(this, &QProcess::started, this, [this] { m_groupId = processId(); });
+    connect(this, &QProcess::started, this, [this] {
+        m_groupId = processId();
+        GroupRecord::add(m_groupId, ProcessTree::startTime(m_groupId));
+    });
+    // Once the leader is reaped its id can no longer match at the next
+    // start, so its entry is of no more use.
+    connect(this, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this] { GroupRecord::remove(m_groupId); });
 }
 
 GroupProcess::~GroupProcess()
@@ -31,6 +41,8 @@ GroupProcess::~GroupProcess()
     // run gets the tree ended here rather than an orphaned downloader.
     if (state() != QProcess::NotRunning)
         terminateTree(500);
+    if (m_groupId > 0 && state() == QProcess::NotRunning)
+        GroupRecord::remove(m_groupId);
 }
 
 void GroupProcess::setupChildProcess()
@@ -159,6 +171,7 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
         return false;
     }
     m_pid = pid;
+    GroupRecord::add(m_pid, ProcessTree::startTime(m_pid));
     m_outFd = outPipe[0];
     m_errFd = errPipe[0];
     m_ended = false;
@@ -227,6 +240,7 @@ bool SpawnedProcess::reap(bool block)
     if (r == 0)
         return false;
     m_ended = true;
+    GroupRecord::remove(m_pid);
     if (r > 0 && WIFEXITED(status)) {
         m_exitCode = WEXITSTATUS(status);
     } else {
@@ -346,4 +360,245 @@ void terminateGroup(qint64 groupId, int graceMs)
         signalGroup(groupId, SIGKILL);
 }
 
+// The fields of /proc/<pid>/stat after the command name, the state (field
+// 3) first; empty when there is no such process.
+static QList<QByteArray> statFields(qint64 pid)
+{
+    if (pid <= 0)
+        return {};
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return stat.mid(close + 2).split(' ');
+}
+
+qint64 startTime(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    bool ok = false;
+    const qint64 start = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : -1;
+    return ok ? start : -1;
+}
+
 } // namespace ProcessTree
+
+namespace GroupRecord {
+
+namespace {
+
+struct Entry
+{
+    qint64 group = 0;
+    qint64 leaderStart = -1;
+};
+
+struct Record
+{
+    std::mutex lock;
+    QString path;              // empty while no record is kept
+    QByteArray head;           // the boot and owner lines
+    QList<Entry> groups;
+};
+
+// Never destroyed: a worker may still end its child while the process exits.
+Record& record()
+{
+    static Record* const r = new Record;
+    return *r;
+}
+
+const char kPrefix[] = "child-groups-";
+const char kHeader[] = "tarnwick process groups";
+
+// Start times count from the boot: after a reboot they name other processes.
+QByteArray bootId()
+{
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll().trimmed();
+}
+
+// With the lock held. A whole file or none under the name: written beside
+// it and renamed over it. Not synced: after a power cut the boot differs
+// and the record is of no use anyway.
+void write(const Record& r)
+{
+    if (r.path.isEmpty())
+        return;
+    const QByteArray path = QFile::encodeName(r.path);
+    if (r.groups.isEmpty()) {
+        ::unlink(path.constData());
+        return;
+    }
+    QByteArray text = r.head;
+    for (const Entry& e : r.groups)
+        text += QByteArray::number(e.group) + ' ' + QByteArray::number(e.leaderStart) + '\n';
+    const QByteArray temp = path + ".new";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    qint64 done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (done == text.size() && closed)
+        ::rename(temp.constData(), path.constData());
+    else
+        ::unlink(temp.constData());
+}
+
+struct File
+{
+    bool ok = false;
+    QByteArray boot;
+    qint64 owner = 0;
+    qint64 ownerStart = -1;
+    QList<Entry> groups;
+};
+
+File read(const QString& path)
+{
+    File r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.size() < 3 || lines.at(0) != kHeader)
+        return r;
+    const QList<QByteArray> boot = lines.at(1).split(' ');
+    const QList<QByteArray> owner = lines.at(2).split(' ');
+    if (boot.size() != 2 || boot.at(0) != "boot" || owner.size() != 3 || owner.at(0) != "owner")
+        return r;
+    r.boot = boot.at(1);
+    bool ok1 = false, ok2 = false;
+    r.owner = owner.at(1).toLongLong(&ok1);
+    r.ownerStart = owner.at(2).toLongLong(&ok2);
+    if (!ok1 || !ok2)
+        return r;
+    for (int i = 3; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        const QList<QByteArray> fields = lines.at(i).split(' ');
+        Entry e;
+        bool a = false, b = false;
+        if (fields.size() == 2) {
+            e.group = fields.at(0).toLongLong(&a);
+            e.leaderStart = fields.at(1).toLongLong(&b);
+        }
+        if (!a || !b)
+            return r;
+        r.groups.append(e);
+    }
+    r.ok = true;
+    return r;
+}
+
+// The group still led by the process that was recorded as its leader.
+bool leaderMatches(const Entry& e)
+{
+    if (e.group <= 1 || e.group == ::getpid() || e.group == ::getpgrp())
+        return false;
+    const QList<QByteArray> fields = ProcessTree::statFields(e.group);
+    return fields.size() > 19 && fields.at(2).toLongLong() == e.group && fields.at(19).toLongLong() == e.leaderStart;
+}
+
+} // namespace
+
+int begin(const QString& folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    const QByteArray boot = bootId();
+    const qint64 self = ::getpid();
+    const qint64 selfStart = ProcessTree::startTime(self);
+    QList<qint64> ending;
+    const QFileInfoList files = QDir(folder).entryInfoList({QLatin1String(kPrefix) + QLatin1Char('*')},
+                                                           QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : files) {
+        const QString name = fi.fileName();
+        if (name.endsWith(QLatin1String(".new"))) {
+            // Half written by a program that ended while it wrote.
+            const qint64 writer = name.mid(int(strlen(kPrefix))).chopped(4).toLongLong();
+            if (writer == self || ProcessTree::startTime(writer) < 0)
+                QFile::remove(fi.absoluteFilePath());
+            continue;
+        }
+        const File f = read(fi.absoluteFilePath());
+        const bool sameBoot = f.ok && !boot.isEmpty() && f.boot == boot;
+        // A program that runs now (this one too, when it begins again) owns
+        // its groups: they are not left over.
+        if (sameBoot && f.ownerStart >= 0 && ProcessTree::startTime(f.owner) == f.ownerStart)
+            continue;
+        if (sameBoot) {
+            for (const Entry& e : f.groups) {
+                if (leaderMatches(e) && ProcessTree::signalGroup(e.group, SIGKILL))
+                    ending.append(e.group);
+            }
+        }
+        QFile::remove(fi.absoluteFilePath());
+    }
+    QElapsedTimer t;
+    t.start();
+    for (qint64 g : qAsConst(ending))
+        while (ProcessTree::groupAlive(g) && t.elapsed() < 2000)
+            QThread::msleep(5);
+
+    Record& r = record();
+    std::lock_guard<std::mutex> l(r.lock);
+    r.path = QDir(folder).filePath(QLatin1String(kPrefix) + QString::number(self));
+    r.head = QByteArray(kHeader) + "\nboot " + boot + "\nowner " + QByteArray::number(self) + ' '
+             + QByteArray::number(selfStart) + '\n';
+    write(r);
+    return ending.size();
+}
+
+void stop()
+{
+    Record& r = record();
+    std::lock_guard<std::mutex> l(r.lock);
+    if (!r.path.isEmpty())
+        ::unlink(QFile::encodeName(r.path).constData());
+    r.path.clear();
+}
+
+QString filePath()
+{
+    Record& r = record();
+    std::lock_guard<std::mutex> l(r.lock);
+    return r.path;
+}
+
+void add(qint64 groupId, qint64 leaderStart)
+{
+    if (groupId <= 1 || leaderStart < 0)
+        return;
+    Record& r = record();
+    std::lock_guard<std::mutex> l(r.lock);
+    r.groups.append(Entry{groupId, leaderStart});
+    write(r);
+}
+
+void remove(qint64 groupId)
+{
+    Record& r = record();
+    std::lock_guard<std::mutex> l(r.lock);
+    const int before = r.groups.size();
+    r.groups.erase(std::remove_if(r.groups.begin(), r.groups.end(),
+                                  [groupId](const Entry& e) { return e.group == groupId; }),
+                   r.groups.end());
+    if (r.groups.size() != before)
+        write(r);
+}
+
+} // namespace GroupRecord

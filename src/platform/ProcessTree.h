@@ -99,5 +99,34 @@ bool groupAlive(qint64 groupId);
 void terminateGroup(qint64 groupId, int graceMs = 1000);
 // The pids of the live (non-zombie) processes of the group.
 QList<qint64> groupMembers(qint64 groupId);
+// When the process started, in clock ticks after boot (field 22 of
+// /proc/<pid>/stat); -1 when there is no such process. With the pid it
+// names one process: pids are reused, start times within a boot are not.
+qint64 startTime(qint64 pid);
 
 } // namespace ProcessTree
+
+// The process groups this program has started and not yet seen end, kept
+// in a small file so that the start after a hard end (a crash, kill -9)
+// ends what that run left running before it starts anything itself.
+// GroupProcess and SpawnedProcess record every group they start; each
+// entry names the group and its leader's start time, and a leftover group
+// is ended only while its leader still has that start time (group ids are
+// reused). Every running program keeps its own file beside the others, so
+// a second program on the same folder never ends the first one's groups.
+// Thread-safe.
+namespace GroupRecord {
+
+// Ends the groups that gone runs recorded in folder, then keeps this
+// program's record there. Returns how many groups it ended (each gone
+// before it returns, or after a wait of up to 2 s).
+int begin(const QString& folder);
+// Stops keeping the record and removes this program's file.
+void stop();
+// The file this program keeps (empty before begin).
+QString filePath();
+
+void add(qint64 groupId, qint64 leaderStart);
+void remove(qint64 groupId);
+
+} // namespace GroupRecord

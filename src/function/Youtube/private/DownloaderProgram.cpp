@@ -121,6 +121,9 @@ QProcessEnvironment environment()
     if (parts.isEmpty())
         parts = QStringList{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
     env.insert(QStringLiteral("PATH"), parts.join(QLatin1Char(':')));
+    // The launcher compares its parent with this, to see whether this
+    // program ended before it could ask to be told of that end.
+    env.insert(QStringLiteral("TARNWICK_PID"), QString::number(QCoreApplication::applicationPid()));
     return env;
 }
 

@@ -47,7 +47,7 @@ bool ensureLauncher(QString* error = nullptr);
 // The launcher text this program installs.
 QByteArray launcherScript();
 // The system environment without PYTHONHOME and without empty PATH
-// elements.
+// elements, with TARNWICK_PID set to this program's pid.
 QProcessEnvironment environment();
 // The user's temporary folder.
 QString workingFolder();

@@ -3,7 +3,9 @@
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/SelectionToTasks.h"
+#include "platform/ProcessTree.h"
 #include "shell/ImageDownloader.h"
+#include "shell/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -31,6 +33,9 @@ YoutubePrivate::YoutubePrivate(Youtube* owner)
       downloading(this),
       upgrade(this)
 {
+    // Before this run starts or resumes anything: what a run that was
+    // killed left running would still write into the temp folders.
+    GroupRecord::begin(SettingsStore::instance()->configDir());
     connect(&analyser, &AnalyseThread::doPlaylistItemReady, this, &YoutubePrivate::onPlaylistItemReady);
     connect(this, &YoutubePrivate::doYoutubeListRefresh, q, &Youtube::doYoutubeListRefresh);
     connect(&analyser, &AnalyseThread::doStart, q, &Youtube::doStartAnalyse);

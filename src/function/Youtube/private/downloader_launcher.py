@@ -10,6 +10,7 @@
 # ones the running version does not know are dropped here, silently (the
 # error stream is read by Tarnwick, so nothing may be written to it).
 import os
+import signal
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,6 +23,37 @@ VALUE_OPTIONS = {
     "--remote-components",
     "--impersonate",
 }
+
+
+# Tarnwick runs this file as the leader of a process group of its own. A
+# hard end of Tarnwick (a crash, kill -9) must not leave the downloader's own
+# children behind (its ffmpeg would go on writing into the temp folder that
+# the next start resumes from), so when Tarnwick goes this process ends its
+# whole group. The kernel tells of the parent's end with this signal.
+PARENT_GONE = signal.SIGHUP
+PR_SET_PDEATHSIG = 1
+
+
+def end_group(*_):
+    os.killpg(os.getpgrp(), signal.SIGKILL)
+
+
+def end_with_parent():
+    if os.getpgrp() != os.getpid():
+        return      # run by hand, inside someone else's group
+    signal.signal(PARENT_GONE, end_group)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {PARENT_GONE})
+    try:
+        import ctypes
+        libc = ctypes.CDLL(None, use_errno=True)
+        if libc.prctl(PR_SET_PDEATHSIG, int(PARENT_GONE), 0, 0, 0) != 0:
+            return
+    except Exception:
+        return
+    # A parent that went before the signal was asked for sends none.
+    parent = os.environ.get("TARNWICK_PID", "")
+    if parent.isdigit() and os.getppid() != int(parent):
+        end_group()
 
 
 def use_pack():
@@ -68,6 +100,7 @@ def known_options(args):
 
 
 def main():
+    end_with_parent()
     use_pack()
     args = known_options(sys.argv[1:])
     sys.argv = [sys.argv[0]] + args

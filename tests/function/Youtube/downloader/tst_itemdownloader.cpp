@@ -295,6 +295,51 @@ private slots:
         QVERIFY(QDir(m_f.video).entryList(QStringList{QStringLiteral("temp_*")}, QDir::Dirs).isEmpty());
     }
 
+    // What a run that ended hard left in a resumed job's folder: the output
+    // of a step after the download goes while the media it is made from is
+    // still there (the downloader would take it as done); nothing else does.
+    void unfinishedOutputsGoBeforeAResume_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("downloadName");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<QStringList>("dropped");
+
+        QTest::newRow("extraction cut off") << QStringList{"temp.m4a", "temp.mp3", "temp.en.srt", "temp.jpg"}
+                                            << "temp.m4a" << "temp.mp3" << QStringList{"temp.mp3"};
+        QTest::newRow("extraction finished") << QStringList{"temp.mp3", "temp.jpg"} << "temp.m4a" << "temp.mp3"
+                                             << QStringList();
+        QTest::newRow("download cut off") << QStringList{"temp.m4a"} << "temp.m4a" << "temp.mp3" << QStringList();
+        QTest::newRow("merge cut off") << QStringList{"temp.f137.mp4", "temp.f140.mp4", "temp.mp4", "temp.temp.mp4"}
+                                       << "temp.mp4" << "temp.mp4" << QStringList{"temp.mp4", "temp.temp.mp4"};
+        QTest::newRow("merge finished") << QStringList{"temp.mp4"} << "temp.mp4" << "temp.mp4" << QStringList();
+        QTest::newRow("plain download") << QStringList{"temp.webm"} << "temp.webm" << "temp.webm" << QStringList();
+        // The output of a same-name extraction takes its name only when whole.
+        QTest::newRow("extraction under the same name") << QStringList{"temp.mp3", "temp.temp.mp3"} << "temp.mp3"
+                                                        << "temp.mp3" << QStringList();
+        QTest::newRow("files of other names") << QStringList{"temp.mp4", "temp_part1.mp4", "other.mp3"} << "temp.mp4"
+                                              << "temp_part1.mp4" << QStringList();
+    }
+
+    void unfinishedOutputsGoBeforeAResume()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, downloadName);
+        QFETCH(QString, outputName);
+        QFETCH(QStringList, dropped);
+        QTemporaryDir folder;
+        for (const QString& name : files) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("data");
+        }
+        QStringList got = ItemDownloader::dropUnfinishedOutputs(folder.path(), downloadName, outputName);
+        got.sort();
+        QCOMPARE(got, dropped);
+        for (const QString& name : files)
+            QCOMPARE(QFileInfo::exists(folder.filePath(name)), !dropped.contains(name));
+    }
+
     // A stop meant for a job that has already ended does not touch the next.
     void stopBelongsToItsJob()
     {

@@ -100,6 +100,33 @@ bool ItemDownloader::isMediaFile(const QString& path)
     return !suffix.isEmpty() && !other.contains(suffix);
 }
 
+QStringList ItemDownloader::dropUnfinishedOutputs(const QString& folder, const QString& downloadName,
+                                                  const QString& outputName)
+{
+    // The downloader removes the media a step read only once the step has
+    // ended, and takes a file under the step's output name as done. Every
+    // file it makes from the template "temp.<ext>" begins with "temp.".
+    const QString stem = QFileInfo(downloadName).completeBaseName() + QLatin1Char('.');
+    const bool extraction = downloadName != outputName && outputName.startsWith(stem);
+    const QRegularExpression stream(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
+    QDir dir(folder);
+    bool source = false;
+    QStringList outputs;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.startsWith(stem) || !isMediaFile(name))
+            continue;
+        if ((extraction && name == downloadName) || stream.match(name).hasMatch())
+            source = true;
+        else
+            outputs.append(name);
+    }
+    if (!source || folder.isEmpty() || downloadName.isEmpty())
+        return {};
+    for (const QString& name : qAsConst(outputs))
+        dir.remove(name);
+    return outputs;
+}
+
 void ItemDownloader::beginRun(DownloadItem* item)
 {
     std::unique_lock l(m_jobLock);
@@ -385,6 +412,14 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         errorText += QStringLiteral("no temp folder\n");
         return RunEnd::Ran;
     }
+    // A run that ended hard may have left a half-made extraction or merge,
+    // which the downloader would take as done: it is made again.
+    const int outAt = opts.arguments.lastIndexOf(QStringLiteral("-o")) + 1;
+    const QStringList dropped = dropUnfinishedOutputs(
+        folder, outAt > 0 ? opts.arguments.value(outAt) : QString(),
+        withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); }));
+    if (!dropped.isEmpty())
+        qInfo() << "unfinished outputs of an earlier run removed:" << dropped;
     DownloaderProgram::ensureLauncher();
     const QString program = DownloaderProgram::program();
     const QStringList args = DownloaderProgram::programArguments() + opts.arguments;

@@ -94,6 +94,13 @@ public:
     static bool formatUnavailable(const QString& errorText);
     // A subtitle, thumbnail, description or info file rather than media.
     static bool isMediaFile(const QString& path);
+    // Removes from a resumed job's temp folder the outputs of steps after
+    // the download (an extraction, a merge) that never finished: while the
+    // media such a step reads (downloadName, the template's file, when the
+    // job's file outputName is made from it; or a merge's ".f<id>." streams)
+    // is still there, every other media file is one. Returns their names.
+    static QStringList dropUnfinishedOutputs(const QString& folder, const QString& downloadName,
+                                             const QString& outputName);
 
 public slots:
     // The scheduled start time of a live job has come.
