@@ -317,6 +317,12 @@ private slots:
         QFETCH(QByteArray, damaged);
         QTemporaryDir other;
         settings()->setValue("youtube/path", SettingsStore::toStoredPath(other.path()));
+        // The other tests run in the shared engine folder, also after a failure here.
+        struct Restore
+        {
+            QString engine;
+            ~Restore() { settings()->setValue("youtube/path", SettingsStore::toStoredPath(engine)); }
+        } restore{m_engine.path()};
         QVERIFY(QDir().mkpath(pluginFolder()));
         QFile f(launcherPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -331,7 +337,6 @@ private slots:
         DownloaderRun::Result r = DownloaderRun::run({"--ignore-config", "--version"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), r.err);
-        settings()->setValue("youtube/path", SettingsStore::toStoredPath(m_engine.path()));
     }
 
     void environmentAndStdin()
