@@ -49,13 +49,14 @@ struct KeptStore
 {
     const char* name;
     const char* file;
+    bool secret;        // holds passwords: its owner's alone
     std::function<bool(const QString& root, int version)> write;
 };
 
 const QList<KeptStore>& keptStores()
 {
     static const QList<KeptStore> stores = {
-        {"settings", "settings/config.ini",
+        {"settings", "settings/config.ini", true,
          [](const QString& root, int version) {
              // config.ini has no answer of its own: the user is told.
              SettingsStore store(root + "/settings", false);
@@ -63,7 +64,7 @@ const QList<KeptStore>& keptStores()
              QCoreApplication::processEvents();
              return !g_userTold;
          }},
-        {"download list", "engine/downloading.json",
+        {"download list", "engine/downloading.json", false,
          [](const QString&, int version) {
              std::vector<std::unique_ptr<DownloadItem>> jobs;
              QList<DownloadItem*> list;
@@ -75,7 +76,7 @@ const QList<KeptStore>& keptStores()
              }
              return DownloadingStore::write(list);
          }},
-        {"launcher", "engine/downloader-dlp/downloader",
+        {"launcher", "engine/downloader-dlp/downloader", false,
          [](const QString& root, int version) {
              if (version == 1)
                  return DownloaderProgram::ensureLauncher();
@@ -85,14 +86,14 @@ const QList<KeptStore>& keptStores()
              return QDir().mkpath(root + "/engine/downloader-dlp") && f.open(QIODevice::WriteOnly)
                     && f.write(script.left(script.indexOf('\n') + 1) + "import yt_dlp\nyt_dlp.main()\n") > 0;
          }},
-        {"accounts", "engine/AP",
+        {"accounts", "engine/AP", true,
          [](const QString& root, int version) {
              AccountTrusteeship accounts(root + "/engine/AP");
              accounts.sites()->first()->addAccount(QStringLiteral("user%1").arg(version),
                                                    QStringLiteral("secret%1").arg(version));
              return accounts.save();
          }},
-        {"profiles", "profiles/converter_full.json",
+        {"profiles", "profiles/converter_full.json", false,
          [](const QString&, int version) {
              static Profile tree;
              ProfileData data;
@@ -101,7 +102,7 @@ const QList<KeptStore>& keptStores()
              data.setVersion(Profile::Full, QString::fromLatin1(text(version, 200)));
              return data.saveMainProfile(Profile::Full);
          }},
-        {"upgrade pack", "engine/youtube_dl.zip",
+        {"upgrade pack", "engine/youtube_dl.zip", false,
          [](const QString& root, int version) {
              if (version == 0) {
                  // The old one: a pack that an upgrade could not unpack stays.
@@ -285,6 +286,8 @@ private slots:
             QVERIFY(QFile::remove(root + "/filler"));
         runStore(name, 1, root, "none");
         QVERIFY(readAll(file) != old);
+        if (storeNamed(store)->secret)
+            QCOMPARE(int(QFileInfo(file).permissions() & 0x0777), int(QFileDevice::ReadUser | QFileDevice::WriteUser));
     }
 };
 

@@ -3,13 +3,13 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/AtomicWrite.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QDateTime>
 #include <QTime>
 #include <mutex>
 
