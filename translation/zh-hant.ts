@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>AtomicWrite</name>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>無法儲存 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>CNorVideoDlItem</name>
     <message>
         <source>Start Recording</source>

@@ -1,5 +1,6 @@
 #include "shell/SettingsStore.h"
 
+#include "shell/AtomicWrite.h"
 #include "shell/MessageHook.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QMetaObject>
 #include <QReadLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -316,18 +316,15 @@ QByteArray SettingsStore::buildText(const QMap<QString, QString>& values, int* d
 
 bool SettingsStore::save()
 {
-    // Written beside and renamed over, so a crash mid-write keeps the old file.
-    QSaveFile file(fromStoredPath(m_configFilePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The file holds the site account's password, enciphered with a key that
-    // anyone can read from the program: keep it to its owner.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     int dropped = 0;
-    file.write(buildText(m_values, &dropped));
+    const QByteArray text = buildText(m_values, &dropped);
     if (dropped > 0)
         qWarning() << "settings not written, they would not read back as they are:" << dropped;
-    return file.commit();
+    // Whole or not at all: a full disk keeps the old file. The file holds the
+    // site account's password, enciphered with a key that anyone can read
+    // from the program: keep it to its owner.
+    return AtomicWrite::writeFile(fromStoredPath(m_configFilePath), text, nullptr,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner, AtomicWrite::TellUser);
 }
 
 QByteArray SettingsStore::aesCrypt(const QByteArray& data, bool encrypt, const QString& key, int padding)

@@ -1,5 +1,7 @@
 #include "shell/Utils.h"
 
+#include "shell/AtomicWrite.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -152,7 +154,7 @@ void TransImageAlpha::run()
     if (superseded())
         return;
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !AtomicWrite::commit(file))
         qWarning() << "could not write" << m_path << file.errorString();
 }
 

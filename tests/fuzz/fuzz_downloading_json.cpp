@@ -3,7 +3,9 @@
 
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TW_FUZZ_INIT
 
@@ -22,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)copy.chosenMedia();
     }
     QFile::remove(DownloadingStore::filePath());
+    // An unreadable list is set aside beside it; one per input would pile up.
+    const QFileInfo list(DownloadingStore::filePath());
+    for (const QFileInfo& aside : list.dir().entryInfoList({list.fileName() + ".unreadable-*"}, QDir::Files))
+        QFile::remove(aside.absoluteFilePath());
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "function/FileCodecTrans/FileCodecTrans.h"
 
+#include "shell/AtomicWrite.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
@@ -217,5 +219,5 @@ bool FileCodecTrans::transFileToUTF8(QString filePath, QString newPath)
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return AtomicWrite::commit(out);
 }

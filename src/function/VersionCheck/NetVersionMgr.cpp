@@ -1,6 +1,7 @@
 #include "function/VersionCheck/NetVersionMgr.h"
 
 #include "function/VersionCheck/private/Downloader.h"
+#include "shell/AtomicWrite.h"
 #include "shell/ImageDownloader.h"
 #include "shell/ProgramVersion.h"
 #include "shell/ServiceHosts.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -159,12 +159,8 @@ void NetVersionMgr::onDownloadFinished(QByteArray data)
     const QString path = localCopyPath();
     if (path.isEmpty())
         return;
-    QSaveFile local(path);
-    if (local.open(QIODevice::WriteOnly)) {
-        local.write(data);
-        if (!local.commit())
-            qWarning() << "cannot write the local copy" << path;
-    }
+    if (!AtomicWrite::writeFile(path, data))
+        qWarning() << "cannot write the local copy" << path;
 }
 
 QString NetVersionMgr::getUpgradeUrl(bool* needUpdate, bool* forceUpdate) const

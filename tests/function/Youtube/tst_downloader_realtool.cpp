@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Upgrade/UpgradeYtb.h"
 #include "shell/SettingsStore.h"
 
 #include <QtTest>
@@ -181,6 +182,44 @@ private slots:
                                                  [&](const QByteArray& out) { doc = QJsonDocument::fromJson(out).object(); });
         QCOMPARE(code, int(YtbNoError));
         QVERIFY(doc["title"].toString().startsWith("Second clip"));
+    }
+
+    // A pack that lost a module does not stand in for the system's
+    // downloader: the download goes on with Debian's, and the upgrade counts
+    // the pack as missing until it imports again.
+    void packWithoutAModuleStillDownloads()
+    {
+        const QString system = "/usr/lib/python3/dist-packages/yt_dlp";
+        const QString pack = pluginFolder() + "yt_dlp";
+        QCOMPARE(QProcess::execute("/bin/cp", {"-r", system, pack}), 0);
+        QDir(pack + "/__pycache__").removeRecursively();
+        QVERIFY(QFile::remove(pack + "/downloader/http.py"));
+
+        QTemporaryDir out;
+        const DownloaderRun::Result r = DownloaderRun::run(
+            {"--ignore-config", "--no-playlist", "-o", out.path() + "/clip.%(ext)s", "--", url("/page1.html")});
+        QVERIFY2(r.exitCode == 0, r.err);
+        QVERIFY2(!r.err.contains("Traceback"), r.err);
+        QFile clip(out.path() + "/clip.mp4"), source(m_media.path() + "/one.mp4");
+        QVERIFY(clip.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+        QVERIFY(clip.readAll() == source.readAll());
+
+        // A description that offers nothing newer than what is installed.
+        SettingsStore::instance()->setValue("youtube/modifyDate", "2026-01-01");
+        SettingsStore::instance()->setValue("youtube/upcheckUrl", QString());
+        m_server.addFile("/upgrade.config",
+                         QStringLiteral("{\"lastModif\": \"2026-01-01\", \"upgradeUrl_2\": {\"a\": \"%1\"}}")
+                             .arg(url("/pack.zip")).toUtf8(), "application/json");
+        UpgradeYtb::setDefaultDescriptionUrl(url("/upgrade.config"));
+        UpgradeYtb upgrade;
+        bool force = false;
+        QVERIFY(packBroken());
+        QVERIFY(upgrade.checkUpgrade(force));
+
+        QVERIFY(QFile::copy(system + "/downloader/http.py", pack + "/downloader/http.py"));
+        QVERIFY(!packBroken());
+        QVERIFY(!upgrade.checkUpgrade(force));
+        QVERIFY(QDir(pack).removeRecursively());
     }
 };
 

@@ -298,6 +298,47 @@ private slots:
         settings()->setValue("youtube/path", SettingsStore::toStoredPath(m_engine.path()));
     }
 
+    // A launcher a full disk left empty or cut short, or one an older version
+    // of ours wrote, is written again; every run would fail with it.
+    void damagedLauncherIsWrittenAgain_data()
+    {
+        const QByteArray script = launcherScript();
+        const QByteArray firstLine = script.left(script.indexOf('\n') + 1);
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut in its first line") << script.left(5);
+        QTest::newRow("cut in the middle") << script.left(script.size() / 2);
+        QTest::newRow("cut by one byte") << script.left(script.size() - 1);
+        QTest::newRow("an older one") << firstLine + "import yt_dlp\nyt_dlp.main()\n";
+    }
+
+    void damagedLauncherIsWrittenAgain()
+    {
+        QFETCH(QByteArray, damaged);
+        QTemporaryDir other;
+        settings()->setValue("youtube/path", SettingsStore::toStoredPath(other.path()));
+        // The other tests run in the shared engine folder, also after a failure here.
+        struct Restore
+        {
+            QString engine;
+            ~Restore() { settings()->setValue("youtube/path", SettingsStore::toStoredPath(engine)); }
+        } restore{m_engine.path()};
+        QVERIFY(QDir().mkpath(pluginFolder()));
+        QFile f(launcherPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+        f.close();
+        QString error;
+        QVERIFY(ensureLauncher(&error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), launcherScript());
+        QVERIFY(QFileInfo(launcherPath()).permissions() & QFileDevice::ExeOwner);
+        DownloaderRun::Result r = DownloaderRun::run({"--ignore-config", "--version"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err);
+    }
+
     void environmentAndStdin()
     {
         const QByteArray oldPath = qgetenv("PATH");

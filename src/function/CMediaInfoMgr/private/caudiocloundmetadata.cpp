@@ -1,5 +1,6 @@
 #include "function/CMediaInfoMgr/private/caudiocloundmetadata.h"
 
+#include "shell/AtomicWrite.h"
 #include "shell/SettingsStore.h"
 
 #include <QDebug>
@@ -11,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -125,8 +125,7 @@ void CGetAudioCloudMetaData::fetchCover(const QString& imageUrl)
 
     const QString path = QStringLiteral("%1/%2").arg(folder, name);
     if (!QFileInfo::exists(path)) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+        if (!AtomicWrite::writeFile(path, body))
             return;
     }
     m_data.coverPath = path;

@@ -1,5 +1,7 @@
 #include "VideoCapture.h"
 
+#include "shell/AtomicWrite.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -78,7 +80,7 @@ void VideoCapture::handle(const VideoFrame& frame)
     const QString path = QDir(dir).filePath(QStringLiteral("%1_%2.%3")
                                                 .arg(name).arg(qint64(frame.timestamp() * 1000)).arg(fmt));
     QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && image.save(&out, fmt.toLatin1().constData()) && out.commit())
+    if (out.open(QIODevice::WriteOnly) && image.save(&out, fmt.toLatin1().constData()) && AtomicWrite::commit(out))
         emit saved(path);
     else
         emit failed();

@@ -1,6 +1,7 @@
 #include "WaterMark.h"
 
 #include "gui/common/UiPalette.h"
+#include "shell/AtomicWrite.h"
 #include "shell/Utils.h"
 
 #include <QDebug>
@@ -125,7 +126,7 @@ QImage WaterMark::renderBlock()
     p.end();
     if (!m_savePath.isEmpty()) {
         QSaveFile file(m_savePath);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !AtomicWrite::commit(file))
             qWarning() << "could not write the text mark" << m_savePath << file.errorString();
     }
     return image;

@@ -1,6 +1,7 @@
 #include "function/VersionCheck/private/JsonAnalyser.h"
 
 #include "function/VersionCheck/private/Downloader.h"
+#include "shell/AtomicWrite.h"
 #include "shell/SettingsStore.h"
 #include "shell/ZipExtract.h"
 
@@ -41,7 +42,7 @@ void JsonAnalyser::onImgFinished(QString url, QImage img)
             continue;
         const QString path = settingsFolder() + QLatin1Char('/') + word + QStringLiteral(".png");
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !AtomicWrite::commit(file))
             continue;
         if (word != QLatin1String("update")) {
             m_pictureUrls.insert(word, path);

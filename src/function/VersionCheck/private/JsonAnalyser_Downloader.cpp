@@ -1,5 +1,6 @@
 #include "function/VersionCheck/private/JsonAnalyser_Downloader.h"
 
+#include "shell/AtomicWrite.h"
 #include "shell/ImageDownloader.h"
 #include "shell/SettingsStore.h"
 
@@ -190,6 +191,6 @@ void JsonAnalyser_Downloader::onImgFinished(QString url, QImage img)
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !AtomicWrite::commit(file))
         qWarning() << "cannot save the promotion picture to" << path;
 }

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/Youtube.h"
 #include "platform/ProcessTree.h"
+#include "shell/AtomicWrite.h"
 #include "shell/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -83,25 +85,47 @@ QByteArray launcherScript()
     return f.readAll();
 }
 
+namespace {
+
+QMutex g_launcherLock;
+
+// Whether the file at the launcher's place must be written. Ours (it begins
+// with our first line, or is cut within it, or is empty: a write that a full
+// disk cut short) is replaced unless it is today's text; a launcher that a
+// pack brought is the pack's and stays.
+bool launcherNeedsWriting(const QString& path, const QByteArray& script)
+{
+    QFile f(path);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = f.read(qint64(script.size()) + 1);
+    if (text == script)
+        return false;
+    const QByteArray firstLine = script.left(script.indexOf('\n') + 1);
+    return text.startsWith(firstLine) || firstLine.startsWith(text);
+}
+
+} // namespace
+
 bool ensureLauncher(QString* error)
 {
     const QString path = launcherPath();
-    if (QFileInfo::exists(path))
-        return true;
     const QByteArray script = launcherScript();
+    // Every worker calls this before its run; one of them writes.
+    QMutexLocker locker(&g_launcherLock);
+    if (!script.isEmpty() && !launcherNeedsWriting(path, script))
+        return true;
     QString why;
     if (script.isEmpty())
         why = QStringLiteral("launcher text missing");
     else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         why = QStringLiteral("cannot make %1").arg(QFileInfo(path).absolutePath());
-    else {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(script) != script.size() || !f.commit())
-            why = f.errorString();
-        else
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    }
+    else
+        AtomicWrite::writeFile(path, script, &why,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (!why.isEmpty()) {
         qWarning() << "cannot install the downloader launcher:" << why;
         if (error)
@@ -109,6 +133,31 @@ bool ensureLauncher(QString* error)
         return false;
     }
     return true;
+}
+
+bool packBroken()
+{
+    const QDir folder(pluginFolder());
+    if (!QFileInfo(folder.filePath(QStringLiteral("yt_dlp/__init__.py"))).isFile()
+        && !QFileInfo(folder.filePath(QStringLiteral("yt-dlp"))).isFile())
+        return false;
+    if (!ensureLauncher())
+        return false;
+    // The launcher's own judgement, so that the two never disagree; a pack's
+    // own launcher that has none answers nothing and counts as whole.
+    static const char kAsk[] =
+        "import importlib.machinery, importlib.util, sys\n"
+        "loader = importlib.machinery.SourceFileLoader('tarnwick_launcher', sys.argv[1])\n"
+        "module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))\n"
+        "loader.exec_module(module)\n"
+        "print(module.use_pack())\n";
+    const DownloaderRun::Result r = DownloaderRun::runProgram(
+        program(), {QStringLiteral("-I"), QStringLiteral("-c"), QString::fromLatin1(kAsk), launcherPath()});
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    const bool broken = r.exitCode == 0 && lines.last().trimmed() == "broken";
+    if (broken)
+        qWarning() << "the engine pack in" << pluginFolder() << "does not import; the system's downloader runs instead";
+    return broken;
 }
 
 QProcessEnvironment environment()

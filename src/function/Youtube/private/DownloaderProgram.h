@@ -41,9 +41,15 @@ QString program();
 // The interpreter's own arguments ahead of the options: "-I" (the working
 // folder never lands on the module path) and the launcher.
 QStringList programArguments();
-// Writes the launcher when the file is missing (never replaces one a pack
-// brought). False when it is missing and cannot be written.
+// Writes the launcher when the file is missing, or is ours but not today's
+// text (empty or cut short by a full disk, or an older one); never replaces
+// one a pack brought. False when it had to be written and could not.
 bool ensureLauncher(QString* error = nullptr);
+// True when an engine pack lies beside the launcher and does not import
+// (a module lost, a file cut short): the launcher then runs the system's
+// downloader, and the upgrade counts the pack as missing. Runs the
+// interpreter, so never on the interface thread.
+bool packBroken();
 // The launcher text this program installs.
 QByteArray launcherScript();
 // The system environment without PYTHONHOME and without empty PATH

@@ -4,11 +4,12 @@
 # when it is missing and runs it with "python3 -I <this file> <options>".
 # It runs a downloader that an engine pack placed beside it in this folder
 # (a "yt_dlp" package folder or a "yt-dlp" zip application) when there is
-# one, and the system's yt_dlp module otherwise.
+# one and it imports, and the system's yt_dlp module otherwise.
 #
 # Tarnwick passes the same options to every version of the downloader; the
 # ones the running version does not know are dropped here, silently (the
 # error stream is read by Tarnwick, so nothing may be written to it).
+import importlib
 import os
 import signal
 import sys
@@ -57,12 +58,39 @@ def end_with_parent():
 
 
 def use_pack():
+    """Puts the pack first on the module path when it imports; returns "none",
+    "used" or "broken". A pack that lost a module, or was cut short, must not
+    stand in for the system's downloader: it is taken back out whole."""
     package = os.path.join(HERE, "yt_dlp", "__init__.py")
     zipapp = os.path.join(HERE, "yt-dlp")
     if os.path.isfile(package):
-        sys.path.insert(0, HERE)
+        place = HERE
     elif os.path.isfile(zipapp):
-        sys.path.insert(0, zipapp)
+        place = zipapp
+    else:
+        return "none"
+    sys.path.insert(0, place)
+    inside = os.path.join(os.path.abspath(place), "")
+    try:
+        import yt_dlp
+        # A run builds the extractor list first thing; so does this.
+        extractor = importlib.import_module("yt_dlp.extractor")
+        generate = getattr(extractor, "gen_extractor_classes", None)
+        if generate:
+            generate()
+        if os.path.abspath(yt_dlp.__file__).startswith(inside):
+            return "used"
+    except (Exception, SystemExit):
+        pass
+    sys.path.remove(place)
+    for name, module in list(sys.modules.items()):
+        where = getattr(module, "__file__", None)
+        if (name == "yt_dlp" or name.startswith("yt_dlp.")
+                or (where and os.path.abspath(where).startswith(inside))):
+            del sys.modules[name]
+    sys.path_importer_cache.pop(place, None)
+    importlib.invalidate_caches()
+    return "broken"
 
 
 def known_options(args):

@@ -78,6 +78,20 @@ private slots:
     void init()
     {
         QFile::remove(DownloadingStore::filePath());
+        for (const QFileInfo& aside : QDir(m_f.engine).entryInfoList({"downloading.json.*"}, QDir::Files))
+            QFile::remove(aside.absoluteFilePath());
+    }
+
+    // Files in the engine folder, but the list itself, holding exactly bytes.
+    QStringList filesHolding(const QByteArray& bytes) const
+    {
+        QStringList found;
+        for (const QFileInfo& fi : QDir(m_f.engine).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(fi.absoluteFilePath());
+            if (fi.fileName() != "downloading.json" && f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
+                found << fi.fileName();
+        }
+        return found;
     }
 
     void roundTrip()
@@ -223,6 +237,30 @@ private slots:
             QVERIFY(jobs.first().medias.isEmpty());
             QCOMPARE(jobs.first().chosenMediaIndex(), 3);
         }
+    }
+
+    // A list the page cannot read starts the page empty; what may still be
+    // recovered from it is kept aside, not written over at the quit.
+    void cutListSurvivesAStartAndAQuit()
+    {
+        auto a = makeJob(1), b = makeJob(2), c = makeJob(3), d = makeJob(4);
+        const QByteArray whole = DownloadingStore::document({a.get(), b.get(), c.get(), d.get()});
+        const int fourth = whole.indexOf("\"title\": \"Title 4");
+        QVERIFY(fourth > 0);
+        const QByteArray cut = whole.left(fourth + 10);
+        writeFile(cut);
+        {
+            DownloadingStore store;
+            QVERIFY(store.read().isEmpty());
+            store.release();
+        }
+        QCOMPARE(filesHolding(cut).size(), 1);
+        QVERIFY(fileRoot().value("Downloadings").isArray());
+        // The next start reads the list written in its place and sets nothing more aside.
+        DownloadingStore store;
+        QVERIFY(store.read().isEmpty());
+        store.release();
+        QCOMPARE(QDir(m_f.engine).entryList({"downloading.json*"}, QDir::Files).size(), 2);
     }
 
     void scheduleIsNotCarried()

@@ -1,6 +1,7 @@
 #include "function/CMediaInfoMgr/private/ProfileMgr/ProfileData.h"
 
 #include "function/CMediaInfoMgr/private/ProfileMgr/ProfileParser.h"
+#include "shell/AtomicWrite.h"
 #include "shell/SettingsStore.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -275,9 +275,9 @@ bool ProfileData::saveMainProfile(Profile::ProfileType type)
     const QJsonObject document{{"Version", version(type)}, {"MainCategories", main}, {"SubCategories", sub}};
     QDir().mkpath(QFileInfo(target).absolutePath());
     // A kill in the middle of a save leaves the old file whole.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(document).toJson()) < 0 || !file.commit()) {
-        qWarning() << "Profile: cannot save" << target << file.errorString();
+    QString why;
+    if (!AtomicWrite::writeFile(target, QJsonDocument(document).toJson(), &why, {}, AtomicWrite::TellUser)) {
+        qWarning() << "Profile: cannot save" << target << why;
         return false;
     }
     return true;
@@ -299,10 +299,10 @@ QString ProfileData::writeUserFile(const QString& stem, const QByteArray& profil
         if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             continue;
         reserve.close();
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(profileJson) == profileJson.size() && file.commit())
+        QString why;
+        if (AtomicWrite::writeFile(path, profileJson, &why, {}, AtomicWrite::TellUser))
             return name;
-        qWarning() << "Profile: cannot write" << path << file.errorString();
+        qWarning() << "Profile: cannot write" << path << why;
         QFile::remove(path);
         return QString();
     }

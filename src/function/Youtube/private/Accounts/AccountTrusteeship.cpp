@@ -1,5 +1,6 @@
 #include "function/Youtube/private/Accounts/AccountTrusteeship.h"
 
+#include "shell/AtomicWrite.h"
 #include "shell/SettingsStore.h"
 
 #include <QAtomicInt>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <mutex>
 
 namespace {
@@ -253,20 +253,11 @@ bool AccountTrusteeship::save()
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "cannot write the account file" << path << file.errorString();
-        return false;
-    }
     // Private before anything is written into it.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qWarning() << "cannot make the account file private" << path;
-        file.cancelWriting();
-        return false;
-    }
-    const QByteArray bytes = serialized();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning() << "cannot write the account file" << path << file.errorString();
+    QString why;
+    if (!AtomicWrite::writeFile(path, serialized(), &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                                AtomicWrite::TellUser)) {
+        qWarning() << "cannot write the account file" << path << why;
         return false;
     }
     if (s_afterSave)

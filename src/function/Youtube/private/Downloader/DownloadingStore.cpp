@@ -1,14 +1,15 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "shell/AtomicWrite.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTime>
 #include <mutex>
 
@@ -185,6 +186,8 @@ void DownloadingStore::scheduleWrite()
 void DownloadingStore::writeNow()
 {
     m_writeTimer.stop();
+    if (m_keepUnreadable)
+        return;
     write(m_items);
 }
 
@@ -202,13 +205,28 @@ bool DownloadingStore::write(const QList<DownloadItem*>& items)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray data = document(items);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        qWarning() << "cannot write the list of unfinished downloads" << path << f.errorString();
+    QString why;
+    if (!AtomicWrite::writeFile(path, document(items), &why, {}, AtomicWrite::TellUser)) {
+        qWarning() << "cannot write the list of unfinished downloads" << path << why;
         return false;
     }
     return true;
+}
+
+void DownloadingStore::setAside(const QByteArray& data, const QString& why)
+{
+    const QString path = filePath();
+    const QString kept = QStringLiteral("%1.unreadable-%2")
+                             .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
+    // A rename needs no space; a copy is the way when it fails.
+    if (QFile::rename(path, kept) || AtomicWrite::writeFile(kept, data)) {
+        qWarning() << "the list of unfinished downloads could not be read (" << why << "); it is kept as" << kept;
+        return;
+    }
+    // Nothing may be written over it in this run.
+    m_keepUnreadable = true;
+    qWarning() << "the list of unfinished downloads could not be read (" << why
+               << ") nor set aside; it is left as it is" << path;
 }
 
 void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
@@ -268,11 +286,19 @@ QList<DownloadItem> DownloadingStore::read()
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return jobs;
     const QByteArray data = f.readAll();
+    f.close();
     if (data.isEmpty())
         return jobs;
-    const QJsonObject root = QJsonDocument::fromJson(data).object();
-    if (!root.contains(QLatin1String("Downloadings")))
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    const QJsonObject root = doc.object();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()
+        || !root.value(QLatin1String("Downloadings")).isArray()) {
+        // The page starts empty, and the next write would replace what may
+        // still be recovered: keep the bytes aside first.
+        setAside(data, error.errorString());
         return jobs;
+    }
     const QJsonArray array = root.value(QLatin1String("Downloadings")).toArray();
     for (const QJsonValue& v : array) {
         DownloadItem job;

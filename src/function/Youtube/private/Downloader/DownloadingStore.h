@@ -32,7 +32,9 @@ public:
     // Writes the list once and forgets the jobs, leaving them listed in the
     // file and their temp folders in place (the owners are about to go).
     void release();
-    // The jobs of the file as fresh copies; only the first call reads.
+    // The jobs of the file as fresh copies; only the first call reads. A file
+    // that cannot be read is renamed "downloading.json.unreadable-<time>"
+    // beside it before the list is written again.
     QList<DownloadItem> read();
 
     const QList<DownloadItem*>& items() const { return m_items; }
@@ -53,8 +55,11 @@ private:
     void unwatch(DownloadItem* job);
     void writeNow();
     void scheduleWrite();
+    void setAside(const QByteArray& data, const QString& why);
 
     QList<DownloadItem*> m_items;
     bool m_firstRead = true;
+    // An unreadable file that could not be set aside is never written over.
+    bool m_keepUnreadable = false;
     QTimer m_writeTimer;
 };

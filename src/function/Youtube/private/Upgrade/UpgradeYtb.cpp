@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Upgrade/HttpDownload.h"
+#include "shell/AtomicWrite.h"
 #include "shell/ServiceHosts.h"
 #include "shell/SettingsStore.h"
 #include "shell/ZipExtract.h"
@@ -16,7 +17,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -177,10 +177,10 @@ bool writePlan(const QString& engine, const SwapPlan& plan)
     o.insert(QStringLiteral("units"), QJsonArray::fromStringList(plan.units));
     o.insert(QStringLiteral("newParents"), QJsonArray::fromStringList(plan.newParents));
     o.insert(QStringLiteral("date"), plan.date);
-    QSaveFile file(markerPath(engine, plan.suffix));
-    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(o).toJson()) >= 0 && file.commit())
+    QString why;
+    if (AtomicWrite::writeFile(markerPath(engine, plan.suffix), QJsonDocument(o).toJson(), &why))
         return true;
-    qWarning() << "cannot write the upgrade marker" << file.fileName() << file.errorString();
+    qWarning() << "cannot write the upgrade marker" << markerPath(engine, plan.suffix) << why;
     return false;
 }
 
@@ -385,7 +385,7 @@ void UpgradeYtb::setDefaultDescriptionUrl(const QString& url)
 bool UpgradeYtb::isProtectedName(const QString& topLevelName)
 {
     return topLevelName == QLatin1String("AP") || topLevelName.startsWith(QLatin1String("SubscribeLists.db"))
-           || topLevelName == QLatin1String("downloading.json")
+           || topLevelName.startsWith(QLatin1String("downloading.json"))
            || topLevelName.startsWith(QLatin1String(".upgrade-"));
 }
 
@@ -420,7 +420,8 @@ bool UpgradeYtb::checkUpgrade(bool& force)
         forceUpgrade = false;
     }
 
-    if (!QFileInfo::exists(DownloaderProgram::launcherPath()))
+    // A pack that does not import is no engine either.
+    if (!QFileInfo::exists(DownloaderProgram::launcherPath()) || (fetched && m_packBroken))
         needUpgrade = true;
 
     force = forceUpgrade;
@@ -551,8 +552,10 @@ void UpgradeYtb::run()
 {
     const RunFence fence(this);
     qDebug() << "Thread Test: UpgradeYtb start";
-    if (mode == 0)
+    if (mode == 0) {
         analyse();
+        m_packBroken = DownloaderProgram::packBroken();
+    }
     else if (mode == 1 && write())
         extract();
     qDebug() << "Thread Test: UpgradeYtb end";
@@ -570,19 +573,14 @@ bool UpgradeYtb::write()
     }
     QDir().mkpath(QFileInfo(pack).absolutePath());
 
-    QSaveFile file(pack);
-    qint64 written = -1;
-    if (file.open(QIODevice::WriteOnly)) {
-        qInfo() << "Data size:" << data.size();
-        written = file.write(data);
-        qInfo() << "writeted size:" << written;
-        if (written == data.size() && file.commit()) {
-            qInfo() << "ytb pack write success";
-            return true;
-        }
-        file.cancelWriting();
+    qInfo() << "Data size:" << data.size();
+    QString why;
+    if (AtomicWrite::writeFile(pack, data, &why)) {
+        qInfo() << "writeted size:" << data.size();
+        qInfo() << "ytb pack write success";
+        return true;
     }
-    qWarning() << "ytb pack write failed!" << file.errorString();
+    qWarning() << "ytb pack write failed!" << why;
     qWarning() << "path:" << engine;
     qWarning() << "packet:" << pack;
     qWarning() << "disk free size:" << SettingsStore::freeDiskSpace(engine);

@@ -99,4 +99,5 @@ private:
     QByteArray m_packSha256;
     int m_stallTimeoutMs;
     bool m_busy = false;
+    bool m_packBroken = false;    // judged with the description (mode 0)
 };
