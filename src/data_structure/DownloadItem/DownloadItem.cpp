@@ -299,7 +299,8 @@ QString DownloadItem::safeComponent(const QString& name, int maxBytes)
 {
     QString out;
     out.reserve(name.size());
-    for (const QChar c : name) {
+    // Per QChar below: only ASCII is replaced, so no surrogate pair is split.
+    for (const QChar c : withoutDirectionControls(name)) {
         if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7f)
             out += QLatin1Char('_');
         else

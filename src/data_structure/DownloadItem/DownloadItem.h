@@ -140,9 +140,11 @@ public:
     // under one process-wide lock so two jobs never pick the same name.
     static QStringList outputNames(const QString& folder, const QString& listFolder,
                                    const QString& title, const QString& tarExt, int partCount);
-    // A file-name component that can neither leave its folder nor hide:
-    // "." and ".." and leading dots are replaced, empty gives "_", and the
-    // UTF-8 length is cut to maxBytes on a character boundary.
+    // A file-name component that can neither leave its folder, hide nor
+    // fake its ending: "/" and control codes are replaced, direction
+    // controls dropped, "." and ".." and leading dots are replaced, empty
+    // gives "_", and the UTF-8 length is cut to maxBytes on a character
+    // boundary.
     static QString safeComponent(const QString& name, int maxBytes = 255);
     // listFolder made of safe components, joined with "/" and ending in "/"
     // (empty stays empty).
