@@ -361,7 +361,7 @@ QStringList DownloadItem::outputNames(const QString& folder, const QString& list
     return names;
 }
 
-void DownloadItem::finish(DownloadError err)
+void DownloadItem::finish(DownloadError err, FolderFault fault)
 {
     std::unique_lock naming(namingLock());
     m_lock.lock();
@@ -370,6 +370,8 @@ void DownloadItem::finish(DownloadError err)
     if (!m && err == DownloadSuccess)
         err = DownloadFormatUnavailable;
     result = err;
+    localFault = (err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed)
+        ? fault : FolderFault::None;
     const QString tarExt = m ? m->tarExt : QString();
     const int n = m ? qMax(1, m->videoPartCount) : 1;
     qDebug() << "videoPartCount" << n;
@@ -480,4 +482,10 @@ int DownloadItem::resultSafe() const
 {
     std::unique_lock l(m_lock);
     return result;
+}
+
+FolderFault DownloadItem::localFaultSafe() const
+{
+    std::unique_lock l(m_lock);
+    return localFault;
 }
