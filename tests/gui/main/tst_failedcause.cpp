@@ -54,6 +54,7 @@ const char* const kScript = R"({
     {"text": "/denied", "answer": {
       "stderr": "WARNING: unable to write cache: [Errno 13] Permission denied: '/nowhere/cache'\nERROR: Unable to download webpage: HTTP Error 404: Not Found\n",
       "exit": 1}},
+    {"text": "/mergefailed", "answer": {"stderr": "ERROR: Postprocessing: Conversion failed!\n", "exit": 1}},
     {"text": "/fail", "answer": {"stderr": "ERROR: Unable to download webpage\n", "exit": 1}}
   ]
 })";
@@ -134,6 +135,10 @@ private slots:
         QTest::newRow("downloader's full drive beside a network failure")
             << false << "plain" << QStringList{"Full", "Lost"} << QStringList{"/nospace", "/fail"}
             << QStringList{QStringLiteral("Full — no space left on the drive"), QStringLiteral("Lost")};
+        // The downloader's words name no cause; the folder shows it.
+        QTest::newRow("full drive, the downloader's words silent")
+            << false << "full, filled" << QStringList{"Merged"} << QStringList{"/mergefailed"}
+            << QStringList{QStringLiteral("Merged — no space left on the drive")};
         QTest::newRow("downloader's read-only drive")
             << false << "plain" << QStringList{"Frozen"} << QStringList{"/readonly"}
             << QStringList{QStringLiteral("Frozen — the output folder is read-only")};
@@ -164,6 +169,13 @@ private slots:
                 QSKIP("no mount namespace of our own here");
             if (folder == QLatin1String("full")) {
                 QVERIFY(mountTmpfs(output, "size=256k"));
+            } else if (folder == QLatin1String("full, filled")) {
+                QVERIFY(mountTmpfs(output, "size=64k"));
+                QFile filler(QDir(output).filePath(QStringLiteral("filler")));
+                QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                while (filler.write(QByteArray(4096, 'x')) > 0) {
+                }
+                filler.close();
             } else if (folder == QLatin1String("read-only")) {
                 QVERIFY(mountTmpfs(output, "size=256k", MS_RDONLY));
             } else if (folder == QLatin1String("read-only, kept data")) {
@@ -230,6 +242,7 @@ int main(int argc, char** argv)
     // Before any thread: a thread started earlier would stay outside.
     g_privateMounts = enterPrivateMounts();
     QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
     TstFailedCause test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -127,11 +127,10 @@ FolderFault ItemDownloader::localFault(const QString& errorText)
         output = m_job->outputFolder();
     }
     // A missing file or a refusal may concern anything the downloader
-    // touched: the folder itself tells whether it is to blame. So does the
-    // output folder when the job's temp folder could not be made or is gone.
+    // touched, and some failures (a merge into a full drive) come without
+    // the system's words: the folder itself tells whether it is to blame,
+    // or the output folder when the temp folder could not be made or is gone.
     const bool noTemp = temp.isEmpty() || !QFileInfo(temp).isDir();
-    if (said == FolderFault::None && !noTemp)
-        return FolderFault::None;
     return FolderFaults::probe(noTemp ? output : temp);
 }
 
