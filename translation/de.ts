@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>Dieses Video konnte nicht geladen werden.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — kein Speicherplatz mehr auf dem Laufwerk</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — der Ausgabeordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — der Ausgabeordner fehlt</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — keine Schreibberechtigung für den Ausgabeordner</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>This video was not successfully loaded.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — no space left on the drive</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — the output folder is read-only</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — the output folder is missing</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — no permission to write to the output folder</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>No se pudo cargar este vídeo.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — no queda espacio en la unidad</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — la carpeta de salida es de solo lectura</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — falta la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — sin permiso para escribir en la carpeta de salida</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

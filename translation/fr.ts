@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>Cette vidéo n&apos;a pas pu être chargée.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — plus d&apos;espace libre sur le disque</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — le dossier de sortie est en lecture seule</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — le dossier de sortie est introuvable</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — pas d&apos;autorisation d&apos;écriture dans le dossier de sortie</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

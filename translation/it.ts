@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>Questo video non è stato caricato correttamente.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — spazio esaurito sul disco</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — la cartella di output è di sola lettura</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — la cartella di output non esiste</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — nessun permesso di scrittura nella cartella di output</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

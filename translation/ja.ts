@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>この動画は正しく読み込まれませんでした。</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — ドライブの空き容量がありません</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — 出力フォルダーは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — 出力フォルダーが見つかりません</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — 出力フォルダーへの書き込み権限がありません</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

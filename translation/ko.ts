@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>이 동영상을 제대로 불러오지 못했습니다.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — 드라이브에 남은 공간이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — 출력 폴더가 읽기 전용입니다</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — 출력 폴더가 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — 출력 폴더에 쓸 권한이 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>Este vídeo não foi carregado com êxito.</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — sem espaço livre na unidade</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — a pasta de destino é só de leitura</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — a pasta de destino não existe</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — sem permissão para escrever na pasta de destino</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>该视频未能成功加载。</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — 磁盘空间已满</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — 输出文件夹为只读</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — 输出文件夹不存在</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — 没有写入输出文件夹的权限</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -595,6 +595,22 @@
         <source>This video was not successfully loaded.</source>
         <translation>此影片未能成功載入。</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the drive</source>
+        <translation>%1 — 磁碟空間已滿</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is read-only</source>
+        <translation>%1 — 輸出資料夾為唯讀</translation>
+    </message>
+    <message>
+        <source>%1 — the output folder is missing</source>
+        <translation>%1 — 輸出資料夾不存在</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the output folder</source>
+        <translation>%1 — 沒有寫入輸出資料夾的權限</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -60,17 +60,47 @@ void cutToUtf8Bytes(QString& name, int maxBytes)
 
 } // namespace
 
+bool isDirectionControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)
+           || c == 0xFEFF;
+}
+
+namespace {
+
+// text by code point, without those for which drop is true.
+template <typename F>
+QString withoutCodePoints(const QString& text, F drop)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!drop(QChar::surrogateToUcs4(c, text.at(i + 1))))
+                kept.append(c).append(text.at(i + 1));
+            ++i;
+        } else if (!drop(c.unicode())) {
+            kept.append(c);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+QString withoutDirectionControls(const QString& text)
+{
+    return withoutCodePoints(text, [](uint c) { return isDirectionControl(c); });
+}
+
 QString& toValidFileName(QString& name, const QString& replacement)
 {
     // Control characters (line breaks, tabs, escapes) are never wanted in a
     // file name and some file managers cannot show them.
-    QString cleaned;
-    cleaned.reserve(name.size());
-    for (const QChar c : qAsConst(name)) {
-        if (c.category() != QChar::Other_Control)
-            cleaned.append(c);
-    }
-    name = cleaned;
+    name = withoutCodePoints(name, [](uint c) {
+        return QChar::category(c) == QChar::Other_Control || isDirectionControl(c);
+    });
 
     static const char forbidden[] = {'<', '>', '/', '\\', '|', ':', '"', '*', '?'};
     for (const char c : forbidden)

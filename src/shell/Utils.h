@@ -4,12 +4,22 @@
 #include <QRunnable>
 #include <QString>
 
-// Makes a title usable as a file name, in place: drops control characters,
+// Makes a title usable as a file name, in place: drops control characters
+// and direction controls (isDirectionControl), working by code point,
 // replaces each of < > / \ | : " * ? by the replacement (which may be empty
 // or longer than one character), trims white space at both ends, cuts the
 // name to kMaxFileNameBytes of UTF-8 on a character boundary, and turns a
 // name that ends up empty or made only of dots into "_".
 QString& toValidFileName(QString& name, const QString& replacement);
+
+// U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069 and U+FEFF:
+// in a file name they reorder what is shown ("gnp.exe" read as "exe.png").
+// The joiners (emoji sequences, Persian and Indic words) and the tag
+// characters (flags) are not among them.
+bool isDirectionControl(char32_t c);
+// text without the direction controls, taken out by code point so that no
+// character above U+FFFF is split.
+QString withoutDirectionControls(const QString& text);
 
 // Room for the endings added to a name ("_part1_2", an extension) under the
 // 255-byte limit of a file name.

@@ -1,5 +1,6 @@
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "shell/SettingsStore.h"
+#include "shell/Utils.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -368,6 +369,52 @@ private slots:
         QVERIFY(!QFileInfo::exists(temp));
         QVERIFY(d.tempFilePath.isEmpty());
         QCOMPARE(d.result, 0);
+    }
+
+    // A title or list name with direction controls gives a file and a
+    // folder on disk without them; joiners and tag characters stay, whole.
+    void namesOnDiskHoldNoDirectionControl_data()
+    {
+        QTest::addColumn<QString>("listFolder");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");   // relative to the output folder
+        const QString rlo(QChar(0x202E));
+        const QString party = QString::fromUtf8("Party \xf0\x9f\x8e\x89\xf0\x9f\x8e\xac ");
+        const QString zwjEmoji = QString::fromUtf8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb");
+        const QString persian = QString::fromUtf8("\xd9\x85\xdb\x8c\xe2\x80\x8c\xd8\xae\xd9\x88\xd8\xa7\xd9\x87\xd9\x85");
+        const QString flag = QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
+        QTest::newRow("override in the title") << "" << party + rlo + "gnp.exe" << party.trimmed() + " gnp.exe.mp4";
+        QTest::newRow("override in the list") << rlo + "gnp.exe/" << "Clip" << "gnp.exe/Clip.mp4";
+        QTest::newRow("isolates and marks") << QString(QChar(0x2067)) + "List" + QChar(0x2069) + "/"
+                                            << QString(QChar(0x200F)) + "Clip" + QChar(0x061C) + QChar(0xFEFF)
+                                            << "List/Clip.mp4";
+        QTest::newRow("joiner emoji, Persian and flag whole")
+            << persian + "/" << zwjEmoji + QChar(0x202D) + " " + flag << persian + "/" + zwjEmoji + " " + flag + ".mp4";
+    }
+
+    void namesOnDiskHoldNoDirectionControl()
+    {
+        QFETCH(QString, listFolder);
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        DownloadItem d;
+        d.title = title;
+        d.listFolder = listFolder;
+        d.medias = {mediaOf("mp4")};
+        d.prepareTempPath();
+        touch(d.tempFileName, "media");
+        d.finish(DownloadItem::DownloadSuccess);
+        QCOMPARE(d.finalFilePath, QDir(out()).filePath(expected));
+        QVERIFY(QFileInfo(d.finalFilePath).isFile());
+        // What the folder holds, as the file manager lists it.
+        QStringList onDisk;
+        QDirIterator it(out(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            onDisk << QDir(out()).relativeFilePath(it.next());
+        for (const QString& name : qAsConst(onDisk))
+            for (const uint c : name.toUcs4())
+                QVERIFY2(!isDirectionControl(c), qPrintable(QStringLiteral("U+%1 in %2").arg(c, 4, 16, QLatin1Char('0')).arg(name)));
+        QVERIFY2(onDisk.contains(expected), qPrintable(onDisk.join(QLatin1Char('|'))));
     }
 
     void finishNeverOverwrites()

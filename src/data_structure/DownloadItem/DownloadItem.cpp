@@ -299,7 +299,8 @@ QString DownloadItem::safeComponent(const QString& name, int maxBytes)
 {
     QString out;
     out.reserve(name.size());
-    for (const QChar c : name) {
+    // Per QChar below: only ASCII is replaced, so no surrogate pair is split.
+    for (const QChar c : withoutDirectionControls(name)) {
         if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7f)
             out += QLatin1Char('_');
         else
@@ -360,7 +361,7 @@ QStringList DownloadItem::outputNames(const QString& folder, const QString& list
     return names;
 }
 
-void DownloadItem::finish(DownloadError err)
+void DownloadItem::finish(DownloadError err, FolderFault fault)
 {
     std::unique_lock naming(namingLock());
     m_lock.lock();
@@ -369,6 +370,8 @@ void DownloadItem::finish(DownloadError err)
     if (!m && err == DownloadSuccess)
         err = DownloadFormatUnavailable;
     result = err;
+    localFault = (err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed)
+        ? fault : FolderFault::None;
     const QString tarExt = m ? m->tarExt : QString();
     const int n = m ? qMax(1, m->videoPartCount) : 1;
     qDebug() << "videoPartCount" << n;
@@ -479,4 +482,10 @@ int DownloadItem::resultSafe() const
 {
     std::unique_lock l(m_lock);
     return result;
+}
+
+FolderFault DownloadItem::localFaultSafe() const
+{
+    std::unique_lock l(m_lock);
+    return localFault;
 }

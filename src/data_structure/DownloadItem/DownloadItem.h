@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderFault.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -89,8 +91,10 @@ public:
     void prepareTempPath();
     void removeTempFolder(bool allowDelete);
     // Names the output files and acts on the result; a success of a job
-    // that has no chosen format becomes DownloadFormatUnavailable.
-    void finish(DownloadError err);
+    // that has no chosen format becomes DownloadFormatUnavailable. fault:
+    // the cause of a failure that lies with the output folder, kept for the
+    // download page (a success keeps none).
+    void finish(DownloadError err, FolderFault fault = FolderFault::None);
 
     // The output folder of the job: youtube/download_music for an audio
     // entry, youtube/download otherwise (Qt path form).
@@ -103,6 +107,7 @@ public:
     QStringList outputFilesSafe() const;
     int progressSafe() const;
     int resultSafe() const;
+    FolderFault localFaultSafe() const;
     std::mutex& fieldLock() const { return m_lock; }
 
     // Fields, in the record's order.
@@ -133,6 +138,9 @@ public:
     QString subscribeExtractor;
     qint32 result = 0;
     QStringList outputFiles;
+    // Why the last run failed, when the output folder is to blame; set by
+    // finish and not part of the stored record.
+    FolderFault localFault = FolderFault::None;
 
     // Pure naming rules of finish, exposed for tests and for the
     // download side. folder is the output folder (Qt form). The names
@@ -140,9 +148,11 @@ public:
     // under one process-wide lock so two jobs never pick the same name.
     static QStringList outputNames(const QString& folder, const QString& listFolder,
                                    const QString& title, const QString& tarExt, int partCount);
-    // A file-name component that can neither leave its folder nor hide:
-    // "." and ".." and leading dots are replaced, empty gives "_", and the
-    // UTF-8 length is cut to maxBytes on a character boundary.
+    // A file-name component that can neither leave its folder, hide nor
+    // fake its ending: "/" and control codes are replaced, direction
+    // controls dropped, "." and ".." and leading dots are replaced, empty
+    // gives "_", and the UTF-8 length is cut to maxBytes on a character
+    // boundary.
     static QString safeComponent(const QString& name, int maxBytes = 255);
     // listFolder made of safe components, joined with "/" and ending in "/"
     // (empty stays empty).

@@ -374,9 +374,14 @@ void DownloaderForm::followRow(QObject* child)
                 m_batchStopped = false;
             }
         }, Qt::QueuedConnection);
-        connect(r->downloadItem(), &DownloadItem::doFinish, this, [this](int result, const QStringList& files) {
+        // The task may go with its row before the news arrives.
+        QPointer<DownloadItem> task(r->downloadItem());
+        connect(r->downloadItem(), &DownloadItem::doFinish, this, [this, task](int result, const QStringList& files) {
             if (result == DownloadItem::DownloadSuccess)
                 m_batchFiles << files;
+            const FolderFault fault = task ? task->localFaultSafe() : FolderFault::None;
+            if (result != DownloadItem::DownloadSuccess && fault != FolderFault::None)
+                m_batchFaults.append({task->title, fault});
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
@@ -478,8 +483,39 @@ void DownloaderForm::stopAllDownloads(bool remove)
     ui->downloadStacked->setCurrentWidget(ui->page_download);
 }
 
+QString DownloaderForm::failedEntry(const QString& title, FolderFault fault)
+{
+    const QString name = FileListDialog::shownName(title);
+    switch (fault) {
+    case FolderFault::NoSpace:
+        return tr("%1 — no space left on the drive").arg(name);
+    case FolderFault::ReadOnly:
+        return tr("%1 — the output folder is read-only").arg(name);
+    case FolderFault::Missing:
+        return tr("%1 — the output folder is missing").arg(name);
+    case FolderFault::NoPermission:
+        return tr("%1 — no permission to write to the output folder").arg(name);
+    case FolderFault::None:
+        break;
+    }
+    return title;
+}
+
 void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList failedFiles)
 {
+    // The report names the failed jobs by title; the rows told their causes
+    // before it came. Two failed rows of one title take theirs in turn.
+    QList<QPair<QString, FolderFault>> faults = std::exchange(m_batchFaults, {});
+    QStringList entries;
+    for (const QString& title : qAsConst(failedFiles)) {
+        FolderFault fault = FolderFault::None;
+        for (int i = 0; i < faults.size(); ++i)
+            if (faults.at(i).first == title) {
+                fault = faults.takeAt(i).second;
+                break;
+            }
+        entries << failedEntry(title, fault);
+    }
     if (!failedFiles.isEmpty()) {
         FileListDialog dialog(tr("Failed to download the files below"),
                               QStringLiteral("<p style='line-height:%1px'>")
@@ -487,7 +523,7 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
                                        "chosen media track was no longer existed on website. Please check and try it one "
                                        "more time.")
                                   + QStringLiteral("</p>"),
-                              failedFiles, false, UIBaseData::instance()->mainWindow());
+                              entries, false, UIBaseData::instance()->mainWindow());
         dialog.exec();
     }
     ui->downloadStacked->setCurrentWidget(ui->page_download);

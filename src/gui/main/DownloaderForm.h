@@ -1,9 +1,12 @@
 #pragma once
 
 #include "function/QtAV/av/AVPlayer.h"
+#include "platform/FolderFault.h"
 
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -112,6 +115,9 @@ private:
     // finishes count for the batch's end.
     void followRow(QObject* row);
     void openCompletedFolder(const QStringList& files);
+    // The failed-files window's entry for a title: its shown name, and the
+    // cause after it when the output folder is to blame.
+    static QString failedEntry(const QString& title, FolderFault fault);
 
     Ui::DownloaderForm* ui;
     UrlAnalyserDialog* m_urlAnalyser = nullptr;
@@ -122,5 +128,8 @@ private:
     bool m_batchStopped = false;
     // The files the rows finished since the last batch ended.
     QStringList m_batchFiles;
+    // The rows that failed for a fault of the output folder since then: the
+    // title and the fault, in the order they ended.
+    QList<QPair<QString, FolderFault>> m_batchFaults;
     QUxListWidget* m_list = nullptr;
 };

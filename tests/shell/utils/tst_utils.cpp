@@ -74,6 +74,28 @@ void TestUtils::validFileName_data()
                                             << "lineonetab[0m";
     QTest::newRow("only control characters") << QStringLiteral("\r\n\x01") << "_" << "_";
     QTest::newRow("control at the edge keeps trim") << QStringLiteral("title \x01") << "_" << "title";
+
+    // Direction controls would show "gnp.exe" as "exe.png": each one goes.
+    const ushort direction[] = {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
+                                0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF};
+    for (const ushort c : direction)
+        QTest::addRow("U+%04X goes", uint(c)) << QStringLiteral("a") + QChar(c) + QStringLiteral("b") << "_" << "ab";
+    QTest::newRow("fake extension") << QString::fromUtf8("Party \xf0\x9f\x8e\x89\xf0\x9f\x8e\xac \xe2\x80\xaegnp.exe")
+                                    << " " << QString::fromUtf8("Party \xf0\x9f\x8e\x89\xf0\x9f\x8e\xac gnp.exe");
+    QTest::newRow("controls around blanks trim") << QString::fromUtf8("\xe2\x80\xae  title \xef\xbb\xbf") << "_"
+                                                 << "title";
+    QTest::newRow("byte order mark first") << QString(QChar(0xFEFF)) + QStringLiteral("title") << "_" << "title";
+    QTest::newRow("only direction controls") << QString::fromUtf8("\xe2\x80\x8f\xe2\x81\xa6") << "_" << "_";
+    // What makes emoji, words and flags whole stays, and nothing above
+    // U+FFFF is cut in half.
+    const QString zwjEmoji = QString::fromUtf8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb");     // woman, ZWJ, laptop
+    const QString persian = QString::fromUtf8("\xd9\x85\xdb\x8c\xe2\x80\x8c\xd8\xae\xd9\x88\xd8\xa7\xd9\x87\xd9\x85");   // with a ZWNJ
+    const QString flag = QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
+    QTest::newRow("zero-width joiner emoji") << zwjEmoji << "_" << zwjEmoji;
+    QTest::newRow("Persian word with a non-joiner") << persian << "_" << persian;
+    QTest::newRow("flag of tag characters") << flag << "_" << flag;
+    QTest::newRow("all three beside a dropped one")
+        << zwjEmoji + QChar(0x202E) + persian + QChar(0x2066) + flag << "_" << zwjEmoji + persian + flag;
 }
 
 void TestUtils::validFileName()

@@ -327,6 +327,84 @@ private slots:
         }
     }
 
+    // A server that keeps answering 503 is asked again after a pause that
+    // grows (1 s, 2 s, 4 s ... up to 30 s), for a whole file (the
+    // downloader's http retries) and for the fragments of a stream: a
+    // handful of requests in ten seconds, not thousands, and still asked.
+    void failingServerIsAskedAFewTimes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("failing");    // the paths that answer 503 start with it
+        QTest::newRow("whole file") << "/busy/file.mp4" << "/busy/file.mp4";
+        QTest::newRow("stream fragments") << "/busy/hls/full.m3u8" << "/busy/hls/seg";
+    }
+
+    void failingServerIsAskedAFewTimes()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, failing);
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        // The page of a file is the file itself: the first request (the
+        // analysis) is answered, every later one is refused.
+        m_server.addHandler(QStringLiteral("/busy/file.mp4"), [calls](const LocalHttpServer::Request&) {
+            LocalHttpServer::Route r;
+            if (calls->fetch_add(1) == 0) {
+                r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+                r.generatedBodySize = 1024 * 1024;
+            } else {
+                r.status = 503;
+            }
+            return r;
+        });
+        QFile playlist(m_media + QStringLiteral("/live/full.m3u8"));
+        QVERIFY(playlist.open(QIODevice::ReadOnly));
+        LocalHttpServer::Route list;
+        list.headers.append(LocalHttpServer::Header("Content-Type", "application/vnd.apple.mpegurl"));
+        list.body = playlist.readAll();
+        m_server.addRoute(QStringLiteral("/busy/hls/full.m3u8"), list);
+        LocalHttpServer::Route busy;
+        busy.status = 503;
+        for (const QString& seg : QDir(m_media + QStringLiteral("/live")).entryList({QStringLiteral("*.ts")}))
+            m_server.addRoute(QStringLiteral("/busy/hls/") + seg, busy);
+        m_server.clearRequests();
+
+        auto job = fileJob(QStringLiteral("Busy"), address);
+        // No format of its own: the best the page offers.
+        job->medias.first().formatID = QStringLiteral("best");
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+
+        auto refused = [&] {
+            QList<QDateTime> times;
+            for (const LocalHttpServer::Request& r : m_server.requests())
+                if (r.path.startsWith(failing))
+                    times << r.received;
+            if (failing == QLatin1String("/busy/file.mp4") && !times.isEmpty())
+                times.removeFirst();      // the analysis, answered
+            return times;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!refused().isEmpty(), 120000);
+        // The measure is ten seconds of the server's clock from the first
+        // refusal; the download goes on until it is stopped.
+        const QDateTime first = refused().first();
+        QTRY_VERIFY_WITH_TIMEOUT(first.msecsTo(QDateTime::currentDateTime()) > 10000, 30000);
+        int inWindow = 0;
+        for (const QDateTime& t : refused())
+            if (first.msecsTo(t) <= 10000)
+                ++inWindow;
+        QVERIFY2(inWindow <= 8, qPrintable(QStringLiteral("%1 requests in 10 s").arg(inWindow)));
+        QVERIFY2(inWindow >= 2, qPrintable(QStringLiteral("%1 requests in 10 s").arg(inWindow)));
+        QVERIFY(report.isEmpty());
+
+        dt.stop(job.get(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+        for (const QString& seg : QDir(m_media + QStringLiteral("/live")).entryList({QStringLiteral("*.ts")}))
+            m_server.removeRoute(QStringLiteral("/busy/hls/") + seg);
+        m_server.removeRoute(QStringLiteral("/busy/file.mp4"));
+        m_server.removeRoute(QStringLiteral("/busy/hls/full.m3u8"));
+    }
+
     // ffmpeg records five seconds of a live HLS stream; the file plays.
     void liveRecording()
     {

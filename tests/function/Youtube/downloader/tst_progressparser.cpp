@@ -245,6 +245,41 @@ private slots:
         QCOMPARE(errors, QStringLiteral("WARNING: something\n"));
     }
 
+    // The error words of the downloader and of ffmpeg that name a fault of
+    // the output folder; the latest such line counts.
+    void folderFaultInErrorText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("downloader, full drive")
+            << "ERROR: unable to write data: [Errno 28] No space left on device\n" << int(FolderFault::NoSpace);
+        QTest::newRow("downloader, quota") << "ERROR: unable to write data: [Errno 122] Disk quota exceeded\n"
+                                           << int(FolderFault::NoSpace);
+        QTest::newRow("downloader, read-only")
+            << "ERROR: unable to open for writing: [Errno 30] Read-only file system: 'temp.mp4'\n" << int(FolderFault::ReadOnly);
+        QTest::newRow("downloader, refused") << "ERROR: unable to open for writing: [Errno 13] Permission denied: 'temp.mp4'\n"
+                                             << int(FolderFault::NoPermission);
+        QTest::newRow("errno number alone") << "OSError: [Errno 28] Kein Platz\n" << int(FolderFault::NoSpace);
+        QTest::newRow("ffmpeg, full drive") << "av_interleaved_write_frame(): No space left on device\n"
+                                               "Error writing trailer of file:temp.mp4: No space left on device\n"
+                                            << int(FolderFault::NoSpace);
+        QTest::newRow("ffmpeg, read-only") << "file:temp.mp4: Read-only file system\n" << int(FolderFault::ReadOnly);
+        QTest::newRow("latest line counts") << "WARNING: [Errno 13] Permission denied: '/x'\n"
+                                               "ERROR: unable to write data: [Errno 28] No space left on device\n"
+                                            << int(FolderFault::NoSpace);
+        QTest::newRow("network") << "ERROR: Unable to download webpage: HTTP Error 503: Service Unavailable\n"
+                                 << int(FolderFault::None);
+        QTest::newRow("other errno") << "ERROR: [Errno 104] Connection reset by peer\n" << int(FolderFault::None);
+        QTest::newRow("empty") << "" << int(FolderFault::None);
+    }
+
+    void folderFaultInErrorText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, fault);
+        QCOMPARE(int(ItemDownloader::textFault(text)), fault);
+    }
+
     void helpers()
     {
         QVERIFY(ItemDownloader::formatUnavailable(QStringLiteral("ERROR: requested format not available")));

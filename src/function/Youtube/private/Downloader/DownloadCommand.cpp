@@ -93,7 +93,12 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a += DownloaderProgram::pluginArguments();
     a << QStringLiteral("--ffmpeg-location") << ffmpegFolder() << QStringLiteral("--hls-use-mpegts")
       << QStringLiteral("--no-part") << QStringLiteral("--rm-cache-dir") << QStringLiteral("--retries")
-      << QStringLiteral("infinite") << QStringLiteral("--rm-cache-dir") << QStringLiteral("--no-playlist");
+      << QStringLiteral("infinite");
+    // Endless retries without a pause would ask a failing server a thousand
+    // times a second: wait 1 s, 2 s, 4 s ... up to 30 s between them.
+    a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
+      << QStringLiteral("fragment:exp=1:30");
+    a << QStringLiteral("--rm-cache-dir") << QStringLiteral("--no-playlist");
     const QString tar = entry.tarExt.toLower();
     if ((tar == QLatin1String("mp4") || tar == QLatin1String("m4a") || tar == QLatin1String("mp3"))
         && !job.isLiveStream && !gigabytes)

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -83,6 +84,54 @@ bool ItemDownloader::formatUnavailable(const QString& errorText)
     static const QRegularExpression re(QStringLiteral("requested format (?:is )?not available"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(errorText).hasMatch();
+}
+
+FolderFault ItemDownloader::textFault(const QString& errorText)
+{
+    static const QRegularExpression errnoPattern(QStringLiteral("\\[Errno (\\d+)\\]"));
+    static const struct
+    {
+        const char* words;
+        FolderFault fault;
+    } phrases[] = {
+        {"No space left on device", FolderFault::NoSpace}, {"Disk quota exceeded", FolderFault::NoSpace},
+        {"Read-only file system", FolderFault::ReadOnly}, {"Permission denied", FolderFault::NoPermission},
+        {"No such file or directory", FolderFault::Missing}, {"Not a directory", FolderFault::Missing},
+    };
+    FolderFault found = FolderFault::None;
+    const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QStringRef& line : lines) {
+        FolderFault f = FolderFault::None;
+        const QRegularExpressionMatch m = errnoPattern.match(line);
+        if (m.hasMatch())
+            f = FolderFaults::fromErrno(m.captured(1).toInt());
+        for (int i = 0; f == FolderFault::None && i < int(std::size(phrases)); ++i)
+            if (line.contains(QLatin1String(phrases[i].words), Qt::CaseInsensitive))
+                f = phrases[i].fault;
+        if (f != FolderFault::None)
+            found = f;
+    }
+    return found;
+}
+
+FolderFault ItemDownloader::localFault(const QString& errorText)
+{
+    const FolderFault said = textFault(errorText);
+    // The drive itself said so; a probe now could only say less.
+    if (said == FolderFault::NoSpace || said == FolderFault::ReadOnly)
+        return said;
+    QString temp, output;
+    {
+        std::unique_lock l(m_jobLock);
+        temp = m_job->tempFilePathSafe();
+        output = m_job->outputFolder();
+    }
+    // A missing file or a refusal may concern anything the downloader
+    // touched, and some failures (a merge into a full drive) come without
+    // the system's words: the folder itself tells whether it is to blame,
+    // or the output folder when the temp folder could not be made or is gone.
+    const bool noTemp = temp.isEmpty() || !QFileInfo(temp).isDir();
+    return FolderFaults::probe(noTemp ? output : temp);
 }
 
 bool ItemDownloader::isMediaFile(const QString& path)
@@ -269,7 +318,10 @@ void ItemDownloader::run()
     }
 
     const int result = decideResult(errorText, exitCode);
-    finishJob(DownloadItem::DownloadError(result));
+    const bool failed = result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadInterrupted
+                        || result == DownloadItem::DownloadFailed;
+    const FolderFault fault = failed ? localFault(errorText) : FolderFault::None;
+    finishJob(DownloadItem::DownloadError(result), fault);
     {
         // A dropped job's data goes with it; a job still listed for the
         // next run resumes from it (the copy only forgets the folder).
@@ -279,14 +331,16 @@ void ItemDownloader::run()
     if (!errorText.isEmpty() || result != 0) {
         qWarning() << "download error:" << result << errorText;
         qWarning() << "start success:" << m_started;
+        if (fault != FolderFault::None)
+            qWarning() << "output folder fault:" << int(fault);
     }
     endRun(result);
 }
 
-void ItemDownloader::finishJob(DownloadItem::DownloadError err)
+void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault fault)
 {
     std::unique_lock l(m_jobLock);
-    m_job->finish(err);
+    m_job->finish(err, fault);
     m_finishedResult = m_job->resultSafe();
     m_jobFinished = true;
 }

@@ -92,6 +92,10 @@ public:
 
     // The error text says the format is not offered.
     static bool formatUnavailable(const QString& errorText);
+    // What the latest line of the error text that names a folder fault
+    // (an "[Errno n]" of the downloader, or the system's own words as ffmpeg
+    // writes them) says; None when none does.
+    static FolderFault textFault(const QString& errorText);
     // A subtitle, thumbnail, description or info file rather than media.
     static bool isMediaFile(const QString& path);
     // Removes from a resumed job's temp folder the outputs of steps after
@@ -120,9 +124,11 @@ private:
     bool waitForStart();
     int decideResult(const QString& errorText, int exitCode);
     bool keepMedia(int exitCode);
+    // Why a failed run failed, when the output folder is to blame.
+    FolderFault localFault(const QString& errorText);
     // Finishes the job and notes its result under the job lock, so that a
     // stop that follows the job's news finds the run finished.
-    void finishJob(DownloadItem::DownloadError err);
+    void finishJob(DownloadItem::DownloadError err, FolderFault fault = FolderFault::None);
     void endRun(int result);
     void showProgress(int v);
 

@@ -1,0 +1,250 @@
+#include "DialogAnswerer.h"
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "PageTestEnv.h"
+#include "PlatformGuard.h"
+
+#include "RunEnd.h"
+#include "ui_DownloaderForm.h"
+
+#include "gui/common/MediaListWidget/QUxListWidget.h"
+#include "gui/main/DownloaderForm.h"
+#include "gui/main/cnorvideodlitem.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+// A download that fails because of its output folder (a full drive, a
+// read-only drive, a folder that cannot exist) is named with its cause in
+// the failed-files window; any other failure keeps its bare title.
+//
+// The full and read-only drives are small tmpfs mounts in a mount namespace
+// of the test's own, entered before any thread starts, so they vanish with
+// the test; where the system refuses that, those rows are skipped and the
+// rows with the scripted downloader (which only shows that its words are
+// read) still run. Running as root, chmod cannot make a folder read-only,
+// hence the mounts.
+namespace {
+
+bool g_privateMounts = false;
+
+bool enterPrivateMounts()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// The real downloader needs several runs (its retries of a started
+// download) on a loaded machine.
+constexpr int kWaitMs = 240000;
+
+const char* const kScript = R"({
+  "contains": [
+    {"text": "/nospace", "answer": {"stdout": "[download] Destination: temp.mp4\n",
+      "stderr": "ERROR: unable to write data: [Errno 28] No space left on device\n", "exit": 1}},
+    {"text": "/readonly", "answer": {
+      "stderr": "ERROR: unable to open for writing: [Errno 30] Read-only file system: 'temp.mp4'\n", "exit": 1}},
+    {"text": "/denied", "answer": {
+      "stderr": "WARNING: unable to write cache: [Errno 13] Permission denied: '/nowhere/cache'\nERROR: Unable to download webpage: HTTP Error 404: Not Found\n",
+      "exit": 1}},
+    {"text": "/mergefailed", "answer": {"stderr": "ERROR: Postprocessing: Conversion failed!\n", "exit": 1}},
+    {"text": "/fail", "answer": {"stderr": "ERROR: Unable to download webpage\n", "exit": 1}}
+  ]
+})";
+
+} // namespace
+
+class TstFailedCause : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    LocalHttpServer m_server;
+    std::unique_ptr<PlatformGuard> m_guard;
+    QStringList m_mounts;
+
+    bool mountTmpfs(const QString& folder, const char* options, unsigned long flags = 0)
+    {
+        QDir().mkpath(folder);
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", flags, options) != 0)
+            return false;
+        m_mounts << folder;
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_f = EngineTestEnv::setUp(m_root.path());
+        m_guard.reset(new PlatformGuard);
+        EngineTestEnv::setSetting(QStringLiteral("base/language"), QStringLiteral("en"));
+        EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
+        EngineTestEnv::setSetting(QStringLiteral("setting/openFolder"), QStringLiteral("false"));
+        QVERIFY(m_server.start(true));
+        // More than the small drives hold; the first request answers too.
+        LocalHttpServer::Route media;
+        media.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        media.generatedBodySize = 4 * 1024 * 1024;
+        m_server.addRoute(QStringLiteral("/media/clip.mp4"), media);
+    }
+
+    void cleanup()
+    {
+        for (const QString& m : qAsConst(m_mounts))
+            ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
+        m_mounts.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), 30000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.stop();
+        RunEnd::stopThumbnailWorker();
+    }
+
+    void failedFilesWindowNamesTheCause_data()
+    {
+        QTest::addColumn<bool>("realDownloader");
+        QTest::addColumn<QString>("folder");      // how the output folder is set up
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("paths");   // the server's paths, or the scripted answer
+        QTest::addColumn<QStringList>("expected");   // the window's entries, in order
+
+        const QString media = QStringLiteral("/media/clip.mp4");
+        QTest::newRow("full drive, real downloader")
+            << true << "full" << QStringList{"Clip 1"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 1 — no space left on the drive")};
+        QTest::newRow("read-only drive, the program's own temp folder")
+            << true << "read-only" << QStringList{"Clip 2"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 2 — the output folder is read-only")};
+        QTest::newRow("read-only drive under kept data, real downloader")
+            << true << "read-only, kept data" << QStringList{"Clip 3"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 3 — the output folder is read-only")};
+        QTest::newRow("folder whose parent is a file")
+            << true << "under a file" << QStringList{"Clip 4"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 4 — the output folder is missing")};
+        QTest::newRow("downloader's full drive beside a network failure")
+            << false << "plain" << QStringList{"Full", "Lost"} << QStringList{"/nospace", "/fail"}
+            << QStringList{QStringLiteral("Full — no space left on the drive"), QStringLiteral("Lost")};
+        // The downloader's words name no cause; the folder shows it.
+        QTest::newRow("full drive, the downloader's words silent")
+            << false << "full, filled" << QStringList{"Merged"} << QStringList{"/mergefailed"}
+            << QStringList{QStringLiteral("Merged — no space left on the drive")};
+        QTest::newRow("downloader's read-only drive")
+            << false << "plain" << QStringList{"Frozen"} << QStringList{"/readonly"}
+            << QStringList{QStringLiteral("Frozen — the output folder is read-only")};
+        // The refusal named a folder elsewhere; the output folder takes files.
+        QTest::newRow("refusal elsewhere, writable folder")
+            << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"};
+    }
+
+    void failedFilesWindowNamesTheCause()
+    {
+        QFETCH(bool, realDownloader);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, expected);
+
+        const QString output = QDir(m_root.path()).filePath(QString::fromLatin1(QTest::currentDataTag())
+                                                                .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+        QString kept;
+        if (folder == QLatin1String("under a file")) {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a file, not a folder");
+            file.close();
+            EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output + QStringLiteral("/video")));
+        } else {
+            if (folder != QLatin1String("plain") && !g_privateMounts)
+                QSKIP("no mount namespace of our own here");
+            if (folder == QLatin1String("full")) {
+                QVERIFY(mountTmpfs(output, "size=256k"));
+            } else if (folder == QLatin1String("full, filled")) {
+                QVERIFY(mountTmpfs(output, "size=64k"));
+                QFile filler(QDir(output).filePath(QStringLiteral("filler")));
+                QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                while (filler.write(QByteArray(4096, 'x')) > 0) {
+                }
+                filler.close();
+            } else if (folder == QLatin1String("read-only")) {
+                QVERIFY(mountTmpfs(output, "size=256k", MS_RDONLY));
+            } else if (folder == QLatin1String("read-only, kept data")) {
+                // An earlier run's data; then the drive turned read-only.
+                QVERIFY(mountTmpfs(output, "size=256k"));
+                kept = QDir(output).filePath(QStringLiteral("temp_kept01"));
+                QVERIFY(QDir().mkpath(kept));
+                QVERIFY(::mount(nullptr, QFile::encodeName(output).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                                nullptr) == 0);
+            } else {
+                QDir().mkpath(output);
+            }
+            EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output));
+        }
+        if (realDownloader)
+            EngineTestEnv::useRealDownloader(m_f);
+        else
+            QVERIFY(EngineTestEnv::installFake(m_f, QJsonDocument::fromJson(kScript).object()));
+
+        DownloaderForm page;
+        QList<CNorVideoDlItem*> rows;
+        for (int i = 0; i < titles.size(); ++i) {
+            DownloadItem task = PageTestEnv::task(titles.at(i), paths.at(i));
+            if (realDownloader) {
+                task.url = m_server.url(paths.at(i)).toString();
+                task.medias.first().formatID = QStringLiteral("mp4");
+            }
+            task.tempFilePath = kept;
+            auto* r = new CNorVideoDlItem(page.downloadList(), task, true);
+            page.downloadList()->insertItem(r, false, -1);
+            Youtube::instance()->addDownloadingItems({r->downloadItem()});
+            rows << r;
+        }
+        page.form()->stackedWidget->setCurrentIndex(1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        QString title, warning, listed;
+        DialogAnswerer answerer(kWaitMs);
+        answerer.run("FileListDialog", [&](QWidget* w) {
+            title = w->findChild<QLabel*>(QStringLiteral("lab_title"))->text();
+            warning = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
+            listed = w->findChild<QTextEdit*>(QStringLiteral("fileList"))->toPlainText();
+            DialogAnswerer::closeDialog(w);
+        });
+        QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+        QVERIFY(!answerer.hasFailed());
+
+        QCOMPARE(listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        // The window and its words stay as they were.
+        QCOMPARE(title, QStringLiteral("Failed to download the files below"));
+        QVERIFY2(warning.contains(QStringLiteral("it may be the network problem")), qPrintable(warning));
+        for (CNorVideoDlItem* r : qAsConst(rows))
+            QVERIFY(r->lastResultCode() >= int(DownloadItem::DownloadFormatUnavailable));
+        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        page.stopAllDownloads(true);
+        page.clearDownloadList();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Before any thread: a thread started earlier would stay outside.
+    g_privateMounts = enterPrivateMounts();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstFailedCause test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_failedcause.moc"
