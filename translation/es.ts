@@ -374,7 +374,7 @@
     </message>
     <message>
         <source>Add Music</source>
-        <translation>Añadir audio</translation>
+        <translation>Añadir música</translation>
     </message>
     <message>
         <source>Clean</source>
@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>Lista vaciada</translation>
+        <translation>Quitar completadas</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>Lista vaciada</translation>
+        <translation>Quitar las descargas completadas</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -1220,6 +1220,10 @@ análisis</translation>
     <message>
         <source>Videos</source>
         <translation>Vídeos</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
     </message>
 </context>
 <context>

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Copyright © 2026 Quenmark. All rights reserved.</source>
-        <translation>Copyright © 2026 Quenmark. All rights reserved.</translation>
+        <translation>Copyright © 2026 Quenmark. 無断転載を禁じます。</translation>
     </message>
     <message>
         <source>Send Feedback</source>
@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>クリアしました</translation>
+        <translation>完了分をクリア</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>クリアしました</translation>
+        <translation>完了したダウンロードをクリア</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -558,11 +558,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>接続の競合</translation>
+        <translation>リンクの競合</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>ライブ接続とライブ以外の接続は、どちらか一方しか追加できません。</translation>
+        <translation>ライブ動画のリンクと通常の動画のリンクは、どちらか一方しか追加できません。</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -871,11 +871,11 @@ Analyzing</source>
     </message>
     <message>
         <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>購読リストでダウンロード済みの項目も解析する</translation>
+        <translation>購読リストの、ダウンロード後にファイルが見つからない項目も解析する</translation>
     </message>
     <message>
         <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>購読リストでダウンロード済みの項目も解析する</translation>
+        <translation>購読リストの、ダウンロード済みでファイルがある項目も解析する</translation>
     </message>
     <message>
         <source>Output Folder:   </source>
@@ -1220,6 +1220,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>本の動画</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>不明</translation>
     </message>
 </context>
 <context>

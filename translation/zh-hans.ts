@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>清空成功</translation>
+        <translation>清空已完成</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>清空成功</translation>
+        <translation>清空已完成的下载</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -558,11 +558,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>连接冲突</translation>
+        <translation>链接冲突</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>只能选择添加直播连接文件或非直播连接文件。</translation>
+        <translation>只能添加直播链接或非直播链接，不能同时添加。</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -578,7 +578,7 @@
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>选择输出目录</translation>
+        <translation>选择输出文件夹</translation>
     </message>
     <message>
         <source>Alert</source>
@@ -848,7 +848,7 @@ Analyzing</source>
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>选择输出目录</translation>
+        <translation>选择输出文件夹</translation>
     </message>
 </context>
 <context>
@@ -1220,6 +1220,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>个视频</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>未知</translation>
     </message>
 </context>
 <context>

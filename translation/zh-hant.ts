@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>清除成功</translation>
+        <translation>清除已完成</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>清除成功</translation>
+        <translation>清除已完成的下載</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -558,11 +558,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>連線衝突</translation>
+        <translation>連結衝突</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>只能選擇新增直播連線檔案或非直播連線檔案。</translation>
+        <translation>只能新增直播連結或非直播連結，無法同時新增。</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -578,7 +578,7 @@
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>選擇輸出目錄</translation>
+        <translation>選擇輸出資料夾</translation>
     </message>
     <message>
         <source>Alert</source>
@@ -848,7 +848,7 @@ Analyzing</source>
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>選擇輸出目錄</translation>
+        <translation>選擇輸出資料夾</translation>
     </message>
 </context>
 <context>
@@ -1220,6 +1220,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>部影片</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>未知</translation>
     </message>
 </context>
 <context>
