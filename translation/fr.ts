@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>Vider les téléchargements terminés</translation>
+        <translation>Retirer les téléchargements terminés</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>

@@ -871,11 +871,11 @@ Analyzing</source>
     </message>
     <message>
         <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>購読リストの、ダウンロード後にファイルが見つからない項目も解析する</translation>
+        <translation>購読リストで、ダウンロード済みだがファイルが見つからない項目も解析する</translation>
     </message>
     <message>
         <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>購読リストの、ダウンロード済みでファイルがある項目も解析する</translation>
+        <translation>購読リストで、ダウンロード済みのファイルが残っている項目も解析する</translation>
     </message>
     <message>
         <source>Output Folder:   </source>
