@@ -1223,7 +1223,7 @@ Analyzing</source>
     </message>
     <message>
         <source>N/A</source>
-        <translation>알 수 없음</translation>
+        <translation>미상</translation>
     </message>
 </context>
 <context>

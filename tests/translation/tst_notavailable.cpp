@@ -90,6 +90,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("de") << "de" << QStringLiteral("k. A.");
         QTest::newRow("ja") << "ja" << QStringLiteral("不明");
+        // The row's size label is narrow: a longer text would be cut short.
+        QTest::newRow("ko") << "ko" << QStringLiteral("미상");
         QTest::newRow("en") << "en" << QStringLiteral("N/A");
     }
     void shownInTheLanguageKeptAsItIs()
