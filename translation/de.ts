@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Add Music</source>
-        <translation>Musik laden</translation>
+        <translation>Musik hinzufügen</translation>
     </message>
     <message>
         <source>Clean</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>Geleert</translation>
+        <translation>Fertige entfernen</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>Erfolgreich geleert</translation>
+        <translation>Abgeschlossene Downloads entfernen</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
         <source>2. You can push the button &amp;quot;Open Mailbox&amp;quot; to open your mail client on this computer, if you don&apos;t have a mail client, please send the files manually.</source>
-        <translation>2. Mit der Schaltfläche &amp;quot;E-Mail öffnen&amp;quot; öffnen Sie das E-Mail-Programm dieses Computers. Falls Sie keines haben, senden Sie die Dateien bitte manuell.</translation>
+        <translation>2. Mit der Schaltfläche „E-Mail öffnen“ öffnen Sie das E-Mail-Programm dieses Computers. Falls Sie keines haben, senden Sie die Dateien bitte manuell.</translation>
     </message>
     <message>
         <source>Tips: please add attachment %1%2%3to us.</source>
@@ -1243,6 +1243,10 @@ stoppen</translation>
     <message>
         <source>Videos</source>
         <translation>Videos</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
     </message>
 </context>
 <context>

@@ -1244,6 +1244,10 @@ Analyzing</translation>
         <source>Videos</source>
         <translation>Videos</translation>
     </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
 </context>
 <context>
     <name>YtbUpgradeDialog</name>

@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Add Music</source>
-        <translation>Añadir audio</translation>
+        <translation>Añadir música</translation>
     </message>
     <message>
         <source>Clean</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>Lista vaciada</translation>
+        <translation>Quitar completadas</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>Lista vaciada</translation>
+        <translation>Quitar las descargas completadas</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -1243,6 +1243,10 @@ análisis</translation>
     <message>
         <source>Videos</source>
         <translation>Vídeos</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
     </message>
 </context>
 <context>

@@ -5,11 +5,11 @@
     <name>AboutDialog</name>
     <message>
         <source>Version: %1</source>
-        <translation>Version : %1</translation>
+        <translation>Version&#xa0;: %1</translation>
     </message>
     <message>
         <source>Release Date: %1</source>
-        <translation>Date de sortie : %1</translation>
+        <translation>Date de sortie&#xa0;: %1</translation>
     </message>
     <message>
         <source>For more information,</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Tarnwick is the strongest yet easy-to-use video processing software. It provides you ultimate solution to convert videos, audio and DVDs; edit, transcode, compress and adjust video files; download online media content; record screen and webcam.</source>
-        <translation>Tarnwick est un logiciel vidéo à la fois puissant et simple d&apos;utilisation. Il vous offre une solution complète pour convertir vidéos, audio et DVD ; éditer, transcoder, compresser et ajuster des fichiers vidéo ; télécharger des contenus multimédias en ligne ; enregistrer l&apos;écran et la webcam.</translation>
+        <translation>Tarnwick est un logiciel vidéo à la fois puissant et simple d&apos;utilisation. Il vous offre une solution complète pour convertir vidéos, audio et DVD&#xa0;; éditer, transcoder, compresser et ajuster des fichiers vidéo&#xa0;; télécharger des contenus multimédias en ligne&#xa0;; enregistrer l&apos;écran et la webcam.</translation>
     </message>
     <message>
         <source>support@pelodvd.example</source>
@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>Please visit: </source>
-        <translation>consultez : </translation>
+        <translation>consultez&#xa0;: </translation>
     </message>
     <message>
         <source>No mail client found on this machine.</source>
@@ -72,7 +72,7 @@
     <name>AnalyseThread</name>
     <message>
         <source>Failed to analyze the input video link? Check possible causes and solutions &gt;</source>
-        <translation>Échec de l&apos;analyse du lien vidéo ? Causes possibles et solutions &gt;</translation>
+        <translation>Échec de l&apos;analyse du lien vidéo&#xa0;? Causes possibles et solutions &gt;</translation>
     </message>
 </context>
 <context>
@@ -130,7 +130,7 @@
     </message>
     <message>
         <source>Do you really want to end the current download?</source>
-        <translation>Voulez-vous vraiment arrêter le téléchargement en cours ?</translation>
+        <translation>Voulez-vous vraiment arrêter le téléchargement en cours&#xa0;?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>continue to change?</source>
-        <translation>Changer quand même ?</translation>
+        <translation>Changer quand même&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -177,11 +177,11 @@
     </message>
     <message>
         <source>Account:</source>
-        <translation>Compte :</translation>
+        <translation>Compte&#xa0;:</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>Mot de passe :</translation>
+        <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
         <source>Input password</source>
@@ -200,26 +200,26 @@
     <name>CUxDlTrackItem</name>
     <message>
         <source>Format: %1</source>
-        <translation>Format : %1</translation>
+        <translation>Format&#xa0;: %1</translation>
     </message>
     <message>
         <source>Resolution: %1</source>
-        <translation>Résolution : %1</translation>
+        <translation>Résolution&#xa0;: %1</translation>
     </message>
     <message>
         <source>Size: %1</source>
-        <translation>Taille : %1</translation>
+        <translation>Taille&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>CUxDlTracksListBox</name>
     <message>
         <source>The chosen track has been beyond the number limit!</source>
-        <translation>Le nombre maximal de pistes est dépassé !</translation>
+        <translation>Le nombre maximal de pistes est dépassé&#xa0;!</translation>
     </message>
     <message>
         <source>Must choose at lest one track!</source>
-        <translation>Choisissez au moins une piste !</translation>
+        <translation>Choisissez au moins une piste&#xa0;!</translation>
     </message>
 </context>
 <context>
@@ -241,15 +241,15 @@
     </message>
     <message>
         <source>The built-in subtitle is fully loaded!</source>
-        <translation>Nombre maximal de sous-titres intégrés atteint !</translation>
+        <translation>Nombre maximal de sous-titres intégrés atteint&#xa0;!</translation>
     </message>
     <message>
         <source>External subtitle is fully loaded!</source>
-        <translation>Nombre maximal de sous-titres externes atteint !</translation>
+        <translation>Nombre maximal de sous-titres externes atteint&#xa0;!</translation>
     </message>
     <message>
         <source>External picture subtitle is not supported!</source>
-        <translation>Les sous-titres image externes ne sont pas pris en charge !</translation>
+        <translation>Les sous-titres image externes ne sont pas pris en charge&#xa0;!</translation>
     </message>
 </context>
 <context>
@@ -278,31 +278,31 @@
     <name>CUxTracksListBox</name>
     <message>
         <source>Must choose at lest one track!</source>
-        <translation>Choisissez au moins une piste !</translation>
+        <translation>Choisissez au moins une piste&#xa0;!</translation>
     </message>
     <message>
         <source>The chosen track has been beyond the number limit!</source>
-        <translation>Le nombre maximal de pistes est dépassé !</translation>
+        <translation>Le nombre maximal de pistes est dépassé&#xa0;!</translation>
     </message>
     <message>
         <source>The chosen embedded subtitle has been beyond the number limit!</source>
-        <translation>Le nombre maximal de sous-titres intégrés est dépassé !</translation>
+        <translation>Le nombre maximal de sous-titres intégrés est dépassé&#xa0;!</translation>
     </message>
     <message>
         <source>The chosen external subtitle has been beyond the number limit!</source>
-        <translation>Le nombre maximal de sous-titres externes est dépassé !</translation>
+        <translation>Le nombre maximal de sous-titres externes est dépassé&#xa0;!</translation>
     </message>
     <message>
         <source>Can not choose an unknown track!</source>
-        <translation>Impossible de choisir une piste inconnue !</translation>
+        <translation>Impossible de choisir une piste inconnue&#xa0;!</translation>
     </message>
     <message>
         <source>Not support the external picture subtitle!</source>
-        <translation>Sous-titres image externes non pris en charge !</translation>
+        <translation>Sous-titres image externes non pris en charge&#xa0;!</translation>
     </message>
     <message>
         <source>Cannot switch to unselected item!</source>
-        <translation>Impossible de passer à un élément non sélectionné !</translation>
+        <translation>Impossible de passer à un élément non sélectionné&#xa0;!</translation>
     </message>
 </context>
 <context>
@@ -313,7 +313,7 @@
     </message>
     <message>
         <source>Check failed!</source>
-        <translation>Échec de la vérification !</translation>
+        <translation>Échec de la vérification&#xa0;!</translation>
     </message>
     <message>
         <source>OK</source>
@@ -346,27 +346,27 @@
     <name>CYtbVideoInfoItem</name>
     <message>
         <source>Quality: %1 (%2)</source>
-        <translation>Qualité : %1 (%2)</translation>
+        <translation>Qualité&#xa0;: %1 (%2)</translation>
     </message>
     <message>
         <source>Quality: %1</source>
-        <translation>Qualité : %1</translation>
+        <translation>Qualité&#xa0;: %1</translation>
     </message>
     <message>
         <source>Extention: %1</source>
-        <translation>Extension : %1</translation>
+        <translation>Extension&#xa0;: %1</translation>
     </message>
     <message>
         <source>Frame Rate: %1</source>
-        <translation>Fréquence d&apos;images : %1</translation>
+        <translation>Fréquence d&apos;images&#xa0;: %1</translation>
     </message>
     <message>
         <source>Bit Rate: %1</source>
-        <translation>Débit : %1</translation>
+        <translation>Débit&#xa0;: %1</translation>
     </message>
     <message>
         <source>Size: %1</source>
-        <translation>Taille : %1</translation>
+        <translation>Taille&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Add Music</source>
-        <translation>Musique</translation>
+        <translation>Ajouter musique</translation>
     </message>
     <message>
         <source>Clean</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>Liste vidée</translation>
+        <translation>Vider les terminés</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -417,11 +417,11 @@
     </message>
     <message>
         <source>Additional Tools:</source>
-        <translation>Autres outils :</translation>
+        <translation>Autres outils&#xa0;:</translation>
     </message>
     <message>
         <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <translation>Marbleto&#xa0;:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -433,7 +433,7 @@
     </message>
     <message>
         <source>Drovik:</source>
-        <translation>Drovik:</translation>
+        <translation>Drovik&#xa0;:</translation>
     </message>
     <message>
         <source>Transfor video &amp; Music betweren computer and iPhone.</source>
@@ -457,7 +457,7 @@
     </message>
     <message>
         <source>Output Folder: </source>
-        <translation>Dossier de sortie : </translation>
+        <translation>Dossier de sortie&#xa0;: </translation>
     </message>
     <message>
         <source>Browse</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>Liste vidée</translation>
+        <translation>Retirer les téléchargements terminés</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -509,7 +509,7 @@
     </message>
     <message>
         <source>you can click the button &apos;Add&apos; to add some files.</source>
-        <translation>Cliquez sur le bouton « Ajouter » pour ajouter des fichiers.</translation>
+        <translation>Cliquez sur le bouton «&#xa0;Ajouter&#xa0;» pour ajouter des fichiers.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -521,7 +521,7 @@
     </message>
     <message>
         <source>Do you really want to end the current download?</source>
-        <translation>Voulez-vous vraiment arrêter le téléchargement en cours ?</translation>
+        <translation>Voulez-vous vraiment arrêter le téléchargement en cours&#xa0;?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>Do you still want to end the download and clear the list?</source>
-        <translation>Voulez-vous quand même arrêter le téléchargement et vider la liste ?</translation>
+        <translation>Voulez-vous quand même arrêter le téléchargement et vider la liste&#xa0;?</translation>
     </message>
     <message>
         <source>Failed to download the files below</source>
@@ -541,7 +541,7 @@
     </message>
     <message>
         <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
-        <translation>Un problème est survenu pendant le téléchargement : problème de réseau, ou la piste choisie n&apos;existe plus sur le site. Vérifiez et réessayez.</translation>
+        <translation>Un problème est survenu pendant le téléchargement&#xa0;: problème de réseau, ou la piste choisie n&apos;existe plus sur le site. Vérifiez et réessayez.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -549,11 +549,11 @@
     </message>
     <message>
         <source>There&apos;re more than %1 downloading tasks!</source>
-        <translation>Plus de %1 téléchargements en cours !</translation>
+        <translation>Plus de %1 téléchargements en cours&#xa0;!</translation>
     </message>
     <message>
         <source>We will try add as many tasks as possible, or clear the completed tasks and then add new ones.</source>
-        <translation>Nous ajouterons autant de tâches que possible ; vous pouvez aussi retirer les tâches terminées puis en ajouter de nouvelles.</translation>
+        <translation>Nous ajouterons autant de tâches que possible&#xa0;; vous pouvez aussi retirer les tâches terminées puis en ajouter de nouvelles.</translation>
     </message>
     <message>
         <source>Clean Completed And Add</source>
@@ -573,7 +573,7 @@
     </message>
     <message>
         <source>which one would you want to add?</source>
-        <translation>Lesquels voulez-vous ajouter ?</translation>
+        <translation>Lesquels voulez-vous ajouter&#xa0;?</translation>
     </message>
     <message>
         <source>Live</source>
@@ -616,7 +616,7 @@
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>
-        <translation>Erreur !</translation>
+        <translation>Erreur&#xa0;!</translation>
     </message>
     <message>
         <source>Copy Path</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
         <source>Tip:</source>
-        <translation>Astuce :</translation>
+        <translation>Astuce&#xa0;:</translation>
     </message>
     <message>
         <source>Open Mailbox</source>
@@ -644,7 +644,7 @@
     </message>
     <message>
         <source>Tarnwick didn&apos;t work properly, files below contains the error infomation.Please send the files to our Support Team. Your help will make our product better, Thank you!</source>
-        <translation>Tarnwick n&apos;a pas fonctionné correctement. Les fichiers ci-dessous contiennent les informations sur l&apos;erreur. Veuillez les envoyer à notre équipe d&apos;assistance. Votre aide nous permet d&apos;améliorer notre produit. Merci !</translation>
+        <translation>Tarnwick n&apos;a pas fonctionné correctement. Les fichiers ci-dessous contiennent les informations sur l&apos;erreur. Veuillez les envoyer à notre équipe d&apos;assistance. Votre aide nous permet d&apos;améliorer notre produit. Merci&#xa0;!</translation>
     </message>
     <message>
         <source>support@pelodvd.example</source>
@@ -668,11 +668,11 @@
     </message>
     <message>
         <source>2. You can push the button &amp;quot;Open Mailbox&amp;quot; to open your mail client on this computer, if you don&apos;t have a mail client, please send the files manually.</source>
-        <translation>2. Le bouton « Ouvrir la messagerie » ouvre le client de messagerie de cet ordinateur. Si vous n&apos;en avez pas, envoyez les fichiers manuellement.</translation>
+        <translation>2. Le bouton «&#xa0;Ouvrir la messagerie&#xa0;» ouvre le client de messagerie de cet ordinateur. Si vous n&apos;en avez pas, envoyez les fichiers manuellement.</translation>
     </message>
     <message>
         <source>Tips: please add attachment %1%2%3to us.</source>
-        <translation>Astuce : veuillez joindre %1%2%3à votre message.</translation>
+        <translation>Astuce&#xa0;: veuillez joindre %1%2%3à votre message.</translation>
     </message>
     <message>
         <source>Program didn&apos;t work properly</source>
@@ -743,7 +743,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Program will restart after changing language, If you are sure to change, please click &quot;Continue&quot; button.</source>
-        <translation>Le programme redémarrera après le changement de langue. Pour confirmer, cliquez sur « Continuer ».</translation>
+        <translation>Le programme redémarrera après le changement de langue. Pour confirmer, cliquez sur «&#xa0;Continuer&#xa0;».</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -808,19 +808,19 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>File Format:</source>
-        <translation>Format de fichier :</translation>
+        <translation>Format de fichier&#xa0;:</translation>
     </message>
     <message>
         <source>Video Codec:</source>
-        <translation>Codec vidéo :</translation>
+        <translation>Codec vidéo&#xa0;:</translation>
     </message>
     <message>
         <source>Resolution:</source>
-        <translation>Résolution :</translation>
+        <translation>Résolution&#xa0;:</translation>
     </message>
     <message>
         <source>Frame Rate:</source>
-        <translation>Fréquence d&apos;images :</translation>
+        <translation>Fréquence d&apos;images&#xa0;:</translation>
     </message>
     <message>
         <source>Same as Source</source>
@@ -828,15 +828,15 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Audio Codec:</source>
-        <translation>Codec audio :</translation>
+        <translation>Codec audio&#xa0;:</translation>
     </message>
     <message>
         <source>Sample Rate:</source>
-        <translation>Échantillonnage :</translation>
+        <translation>Échantillonnage&#xa0;:</translation>
     </message>
     <message>
         <source>Audio BitRate:</source>
-        <translation>Débit audio :</translation>
+        <translation>Débit audio&#xa0;:</translation>
     </message>
     <message>
         <source>Highest Resolution</source>
@@ -855,7 +855,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Program will restart after changing language, If you are sure to change, please click &quot;Continue&quot; button.</source>
-        <translation>Le programme redémarrera après le changement de langue. Pour confirmer, cliquez sur « Continuer ».</translation>
+        <translation>Le programme redémarrera après le changement de langue. Pour confirmer, cliquez sur «&#xa0;Continuer&#xa0;».</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -878,7 +878,7 @@ l&apos;analyse</translation>
     <name>SettingPage_Downloader</name>
     <message>
         <source>language:   </source>
-        <translation>Langue :   </translation>
+        <translation>Langue&#xa0;:   </translation>
     </message>
     <message>
         <source>Open the output folder when the job is completed.</source>
@@ -902,15 +902,15 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Output Folder:   </source>
-        <translation>Dossier de sortie :   </translation>
+        <translation>Dossier de sortie&#xa0;:   </translation>
     </message>
     <message>
         <source>Default Movie Format:   </source>
-        <translation>Format par défaut :   </translation>
+        <translation>Format par défaut&#xa0;:   </translation>
     </message>
     <message>
         <source>Default Resolution:   </source>
-        <translation>Résolution par défaut :   </translation>
+        <translation>Résolution par défaut&#xa0;:   </translation>
     </message>
     <message>
         <source>Open</source>
@@ -918,11 +918,11 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Proxy Server:</source>
-        <translation>Serveur proxy :</translation>
+        <translation>Serveur proxy&#xa0;:</translation>
     </message>
     <message>
         <source>Proxy Port:</source>
-        <translation>Port proxy :</translation>
+        <translation>Port proxy&#xa0;:</translation>
     </message>
     <message>
         <source>Enable Proxy</source>
@@ -933,7 +933,7 @@ l&apos;analyse</translation>
     <name>UrlAnalyserDialog</name>
     <message>
         <source>Video URL: </source>
-        <translation>URL de la vidéo : </translation>
+        <translation>URL de la vidéo&#xa0;: </translation>
     </message>
     <message>
         <source>My watch later playlist</source>
@@ -957,11 +957,11 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Step 2. Click Paste URL &amp; Analyze button.</source>
-        <translation>Étape 2. Cliquez sur « Coller l&apos;URL &amp; analyser ».</translation>
+        <translation>Étape 2. Cliquez sur «&#xa0;Coller l&apos;URL &amp; analyser&#xa0;».</translation>
     </message>
     <message>
         <source>Step 3. Choose output resolution and format,then hit &quot;Download&quot;.</source>
-        <translation>Étape 3. Choisissez la résolution et le format, puis cliquez sur « Télécharger ».</translation>
+        <translation>Étape 3. Choisissez la résolution et le format, puis cliquez sur «&#xa0;Télécharger&#xa0;».</translation>
     </message>
     <message>
         <source>My Social Media Account</source>
@@ -973,7 +973,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>TIP:If your input is a live video, you can continue to set Start Time,Duration and record.</source>
-        <translation>ASTUCE : pour une vidéo en direct, vous pouvez ensuite définir l&apos;heure de début et la durée, puis enregistrer.</translation>
+        <translation>ASTUCE&#xa0;: pour une vidéo en direct, vous pouvez ensuite définir l&apos;heure de début et la durée, puis enregistrer.</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -981,7 +981,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Audio Language:</source>
-        <translation>Langue audio :</translation>
+        <translation>Langue audio&#xa0;:</translation>
     </message>
     <message>
         <source>Subtitles</source>
@@ -993,7 +993,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Subtitles:</source>
-        <translation>Sous-titres :</translation>
+        <translation>Sous-titres&#xa0;:</translation>
     </message>
     <message>
         <source>Cannot find any subtitle.</source>
@@ -1001,7 +1001,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>This video has been downloaded,you can open folder to find the video or analyse to redownload.</source>
-        <translation>Cette vidéo a déjà été téléchargée : ouvrez le dossier pour la retrouver ou analysez-la pour la télécharger à nouveau.</translation>
+        <translation>Cette vidéo a déjà été téléchargée&#xa0;: ouvrez le dossier pour la retrouver ou analysez-la pour la télécharger à nouveau.</translation>
     </message>
     <message>
         <source>Open folder</source>
@@ -1069,7 +1069,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Would you like to analyze again?</source>
-        <translation>Voulez-vous relancer l&apos;analyse ?</translation>
+        <translation>Voulez-vous relancer l&apos;analyse&#xa0;?</translation>
     </message>
     <message>
         <source>No</source>
@@ -1085,7 +1085,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Incorrect account / password or authentication error!(logining on the website may solve the authentication error)!</source>
-        <translation>Compte ou mot de passe incorrect, ou erreur d&apos;authentification ! (Se connecter sur le site peut résoudre l&apos;erreur d&apos;authentification.)</translation>
+        <translation>Compte ou mot de passe incorrect, ou erreur d&apos;authentification&#xa0;! (Se connecter sur le site peut résoudre l&apos;erreur d&apos;authentification.)</translation>
     </message>
     <message>
         <source>This video is private. If your account has authority to watch, please login.</source>
@@ -1129,7 +1129,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>No video/audio is selected. Would you like to continue to quit?</source>
-        <translation>Aucune vidéo ni piste audio sélectionnée. Voulez-vous quand même quitter ?</translation>
+        <translation>Aucune vidéo ni piste audio sélectionnée. Voulez-vous quand même quitter&#xa0;?</translation>
     </message>
     <message>
         <source>Auto</source>
@@ -1137,11 +1137,11 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>This video analyse failed,click &apos;analyse&apos; to redownload.</source>
-        <translation>L&apos;analyse de cette vidéo a échoué. Cliquez sur « Analyser » pour la télécharger à nouveau.</translation>
+        <translation>L&apos;analyse de cette vidéo a échoué. Cliquez sur «&#xa0;Analyser&#xa0;» pour la télécharger à nouveau.</translation>
     </message>
     <message>
         <source>This video has been downloaded before,but not found, clicked &apos;analyse&apos; to redownload.</source>
-        <translation>Cette vidéo a déjà été téléchargée mais est introuvable. Cliquez sur « Analyser » pour la télécharger à nouveau.</translation>
+        <translation>Cette vidéo a déjà été téléchargée mais est introuvable. Cliquez sur «&#xa0;Analyser&#xa0;» pour la télécharger à nouveau.</translation>
     </message>
     <message>
         <source>Hide</source>
@@ -1191,7 +1191,7 @@ l&apos;analyse</translation>
     <name>YoutubeAccount</name>
     <message>
         <source>Account:</source>
-        <translation>Compte :</translation>
+        <translation>Compte&#xa0;:</translation>
     </message>
     <message>
         <source>YouTube Account</source>
@@ -1199,7 +1199,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>Mot de passe :</translation>
+        <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
         <source>Input password</source>
@@ -1244,6 +1244,10 @@ l&apos;analyse</translation>
         <source>Videos</source>
         <translation>Vidéos</translation>
     </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
 </context>
 <context>
     <name>YtbUpgradeDialog</name>
@@ -1265,7 +1269,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Program update is needed for the new downloader engine. Please click &quot;Update&quot; to download the newest version or you can click &quot;Continue&quot; to work with the current engine.</source>
-        <translation>Le nouveau moteur de téléchargement nécessite une mise à jour du programme. Cliquez sur « Mettre à jour » pour télécharger la dernière version ou sur « Continuer » pour garder le moteur actuel.</translation>
+        <translation>Le nouveau moteur de téléchargement nécessite une mise à jour du programme. Cliquez sur «&#xa0;Mettre à jour&#xa0;» pour télécharger la dernière version ou sur «&#xa0;Continuer&#xa0;» pour garder le moteur actuel.</translation>
     </message>
 </context>
 <context>
@@ -1287,7 +1291,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Start Time:</source>
-        <translation>Heure de début :</translation>
+        <translation>Heure de début&#xa0;:</translation>
     </message>
     <message>
         <source>Current Time</source>
@@ -1295,7 +1299,7 @@ l&apos;analyse</translation>
     </message>
     <message>
         <source>Duration:</source>
-        <translation>Durée :</translation>
+        <translation>Durée&#xa0;:</translation>
     </message>
 </context>
 <context>

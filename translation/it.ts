@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>Cancle order</source>
-        <translation>Annulla</translation>
+        <translation>Annulla pianificazione</translation>
     </message>
     <message>
         <source>Current Time</source>
@@ -256,7 +256,7 @@
     <name>CUxSubscribeDialog</name>
     <message>
         <source>Subscribe Urls</source>
-        <translation>URL iscritti</translation>
+        <translation>Iscriviti agli URL</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Add Music</source>
-        <translation>Musica</translation>
+        <translation>Aggiungi musica</translation>
     </message>
     <message>
         <source>Clean</source>
@@ -453,7 +453,7 @@
     </message>
     <message>
         <source>Subscribe Urls</source>
-        <translation>URL iscritti</translation>
+        <translation>Iscriviti agli URL</translation>
     </message>
     <message>
         <source>Output Folder: </source>
@@ -509,7 +509,7 @@
     </message>
     <message>
         <source>you can click the button &apos;Add&apos; to add some files.</source>
-        <translation>Puoi fare clic sul pulsante &apos;Aggiungi&apos; per aggiungere dei file.</translation>
+        <translation>Puoi fare clic sul pulsante «Aggiungi» per aggiungere dei file.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
         <source>2. You can push the button &amp;quot;Open Mailbox&amp;quot; to open your mail client on this computer, if you don&apos;t have a mail client, please send the files manually.</source>
-        <translation>2. Puoi premere il pulsante &amp;quot;Apri posta&amp;quot; per aprire il client di posta di questo computer; se non hai un client di posta, invia i file manualmente.</translation>
+        <translation>2. Puoi premere il pulsante «Apri posta» per aprire il client di posta di questo computer; se non hai un client di posta, invia i file manualmente.</translation>
     </message>
     <message>
         <source>Tips: please add attachment %1%2%3to us.</source>
@@ -743,7 +743,7 @@ analisi</translation>
     </message>
     <message>
         <source>Program will restart after changing language, If you are sure to change, please click &quot;Continue&quot; button.</source>
-        <translation>Il programma verrà riavviato dopo il cambio di lingua. Se sei sicuro, fai clic sul pulsante &quot;Continua&quot;.</translation>
+        <translation>Il programma verrà riavviato dopo il cambio di lingua. Se sei sicuro, fai clic sul pulsante «Continua».</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -855,7 +855,7 @@ analisi</translation>
     </message>
     <message>
         <source>Program will restart after changing language, If you are sure to change, please click &quot;Continue&quot; button.</source>
-        <translation>Il programma verrà riavviato dopo il cambio di lingua. Se sei sicuro, fai clic sul pulsante &quot;Continua&quot;.</translation>
+        <translation>Il programma verrà riavviato dopo il cambio di lingua. Se sei sicuro, fai clic sul pulsante «Continua».</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -961,7 +961,7 @@ analisi</translation>
     </message>
     <message>
         <source>Step 3. Choose output resolution and format,then hit &quot;Download&quot;.</source>
-        <translation>Passo 3. Scegli risoluzione e formato di output, poi premi &quot;Scarica&quot;.</translation>
+        <translation>Passo 3. Scegli risoluzione e formato di output, poi premi «Scarica».</translation>
     </message>
     <message>
         <source>My Social Media Account</source>
@@ -1137,11 +1137,11 @@ analisi</translation>
     </message>
     <message>
         <source>This video analyse failed,click &apos;analyse&apos; to redownload.</source>
-        <translation>Analisi del video non riuscita: fai clic su &apos;Analizza&apos; per riscaricarlo.</translation>
+        <translation>Analisi del video non riuscita: fai clic su «Analizza» per riscaricarlo.</translation>
     </message>
     <message>
         <source>This video has been downloaded before,but not found, clicked &apos;analyse&apos; to redownload.</source>
-        <translation>Questo video è stato scaricato in precedenza ma non è stato trovato: fai clic su &apos;Analizza&apos; per riscaricarlo.</translation>
+        <translation>Questo video è stato scaricato in precedenza ma non è stato trovato: fai clic su «Analizza» per riscaricarlo.</translation>
     </message>
     <message>
         <source>Hide</source>
@@ -1244,6 +1244,10 @@ analisi</translation>
         <source>Videos</source>
         <translation>Video</translation>
     </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
 </context>
 <context>
     <name>YtbUpgradeDialog</name>
@@ -1265,7 +1269,7 @@ analisi</translation>
     </message>
     <message>
         <source>Program update is needed for the new downloader engine. Please click &quot;Update&quot; to download the newest version or you can click &quot;Continue&quot; to work with the current engine.</source>
-        <translation>Il nuovo motore di download richiede l&apos;aggiornamento del programma. Fai clic su &quot;Aggiorna&quot; per scaricare la versione più recente oppure su &quot;Continua&quot; per usare il motore attuale.</translation>
+        <translation>Il nuovo motore di download richiede l&apos;aggiornamento del programma. Fai clic su «Aggiorna» per scaricare la versione più recente oppure su «Continua» per usare il motore attuale.</translation>
     </message>
 </context>
 <context>

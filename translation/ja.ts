@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Copyright © 2026 Quenmark. All rights reserved.</source>
-        <translation>Copyright © 2026 Quenmark. All rights reserved.</translation>
+        <translation>Copyright © 2026 Quenmark. 無断転載を禁じます。</translation>
     </message>
     <message>
         <source>Send Feedback</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>クリアしました</translation>
+        <translation>完了分をクリア</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>クリアしました</translation>
+        <translation>完了したダウンロードをクリア</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -565,11 +565,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>接続の競合</translation>
+        <translation>リンクの競合</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>ライブ接続とライブ以外の接続は、どちらか一方しか追加できません。</translation>
+        <translation>ライブ動画のリンクと通常の動画のリンクは、どちらか一方しか追加できません。</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -894,11 +894,11 @@ Analyzing</source>
     </message>
     <message>
         <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>購読リストでダウンロード済みの項目も解析する</translation>
+        <translation>購読リストで、ダウンロード済みだがファイルが見つからない項目も解析する</translation>
     </message>
     <message>
         <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>購読リストでダウンロード済みの項目も解析する</translation>
+        <translation>購読リストで、ダウンロード済みのファイルが残っている項目も解析する</translation>
     </message>
     <message>
         <source>Output Folder:   </source>
@@ -1243,6 +1243,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>本の動画</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>不明</translation>
     </message>
 </context>
 <context>

@@ -256,7 +256,7 @@
     <name>CUxSubscribeDialog</name>
     <message>
         <source>Subscribe Urls</source>
-        <translation>구독 URL</translation>
+        <translation>URL 구독</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -453,7 +453,7 @@
     </message>
     <message>
         <source>Subscribe Urls</source>
-        <translation>구독 URL</translation>
+        <translation>URL 구독</translation>
     </message>
     <message>
         <source>Output Folder: </source>
@@ -565,11 +565,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>연결 충돌</translation>
+        <translation>링크 충돌</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>라이브 연결 파일 또는 라이브가 아닌 연결 중 하나만 추가할 수 있습니다.</translation>
+        <translation>라이브 동영상 링크와 일반 동영상 링크 중 한 종류만 추가할 수 있습니다.</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -1243,6 +1243,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>동영상</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>미상</translation>
     </message>
 </context>
 <context>

@@ -256,7 +256,7 @@
     <name>CUxSubscribeDialog</name>
     <message>
         <source>Subscribe Urls</source>
-        <translation>URLs subscritos</translation>
+        <translation>Subscrever URLs</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Add Music</source>
-        <translation>Música</translation>
+        <translation>Adicionar música</translation>
     </message>
     <message>
         <source>Clean</source>
@@ -453,7 +453,7 @@
     </message>
     <message>
         <source>Subscribe Urls</source>
-        <translation>URLs subscritos</translation>
+        <translation>Subscrever URLs</translation>
     </message>
     <message>
         <source>Output Folder: </source>
@@ -509,7 +509,7 @@
     </message>
     <message>
         <source>you can click the button &apos;Add&apos; to add some files.</source>
-        <translation>Pode clicar no botão &apos;Adicionar&apos; para adicionar ficheiros.</translation>
+        <translation>Pode clicar no botão «Adicionar» para adicionar ficheiros.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -668,7 +668,7 @@
     </message>
     <message>
         <source>2. You can push the button &amp;quot;Open Mailbox&amp;quot; to open your mail client on this computer, if you don&apos;t have a mail client, please send the files manually.</source>
-        <translation>2. Pode premir o botão &amp;quot;Abrir correio&amp;quot; para abrir o cliente de correio deste computador; se não tiver um cliente de correio, envie os ficheiros manualmente.</translation>
+        <translation>2. Pode premir o botão «Abrir correio» para abrir o cliente de correio deste computador; se não tiver um cliente de correio, envie os ficheiros manualmente.</translation>
     </message>
     <message>
         <source>Tips: please add attachment %1%2%3to us.</source>
@@ -715,7 +715,7 @@ análise</translation>
     <name>MainWindow</name>
     <message>
         <source>Quenmark - Downloader</source>
-        <translation>Quenmark - Transferidor</translation>
+        <translation>Quenmark - Transferências</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -743,7 +743,7 @@ análise</translation>
     </message>
     <message>
         <source>Program will restart after changing language, If you are sure to change, please click &quot;Continue&quot; button.</source>
-        <translation>O programa será reiniciado depois de mudar de idioma. Se tem a certeza, clique no botão &quot;Continuar&quot;.</translation>
+        <translation>O programa será reiniciado depois de mudar de idioma. Se tem a certeza, clique no botão «Continuar».</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -855,7 +855,7 @@ análise</translation>
     </message>
     <message>
         <source>Program will restart after changing language, If you are sure to change, please click &quot;Continue&quot; button.</source>
-        <translation>O programa será reiniciado depois de mudar de idioma. Se tem a certeza, clique no botão &quot;Continuar&quot;.</translation>
+        <translation>O programa será reiniciado depois de mudar de idioma. Se tem a certeza, clique no botão «Continuar».</translation>
     </message>
     <message>
         <source>Continue</source>
@@ -961,7 +961,7 @@ análise</translation>
     </message>
     <message>
         <source>Step 3. Choose output resolution and format,then hit &quot;Download&quot;.</source>
-        <translation>Passo 3. Escolha a resolução e o formato e clique em &quot;Transferir&quot;.</translation>
+        <translation>Passo 3. Escolha a resolução e o formato e clique em «Transferir».</translation>
     </message>
     <message>
         <source>My Social Media Account</source>
@@ -1137,11 +1137,11 @@ análise</translation>
     </message>
     <message>
         <source>This video analyse failed,click &apos;analyse&apos; to redownload.</source>
-        <translation>A análise deste vídeo falhou; clique em &apos;Analisar&apos; para o transferir novamente.</translation>
+        <translation>A análise deste vídeo falhou; clique em «Analisar» para o transferir novamente.</translation>
     </message>
     <message>
         <source>This video has been downloaded before,but not found, clicked &apos;analyse&apos; to redownload.</source>
-        <translation>Este vídeo já foi transferido, mas não foi encontrado; clique em &apos;Analisar&apos; para o transferir novamente.</translation>
+        <translation>Este vídeo já foi transferido, mas não foi encontrado; clique em «Analisar» para o transferir novamente.</translation>
     </message>
     <message>
         <source>Hide</source>
@@ -1244,6 +1244,10 @@ análise</translation>
         <source>Videos</source>
         <translation>Vídeos</translation>
     </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
 </context>
 <context>
     <name>YtbUpgradeDialog</name>
@@ -1265,7 +1269,7 @@ análise</translation>
     </message>
     <message>
         <source>Program update is needed for the new downloader engine. Please click &quot;Update&quot; to download the newest version or you can click &quot;Continue&quot; to work with the current engine.</source>
-        <translation>O novo motor de transferência exige uma atualização do programa. Clique em &quot;Atualizar&quot; para transferir a versão mais recente ou em &quot;Continuar&quot; para trabalhar com o motor atual.</translation>
+        <translation>O novo motor de transferência exige uma atualização do programa. Clique em «Atualizar» para transferir a versão mais recente ou em «Continuar» para trabalhar com o motor atual.</translation>
     </message>
 </context>
 <context>

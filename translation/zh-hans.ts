@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>清空成功</translation>
+        <translation>清空已完成</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>清空成功</translation>
+        <translation>清空已完成的下载</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -565,11 +565,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>连接冲突</translation>
+        <translation>链接冲突</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>只能选择添加直播连接文件或非直播连接文件。</translation>
+        <translation>只能添加直播链接或非直播链接，不能同时添加。</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>选择输出目录</translation>
+        <translation>选择输出文件夹</translation>
     </message>
     <message>
         <source>Alert</source>
@@ -871,7 +871,7 @@ Analyzing</source>
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>选择输出目录</translation>
+        <translation>选择输出文件夹</translation>
     </message>
 </context>
 <context>
@@ -1243,6 +1243,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>个视频</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>未知</translation>
     </message>
 </context>
 <context>

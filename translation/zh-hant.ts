@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Clean Succeed</source>
-        <translation>清除成功</translation>
+        <translation>清除已完成</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Clean succeeded</source>
-        <translation>清除成功</translation>
+        <translation>清除已完成的下載</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -565,11 +565,11 @@
     </message>
     <message>
         <source>Connections Conflicted</source>
-        <translation>連線衝突</translation>
+        <translation>連結衝突</translation>
     </message>
     <message>
         <source>You can only choose to add live connections file or non live connections.</source>
-        <translation>只能選擇新增直播連線檔案或非直播連線檔案。</translation>
+        <translation>只能新增直播連結或非直播連結，無法同時新增。</translation>
     </message>
     <message>
         <source>which one would you want to add?</source>
@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>選擇輸出目錄</translation>
+        <translation>選擇輸出資料夾</translation>
     </message>
     <message>
         <source>Alert</source>
@@ -871,7 +871,7 @@ Analyzing</source>
     </message>
     <message>
         <source>Select Output Directory</source>
-        <translation>選擇輸出目錄</translation>
+        <translation>選擇輸出資料夾</translation>
     </message>
 </context>
 <context>
@@ -1243,6 +1243,10 @@ Analyzing</source>
     <message>
         <source>Videos</source>
         <translation>部影片</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>未知</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // The translation files against the sources: lupdate over src/ finds nothing
-// to add or drop, every language file holds the same messages, en.ts is the
-// identity, and the texts the engine looks up at run time are found in the
-// files under the context they are looked up in.
+// to add or drop, every language file holds the same messages, all finished
+// and with their placeholders, en.ts is the identity, two texts of one
+// window never read the same, and the texts the engine looks up at run time
+// are found in the files under the context they are looked up in.
 
 #include "function/CMediaInfoMgr/private/ProfileMgr/Profile.h"
 #include "function/Youtube/YoutubeStructure.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -83,6 +85,57 @@ public:
         return QString();
     }
 };
+
+QStringList placeholdersOf(const QString& text)
+{
+    QStringList out;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("%\\d")).globalMatch(text);
+    while (it.hasNext())
+        out << it.next().captured();
+    out.sort();
+    return out;
+}
+
+// Two sources of one context that are meant to read the same in a language.
+struct SameReading
+{
+    const char* context;
+    const char* first;
+    const char* second;
+    QStringList languages; // empty: every language
+};
+
+const QList<SameReading>& sameReadings()
+{
+    static const QList<SameReading> pairs{
+        // A tool button's text and its own tooltip.
+        {"DownloaderForm", "Back", "Back to home page", {}},
+        {"DownloaderForm", "Add Url", "Add video", {}},
+        {"DownloaderForm", "Clean", "Clean all", {}},
+        {"DownloaderForm", "Clean Succeed", "Clean succeeded", {}},
+        // One text spelt two ways in the sources.
+        {"CNorVideoDlItem", "Waring", "Warning", {}},
+        {"UrlAnalyserDialog", "Download Selected Videoes", "Download Selected Videos", {}},
+        {"UrlAnalyserDialog", "%1 's %2 watch later playlist", "%1's %2 watch later playlist", {}},
+        // A count's word, where the language has no plural of it.
+        {"YoutubePrivate", "Video", "Videos",
+         {QStringLiteral("it"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("zh-hans"),
+          QStringLiteral("zh-hant")}},
+    };
+    return pairs;
+}
+
+bool meantToReadTheSame(const QString& language, const QString& context, const QString& a, const QString& b)
+{
+    for (const SameReading& p : sameReadings()) {
+        if (context != QLatin1String(p.context) || !(p.languages.isEmpty() || p.languages.contains(language)))
+            continue;
+        if ((a == QLatin1String(p.first) && b == QLatin1String(p.second))
+            || (a == QLatin1String(p.second) && b == QLatin1String(p.first)))
+            return true;
+    }
+    return false;
+}
 
 QStringList keysOf(const QSet<Key>& keys)
 {
@@ -167,12 +220,54 @@ private slots:
             const QSet<Key> has(other.keyBegin(), other.keyEnd());
             QVERIFY2(has == keys, qPrintable(name + QStringLiteral(" differs from en.ts:\n")
                                              + keysOf((keys - has) + (has - keys)).join(QLatin1Char('\n'))));
+            // What lrelease counts as unfinished falls back to English.
+            QStringList faults;
+            for (const Message& m : other) {
+                if (!m.finished || m.translation.isEmpty())
+                    faults << QStringLiteral("unfinished: ") + m.context + QStringLiteral(": ") + m.source;
+                else if (placeholdersOf(m.translation) != placeholdersOf(m.source))
+                    faults << QStringLiteral("placeholders differ: ") + m.context + QStringLiteral(": ") + m.source;
+            }
+            QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
         }
     }
 
+    // Within one context, texts that say different things read differently:
+    // two settings, buttons or messages with one translation cannot be told
+    // apart. Only the pairs meant to read the same may share one.
+    void differentTextsReadDifferently_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : tsFiles())
+            if (name != QLatin1String("en.ts"))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+    void differentTextsReadDifferently()
+    {
+        QFETCH(QString, name);
+        const QString language = name.chopped(3);
+        QString error;
+        const QMap<Key, Message> messages = readTs(sourceDir() + QStringLiteral("/translation/") + name, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QMap<QPair<QString, QString>, QStringList> sourcesOf; // (context, translation) -> sources
+        for (const Message& m : messages)
+            sourcesOf[{m.context, m.translation}] << m.source;
+        QStringList shared;
+        for (auto it = sourcesOf.cbegin(); it != sourcesOf.cend(); ++it) {
+            const QStringList& sources = it.value();
+            for (int i = 0; i < sources.size(); ++i)
+                for (int j = i + 1; j < sources.size(); ++j)
+                    if (!meantToReadTheSame(language, it.key().first, sources.at(i), sources.at(j)))
+                        shared << QStringLiteral("%1: \"%2\" and \"%3\" both read \"%4\"")
+                                      .arg(it.key().first, sources.at(i), sources.at(j), it.key().second);
+        }
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1Char('\n'))));
+    }
+
     // The engine's texts shown in the windows (row placeholders, item
-    // counts, a profile's detail labels) are looked up under a context and
-    // source the files hold, or no translation could ever reach them.
+    // counts, the stored "N/A", a profile's detail labels) are looked up
+    // under a context and source the files hold, or no translation could
+    // ever reach them.
     void engineTextsAreLookedUpAsTheFilesHoldThem()
     {
         QString error;
@@ -187,6 +282,7 @@ private slots:
         Youtube_Structure::placeholderTitle(true, -1);
         Youtube_Structure::itemCountText(1);
         Youtube_Structure::itemCountText(2);
+        Youtube_Structure::shownValue(Youtube_Structure::notAvailable());
         Profile node;
         node.frameRate = QStringLiteral("keep original");
         node.resolution = QStringLiteral("1280x720");

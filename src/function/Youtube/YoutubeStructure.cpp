@@ -36,7 +36,14 @@ QString resolutionText(const QString& width, const QString& height)
         return width;
     if (!height.isEmpty())
         return height;
-    return QStringLiteral("N/A");
+    return notAvailable();
+}
+
+QString shownValue(const QString& stored)
+{
+    if (stored == notAvailable())
+        return QCoreApplication::translate("YoutubePrivate", "N/A");
+    return stored;
 }
 
 } // namespace Youtube_Structure

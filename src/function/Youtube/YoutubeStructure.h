@@ -163,8 +163,15 @@ QString displayTitle(const QString& title, bool analysed, int status, const char
 // Second line of a list row: "%1 %2" with the count and "Video"/"Videos";
 // empty for an empty list.
 QString itemCountText(int count, const char* context = "YoutubePrivate");
-// "%1x%2" of width and height, the one present alone, else "N/A".
+// "%1x%2" of width and height, the one present alone, else notAvailable().
 QString resolutionText(const QString& width, const QString& height);
+// What the records and the download list hold for a format value the site
+// did not give; kept in English there, so that a list written under one
+// interface language reads the same under another.
+inline QString notAvailable() { return QStringLiteral("N/A"); }
+// A stored format value as a window shows it: notAvailable() in the
+// interface's language, any other value as it is.
+QString shownValue(const QString& stored);
 
 } // namespace Youtube_Structure
 

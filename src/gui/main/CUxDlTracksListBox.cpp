@@ -2,6 +2,7 @@
 
 #include "ui_trackitem.h"
 
+#include "function/Youtube/YoutubeStructure.h"
 #include "gui/UIBaseData/UIBaseData.h"
 
 #include <QEvent>
@@ -51,9 +52,10 @@ CUxDlTrackItem::CUxDlTrackItem(const DownloadMedia& entry, bool checked, int ind
     : CUxTrackItem(QString(), checked, index, box, -1), m_media(entry)
 {
     ui->TrackNameLab->installEventFilter(this);
-    m_formatText = tr("Format: %1").arg(entry.format);
-    m_resolutionText = tr("Resolution: %1").arg(entry.resolution);
-    m_sizeText = tr("Size: %1").arg(entry.fileSize);
+    using Youtube_Structure::shownValue;
+    m_formatText = tr("Format: %1").arg(shownValue(entry.format));
+    m_resolutionText = tr("Resolution: %1").arg(shownValue(entry.resolution));
+    m_sizeText = tr("Size: %1").arg(shownValue(entry.fileSize));
     QFont font(UIBaseData::instance()->fontFamily());
     font.setPixelSize(UIBaseData::scaled(12.0f));
     ui->TrackNameLab->setFont(font);

@@ -210,6 +210,9 @@ void DownloaderForm::setUpMenu()
     ui->btn_websites->setTextColors(QStringLiteral("#434652"), QStringLiteral("#009cff"), QStringLiteral("#009cff"), QString());
     connect(ui->btn_websites, &BtnWidget::doClicked, this, &DownloaderForm::onSurpportedWeb);
 
+    // Out of sight and tied to nothing, yet sized to its text like its
+    // neighbours: a fixed width cuts "Add Music" in most languages.
+    ui->menuBtn_addMusic->fitToText();
     setBasePos(ui->menuBtn_addVideo, QPoint(32, 18));
     placeRightOfWidget(ui->menuBtn_clean, ui->menuBtn_addVideo, 50);
     placeRightOfWidget(ui->menuBtn_cleanSucceed, ui->menuBtn_clean, 66);

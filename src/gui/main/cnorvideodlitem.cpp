@@ -319,8 +319,8 @@ void CNorVideoDlItem::refreshInfo()
     // A stored task may name no format or one that no longer exists.
     const DownloadMedia* m = item.chosenMedia();
     const QString format = m ? m->format : QString();
-    const QString resolution = m ? m->resolution : QString();
-    const QString size = m ? m->fileSize : QString();
+    const QString resolution = m ? Youtube_Structure::shownValue(m->resolution) : QString();
+    const QString size = m ? Youtube_Structure::shownValue(m->fileSize) : QString();
     QLabel* title = form ? form->labTitle : liveForm->labTitle;
     QLabel* fmt = form ? form->labFormat : liveForm->labFormat;
     QLabel* res = form ? form->labResolution : liveForm->labResolution;
@@ -328,8 +328,8 @@ void CNorVideoDlItem::refreshInfo()
 
     UIBaseData::setElidedText(title, item.title, Qt::ElideRight, title->width());
     title->setToolTip(plainTip(item.title));
-    UIBaseData::setElidedText(fmt, format.toUpper(), Qt::ElideRight, -1);
-    fmt->setToolTip(plainTip(format));
+    UIBaseData::setElidedText(fmt, Youtube_Structure::shownValue(format.toUpper()), Qt::ElideRight, -1);
+    fmt->setToolTip(plainTip(Youtube_Structure::shownValue(format)));
     UIBaseData::setElidedText(res, resolution, Qt::ElideRight, res->width());
     res->setToolTip(plainTip(resolution));
     UIBaseData::setElidedText(sz, size, Qt::ElideRight, sz->width());

@@ -348,9 +348,9 @@ YoutubeItem FormatChoice::formatRow(const Item& item, int k)
     row.resolution = Youtube_Structure::resolutionText(m.width, m.height);
     row.codec = m.vcodec.isEmpty() ? m.acodec : m.vcodec;
     row.ext = m.targetExt;
-    row.fps = (m.fps.isEmpty() && m.hasVideo()) ? QStringLiteral("N/A") : m.fps;
-    row.abr = m.abr.isEmpty() ? QStringLiteral("N/A") : m.abr;
-    row.size = m.filesize.isEmpty() ? QStringLiteral("N/A") : sizeText(m.filesize);
+    row.fps = (m.fps.isEmpty() && m.hasVideo()) ? Youtube_Structure::notAvailable() : m.fps;
+    row.abr = m.abr.isEmpty() ? Youtube_Structure::notAvailable() : m.abr;
+    row.size = m.filesize.isEmpty() ? Youtube_Structure::notAvailable() : sizeText(m.filesize);
     row.language = m.language;
     return row;
 }

@@ -111,12 +111,12 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
 
         DownloadMedia m;
         m.streamUrl = f.url;
-        m.format = f.targetExt.isEmpty() ? QStringLiteral("N/A") : f.targetExt;
+        m.format = f.targetExt.isEmpty() ? Youtube_Structure::notAvailable() : f.targetExt;
         m.resolution = Youtube_Structure::resolutionText(f.width, f.height);
         m.forgeMediaForMp3 = f.forgeMediaForMp3;
         const double size = sizeOf(f);
         const QString sizeText = FormatChoice::sizeText(QString::number(size, 'g', 6));
-        m.fileSize = sizeText == QLatin1String("0") ? QStringLiteral("N/A") : sizeText;
+        m.fileSize = sizeText == QLatin1String("0") ? Youtube_Structure::notAvailable() : sizeText;
         m.isMusic = !f.hasVideo();
         m.videoPartCount = f.videoPartCount;
         m.formatID = f.formatId;

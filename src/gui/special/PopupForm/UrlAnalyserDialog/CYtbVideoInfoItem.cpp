@@ -91,17 +91,19 @@ int CYtbVideoInfoItem::itemHeight()
 
 void CYtbVideoInfoItem::writeTexts()
 {
+    using Youtube_Structure::shownValue;
     m_btnCheck->setChecked(m_record.checkState == 2);
+    const QString resolution = shownValue(m_record.resolution);
     if (Youtube::instance()->isMusicMode() && !m_record.language.isEmpty())
-        m_labQuality->setText(tr("Quality: %1 (%2)").arg(m_record.resolution, m_record.language));
+        m_labQuality->setText(tr("Quality: %1 (%2)").arg(resolution, m_record.language));
     else
-        m_labQuality->setText(tr("Quality: %1").arg(m_record.resolution));
+        m_labQuality->setText(tr("Quality: %1").arg(resolution));
     m_labCodec->setText(tr("Extention: %1").arg(m_record.ext));
     if (!m_record.fps.isEmpty())
-        m_labOther->setText(tr("Frame Rate: %1").arg(m_record.fps));
+        m_labOther->setText(tr("Frame Rate: %1").arg(shownValue(m_record.fps)));
     else
-        m_labOther->setText(tr("Bit Rate: %1").arg(m_record.abr));
-    m_labSize->setText(tr("Size: %1").arg(m_record.size));
+        m_labOther->setText(tr("Bit Rate: %1").arg(shownValue(m_record.abr)));
+    m_labSize->setText(tr("Size: %1").arg(shownValue(m_record.size)));
 }
 
 void CYtbVideoInfoItem::setData(const YoutubeItem& record)
