@@ -349,14 +349,17 @@ private slots:
     void previewKeepsToTheProxy_data()
     {
         QTest::addColumn<LoggingProxy::Protocol>("protocol");
-        QTest::newRow("http") << LoggingProxy::Http;
+        QTest::addColumn<QString>("host");
+        QTest::newRow("http") << LoggingProxy::Http << "http://127.0.0.1";
         // The player's http protocol knows no SOCKS: it must not play at all.
-        QTest::newRow("socks5") << LoggingProxy::Socks5;
+        QTest::newRow("socks5, bare host") << LoggingProxy::Socks5 << "127.0.0.1";
+        QTest::newRow("socks5, with its scheme") << LoggingProxy::Socks5 << "socks5://127.0.0.1";
     }
 
     void previewKeepsToTheProxy()
     {
         QFETCH(LoggingProxy::Protocol, protocol);
+        QFETCH(QString, host);
         const QString clip = AvTestMedia::h264Aac();
         QVERIFY(!clip.isEmpty());
         m_server.serveFolder(QStringLiteral("/proxied"), QFileInfo(clip).absolutePath());
@@ -364,9 +367,7 @@ private slots:
         LoggingProxy proxy(protocol);
         QVERIFY(proxy.start());
         EngineTestEnv::setSetting(QStringLiteral("proxy/enabled"), QStringLiteral("true"));
-        EngineTestEnv::setSetting(QStringLiteral("proxy/hostName"), protocol == LoggingProxy::Http
-                                                                         ? QStringLiteral("http://127.0.0.1")
-                                                                         : QStringLiteral("127.0.0.1"));
+        EngineTestEnv::setSetting(QStringLiteral("proxy/hostName"), host);
         EngineTestEnv::setSetting(QStringLiteral("proxy/port"), QString::number(proxy.port()));
         const auto off = qScopeGuard(
             [] { EngineTestEnv::setSetting(QStringLiteral("proxy/enabled"), QStringLiteral("false")); });
