@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only when one is missing.
+# qt5-image-formats-plugins: Qt reads WebP, the sites' usual thumbnail, only
+# through its plug-in.
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -10,6 +12,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
   qtmultimedia5-dev libqt5multimedia5-plugins libgl1-mesa-dri libgl-dev libx11-dev libfftw3-dev
   libdvdread-dev xdg-utils fonts-wine
+  qt5-image-formats-plugins
 )
 # Only the test run needs these (a private sound server for the sound
 # tests, disc authoring, a CJK font to measure the Asian interface texts);

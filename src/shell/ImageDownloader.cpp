@@ -1,5 +1,6 @@
 #include "shell/ImageDownloader.h"
 #include "shell/ImageDownloaderPrivate.h"
+#include "shell/ProxySetting.h"
 #include "shell/SettingsStore.h"
 
 #include <QBuffer>
@@ -181,24 +182,7 @@ void ImageDownloaderPrivate::run()
 
 QNetworkProxy ImageDownloaderPrivate::proxyFromSettings(SettingsStore* store)
 {
-    if (!store || store->value(QStringLiteral("proxy/enabled")) != QLatin1String("true"))
-        return QNetworkProxy(QNetworkProxy::DefaultProxy);
-    QString host = store->value(QStringLiteral("proxy/hostName"));
-    const QString portText = store->value(QStringLiteral("proxy/port"));
-    if (host.isEmpty() || portText.isEmpty())
-        return QNetworkProxy(QNetworkProxy::DefaultProxy);
-    QNetworkProxy::ProxyType type;
-    if (host.contains(QLatin1String("http"))) {
-        type = QNetworkProxy::HttpProxy;
-        host.remove(QStringLiteral("http://"));
-        host.remove(QStringLiteral("https://"));
-    } else {
-        type = QNetworkProxy::Socks5Proxy;
-        host.remove(QStringLiteral("socks5://"));
-    }
-    bool ok = false;
-    const uint port = portText.toUInt(&ok, 10);
-    return QNetworkProxy(type, host, quint16(ok && port <= 65535 ? port : 0));
+    return ProxySetting::read(store).networkProxy();
 }
 
 void ImageDownloaderPrivate::downloadImage(const QString& url)

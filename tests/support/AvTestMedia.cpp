@@ -196,6 +196,16 @@ QString siteClip(const QString& name)
         "-f", "mp4"});
 }
 
+QByteArray webpPicture(int width, int height, const QColor& colour)
+{
+    const QString name = QStringLiteral("picture_%1x%2_%3.webp").arg(width).arg(height).arg(colour.name().mid(1));
+    const QString path = make(name, QStringList{
+        "-f", "lavfi", "-i", QStringLiteral("color=c=0x%1:s=%2x%3").arg(colour.name().mid(1)).arg(width).arg(height),
+        "-frames:v", "1", "-c:v", "libwebp", "-lossless", "1", "-f", "webp"});
+    QFile f(path);
+    return !path.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString webVtt(const QString& name, const QString& text)
 {
     const QString path = QDir(folder()).filePath(name);

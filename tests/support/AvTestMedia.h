@@ -5,6 +5,7 @@
 // playback keeps tests quick.
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ int peakLevel(const QByteArray& s16Stereo);
 // server to the real downloader. Small, so analysing and downloading stay quick.
 // 2 s 160x120 H.264 at 10 fps with 440 Hz AAC, as "<name>.mp4".
 QString siteClip(const QString& name);
+// A WebP picture of one colour, made by ffmpeg (not by Qt, whose WebP
+// support is what the tests look for).
+QByteArray webpPicture(int width, int height, const QColor& colour);
 // A WebVTT file "<name>" with one cue reading text.
 QString webVtt(const QString& name, const QString& text);
 // An HLS master playlist ("hlsmaster/master.m3u8") of two 2 s variants,

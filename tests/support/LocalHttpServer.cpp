@@ -237,6 +237,7 @@ private:
             req.path = QStringLiteral("/");
         req.received = QDateTime::currentDateTime();
         req.connectionId = m_id;
+        req.peerPort = m_socket->peerPort();
         const QByteArray connection = req.header("Connection").toLower();
         m_clientWantsClose = connection.contains("close") || (m_http10 && !connection.contains("keep-alive"));
 

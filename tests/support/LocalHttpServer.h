@@ -49,6 +49,7 @@ public:
         QByteArray body;
         QDateTime received;
         int connectionId = 0;       // same value for requests on one kept-alive connection
+        quint16 peerPort = 0;       // the client's port (tells a proxy's connection from a direct one)
 
         // Case-insensitive header lookup; empty when absent.
         QByteArray header(const QByteArray& name) const;

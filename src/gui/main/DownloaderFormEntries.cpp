@@ -19,9 +19,11 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "platform/FileManager.h"
+#include "shell/ProxySetting.h"
 #include "shell/ServiceHosts.h"
 #include "shell/SettingsStore.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -143,20 +145,13 @@ bool DownloaderForm::eventFilter(QObject* watched, QEvent* event)
 
 QHash<QString, QVariant> DownloaderForm::getProxy()
 {
-    // The engine's own rule: a proxy the user switched off, or one without
-    // a host or a usable port, is no proxy at all.
+    // The player's http protocol takes an HTTP proxy only; behind a SOCKS5
+    // proxy the preview of a web address is refused instead (see the play
+    // button).
     QHash<QString, QVariant> hash;
-    if (setting(QStringLiteral("proxy/enabled")) != QLatin1String("true"))
-        return hash;
-    const QString host = setting(QStringLiteral("proxy/hostName")).trimmed();
-    bool ok = false;
-    const int port = setting(QStringLiteral("proxy/port")).trimmed().toInt(&ok);
-    if (host.isEmpty() || !ok || port < 1 || port > 65535)
-        return hash;
-    QString value = QStringLiteral("%1:%2").arg(host).arg(port);
-    if (!value.contains(QLatin1String("://")))
-        value.prepend(QLatin1String("http://"));
-    hash.insert(QStringLiteral("http_proxy"), value);
+    const ProxySetting proxy = ProxySetting::read();
+    if (proxy.kind == ProxySetting::Http)
+        hash.insert(QStringLiteral("http_proxy"), proxy.address());
     return hash;
 }
 
@@ -287,6 +282,12 @@ void DownloaderForm::on_m_pBtnPlayPause_clicked()
     }
     if (address.isEmpty())
         return;
+    if (isWebAddress(address) && ProxySetting::read().kind == ProxySetting::Socks5) {
+        // The player would go straight to the site.
+        qWarning() << "the preview cannot play a web address through a SOCKS5 proxy";
+        onLoadError();
+        return;
+    }
     PlayPara para;
     para.url = address;
     para.online = true;

@@ -139,6 +139,20 @@ private slots:
         QTest::newRow("proxy") << int(VideoRun)
             << QStringList{"proxy/enabled", "true", "proxy/hostName", "http://px", "proxy/port", "8080"} << QString()
             << QStringList{"-i", "--ignore-config", "--proxy", "http://px:8080", "--plugin-dirs", P, "-J", "--", "URL"};
+        QTest::newRow("https proxy") << int(VideoRun)
+            << QStringList{"proxy/enabled", "true", "proxy/hostName", "https://px", "proxy/port", "8080"} << QString()
+            << QStringList{"-i", "--ignore-config", "--proxy", "http://px:8080", "--plugin-dirs", P, "-J", "--", "URL"};
+        QTest::newRow("socks5 proxy, bare host") << int(VideoRun)
+            << QStringList{"proxy/enabled", "true", "proxy/hostName", "px", "proxy/port", "1080"} << QString()
+            << QStringList{"-i", "--ignore-config", "--proxy", "socks5://px:1080", "--plugin-dirs", P, "-J", "--", "URL"};
+        QTest::newRow("socks5 proxy, with its scheme") << int(VideoRun)
+            << QStringList{"proxy/enabled", "true", "proxy/hostName", "socks5://10.0.0.1", "proxy/port", "1080"}
+            << QString()
+            << QStringList{"-i", "--ignore-config", "--proxy", "socks5://10.0.0.1:1080", "--plugin-dirs", P, "-J",
+                           "--", "URL"};
+        QTest::newRow("proxy, port not a number") << int(VideoRun)
+            << QStringList{"proxy/enabled", "true", "proxy/hostName", "http://px", "proxy/port", "80a"} << QString()
+            << QStringList{"-i", "--ignore-config", "--proxy", "http://px:0", "--plugin-dirs", P, "-J", "--", "URL"};
         QTest::newRow("proxy, empty port") << int(VideoRun)
             << QStringList{"proxy/enabled", "true", "proxy/hostName", "px", "proxy/port", ""} << QString()
             << QStringList{"-i", "--ignore-config", "--plugin-dirs", P, "-J", "--", "URL"};

@@ -7,6 +7,7 @@
 #include "DialogAnswerer.h"
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "LoggingProxy.h"
 #include "PageTestEnv.h"
 #include "PlatformGuard.h"
 #include "RunEnd.h"
@@ -33,6 +34,8 @@
 #include <memory>
 
 static constexpr int kWaitMs = 30000;
+
+Q_DECLARE_METATYPE(LoggingProxy::Protocol)
 
 class TstDownloaderFormEntries : public QObject
 {
@@ -101,16 +104,19 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("expected");   // empty: no entry at all
 
-        QTest::newRow("host and port") << "true" << "proxy.local" << "8080" << "http://proxy.local:8080";
-        QTest::newRow("scheme kept") << "true" << "socks5://proxy.local" << "1080" << "socks5://proxy.local:1080";
-        QTest::newRow("highest port") << "true" << "p" << "65535" << "http://p:65535";
-        QTest::newRow("switched off") << "false" << "proxy.local" << "8080" << "";
-        QTest::newRow("never set") << "" << "proxy.local" << "8080" << "";
+        QTest::newRow("http host") << "true" << "http://proxy.local" << "8080" << "http://proxy.local:8080";
+        QTest::newRow("https host") << "true" << "https://proxy.local" << "8080" << "http://proxy.local:8080";
+        QTest::newRow("highest port") << "true" << "http://p" << "65535" << "http://p:65535";
+        // A bare host is a SOCKS5 proxy, which the player cannot use.
+        QTest::newRow("bare host") << "true" << "proxy.local" << "1080" << "";
+        QTest::newRow("socks5 host") << "true" << "socks5://proxy.local" << "1080" << "";
+        QTest::newRow("switched off") << "false" << "http://proxy.local" << "8080" << "";
+        QTest::newRow("never set") << "" << "http://proxy.local" << "8080" << "";
         QTest::newRow("empty host") << "true" << "" << "8080" << "";
         QTest::newRow("both empty") << "true" << "" << "" << "";
-        QTest::newRow("port 0") << "true" << "p" << "0" << "";
-        QTest::newRow("port too high") << "true" << "p" << "65536" << "";
-        QTest::newRow("port not a number") << "true" << "p" << "80a" << "";
+        // A port that is no number fails at the proxy, never around it.
+        QTest::newRow("port too high") << "true" << "http://p" << "65536" << "http://p:0";
+        QTest::newRow("port not a number") << "true" << "http://p" << "80a" << "http://p:0";
     }
 
     void proxyForThePreview()
@@ -337,6 +343,60 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f->VideoPlayer->state(), TwAV::AVPlayer::PlayingState, kWaitMs);
         f->VideoPlayer->stop();
         QTRY_COMPARE_WITH_TIMEOUT(f->VideoPlayer->state(), TwAV::AVPlayer::StoppedState, kWaitMs);
+        page.clearDownloadList();
+    }
+
+    void previewKeepsToTheProxy_data()
+    {
+        QTest::addColumn<LoggingProxy::Protocol>("protocol");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("http") << LoggingProxy::Http << "http://127.0.0.1";
+        // The player's http protocol knows no SOCKS: it must not play at all.
+        QTest::newRow("socks5, bare host") << LoggingProxy::Socks5 << "127.0.0.1";
+        QTest::newRow("socks5, with its scheme") << LoggingProxy::Socks5 << "socks5://127.0.0.1";
+    }
+
+    void previewKeepsToTheProxy()
+    {
+        QFETCH(LoggingProxy::Protocol, protocol);
+        QFETCH(QString, host);
+        const QString clip = AvTestMedia::h264Aac();
+        QVERIFY(!clip.isEmpty());
+        m_server.serveFolder(QStringLiteral("/proxied"), QFileInfo(clip).absolutePath());
+        const QString path = QStringLiteral("/proxied/") + QFileInfo(clip).fileName();
+        LoggingProxy proxy(protocol);
+        QVERIFY(proxy.start());
+        EngineTestEnv::setSetting(QStringLiteral("proxy/enabled"), QStringLiteral("true"));
+        EngineTestEnv::setSetting(QStringLiteral("proxy/hostName"), host);
+        EngineTestEnv::setSetting(QStringLiteral("proxy/port"), QString::number(proxy.port()));
+        const auto off = qScopeGuard(
+            [] { EngineTestEnv::setSetting(QStringLiteral("proxy/enabled"), QStringLiteral("false")); });
+        m_server.clearRequests();
+
+        DownloaderForm page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        Ui::DownloaderForm* f = page.form();
+        addRow(page, QStringLiteral("Proxied"), m_server.url(path).toString());
+        page.downloadList()->selectFirst(false);
+        DialogAnswerer answerer;
+        if (protocol == LoggingProxy::Socks5)
+            answerer.press("MsgDialog", QStringLiteral("btn_0"));
+        f->m_pBtnPlayPause->click();
+        if (protocol == LoggingProxy::Http) {
+            QTRY_COMPARE_WITH_TIMEOUT(f->VideoPlayer->state(), TwAV::AVPlayer::PlayingState, kWaitMs);
+            f->VideoPlayer->stop();
+            QTRY_COMPARE_WITH_TIMEOUT(f->VideoPlayer->state(), TwAV::AVPlayer::StoppedState, kWaitMs);
+            QVERIFY(m_server.requestCount(path) > 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+            QVERIFY(answerer.seen.value(0).texts.contains(QStringLiteral("This video was not successfully loaded.")));
+            QCOMPARE(playing(page), QString());
+            QCOMPARE(m_server.requestCount(path), 0);
+        }
+        const QSet<quint16> proxied = proxy.onwardPorts();
+        for (const LocalHttpServer::Request& r : m_server.requests())
+            QVERIFY2(proxied.contains(r.peerPort), qPrintable(QStringLiteral("direct: ") + r.path));
         page.clearDownloadList();
     }
 

@@ -1,6 +1,7 @@
 #include "function/VersionCheck/private/Downloader.h"
 
 #include "platform/Online.h"
+#include "shell/ProxySetting.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -83,6 +84,8 @@ void Downloader::onFinished()
 void Downloader::run()
 {
     QNetworkAccessManager nam;
+    // A user behind a proxy reaches us only through it.
+    nam.setProxy(ProxySetting::read().networkProxy());
     QByteArray body;
     int redirects = 0;
     while (!m_url.isEmpty()) {

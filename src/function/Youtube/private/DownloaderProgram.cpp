@@ -3,6 +3,7 @@
 #include "function/Youtube/Youtube.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
+#include "shell/ProxySetting.h"
 #include "shell/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -183,11 +184,11 @@ QString workingFolder()
 
 QStringList proxyArguments()
 {
-    const QString host = setting("proxy/hostName");
-    const QString port = setting("proxy/port");
-    if (setting("proxy/enabled") != QLatin1String("true") || host.isEmpty() || port.isEmpty())
+    // With its scheme: a bare host:port would be taken for an HTTP proxy.
+    const QString address = ProxySetting::read().address();
+    if (address.isEmpty())
         return {};
-    return {QStringLiteral("--proxy"), host + QLatin1Char(':') + port};
+    return {QStringLiteral("--proxy"), address};
 }
 
 QStringList credentialArguments(const QString& credentialsFile)

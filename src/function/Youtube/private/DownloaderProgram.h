@@ -59,7 +59,8 @@ QProcessEnvironment environment();
 QString workingFolder();
 
 // Option pieces, each empty when its condition does not hold.
-// "--proxy host:port" when proxy/enabled is "true" and host and port are set.
+// "--proxy" and the settings' proxy as "http://host:port" or
+// "socks5://host:port"; empty without a proxy.
 QStringList proxyArguments();
 // "--config-locations <file>" for a credentials file; nothing for an empty path.
 QStringList credentialArguments(const QString& credentialsFile);

@@ -92,7 +92,7 @@ private slots:
         EngineTestEnv::setSetting(QStringLiteral("proxy/enabled"), QStringLiteral("false"));
         EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), QString());
         const QStringList expected{
-            "--ignore-config", "--proxy", "127.0.0.1:3128", "--config-locations", "/tmp/acc.conf",
+            "--ignore-config", "--proxy", "socks5://127.0.0.1:3128", "--config-locations", "/tmp/acc.conf",
             "-i", "-f", "137+140", "--embed-metadata", "--xattrs",
             "--plugin-dirs", DownloaderProgram::pluginFolder(), "--ffmpeg-location", "/usr/bin", "--hls-use-mpegts",
             "--no-part", "--rm-cache-dir", "--retries", "infinite", "--retry-sleep", "exp=1:30",
@@ -125,6 +125,17 @@ private slots:
         QTest::newRow("by height") << "22" << "" << "Auto" << "mp4" << "" << "720"
                                    << QStringList{"--format-sort", "+vcodec:avc,+acodec:m4a", "-S", "res:720"} << ""
                                    << "";
+        QTest::newRow("by height, m4a") << "140" << "" << "Auto" << "M4A" << "" << "144"
+                                        << QStringList{"--format-sort", "+vcodec:avc,+acodec:m4a", "-S", "res:144"}
+                                        << "" << "";
+        QTest::newRow("by height, webm") << "243" << "" << "Auto" << "webm" << "" << "360"
+                                         << QStringList{"-f", "bv*[ext=webm]+ba[ext=webm]/b[ext=webm]", "-S", "res:360"}
+                                         << "" << "";
+        QTest::newRow("by height, other container")
+            << "36" << "" << "Auto" << "3GP" << "" << "240"
+            << QStringList{"-f", "bv*[ext=3gp]+ba[ext=3gp]/b[ext=3gp]", "-S", "res:240"} << "" << "";
+        QTest::newRow("by height, unfit extension")
+            << "43" << "" << "Auto" << "we]bm" << "" << "360" << QStringList{"-f", "43", "--embed-metadata"} << "" << "";
         QTest::newRow("height with a pair") << "137" << "140" << "Auto" << "mp4" << "m4a" << "720"
                                             << QStringList{"-f", "137+140"} << "mp4" << "";
     }
@@ -218,13 +229,28 @@ private slots:
         EngineTestEnv::setSetting(QStringLiteral("proxy/port"), QStringLiteral("3128"));
         EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), QStringLiteral("/tmp/cookies.txt"));
         a = DownloadCommand::downloadOptions(job, m, QStringLiteral("/tmp/account.conf")).arguments;
-        QCOMPARE(valueOf(a, QStringLiteral("--proxy")), QStringLiteral("127.0.0.1:3128"));
+        // A host without "http" is a SOCKS5 proxy, for the downloader as for every request.
+        QCOMPARE(valueOf(a, QStringLiteral("--proxy")), QStringLiteral("socks5://127.0.0.1:3128"));
         QCOMPARE(valueOf(a, QStringLiteral("--config-locations")), QStringLiteral("/tmp/account.conf"));
         QCOMPARE(valueOf(a, QStringLiteral("--cookies")), QStringLiteral("/tmp/cookies.txt"));
         QVERIFY(a.indexOf(QStringLiteral("--proxy")) < a.indexOf(QStringLiteral("--config-locations")));
         QVERIFY(a.indexOf(QStringLiteral("--config-locations")) < a.indexOf(QStringLiteral("-f")));
+        // ffmpeg cannot go through it: no variables, and a refusal instead.
+        QCOMPARE(DownloadCommand::ffmpegProxyVariables(), QStringList());
+        QVERIFY(DownloadCommand::ffmpegProxyRefusal().contains(QLatin1String("SOCKS5")));
+        QVERIFY(DownloadCommand::downloadOptions(job, m, QString()).refusal.isEmpty());
+        job.isLiveStream = true;
+        QVERIFY(!DownloadCommand::downloadOptions(job, m, QString()).refusal.isEmpty());
+        job.isLiveStream = false;
+        EngineTestEnv::setSetting(QStringLiteral("proxy/hostName"), QStringLiteral("http://127.0.0.1"));
+        a = DownloadCommand::downloadOptions(job, m, QStringLiteral("/tmp/account.conf")).arguments;
+        QCOMPARE(valueOf(a, QStringLiteral("--proxy")), QStringLiteral("http://127.0.0.1:3128"));
         QCOMPARE(DownloadCommand::ffmpegProxyVariables(),
-                 (QStringList{"http_proxy", "127.0.0.1:3128", "https_proxy", "127.0.0.1:3128"}));
+                 (QStringList{"http_proxy", "http://127.0.0.1:3128", "https_proxy", "http://127.0.0.1:3128"}));
+        QVERIFY(DownloadCommand::ffmpegProxyRefusal().isEmpty());
+        job.isLiveStream = true;
+        QVERIFY(DownloadCommand::downloadOptions(job, m, QString()).refusal.isEmpty());
+        job.isLiveStream = false;
         QVERIFY(!a.contains(QStringLiteral("-u")));
     }
 

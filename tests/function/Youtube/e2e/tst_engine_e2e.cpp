@@ -141,6 +141,32 @@ private slots:
                              .toUtf8(),
                          "application/rss+xml");
 
+        // One height in two containers beside a larger MP4.
+        const QString quality = m_engine.filePath("quality");
+        QVERIFY(QDir().mkpath(quality));
+        const QStringList source{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-f", "lavfi",
+                                 "-i", "sine=f=440:d=1", "-shortest"};
+        QVERIFY(EngineTestEnv::ffmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=1",
+                                                  "-f", "lavfi", "-i", "sine=f=440:d=1", "-shortest", "-c:v",
+                                                  "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "240.mp4"},
+                                      quality));
+        QVERIFY(EngineTestEnv::ffmpeg(source + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                                           "120.mp4"},
+                                      quality));
+        QVERIFY(EngineTestEnv::ffmpeg(source + QStringList{"-c:v", "libvpx-vp9", "-c:a", "libopus", "120.webm"},
+                                      quality));
+        m_server.serveFolder("/quality", quality);
+        m_server.addFile("/quality.html",
+                         QStringLiteral("<!DOCTYPE html><html><head><title>Quality Page</title></head><body>"
+                                        "<video controls>"
+                                        "<source src=\"%1\" type=\"video/mp4\" res=\"240\" label=\"240p\">"
+                                        "<source src=\"%2\" type=\"video/mp4\" res=\"120\" label=\"120p mp4\">"
+                                        "<source src=\"%3\" type=\"video/webm\" res=\"120\" label=\"120p webm\">"
+                                        "</video></body></html>")
+                             .arg(url("/quality/240.mp4"), url("/quality/120.mp4"), url("/quality/120.webm"))
+                             .toUtf8(),
+                         "text/html");
+
         // A large clip served slowly, for stopping downloads midway.
         LocalHttpServer::Route slow;
         slow.generatedBodySize = 64 * 1024 * 1024;
@@ -223,6 +249,65 @@ private slots:
         QVERIFY2(firstStreams.contains("video") && firstStreams.contains("subtitle"), qPrintable(firstStreams.join(",")));
         const QStringList secondStreams = EngineTestEnv::ffprobe(second).codecTypes;
         QVERIFY2(secondStreams.contains("video") && !secondStreams.contains("subtitle"), qPrintable(secondStreams.join(",")));
+    }
+
+    void pickedContainerIsTheFile_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("formatName");   // as ffprobe names the container
+        QTest::addColumn<QStringList>("codecs");
+
+        QTest::newRow("mp4") << "mp4" << "mov,mp4,m4a,3gp,3g2,mj2" << QStringList{"h264", "aac"};
+        QTest::newRow("webm") << "webm" << "matroska,webm" << QStringList{"vp9", "opus"};
+    }
+
+    void pickedContainerIsTheFile()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QString, formatName);
+        QFETCH(QStringList, codecs);
+
+        YoutubeList items;
+        analyse(url("/quality.html"), &items);
+        YoutubeList formats;
+        yt()->lists(formats, 1, 0);
+        int picked = -1;
+        for (int i = 0; i < formats.items.size(); ++i) {
+            const YoutubeItem& f = formats.items.at(i);
+            if (f.ext.compare(ext, Qt::CaseInsensitive) == 0 && f.resolution.contains(QLatin1String("120")))
+                picked = i;
+        }
+        QVERIFY2(picked >= 0, qPrintable(QStringLiteral("no 120p %1 row").arg(ext)));
+        yt()->setChecked(2, picked, true);
+
+        const QList<DownloadItem> selected = yt()->selectedDownloadItems();
+        QCOMPARE(selected.size(), 1);
+        auto job = std::make_unique<DownloadItem>(selected.first());
+        QSignalSpy done(yt(), &Youtube::doDownloadFinished);
+        QVERIFY(yt()->startDownload({job.get()}));
+        QVERIFY(done.wait(120000));
+        QCOMPARE(done.first().at(1).toStringList(), QStringList());
+
+        QString file;
+        for (const QString& f : filesUnder(m_output.path()))
+            if (QFileInfo(f).fileName().startsWith(QLatin1String("Quality Page")) && QFileInfo(f).suffix() == ext)
+                file = f;
+        QVERIFY2(!file.isEmpty(), qPrintable(filesUnder(m_output.path()).join(", ")));
+        const auto cleanup = qScopeGuard([&] { QFile::remove(file); });
+        QProcess probe;
+        probe.start("/usr/bin/ffprobe", {"-v", "error", "-print_format", "json", "-show_streams", "-show_format", file});
+        QVERIFY(probe.waitForFinished(30000));
+        const QJsonObject o = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+        QCOMPARE(o.value("format").toObject().value("format_name").toString(), formatName);
+        QStringList found;
+        int height = 0;
+        for (const QJsonValue& v : o.value("streams").toArray()) {
+            found << v.toObject().value("codec_name").toString();
+            if (v.toObject().value("codec_type").toString() == QLatin1String("video"))
+                height = v.toObject().value("height").toInt();
+        }
+        QCOMPARE(found, codecs);
+        QCOMPARE(height, 120);
     }
 
     void singleClipInOneRun()

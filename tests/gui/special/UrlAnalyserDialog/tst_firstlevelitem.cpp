@@ -1,5 +1,6 @@
 // The analysed list row: what each status shows, the downloaded-before flag, the tick and the looks.
 
+#include "AvTestMedia.h"
 #include "LocalHttpServer.h"
 #include "RunEnd.h"
 #include "ScriptedEngine.h"
@@ -209,30 +210,54 @@ private slots:
         QTRY_COMPARE(shared->attachedCount(), before);
     }
 
+    void servedThumbnailReplacesThePlaceholder_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << "png";
+        // The sites' usual thumbnail; Qt reads it through its image plug-in.
+        QTest::newRow("webp") << "webp";
+    }
+
     void servedThumbnailReplacesThePlaceholder()
     {
+        QFETCH(QString, format);
         LocalHttpServer server;
         QVERIFY(server.start(true));
-        QImage picture(320, 180, QImage::Format_RGB32);
-        picture.fill(QColor(0, 0, 220));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        server.addFile(QStringLiteral("/row.png"), png, "image/png");
+        const QColor blue(0, 0, 220);
+        QByteArray body;
+        if (format == QLatin1String("webp")) {
+            body = AvTestMedia::webpPicture(320, 180, blue);
+        } else {
+            QImage picture(320, 180, QImage::Format_RGB32);
+            picture.fill(blue);
+            QBuffer buffer(&body);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+        }
+        QVERIFY(!body.isEmpty());
+        const QString path = QStringLiteral("/row.") + format;
+        server.addFile(path, body, "image/" + format.toLatin1());
         YoutubeItem r = record(0, true, 0, 3);
-        r.thumbnail = server.url(QStringLiteral("/row.png")).toString();
+        r.thumbnail = server.url(path).toString();
         CYtbFirstLevelItem* row = addRow(r);
+        const QImage before = row->photo()->grab().toImage();
+        const QRgb placeholder = before.pixel(before.width() / 2, before.height() / 2);
+        QVERIFY2(!(qBlue(placeholder) > 150 && qRed(placeholder) < 60), "the placeholder is the picture's colour");
         // Not cached yet: the placeholder, and the address is queued.
         QVERIFY(row->photo()->pictureLabel()->pixmap(Qt::ReturnByValue).isNull()
                 || !row->photo()->pictureLabel()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(r.thumbnail).isNull(), 20000);
         row->setData(r);
         const QPixmap shown = row->photo()->pictureLabel()->pixmap(Qt::ReturnByValue);
         QVERIFY(!shown.isNull());
         const QRgb c = shown.toImage().pixel(shown.width() / 2, shown.height() / 2);
         QVERIFY(qBlue(c) > 150 && qRed(c) < 60);
-        QCOMPARE(server.requestCount(QStringLiteral("/row.png")), 1);
+        // What the row paints is the picture.
+        const QImage painted = row->photo()->grab().toImage();
+        const QRgb p = painted.pixel(painted.width() / 2, painted.height() / 2);
+        QVERIFY2(qBlue(p) > 150 && qRed(p) < 60 && qGreen(p) < 60, qPrintable(QString::number(p, 16)));
+        QCOMPARE(server.requestCount(path), 1);
     }
 
     void imageGoesToThePhoto()

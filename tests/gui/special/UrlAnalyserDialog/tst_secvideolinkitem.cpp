@@ -1,5 +1,6 @@
 // The video tile with real mouse events and grabbed pixels.
 
+#include "AvTestMedia.h"
 #include "LocalHttpServer.h"
 #include "RunEnd.h"
 #include "ScriptedEngine.h"
@@ -173,24 +174,41 @@ private slots:
         QCOMPARE(secondOpened.size(), 1);
     }
 
+    void thumbnailArrivingDuringAHover_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << "png";
+        // The sites' usual thumbnail; Qt reads it through its image plug-in.
+        QTest::newRow("webp") << "webp";
+    }
+
     void thumbnailArrivingDuringAHover()
     {
+        QFETCH(QString, format);
         LocalHttpServer server;
         QVERIFY(server.start(true));
-        QImage picture(320, 160, QImage::Format_RGB32);
-        picture.fill(QColor(0, 200, 0));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        server.addFile(QStringLiteral("/thumb.png"), png, "image/png");
-        const QString url = server.url(QStringLiteral("/thumb.png")).toString();
+        const QColor green(0, 200, 0);
+        QByteArray body;
+        if (format == QLatin1String("webp")) {
+            body = AvTestMedia::webpPicture(320, 160, green);
+        } else {
+            QImage picture(320, 160, QImage::Format_RGB32);
+            picture.fill(green);
+            QBuffer buffer(&body);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+        }
+        QVERIFY(!body.isEmpty());
+        const QString path = QStringLiteral("/thumb.") + format;
+        server.addFile(path, body, "image/" + format.toLatin1());
+        const QString url = server.url(path).toString();
 
         CYtbSecVideoLinkItem* t = tile(record(2, true, 0, 2, url));
         QCursor::setPos(t->mapToGlobal(QPoint(80, 40)));
         enter(t);
         // Nothing cached yet: state 0; asking queued the download.
         QCOMPARE(t->hoverState(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(url).isNull(), 20000);
         t->setData(record(2, true, 0, 2, url));
         QCOMPARE(t->hoverState(), 1);

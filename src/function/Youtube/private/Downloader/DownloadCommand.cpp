@@ -1,6 +1,7 @@
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "shell/ProxySetting.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -44,6 +45,16 @@ int containerGroup(const QString& ext)
     return 0;
 }
 
+bool isPlainExtension(const QString& ext)
+{
+    if (ext.isEmpty() || ext.size() > 8)
+        return false;
+    for (const QChar c : ext)
+        if (!(c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('z'))))
+            return false;
+    return true;
+}
+
 bool isNoMetadataSite(const QString& url)
 {
     // The site's pages carry metadata the downloader cannot embed cleanly.
@@ -79,17 +90,24 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
             entry.tarExt = QStringLiteral("mkv");
             o.containerExt = QStringLiteral("mkv");
         }
-    } else if (ok && height >= 1 && !pair) {
+    } else if (ok && height >= 1 && !pair && containerGroup(entry.srcExt) == 1000) {
         a << QStringLiteral("--format-sort") << QStringLiteral("+vcodec:avc,+acodec:m4a") << QStringLiteral("-S")
           << QStringLiteral("res:") + entry.heightText;
+    } else if (ok && height >= 1 && !pair && isPlainExtension(entry.srcExt)) {
+        // The sort above would take MP4 streams into a file named after
+        // another container; here the streams must be of the chosen one.
+        a << QStringLiteral("-f") << QStringLiteral("bv*[ext=%1]+ba[ext=%1]/b[ext=%1]").arg(entry.srcExt.toLower())
+          << QStringLiteral("-S") << QStringLiteral("res:") + entry.heightText;
     } else {
         a << QStringLiteral("-f") << format;
     }
 
     if (!isNoMetadataSite(job.url) && !gigabytes)
         a << QStringLiteral("--embed-metadata") << QStringLiteral("--xattrs");
-    if (job.isLiveStream)
+    if (job.isLiveStream) {
         a << QStringLiteral("--downloader") << QStringLiteral("ffmpeg");
+        o.refusal = ffmpegProxyRefusal();
+    }
     a += DownloaderProgram::pluginArguments();
     a << QStringLiteral("--ffmpeg-location") << ffmpegFolder() << QStringLiteral("--hls-use-mpegts")
       << QStringLiteral("--no-part") << QStringLiteral("--rm-cache-dir") << QStringLiteral("--retries")
@@ -147,12 +165,21 @@ QString ffmpegInput(const DownloadItem& job, const DownloadMedia& entry)
     return input;
 }
 
+QString ffmpegProxyRefusal()
+{
+    if (ProxySetting::read().kind != ProxySetting::Socks5)
+        return QString();
+    return QStringLiteral("ffmpeg cannot reach the web through a SOCKS5 proxy; the live stream is not recorded "
+                          "without the proxy");
+}
+
 QStringList ffmpegProxyVariables()
 {
-    const QStringList proxy = DownloaderProgram::proxyArguments();
-    if (proxy.size() < 2)
+    const ProxySetting proxy = ProxySetting::read();
+    if (proxy.kind != ProxySetting::Http)
         return {};
-    return {QStringLiteral("http_proxy"), proxy.at(1), QStringLiteral("https_proxy"), proxy.at(1)};
+    const QString address = proxy.address();
+    return {QStringLiteral("http_proxy"), address, QStringLiteral("https_proxy"), address};
 }
 
 } // namespace DownloadCommand

@@ -24,6 +24,8 @@ QString formatArgument(const DownloadMedia& entry, bool* pair = nullptr);
 QString subtitleLanguages(const QStringList& subtitles);
 // Mp4 and m4a share a container, webm has its own, anything else none.
 int containerGroup(const QString& ext);
+// A file extension of letters and digits only, fit for a format filter.
+bool isPlainExtension(const QString& ext);
 // True for an address of the site whose pages get no metadata or xattrs.
 bool isNoMetadataSite(const QString& url);
 
@@ -33,6 +35,8 @@ struct Options
     // Set when the two streams of a language pair cannot share the chosen
     // container: the job's temp extension becomes this ("mkv").
     QString containerExt;
+    // Set when the job cannot keep to the proxy: the run must not start.
+    QString refusal;
 };
 
 // The downloader options of one job, without the interpreter's own
@@ -48,7 +52,10 @@ QStringList ffmpegArguments(const QString& input, const QString& tarExt);
 // ffmpeg's input: the entry's stream address when set, else the page
 // address. Empty when that is not an http(s) address.
 QString ffmpegInput(const DownloadItem& job, const DownloadMedia& entry);
-// The proxy variables for ffmpeg's environment, when a proxy is set.
+// The proxy variables for ffmpeg's environment, when an HTTP proxy is set.
 QStringList ffmpegProxyVariables();
+// Why ffmpeg may not run under the settings' proxy: its http protocol knows
+// no SOCKS and would go straight to the site. Empty when it may.
+QString ffmpegProxyRefusal();
 
 } // namespace DownloadCommand

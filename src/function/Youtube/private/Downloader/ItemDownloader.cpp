@@ -462,6 +462,11 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     const DownloadCommand::Options opts = DownloadCommand::downloadOptions(snapshot, *chosen, creds.path());
     if (!opts.containerExt.isEmpty())
         withJob([&opts](DownloadItem& j) { j.setTempFileExt(opts.containerExt); });
+    if (!opts.refusal.isEmpty()) {
+        qWarning().noquote() << opts.refusal;
+        errorText += opts.refusal + QLatin1Char('\n');
+        return RunEnd::Ran;
+    }
     if (folder.isEmpty()) {
         errorText += QStringLiteral("no temp folder\n");
         return RunEnd::Ran;
@@ -530,6 +535,12 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     }
     if (folder.isEmpty()) {
         errorText += QStringLiteral("no temp folder\n");
+        return;
+    }
+    const QString refusal = DownloadCommand::ffmpegProxyRefusal();
+    if (!refusal.isEmpty()) {
+        qWarning().noquote() << refusal;
+        errorText += refusal + QLatin1Char('\n');
         return;
     }
     QProcessEnvironment env = DownloaderProgram::environment();

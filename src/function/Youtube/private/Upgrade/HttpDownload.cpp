@@ -1,6 +1,7 @@
 #include "function/Youtube/private/Upgrade/HttpDownload.h"
 
 #include "platform/Online.h"
+#include "shell/ProxySetting.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -90,6 +91,8 @@ void HttpDownload::run()
     QByteArray body;
     if (!stopRequested) {
         QNetworkAccessManager manager;
+        // The pack comes through the user's proxy like every other request.
+        manager.setProxy(ProxySetting::read().networkProxy());
         // Redirects are followed here, one fresh reply per hop: when Qt
         // follows them itself, the final reply may still carry the headers
         // (and length) of a redirect answer.
