@@ -25,27 +25,32 @@ function(tw_library name)
     target_link_libraries(${name} INTERFACE ${TW_LIBS})
     return()
   endif()
-  # Forms are compiled by uic as declared outputs of the build, so one build
-  # after a form changes also rebuilds every source that includes it (with
-  # AUTOUIC, Ninja needs a second pass for those).
   set(forms ${srcs})
   list(FILTER forms INCLUDE REGEX "\\.ui$")
-  if(forms)
-    qt5_wrap_ui(form_headers ${forms})
-    list(APPEND srcs ${form_headers})
-    # Headers that AUTOUIC left in an older build folder would be found first.
-    file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include/ui_*.h)
-    if(stale)
-      file(REMOVE ${stale})
-    endif()
-  endif()
+  list(FILTER srcs EXCLUDE REGEX "\\.ui$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(forms)
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
-    set_target_properties(${name} PROPERTIES AUTOUIC OFF)
+    tw_forms(${name} ${forms})
   endif()
   target_link_libraries(${name} PUBLIC ${TW_LIBS})
+endfunction()
+
+# tw_forms(<target> <form.ui>...)
+# Forms are compiled by uic as declared outputs of the build, so one build
+# after a form changes also rebuilds every source that includes it (with
+# AUTOUIC, Ninja needs a second pass for those). Their headers are found by
+# whatever links the target.
+function(tw_forms target)
+  qt5_wrap_ui(headers ${ARGN})
+  target_sources(${target} PRIVATE ${ARGN} ${headers})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+  set_target_properties(${target} PROPERTIES AUTOUIC OFF)
+  # Headers that AUTOUIC left in an older build folder would be found first.
+  file(GLOB stale ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/ui_*.h)
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
 endfunction()
 
 # tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...])
