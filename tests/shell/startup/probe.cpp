@@ -178,6 +178,24 @@ void onApplication()
             pressInReportWindow("btn_doen");
             showFatalErrorAndExit(QStringLiteral("parse full profile error"));
             say("fatal returned");
+        } else if (action == "download-all") {
+            // Once the stored entries are rows, "Download all" is pressed.
+            auto* poll = new QTimer(QCoreApplication::instance());
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+                const QWidgetList all = QApplication::allWidgets();
+                for (QWidget* w : all) {
+                    auto* b = qobject_cast<QPushButton*>(w);
+                    if (!b || b->objectName() != QLatin1String("btn_dowloadAll") || !b->isVisible()
+                        || !b->isEnabled())
+                        continue;
+                    poll->stop();
+                    poll->deleteLater();
+                    b->click();
+                    say("download-all clicked");
+                    return;
+                }
+            });
+            poll->start(20);
         } else if (action == "fatal-worker") {
             pressInReportWindow("btn_doen", true);
             auto* worker = new FatalWorker;
