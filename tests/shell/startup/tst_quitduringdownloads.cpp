@@ -29,8 +29,9 @@ namespace {
 
 constexpr int kEntries = 30;
 constexpr int kDefaultRounds = 20;
-// The latest quit comes while the batch is still busy.
-constexpr int kMaxQuitDelayMs = 5000;
+// From before the first download has started to well into the batch.
+constexpr int kMinQuitDelayMs = 200;
+constexpr int kMaxQuitDelayMs = 6000;
 
 // One installation of the program (the probe build) with its own home.
 class Installation
@@ -164,7 +165,7 @@ private slots:
         QRandomGenerator random(seed);
 
         for (int round = 0; round < rounds; ++round) {
-            const int delay = int(random.bounded(kMaxQuitDelayMs));
+            const int delay = int(random.bounded(kMinQuitDelayMs, kMaxQuitDelayMs));
             const QByteArray where = QByteArray("round ") + QByteArray::number(round) + ", quit "
                                      + QByteArray::number(delay) + " ms after the click";
             Installation inst;
@@ -178,10 +179,11 @@ private slots:
             list.write(QJsonDocument(QJsonObject{{"Downloadings", entries}}).toJson());
             list.close();
 
+            const int requestsBefore = m_server.requestCount();
             QProcess program;
             program.setProcessEnvironment(inst.environment());
             program.setProcessChannelMode(QProcess::SeparateChannels);
-            program.start(inst.programPath(), {});
+            program.start(inst.programPath(), QStringList());
             QVERIFY2(program.waitForStarted(30000), where.constData());
             QByteArray out;
             QVERIFY2(QTest::qWaitFor([&] {
@@ -199,6 +201,9 @@ private slots:
             const bool ended = program.waitForFinished(60000);
             if (!ended)
                 program.kill();
+            qInfo("%s: ended after %d requests for clips", where.constData(),
+                  m_server.requestCount() - requestsBefore);
+            out += program.readAllStandardOutput();
             const QStringList reports = inst.crashReports();
             // A crash starts the report window as a program of its own.
             const QStringList left = EngineTestEnv::leftoverProcesses({inst.root()});
@@ -208,6 +213,12 @@ private slots:
                      (where + ": ended by signal " + QByteArray::number(program.exitCode())).constData());
             QVERIFY2(program.exitCode() == 0, (where + ": exit code " + QByteArray::number(program.exitCode())).constData());
             QVERIFY2(reports.isEmpty(), (where + ": " + reports.join(QLatin1Char(' ')).toUtf8()).constData());
+            // The program's exit routines and its statics' destructors run
+            // with no engine thread left to use what they free.
+            const int at = out.indexOf("engine threads after main=");
+            QVERIFY2(at >= 0, (where + ": no report from the end of the program\n" + out).constData());
+            const QByteArray threads = out.mid(at).split('\n').first();
+            QVERIFY2(threads.endsWith('='), (where + ": " + threads).constData());
             QVERIFY2(left.isEmpty(), (where + ": left running: " + left.join(QLatin1Char('\n')).toUtf8()).constData());
 
             // What stays listed resumes next time from its temp folder.
