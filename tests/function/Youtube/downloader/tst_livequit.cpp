@@ -2,11 +2,13 @@
 // live HLS stream whose playlist has stopped growing: the engine runs in a
 // child process (this binary with "--live-child") that ends as the program
 // does, the page's release of its downloads, then the engine's threads
-// before main returns. The child must end with code 0 within the live
-// stop's own limit and a margin, and the part recorded so far must play
-// under the recording's own name, with no temp file left.
+// before main returns (code 6 when one outlives main). The child must end
+// with code 0 within the live stop's own limit and a margin, and the part
+// recorded so far must play under the recording's own name, with no temp
+// file left.
 
 #include "EngineTestEnv.h"
+#include "EngineThreadsAtExit.h"
 #include "LocalHttpServer.h"
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/Youtube.h"
@@ -55,6 +57,7 @@ int runChild(int argc, char** argv)
     m.tarExt = QStringLiteral("mp4");
     job->medias.append(m);
     job->setChosenMediaIndex(0);
+    EngineThreadsAtExit::install();
     QTimer::singleShot(0, &app, [job] {
         if (!Youtube::instance()->startDownload({job}))
             QCoreApplication::exit(4);

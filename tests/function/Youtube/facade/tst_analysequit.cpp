@@ -175,7 +175,8 @@ private slots:
         // signal's default action.
         QTest::newRow("page run, hang-up") << pageRun << page << page << int(SIGHUP);
         // Guards that the stop of a waiting first answer reaches the item
-        // pool member running the video (its run hangs otherwise).
+        // pool member running the video and that the member's thread ends
+        // before main returns.
         QTest::newRow("video run of a one-video list")
             << QJsonObject{{"routes", QJsonObject{{page, answer(flatList("A", 1))}}},
                            {"contains", QJsonArray{QJsonObject{{"text", "example.org/A/"}, {"answer", hanging()}}}}}

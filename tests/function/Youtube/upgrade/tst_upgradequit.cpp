@@ -5,6 +5,7 @@
 // process (this binary with "--quit-child") that asks as the URL window does
 // (the check, then the download) and ends as the program does.
 
+#include "EngineThreadsAtExit.h"
 #include "LocalHttpServer.h"
 
 #include "function/Youtube/Youtube.h"
@@ -48,6 +49,7 @@ int runChild(int argc, char** argv)
     s->setValue("youtube/modifyDate", "2024-03-10");
     UpgradeYtb::setDefaultDescriptionUrl(args.value(at + 2));
     Online::setStateOverride([] { return Online::State::Unknown; });
+    EngineThreadsAtExit::install();
     QTimer::singleShot(0, &app, [] {
         bool forced = false;
         if (Youtube::instance()->checkUpgrade(forced))
