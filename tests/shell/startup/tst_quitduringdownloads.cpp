@@ -1,8 +1,10 @@
-// The program quits (SIGTERM) at a random moment while "Download all" runs a
-// batch of thirty short downloads: Debian's yt-dlp fetching clips this test
-// makes with ffmpeg and serves, throttled, from 127.0.0.1. Every round must
-// end with code 0, leave no crash report and no process behind, and keep the
-// temp folders of the entries that stay listed for the next start.
+// The program quits (SIGTERM, SIGINT or SIGHUP) at a random moment while
+// "Download all" runs a batch of thirty short downloads: Debian's yt-dlp
+// fetching clips this test makes with ffmpeg and serves, throttled, from
+// 127.0.0.1. Every round must end with code 0, with no engine thread left
+// running once main has returned, no crash report and no process behind,
+// and keep the temp folders of the entries that stay listed for the next
+// start.
 //
 // The rounds are drawn from a seed, logged at the start; TW_QUIT_SEED replays
 // one, TW_QUIT_ROUNDS sets how many rounds run.
@@ -166,8 +168,11 @@ private slots:
 
         for (int round = 0; round < rounds; ++round) {
             const int delay = int(random.bounded(kMinQuitDelayMs, kMaxQuitDelayMs));
-            const QByteArray where = QByteArray("round ") + QByteArray::number(round) + ", quit "
-                                     + QByteArray::number(delay) + " ms after the click";
+            static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+            const int signal = kSignals[random.bounded(3)];
+            const QByteArray where = QByteArray("round ") + QByteArray::number(round) + ", signal "
+                                     + QByteArray::number(signal) + " " + QByteArray::number(delay)
+                                     + " ms after the click";
             Installation inst;
             QVERIFY(inst.isValid());
             QJsonArray entries;
@@ -197,7 +202,7 @@ private slots:
             // The random moment is what this test is about, not a wait for a
             // condition.
             QTest::qWait(delay);
-            ::kill(pid_t(program.processId()), SIGTERM);
+            ::kill(pid_t(program.processId()), signal);
             const bool ended = program.waitForFinished(60000);
             if (!ended)
                 program.kill();
