@@ -170,9 +170,13 @@ private slots:
             const int delay = int(random.bounded(kMinQuitDelayMs, kMaxQuitDelayMs));
             static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
             const int signal = kSignals[random.bounded(3)];
+            // Counted from the click, or from the first clip's request, so
+            // that a loaded machine, slow to start the downloader, still
+            // sees quits during transfers.
+            const bool fromRequest = random.bounded(2) == 1;
             const QByteArray where = QByteArray("round ") + QByteArray::number(round) + ", signal "
-                                     + QByteArray::number(signal) + " " + QByteArray::number(delay)
-                                     + " ms after the click";
+                                     + QByteArray::number(signal) + " " + QByteArray::number(delay) + " ms after the "
+                                     + (fromRequest ? "first request" : "click");
             Installation inst;
             QVERIFY(inst.isValid());
             QJsonArray entries;
@@ -199,6 +203,9 @@ private slots:
                      where.constData());
             QVERIFY2(out.contains("download-all clicked"), (where + "\n" + out).constData());
 
+            if (fromRequest)
+                QVERIFY2(QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, 120000),
+                         where.constData());
             // The random moment is what this test is about, not a wait for a
             // condition.
             QTest::qWait(delay);
