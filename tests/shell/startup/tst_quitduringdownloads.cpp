@@ -7,7 +7,8 @@
 // start.
 //
 // The rounds are drawn from a seed, logged at the start; TW_QUIT_SEED replays
-// one, TW_QUIT_ROUNDS sets how many rounds run.
+// one, TW_QUIT_ROUNDS sets how many rounds run, TW_QUIT_SIGNAL (a number)
+// sends that signal in every round.
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
@@ -169,7 +170,9 @@ private slots:
         for (int round = 0; round < rounds; ++round) {
             const int delay = int(random.bounded(kMinQuitDelayMs, kMaxQuitDelayMs));
             static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-            const int signal = kSignals[random.bounded(3)];
+            int signal = kSignals[random.bounded(3)];
+            if (qEnvironmentVariableIsSet("TW_QUIT_SIGNAL"))
+                signal = qEnvironmentVariableIntValue("TW_QUIT_SIGNAL");
             // Counted from the click, or from the first clip's request, so
             // that a loaded machine, slow to start the downloader, still
             // sees quits during transfers.
