@@ -49,6 +49,8 @@ bool installQuitOnTerminate()
     sa.sa_flags = SA_RESTART;
     bool ok = ::sigaction(SIGTERM, &sa, nullptr) == 0;
     ok = ::sigaction(SIGINT, &sa, nullptr) == 0 && ok;
+    // A closed terminal or a logout hangs up: the same orderly end.
+    ok = ::sigaction(SIGHUP, &sa, nullptr) == 0 && ok;
     return ok;
 }
 

@@ -1,4 +1,5 @@
 #include "common/log/ReleaseLog.h"
+#include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/SubscribeListMgr/SubscribeDatabase.h"
 #include "gui/ShadowDilaog.h"
 #include "gui/UIBaseData/UIBaseData.h"
@@ -199,6 +200,11 @@ int runNormal(int argc, char** argv)
         ? static_cast<QWidget*>(window->shadow())
         : static_cast<QWidget*>(window);
     delete top;
+    // The engine is a function-local static and outlives main; its threads
+    // must not, or they run on into the destruction of other statics. The
+    // page has released its downloads above, so listed ones keep their data.
+    if (Youtube* engine = Youtube::existingInstance())
+        engine->endThreads();
     graphicsWarmup.wait();
     app.reset();
     return code;

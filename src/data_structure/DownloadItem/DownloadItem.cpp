@@ -16,10 +16,11 @@ namespace {
 
 // Picking a free output name and renaming into it happen under this one
 // lock, so two jobs finishing with the same title never pick the same name.
+// Built before main, so it outlives the engine whose workers take it.
+std::mutex g_namingLock;
 std::mutex& namingLock()
 {
-    static std::mutex m;
-    return m;
+    return g_namingLock;
 }
 
 bool pathTaken(const QString& path)

@@ -8,12 +8,15 @@
 #include <QDebug>
 #include <QThread>
 #include <QUrl>
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 // The watch-later list of the signed-in user always needs the account.
 const char kWatchLaterUrl[] = "https://www.youtube.com/playlist?list=WL";
+
+std::atomic<Youtube*> g_engine{nullptr};
 
 } // namespace
 
@@ -32,12 +35,24 @@ Youtube::Youtube(QObject* parent)
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread())
         moveToThread(app->thread());
+    g_engine.store(this);
 }
 
 Youtube::~Youtube()
 {
+    g_engine.store(nullptr);
     delete d;
     d = nullptr;
+}
+
+Youtube* Youtube::existingInstance()
+{
+    return g_engine.load();
+}
+
+void Youtube::endThreads()
+{
+    d->endThreads();
 }
 
 Youtube* Youtube::instance()

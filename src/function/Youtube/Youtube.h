@@ -23,7 +23,17 @@ class Youtube : public QObject
     Q_OBJECT
 public:
     static Youtube* instance();
+    // The engine when it has been made, else null; never makes it.
+    static Youtube* existingInstance();
     ~Youtube() override;
+
+    // Ends every thread of the engine and waits for each: the analysis and
+    // its pools, the subtitle listing, the downloads (a listed job keeps
+    // its temp folder, as at releaseDownloadingItems), the pack fetch and
+    // the thumbnail fetcher. The program calls it before main returns,
+    // since the engine itself, a function-local static, lives on until
+    // the statics are destroyed. The engine stays usable afterwards.
+    void endThreads();
 
     Youtube(const Youtube&) = delete;
     Youtube& operator=(const Youtube&) = delete;

@@ -2,6 +2,10 @@
 // power-off with a recorder before main runs, and, once the event loop runs,
 // reports what it sees and does what TW_PROBE_ACTION asks.
 
+#include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/ItemDownloader.h"
+#include "function/Youtube/private/YoutubePrivate.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/special/PopupForm/Unclassified/ErrorDialog.h"
 #include "platform/FileManager.h"
@@ -19,6 +23,7 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -134,6 +139,28 @@ protected:
     }
 };
 
+// The engine's threads that still run once main has returned: registered
+// after the engine was made, this exit routine runs before the engine is
+// destroyed, while other statics are already going.
+Youtube* g_engineAtExit = nullptr;
+
+void reportEngineThreadsAtExit()
+{
+    YoutubePrivate* d = g_engineAtExit->privatePart();
+    QByteArray names;
+    const auto note = [&names](const QThread* t, const char* name) {
+        if (t->isRunning())
+            names += QByteArray(names.isEmpty() ? "" : ",") + name;
+    };
+    note(d->downloads(), "DownloadThread");
+    for (const ItemDownloader* w : d->downloads()->workers())
+        note(w, "ItemDownloader");
+    note(d->analyseThread(), "AnalyseThread");
+    note(d->subtitles(), "SubtitleThread");
+    note(d->upgrader(), "UpgradeYtb");
+    say("engine threads after main=" + names);
+}
+
 void onApplication()
 {
     // Nothing in these runs reaches a real mail program or file manager.
@@ -178,6 +205,26 @@ void onApplication()
             pressInReportWindow("btn_doen");
             showFatalErrorAndExit(QStringLiteral("parse full profile error"));
             say("fatal returned");
+        } else if (action == "download-all") {
+            // Once the stored entries are rows, "Download all" is pressed.
+            auto* poll = new QTimer(QCoreApplication::instance());
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+                const QWidgetList all = QApplication::allWidgets();
+                for (QWidget* w : all) {
+                    auto* b = qobject_cast<QPushButton*>(w);
+                    if (!b || b->objectName() != QLatin1String("btn_dowloadAll") || !b->isVisible()
+                        || !b->isEnabled())
+                        continue;
+                    poll->stop();
+                    poll->deleteLater();
+                    g_engineAtExit = Youtube::instance();
+                    std::atexit(reportEngineThreadsAtExit);
+                    b->click();
+                    say("download-all clicked");
+                    return;
+                }
+            });
+            poll->start(20);
         } else if (action == "fatal-worker") {
             pressInReportWindow("btn_doen", true);
             auto* worker = new FatalWorker;

@@ -47,6 +47,9 @@ public:
 
     // Runs the thread and returns once it has ended, waiting in a local
     // event loop so that a graphical caller stays responsive meanwhile.
+    // When the program leaves its event loop meanwhile (a quit ends every
+    // loop, and one started later returns at once), the run is asked to
+    // stop before it is waited for, so the quit is not held up by it.
     void startAndWait()
     {
         QEventLoop loop;
@@ -54,10 +57,16 @@ public:
         connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         start();
         loop.exec();
+        if (QThread::isRunning())
+            interruptRun();
         wait();
     }
 
 protected:
+    // Asks a run of startAndWait to end early; the run decides what it
+    // can safely leave unfinished.
+    virtual void interruptRun() { requestInterruption(); }
+
     class RunFence
     {
     public:

@@ -579,6 +579,19 @@ void YoutubePrivate::releaseDownloadingItems()
     downloading.release();
 }
 
+void YoutubePrivate::endThreads()
+{
+    subtitleThread.shutDown();
+    analyser.shutDown();
+    // Jobs still listed keep their data for the next run, whether or not
+    // the page released them first.
+    downloadThread.stopAll(true, true, downloading.items());
+    downloadThread.wait();
+    upgrade.stopDownload();
+    upgrade.wait();
+    ImageDownloader::instance()->shutdown();
+}
+
 // ----------------------------------------------------------------- upgrade
 
 bool YoutubePrivate::checkUpgrade(bool& forceUpgrade)

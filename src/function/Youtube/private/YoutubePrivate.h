@@ -53,6 +53,8 @@ public:
     bool isDownloadPending(const DownloadItem* item) const;
     bool stopAllDownloads(bool detach, bool wait);
     void releaseDownloadingItems();
+    // Ends and waits for every engine thread (see Youtube::endThreads).
+    void endThreads();
 
     bool checkUpgrade(bool& forceUpgrade);
     bool startUpgrade();

@@ -1,8 +1,9 @@
-// A quit (SIGTERM through the program's own handler) while an analysis
-// runs, in each of its phases: the process ends normally with code 0 and
-// leaves no downloader run behind. The engine runs in a child process (this
-// binary, started with "--analyse-child"), as in the program, where the
-// analysis ends during the teardown after the event loop.
+// A quit (SIGTERM or SIGHUP through the program's own handler) while an
+// analysis runs, in each of its phases: the process ends normally with code
+// 0 and leaves no downloader run behind. The engine runs in a child process
+// (this binary, started with "--analyse-child") that ends as the program
+// does: the engine's threads are ended before main returns, and the child
+// fails (code 5) when one of them is still running at that point.
 
 #include "function/Youtube/Youtube.h"
 #include "platform/Signals.h"
@@ -14,8 +15,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -66,8 +69,29 @@ bool pidAlive(qint64 pid)
     return close > 0 && s.mid(close + 2, 1) != "Z";
 }
 
+// Threads of this process that belong to the engine, by the names Qt gives
+// a thread as it starts (its class name).
+QStringList runningEngineThreads()
+{
+    static const QStringList engine = {
+        "AnalyseThread", "PlaylistAnalyse", "PlayItemAnalyse", "SubtitleThread", "DownloadThread",
+        "ItemDownloader", "UpgradeYtb", "HttpDownload", "ImageDownloader",
+    };
+    QStringList found;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (engine.contains(name))
+            found.append(name);
+    }
+    return found;
+}
+
 // The child: the engine analyses url under the program's terminate handler
-// and ends when the event loop does, the engine's teardown included.
+// and ends as the program does once the event loop has ended.
 int runChild(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -80,7 +104,21 @@ int runChild(int argc, char** argv)
     SettingsStore::instance()->setValue("youtube/path", SettingsStore::toStoredPath(engine));
     SettingsStore::instance()->setValue("youtube/downloadFullList", "true");
     QTimer::singleShot(0, &app, [url] { Youtube::instance()->initAnalyser(url); });
-    return app.exec();
+    const int code = app.exec();
+    if (Youtube* engine = Youtube::existingInstance())
+        engine->endThreads();
+    // A QThread's wait() returns as its run ends; the system thread goes a
+    // moment later.
+    QStringList running = runningEngineThreads();
+    for (int i = 0; i < 100 && !running.isEmpty(); ++i) {
+        QThread::msleep(20);
+        running = runningEngineThreads();
+    }
+    if (!running.isEmpty()) {
+        qWarning() << "engine threads still running as main returns:" << running;
+        return 5;
+    }
+    return code;
 }
 
 } // namespace
@@ -126,31 +164,38 @@ private slots:
         QTest::addColumn<QJsonObject>("script");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("hangsOn");
+        QTest::addColumn<int>("signal");
 
         const QString page = "https://example.net/page";
-        // The page run itself is still running: the window waits for the
-        // first answer of the analysis.
-        QTest::newRow("page run") << QJsonObject{{"routes", QJsonObject{{page, hanging()}}}} << page << page;
-        // A list of one video: its video run decides the first answer, so
-        // the window still waits for it.
+        const QJsonObject pageRun{{"routes", QJsonObject{{page, hanging()}}}};
+        // Guards the stop of an analysis whose first answer the window still
+        // waits for when the loop is ended from outside.
+        QTest::newRow("page run") << pageRun << page << page << int(SIGTERM);
+        // Guards that a hang-up ends the program as SIGTERM does, not by the
+        // signal's default action.
+        QTest::newRow("page run, hang-up") << pageRun << page << page << int(SIGHUP);
+        // Guards that the stop of a waiting first answer reaches the item
+        // pool member running the video and that the member's thread ends
+        // before main returns.
         QTest::newRow("video run of a one-video list")
             << QJsonObject{{"routes", QJsonObject{{page, answer(flatList("A", 1))}}},
                            {"contains", QJsonArray{QJsonObject{{"text", "example.org/A/"}, {"answer", hanging()}}}}}
-            << page << "example.org/A/v0";
-        // A longer list: the rows are shown while its video runs go on.
-        QTest::newRow("video runs of a list")
-            << QJsonObject{{"routes", QJsonObject{{page, answer(flatList("B", 3))}}},
-                           {"contains", QJsonArray{QJsonObject{{"text", "example.org/B/v1"}, {"answer", hanging()}},
-                                                   QJsonObject{{"text", "example.org/B/"}, {"answer", answer(video("b"))}}}}}
-            << page << "example.org/B/v1";
-        // A page of playlists whose playlist runs go on.
+            << page << "example.org/A/v0" << int(SIGTERM);
+        // Guards that the item pool's threads end before main returns, once
+        // the rows are shown and the video runs go on.
+        const QJsonObject listRuns{{"routes", QJsonObject{{page, answer(flatList("B", 3))}}},
+                                   {"contains", QJsonArray{QJsonObject{{"text", "example.org/B/v1"}, {"answer", hanging()}},
+                                                           QJsonObject{{"text", "example.org/B/"}, {"answer", answer(video("b"))}}}}};
+        QTest::newRow("video runs of a list") << listRuns << page << "example.org/B/v1" << int(SIGTERM);
+        QTest::newRow("video runs of a list, hang-up") << listRuns << page << "example.org/B/v1" << int(SIGHUP);
+        // Guards that the playlist pool's threads end before main returns.
         const QJsonObject playlists{{"_type", "playlist"}, {"extractor", "youtube:playlists"}, {"id", "P"},
                                     {"entries", QJsonArray{QJsonObject{{"url", "https://example.org/P/l0"}},
                                                            QJsonObject{{"url", "https://example.org/P/l1"}}}}};
         QTest::newRow("playlist runs")
             << QJsonObject{{"routes", QJsonObject{{page, answer(playlists)}}},
                            {"contains", QJsonArray{QJsonObject{{"text", "example.org/P/"}, {"answer", hanging()}}}}}
-            << page << "example.org/P/l";
+            << page << "example.org/P/l" << int(SIGTERM);
     }
 
     void quitDuringAnalysisExitsCleanly()
@@ -158,6 +203,7 @@ private slots:
         QFETCH(QJsonObject, script);
         QFETCH(QString, url);
         QFETCH(QString, hangsOn);
+        QFETCH(int, signal);
 
         QFile s(fakeDir() + "/fake_script.json");
         QVERIFY(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -170,8 +216,8 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {kChildFlag, m_engine.path(), url});
         QVERIFY(child.waitForStarted(20000));
         QTRY_VERIFY_WITH_TIMEOUT(ranOn(hangsOn), 60000);
-        child.terminate();
-        QVERIFY2(child.waitForFinished(60000), "the program did not end after SIGTERM");
+        ::kill(pid_t(child.processId()), signal);
+        QVERIFY2(child.waitForFinished(60000), "the program did not end after the signal");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 

@@ -39,10 +39,14 @@ AnalyseThread::~AnalyseThread()
     qDeleteAll(m_itemPool);
 }
 
+namespace {
+// Built before main, so it outlives the engine whose threads take it.
+std::shared_mutex g_modelLock;
+}
+
 std::shared_mutex& AnalyseThread::modelLock()
 {
-    static std::shared_mutex lock;
-    return lock;
+    return g_modelLock;
 }
 
 void AnalyseThread::pauseUnlessStopped(const std::atomic<int>& stop, int ms)
@@ -112,6 +116,24 @@ void AnalyseThread::stop()
     if (!isRunning())
         return;
     stopMembers();
+}
+
+void AnalyseThread::shutDown()
+{
+    stopMembers();
+    wait();
+    QList<PlaylistAnalyser*> lists;
+    QList<PlayItemAnalyser*> items;
+    {
+        // Taken out under the lock, deleted outside it: a member ending its
+        // job takes the lock to say it is free.
+        std::unique_lock l(m_poolLock);
+        lists.swap(m_playlistPool);
+        items.swap(m_itemPool);
+        m_busy.clear();
+    }
+    qDeleteAll(lists);
+    qDeleteAll(items);
 }
 
 void AnalyseThread::stopMembers()

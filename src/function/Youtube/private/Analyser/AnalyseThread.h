@@ -47,6 +47,10 @@ public:
     // and waited for, and the error is YtbCancelled.
     Youtube_Structure::Lists* init(const QString& url, const QString& user, const QString& password, int* error);
     void stop();
+    // Stops the analysis and ends the pool members' threads, which
+    // otherwise wait for jobs as long as the members live; a later
+    // analysis makes new members.
+    void shutDown();
     // Asks for item index of the first list again (a subscribed list's
     // skipped item, or one the user wants anew).
     void analyseItem(int index);

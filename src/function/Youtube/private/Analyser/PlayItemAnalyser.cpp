@@ -55,11 +55,13 @@ QString idText(const QJsonValue& v)
     return QString();
 }
 
+// Built before main, so it outlives the engine whose threads use it.
+const QRegularExpression kLetters(QStringLiteral("[A-Za-z]"));
+
 // The integer left after every ASCII letter is dropped; 0 when none is left.
 qint64 lettersDroppedInt(QString text)
 {
-    static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
-    text.remove(letters);
+    text.remove(kLetters);
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     return ok ? n : 0;

@@ -62,10 +62,12 @@ void PlaylistAnalyser::resetAnalysedItemCount()
     g_analysedItemCount = 0;
 }
 
+// Built before main, so it outlives the engine whose threads use it.
+const QRegularExpression g_videoIdPattern(QStringLiteral("v=(.*)&"), QRegularExpression::InvertedGreedinessOption);
+
 QString PlaylistAnalyser::videoIdFromUrl(const QString& url)
 {
-    static const QRegularExpression re(QStringLiteral("v=(.*)&"), QRegularExpression::InvertedGreedinessOption);
-    const QRegularExpressionMatch m = re.match(url);
+    const QRegularExpressionMatch m = g_videoIdPattern.match(url);
     if (m.hasMatch())
         return m.captured(1);
     const int at = url.indexOf(QLatin1String("&v="));

@@ -152,7 +152,10 @@ QString liveHeaderBlock()
 QStringList ffmpegArguments(const QString& input, const QString& tarExt)
 {
     return {QStringLiteral("-y"), QStringLiteral("-headers"), liveHeaderBlock(), QStringLiteral("-i"), input,
-            QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+            QStringLiteral("-c"), QStringLiteral("copy"),
+            // Each packet reaches the file at once, so a recording that has
+            // to be broken off keeps everything it received.
+            QStringLiteral("-flush_packets"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("mpegts"),
             QStringLiteral("file:%1.%2").arg(QStringLiteral("temp"), tarExt)};
 }
 

@@ -16,12 +16,29 @@
 
 namespace {
 
+// The workers' constant patterns are built before main, so they outlive
+// every function-local static, the engine included.
+
 // ffmpeg's statistics line: "... time=00:01:02.50 bitrate=...".
-const QRegularExpression& ffmpegTimePattern()
-{
-    static const QRegularExpression re(QStringLiteral("(?:^|\\s)time=\\s*(\\d{2,}):([0-5]\\d):([0-5]\\d)(?:\\.\\d+)?(?=\\s|$)"));
-    return re;
-}
+const QRegularExpression kFfmpegTime(QStringLiteral("(?:^|\\s)time=\\s*(\\d{2,}):([0-5]\\d):([0-5]\\d)(?:\\.\\d+)?(?=\\s|$)"));
+
+// Older downloaders say "requested format not available", newer ones
+// "Requested format is not available".
+const QRegularExpression kFormatUnavailable(QStringLiteral("requested format (?:is )?not available"),
+                                            QRegularExpression::CaseInsensitiveOption);
+
+// A ".f<id>.<ext>" stream of a merge, not the merged file.
+const QRegularExpression kStreamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
+
+const QStringList kNonMediaSuffixes = {
+    QStringLiteral("vtt"), QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
+    QStringLiteral("ttml"), QStringLiteral("dfxp"), QStringLiteral("sbv"), QStringLiteral("lrc"),
+    QStringLiteral("srv1"), QStringLiteral("srv2"), QStringLiteral("srv3"), QStringLiteral("json3"),
+    QStringLiteral("json"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+    QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("description"), QStringLiteral("txt"),
+    QStringLiteral("url"), QStringLiteral("xml"), QStringLiteral("live_chat"), QStringLiteral("part"),
+    QStringLiteral("ytdl"),
+};
 
 const char* const kPreparingPhrases[] = {
     "Downloading login page", "Looking up account info", "Logging in",
@@ -79,11 +96,7 @@ qint64 ItemDownloader::msecsUntil(const QTime& start, const QTime& now)
 
 bool ItemDownloader::formatUnavailable(const QString& errorText)
 {
-    // Older downloaders say "requested format not available", newer ones
-    // "Requested format is not available".
-    static const QRegularExpression re(QStringLiteral("requested format (?:is )?not available"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(errorText).hasMatch();
+    return kFormatUnavailable.match(errorText).hasMatch();
 }
 
 FolderFault ItemDownloader::textFault(const QString& errorText)
@@ -136,17 +149,8 @@ FolderFault ItemDownloader::localFault(const QString& errorText)
 
 bool ItemDownloader::isMediaFile(const QString& path)
 {
-    static const QStringList other = {
-        QStringLiteral("vtt"), QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
-        QStringLiteral("ttml"), QStringLiteral("dfxp"), QStringLiteral("sbv"), QStringLiteral("lrc"),
-        QStringLiteral("srv1"), QStringLiteral("srv2"), QStringLiteral("srv3"), QStringLiteral("json3"),
-        QStringLiteral("json"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-        QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("description"), QStringLiteral("txt"),
-        QStringLiteral("url"), QStringLiteral("xml"), QStringLiteral("live_chat"), QStringLiteral("part"),
-        QStringLiteral("ytdl"),
-    };
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return !suffix.isEmpty() && !other.contains(suffix);
+    return !suffix.isEmpty() && !kNonMediaSuffixes.contains(suffix);
 }
 
 QStringList ItemDownloader::dropUnfinishedOutputs(const QString& folder, const QString& downloadName,
@@ -587,9 +591,13 @@ void ItemDownloader::endTree(GroupProcess& process, bool live)
 {
     if (live) {
         // ffmpeg closes its file properly on an interrupt; give it time.
+        // While it waits for a source that has stalled, only a second
+        // interrupt breaks that wait; what it recorded is on disk already.
         process.interruptTree();
-        if (process.state() != QProcess::NotRunning)
-            process.waitForFinished(5000);
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(2000)) {
+            process.interruptTree();
+            process.waitForFinished(3000);
+        }
         for (int i = 0; i < 50 && ProcessTree::groupAlive(process.groupId()); ++i)
             QThread::msleep(20);
     }
@@ -685,8 +693,7 @@ void ItemDownloader::analyseOutputLine(const QString& line)
             media = isMediaFile(name);
             // The merged file itself (not one of its ".f<id>." streams):
             // nothing is left to fetch.
-            static const QRegularExpression streamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
-            whole = media && !streamPart.match(name).hasMatch();
+            whole = media && !kStreamPart.match(name).hasMatch();
         }
         if (!media)
             return;      // a subtitle or thumbnail has ended, not a stream
@@ -739,7 +746,7 @@ void ItemDownloader::analyseOutputLine(const QString& line)
 
 bool ItemDownloader::parseFfmpegTime(QString& text)
 {
-    const QRegularExpressionMatch m = ffmpegTimePattern().match(text);
+    const QRegularExpressionMatch m = kFfmpegTime.match(text);
     if (!m.hasMatch())
         return false;
     const qint64 total = m_live ? m_recordSeconds : m_mediaDuration;

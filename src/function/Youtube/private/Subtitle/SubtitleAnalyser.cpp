@@ -86,11 +86,13 @@ void SubtitleAnalyser::onProFinished(int exitCode)
     qDebug() << "SubtitleAnalyser end";
 }
 
+// Built before main, so it outlives the engine whose threads use it.
+const QRegularExpression g_headerPattern(QStringLiteral("^\\s*language\\s+(?:name\\s+)?formats\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+
 bool SubtitleAnalyser::isHeaderLine(const QString& line)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*language\\s+(?:name\\s+)?formats\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(line).hasMatch();
+    return g_headerPattern.match(line).hasMatch();
 }
 
 QStringList SubtitleAnalyser::parseLanguages(const QString& output)

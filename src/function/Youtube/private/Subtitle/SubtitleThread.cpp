@@ -13,6 +13,11 @@ SubtitleThread::SubtitleThread(QObject* parent) : FencedThread(parent)
 
 SubtitleThread::~SubtitleThread()
 {
+    shutDown();
+}
+
+void SubtitleThread::shutDown()
+{
     stop();
     {
         std::unique_lock l(m_lock);
@@ -21,6 +26,9 @@ SubtitleThread::~SubtitleThread()
             QMetaObject::invokeMethod(m_context, [this] { quit(); }, Qt::QueuedConnection);
     }
     wait();
+    std::unique_lock l(m_lock);
+    m_shuttingDown = false;
+    m_alive = false;
 }
 
 QList<Youtube_Structure::Item*> SubtitleThread::queuedItems() const

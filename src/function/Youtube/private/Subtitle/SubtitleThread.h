@@ -35,6 +35,9 @@ public:
     // every answer still on its way (graphical thread, before the model the
     // videos belong to is freed).
     void stop();
+    // Stops and ends the thread, waiting for it; a later request starts
+    // it again.
+    void shutDown();
 
     // Videos waiting, in order, and running (tests).
     QList<Youtube_Structure::Item*> queuedItems() const;

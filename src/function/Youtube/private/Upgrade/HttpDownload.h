@@ -38,6 +38,7 @@ signals:
 
 protected:
     void run() override;
+    void interruptRun() override { stop(); }
 
 private:
     std::atomic<bool> stopRequested{false};
