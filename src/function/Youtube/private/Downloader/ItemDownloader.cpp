@@ -30,6 +30,9 @@ const QRegularExpression kFormatUnavailable(QStringLiteral("requested format (?:
 // A ".f<id>.<ext>" stream of a merge, not the merged file.
 const QRegularExpression kStreamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
 
+// Python's words for a failed system call: "[Errno 28] No space left ...".
+const QRegularExpression kErrno(QStringLiteral("\\[Errno (\\d+)\\]"));
+
 const QStringList kNonMediaSuffixes = {
     QStringLiteral("vtt"), QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
     QStringLiteral("ttml"), QStringLiteral("dfxp"), QStringLiteral("sbv"), QStringLiteral("lrc"),
@@ -101,7 +104,6 @@ bool ItemDownloader::formatUnavailable(const QString& errorText)
 
 FolderFault ItemDownloader::textFault(const QString& errorText)
 {
-    static const QRegularExpression errnoPattern(QStringLiteral("\\[Errno (\\d+)\\]"));
     static const struct
     {
         const char* words;
@@ -115,7 +117,7 @@ FolderFault ItemDownloader::textFault(const QString& errorText)
     const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QStringRef& line : lines) {
         FolderFault f = FolderFault::None;
-        const QRegularExpressionMatch m = errnoPattern.match(line);
+        const QRegularExpressionMatch m = kErrno.match(line);
         if (m.hasMatch())
             f = FolderFaults::fromErrno(m.captured(1).toInt());
         for (int i = 0; f == FolderFault::None && i < int(std::size(phrases)); ++i)
