@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
 #include <QTransform>
 
 #include <cmath>
