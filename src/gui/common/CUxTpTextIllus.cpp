@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
 #include <QTransform>
 
 #include <cmath>
@@ -120,13 +119,13 @@ void CUxTpTextIllus::setBtnEnabled(bool enabled)
     QWidget::setEnabled(enabled);
 }
 
-QFont CUxTpTextIllus::textFont(bool scaledSize) const
+QFont CUxTpTextIllus::textFont() const
 {
     QFont font;
     const QString family = UIBaseData::instance()->fontFamily();
     if (!family.isEmpty())
         font.setFamily(family);
-    font.setPixelSize(qMax(1, scaledSize ? sc(m_fontPixelSize) : m_fontPixelSize));
+    font.setPixelSize(qMax(1, sc(m_fontPixelSize)));
     return font;
 }
 
@@ -198,8 +197,9 @@ bool CUxTpTextIllus::slicesFor(int state, int textWidth, Slices& out) const
     out.middle = ButtonImages::load(m_images[state][MiddleSlice]);
     out.right = ButtonImages::scaledKeepAspect(ButtonImages::load(m_images[state][RightSlice]), factor);
     // Slices under an icon stretch to the button; only a text sizes it.
+    // A free column each side of the text keeps its ink off the box's edges.
     out.middleWidth = m_iconVisible ? width() - out.left.width() - out.right.width()
-                                    : qMax(textWidth - sc(m_contentMarginLeft) - sc(m_contentMarginRight),
+                                    : qMax(textWidth + 2 - sc(m_contentMarginLeft) - sc(m_contentMarginRight),
                                            int(std::lround(out.middle.width() * factor)));
     out.background = false;
     return true;
@@ -210,149 +210,144 @@ QSize CUxTpTextIllus::Slices::fittedSize() const
     return QSize(left.width() + qMax(middleWidth, 0) + right.width(), left.height());
 }
 
+int CUxTpTextIllus::paintedWidth(const QFontMetrics& fm, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    // A glyph may reach past its advance (or before the start); the ink
+    // is what must fit.
+    const QRect ink = fm.boundingRect(text);
+    return qMax(fm.horizontalAdvance(text), ink.right() + 1) - qMin(0, ink.left());
+}
+
+CUxTpTextIllus::Placement CUxTpTextIllus::placement(int state) const
+{
+    Placement p;
+    p.font = textFont();
+    const QFontMetrics fm(p.font);
+    p.text = shownText(p.font);
+    p.textWidth = paintedWidth(fm, p.text);
+    p.hasSlices = slicesFor(state, p.textWidth, p.slices);
+    if (p.hasSlices && p.slices.background) {
+        p.textRoom = QRect(p.slices.left.width(), 0, p.slices.middleWidth, p.slices.right.height());
+        p.fitsSlices = true;
+    } else if (p.hasSlices && !m_iconVisible) {
+        const int marginLeft = sc(m_contentMarginLeft);
+        const int marginRight = sc(m_contentMarginRight);
+        p.textRoom = QRect(p.slices.left.width() - marginLeft, 0, p.slices.middleWidth + marginLeft + marginRight,
+                           p.slices.right.height());
+        p.fitsSlices = true;
+    }
+    if (m_iconVisible) {
+        p.icon = currentIcon();
+        if (!p.icon.isNull()) {
+            const int margin = sc(m_iconMargin);
+            const int spacing = p.text.isEmpty() ? 0 : sc(m_iconTextSpacing);
+            int iconX = margin;
+            int textX = margin;
+            if (m_layoutMode == 2)
+                textX = margin + p.icon.width() + spacing;
+            else
+                iconX = margin + p.textWidth + spacing;
+            p.iconAt = QPoint(iconX, (height() - p.icon.height()) / 2);
+            p.contentWidth = sc(m_textMargin + m_iconMargin) + spacing + p.icon.width() + p.textWidth;
+            // Slices stretched under an icon carry no text of their own: the
+            // text starts beside the icon and keeps its margin free.
+            if (p.textRoom.isNull() && !p.text.isEmpty()) {
+                p.align = Qt::AlignLeft | Qt::AlignVCenter;
+                if (m_layoutMode == 2) {
+                    p.textRoom = QRect(textX, 0, width() - textX, height());
+                    p.margins = QMargins(0, 0, sc(m_textMargin), 0);
+                } else {
+                    p.textRoom = QRect(textX, 0, iconX - textX, height());
+                    p.margins = QMargins(0, 0, spacing, 0);
+                }
+            }
+        }
+    }
+    if (p.textRoom.isNull() || p.text.isEmpty())
+        return p;
+    // Placed by its ink, not its advance: a glyph reaching past its advance
+    // stays inside the room as well.
+    const int inkLeft = qMin(0, fm.boundingRect(p.text).left());
+    const int free = p.align & Qt::AlignLeft ? 0 : (p.textRoom.width() - p.textWidth) / 2;
+    p.textBox = QRect(p.textRoom.left() + free - inkLeft, p.textRoom.top(), fm.horizontalAdvance(p.text),
+                      p.textRoom.height());
+    return p;
+}
+
 // The first paint would otherwise resize the button and paint its window a
 // second time, which on X11 waits until the first frame has reached the
 // screen.
 void CUxTpTextIllus::showEvent(QShowEvent* event)
 {
-    const QFont font = textFont(true);
-    Slices slices;
-    if (slicesFor(m_state & 3, QFontMetrics(font).horizontalAdvance(shownText(font)), slices)
-        && (slices.background || !m_iconVisible))
-        fitTo(this, slices.fittedSize());
+    const Placement p = placement(m_state & 3);
+    if (p.fitsSlices)
+        fitTo(this, p.slices.fittedSize());
     CUxBtn::showEvent(event);
 }
 
 void CUxTpTextIllus::paintEvent(QPaintEvent* event)
 {
     const int s = m_state & 3;
-    const QFont font = textFont(true);
-    const QFontMetrics fm(font);
-    const QString text = shownText(font);
-    const int textWidth = fm.horizontalAdvance(text);
-    bool drewImages = false;
-    bool drewText = false;
+    const Placement p = placement(s);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setFont(font);
+    painter.setFont(p.font);
     painter.setPen(m_textColors[s]);
-
-    Slices slices;
-    if (slicesFor(s, textWidth, slices)) {
-        slices.draw(painter);
-        if (slices.background) {
-            painter.drawText(QRect(slices.left.width(), 0, slices.middleWidth, slices.right.height()),
-                             Qt::AlignCenter, text);
-            drewText = true;
-        } else if (!m_iconVisible) {
-            const int marginLeft = sc(m_contentMarginLeft);
-            const int marginRight = sc(m_contentMarginRight);
-            painter.drawText(QRect(slices.left.width() - marginLeft, 0,
-                                   slices.middleWidth + marginLeft + marginRight, slices.right.height()),
-                             Qt::AlignCenter, text);
-            drewText = true;
-        }
-        if (drewText)
-            fitTo(this, slices.fittedSize());
-        drewImages = true;
-    }
-
-    if (m_iconVisible) {
-        const QPixmap icon = currentIcon();
-        if (!icon.isNull()) {
-            const int margin = sc(m_iconMargin);
-            const int spacing = text.isEmpty() ? 0 : sc(m_iconTextSpacing);
-            int iconX = margin;
-            int textX = margin;
-            if (m_layoutMode == 2)
-                textX = margin + icon.width() + spacing;
-            else
-                iconX = margin + textWidth + spacing;
-            painter.drawPixmap(iconX, (height() - icon.height()) / 2, icon);
-            // Slices stretched under an icon carry no text of their own: a
-            // button with images, icon and text would otherwise show no text.
-            if (!drewText && !text.isEmpty())
-                painter.drawText(QRect(textX, 0, textWidth, height()), Qt::AlignCenter, text);
-            if (!drewImages) {
-                const int contentWidth =
-                    sc(m_textMargin + m_iconMargin) + spacing + icon.width() + textWidth;
-                if (width() != contentWidth) {
-                    setMinimumWidth(contentWidth);
-                    resize(contentWidth, height());
-                }
-            }
+    if (p.hasSlices)
+        p.slices.draw(painter);
+    if (!p.textBox.isNull())
+        painter.drawText(p.textBox, Qt::AlignLeft | Qt::AlignVCenter, p.text);
+    if (p.fitsSlices)
+        fitTo(this, p.slices.fittedSize());
+    if (!p.icon.isNull()) {
+        painter.drawPixmap(p.iconAt, p.icon);
+        if (!p.hasSlices && width() != p.contentWidth) {
+            setMinimumWidth(p.contentWidth);
+            resize(p.contentWidth, height());
         }
     }
     painter.end();
     QWidget::paintEvent(event);
 }
 
-QRect CUxTpTextIllus::textRect() const
+QFont CUxTpTextIllus::paintedFont() const
 {
-    const QFont font = textFont(true);
-    const QFontMetrics fm(font);
-    const QString text = shownText(font);
-    if (text.isEmpty())
-        return QRect();
-    const int textWidth = fm.horizontalAdvance(text);
-    const QSize size(textWidth, fm.height());
-    Slices slices;
-    if (slicesFor(m_state & 3, textWidth, slices)) {
-        if (slices.background)
-            return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
-                                       QRect(slices.left.width(), 0, slices.middleWidth, slices.right.height()));
-        if (!m_iconVisible) {
-            const int marginLeft = sc(m_contentMarginLeft);
-            const int marginRight = sc(m_contentMarginRight);
-            return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
-                                       QRect(slices.left.width() - marginLeft, 0,
-                                             slices.middleWidth + marginLeft + marginRight, slices.right.height()));
-        }
-    }
-    if (!m_iconVisible)
-        return QRect();
-    const QPixmap icon = currentIcon();
-    if (icon.isNull())
-        return QRect();
-    const int textX = m_layoutMode == 2 ? sc(m_iconMargin) + icon.width() + sc(m_iconTextSpacing) : sc(m_iconMargin);
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, QRect(textX, 0, textWidth, height()));
+    return textFont();
 }
 
-QSize CUxTpTextIllus::contentSize()
+QString CUxTpTextIllus::paintedText() const
 {
-    const int s = m_state & 3;
-    if (!m_images[Normal][Background].isEmpty()) {
-        // One background per state has no slice images of its own: the
-        // content is the background cut around the text, as it is fitted
-        // when shown and painted, at factor 1. Measured from the slice
-        // images it would be 0 high, and a window laying the button out
-        // by it would leave nothing to see or click.
-        QString path = m_images[s][Background];
-        if (path.isEmpty())
-            path = m_images[Normal][Background];
-        const QPixmap bg = ButtonImages::load(path);
-        if (!bg.isNull()) {
-            const int ls = qBound(0, m_leftSlice, bg.width());
-            const int ms = qBound(0, m_middleSlice, bg.width() - ls);
-            const int left = int(std::lround(ls * m_imageScale));
-            const int right = int(std::lround((bg.width() - ls - ms) * m_imageScale));
-            const int text = QFontMetrics(textFont(false)).horizontalAdvance(shownText(textFont(false)));
-            const int middle = qMax(text + 6 + m_extraWidth, 30);
-            return QSize(left + middle + right, int(std::lround(bg.height() * m_imageScale)));
-        }
-    }
-    const QPixmap left = ButtonImages::load(m_images[s][LeftSlice]);
-    const int height = int(std::lround(left.height() * m_imageScale));
-    QString iconPath = m_icons[s];
-    if (s == Disabled && iconPath.isEmpty())
-        iconPath = m_icons[Normal];
-    int width = this->width();
-    if (!iconPath.isEmpty()) {
-        const QPixmap icon = ButtonImages::load(iconPath);
-        const QFontMetrics fm(textFont(false));
-        width = m_iconTextSpacing + 2 * m_iconMargin + fm.horizontalAdvance(m_text)
-            + int(std::lround(icon.width() * m_iconScale));
-    }
-    return QSize(width, height);
+    return shownText(textFont());
+}
+
+QRect CUxTpTextIllus::textRect() const
+{
+    return placement(m_state & 3).textBox;
+}
+
+QRect CUxTpTextIllus::textRoom(QMargins* margins) const
+{
+    const Placement p = placement(m_state & 3);
+    if (margins)
+        *margins = p.margins;
+    return p.textRoom;
+}
+
+Qt::Alignment CUxTpTextIllus::textAlignment() const
+{
+    return placement(m_state & 3).align;
+}
+
+QSize CUxTpTextIllus::contentSize() const
+{
+    const Placement p = placement(m_state & 3);
+    if (p.fitsSlices)
+        return p.slices.fittedSize();
+    const int height = p.hasSlices ? p.slices.left.height() : this->height();
+    if (!p.icon.isNull())
+        return QSize(p.contentWidth, height);
+    return QSize(width(), height);
 }

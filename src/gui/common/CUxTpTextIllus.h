@@ -3,11 +3,13 @@
 #include "gui/common/CUxBtn.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class QFontMetrics;
 class QPainter;
 
 // A self-drawn button of per-state background or three-slice images, an
@@ -43,10 +45,25 @@ public:
     void setContentMargins(int left, int right);
     void setElideWidth(int width);
     void setBtnEnabled(bool enabled) override;
-    QSize contentSize();
-    // Where the current state's painting puts the text (the painter clips it
-    // to the button); empty without a text.
+    // The size the button takes for its content as it is painted at the
+    // interface factor (the scaled font, margins and images): a window lays
+    // out neighbours by it before the first paint.
+    QSize contentSize() const;
+    // Where the current state's painting draws the text (its advance, left
+    // and vertically centred; the painter clips it to the button); empty
+    // without a text.
     QRect textRect() const;
+    // Where the looks let the text go, and what they keep free inside it
+    // (the text margin beside an icon).
+    QRect textRoom(QMargins* margins = nullptr) const;
+    // The edges of its room the text is set against: none when centred.
+    Qt::Alignment textAlignment() const;
+    // The font and the (elided) text as painted.
+    QFont paintedFont() const;
+    QString paintedText() const;
+    // The width a text needs as painted with fm: its advance, widened where
+    // a glyph's ink reaches beyond it.
+    static int paintedWidth(const QFontMetrics& fm, const QString& text);
 
     QString image(int state, int kind) const { return m_images[state & 3][kind & 3]; }
     QString icon(int state) const { return m_icons[state & 3]; }
@@ -73,9 +90,29 @@ private:
         // Left, middle and right side by side.
         void draw(QPainter& p) const;
     };
+    // Where a state's painting puts its parts; paint, size and the text's
+    // room all read it, so they cannot disagree.
+    struct Placement
+    {
+        QFont font;
+        QString text;
+        int textWidth = 0;
+        Slices slices;
+        bool hasSlices = false;
+        // The slices decide the button's size.
+        bool fitsSlices = false;
+        QPixmap icon;
+        QPoint iconAt;
+        int contentWidth = 0;
+        QRect textBox;
+        QRect textRoom;
+        QMargins margins;
+        Qt::Alignment align = Qt::AlignCenter;
+    };
+    Placement placement(int state) const;
     // False when the state has no complete set of images.
     bool slicesFor(int state, int textWidth, Slices& out) const;
-    QFont textFont(bool scaledSize) const;
+    QFont textFont() const;
     QString shownText(const QFont& font) const;
 
     QString m_images[4][4];

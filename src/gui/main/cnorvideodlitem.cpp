@@ -59,6 +59,15 @@ void setToolImages(CUxTpTextIllus* b, const QString& kind)
     }
 }
 
+// A tool button's size is its painted content's, also as its minimum, so
+// that its layout leaves it that room.
+void fitToolButton(CUxTpTextIllus* b)
+{
+    const QSize size = b->contentSize();
+    b->setMinimumSize(size);
+    b->resize(size);
+}
+
 } // namespace
 
 QString CNorVideoDlItem::currentTimeText()
@@ -190,6 +199,11 @@ void CNorVideoDlItem::ensureForm()
     if (!skipOverlay->isHidden())
         skipOverlay->raise();
     BaseWidget::rescaleWidgetTree(this, UIBaseData::instance()->scale());
+    // The chooser's words get the room their ink needs and a free column
+    // with the scaled font; their layout would give them their advance or
+    // less.
+    QLabel* chooser = form->labTrack;
+    chooser->setMinimumWidth(CUxTpTextIllus::paintedWidth(chooser->fontMetrics(), chooser->text()) + 1);
     onResize(nullptr);
     form->progressBar->setValue(pendingProgress);
     if (!pendingProcessText.isNull())
@@ -241,7 +255,7 @@ void CNorVideoDlItem::buildOrdinary()
     }
     connect(NetVersionMgr::instance(), &NetVersionMgr::doNetVersionChecked, this, &CNorVideoDlItem::onConvertLinksReady);
     for (CUxTpTextIllus* b : tools)
-        b->resize(UIBaseData::scaledSize(b->contentSize()));
+        fitToolButton(b);
     f->linkWidget->hide();
 }
 
@@ -683,7 +697,7 @@ void CNorVideoDlItem::onConvertLinksReady(bool dataValid)
         form->btnMarbletone->setProperty("URL", links.at(1).url);
     }
     for (CUxTpTextIllus* b : {form->btnToMp3, form->btnMarbletone})
-        b->resize(UIBaseData::scaledSize(b->contentSize()));
+        fitToolButton(b);
 }
 
 QRect CNorVideoDlItem::clickRect()

@@ -13,6 +13,7 @@
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
 
+#include <QLabel>
 #include <QtTest>
 #include <memory>
 
@@ -89,9 +90,22 @@ private slots:
                                     .arg(i).arg(Legibility::fill(shot, chooser).name())));
             if (list->currentIndex() == i)
                 continue;
-            // The unselected look, whatever the row was built with.
-            QCOMPARE(f->labTitle->styleSheet(), QStringLiteral("color:\"#434652\";"));
-            QCOMPARE(f->labFormat->styleSheet(), QStringLiteral("color:\"#575d66\";"));
+            // The unselected look, whatever the row was built with: most of
+            // the title's and the chooser's glyph pixels stand out 4.5:1
+            // from the strip under them.
+            for (QLabel* l : {f->labTitle, f->labTrack}) {
+                const QRect area(l->mapTo(r, QPoint(0, 0)), l->size());
+                const QImage with = Legibility::shot(r);
+                const QString text = l->text();
+                l->setText(QString());
+                const QImage without = Legibility::shot(r);
+                l->setText(text);
+                const Legibility::InkContrast c = Legibility::inkContrast(with, without, area);
+                QVERIFY2(c.glyphPixels >= 20 && c.share() > 0.5,
+                         qPrintable(QStringLiteral("row %1, %2: %3 of %4 glyph pixels at 4.5:1")
+                                        .arg(i).arg(l->objectName()).arg(c.readable).arg(c.glyphPixels)));
+            }
+            // The information strip's grey text is readable in places.
             const QRect format(f->labFormat->mapTo(r, QPoint(0, 0)), f->labFormat->size());
             QVERIFY2(Legibility::readablePixels(shot, format) >= 8, qPrintable(QString::number(i)));
         }

@@ -9,6 +9,7 @@
 #include "PageTestEnv.h"
 #include "PlatformGuard.h"
 #include "PlayedBar.h"
+#include "ScreenScale.h"
 #include "XvfbMain.h"
 
 #include "ui_DownloaderForm.h"
@@ -67,11 +68,7 @@ private slots:
                                         "libx264", "-preset", "ultrafast", "-g", "10", "-pix_fmt", "yuv420p", m_clip}));
     }
 
-    void cleanup()
-    {
-        m_guard->clear();
-        UIBaseData::instance()->setScale(1.0f);
-    }
+    void cleanup() { m_guard->clear(); }
 
     void timeBarPaintedAndClickedInTheWindow_data()
     {
@@ -83,10 +80,13 @@ private slots:
     void timeBarPaintedAndClickedInTheWindow()
     {
         QFETCH(float, scale);
-        UIBaseData::instance()->setScale(scale);
+        // The window takes its factor from the screen when it is built and
+        // shown: the screen gives the one the row names.
+        ScreenScale screen(scale);
         MainWindow w;
         w.show(true);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(screen.holds(&w), qPrintable(screen.describe(&w)));
         DownloaderForm* page = w.downloaderForm();
         Ui::DownloaderForm* f = page->form();
         DownloadItem t = PageTestEnv::task(QStringLiteral("Long"), QStringLiteral("/row/long"));
@@ -129,6 +129,7 @@ private slots:
         QVERIFY2(played > h.width() / 2, qPrintable(QStringLiteral("%1 of %2").arg(played).arg(h.width())));
         play->stop();
         QTRY_COMPARE_WITH_TIMEOUT(play->state(), TwAV::AVPlayer::StoppedState, kWaitMs);
+        QVERIFY2(screen.holds(&w), qPrintable(screen.describe(&w)));
         page->clearDownloadList();
     }
 };

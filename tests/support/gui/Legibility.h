@@ -80,4 +80,42 @@ inline int readablePixels(const QImage& image, const QRect& area, double ratio =
     return n;
 }
 
+// How a text's painted glyphs stand out from the fill under them: `with`
+// and `without` are the same place shot with the text and with it hidden.
+// A glyph pixel is one the text covers at least half: its change is half
+// the largest change the text makes there or more (anti-aliased fringes
+// are not glyph). Each is compared with the pixel it covers.
+struct InkContrast
+{
+    int glyphPixels = 0;
+    int readable = 0;   // glyph pixels at the ratio or above
+    double share() const { return glyphPixels > 0 ? double(readable) / glyphPixels : 0.0; }
+};
+
+inline InkContrast inkContrast(const QImage& with, const QImage& without, const QRect& area, double ratio = 4.5)
+{
+    const QRect r = area.intersected(with.rect()).intersected(without.rect());
+    auto step = [&](int x, int y) {
+        const QColor ink = shown(with.pixel(x, y));
+        const QColor under = shown(without.pixel(x, y));
+        return qMax(qMax(qAbs(ink.red() - under.red()), qAbs(ink.green() - under.green())),
+                    qAbs(ink.blue() - under.blue()));
+    };
+    int largest = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            largest = qMax(largest, step(x, y));
+    InkContrast c;
+    if (largest < 8)
+        return c;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (2 * step(x, y) < largest)
+                continue;
+            ++c.glyphPixels;
+            c.readable += contrast(shown(with.pixel(x, y)), shown(without.pixel(x, y))) >= ratio;
+        }
+    return c;
+}
+
 }

@@ -19,17 +19,30 @@ namespace TextFit {
 
 namespace {
 
-// A text may reach this far beyond its rectangle unseen: the last pixel
-// of a glyph's advance is empty, and a line's height includes its leading.
-const int kSlackX = 1;
+// A text's line may reach this far beyond its rectangle unseen: its height
+// includes leading above and below the glyphs. Its ink may not: that is
+// checked on the glyphs' own bounds and on the painted pixels.
 const int kSlackY = 3;
+// A painted pixel differs this much from the same pixel without the text
+// before it counts as the text's ink (anti-aliasing fades out below it).
+const int kInkStep = 40;
+// At the edge a text is aligned against, a glyph may overhang its advance
+// by this much (the foot of an "A"): its anti-aliased edge, not a cut.
+const int kAnchorSlack = 1;
 
 struct Placed
 {
     QWidget* widget = nullptr;
     QString text;
-    QRect textRect;   // in the widget's coordinates
-    QRect room;       // where the widget draws it
+    QRect textRect;   // the text's bounds as painted, in the widget's coordinates
+    QRect room;       // where the widget lets its text go
+    // How far the bounds may reach beyond the room up and down: only a
+    // document's line boxes, not glyph bounds, have empty leading.
+    int slackY = 0;
+    // The edges the text is aligned against: it starts there by design.
+    Qt::Alignment align = Qt::AlignCenter;
+    // What the looks keep free between the text and the room's edges.
+    QMargins margins;
 };
 
 QString plain(const QString& text)
@@ -39,17 +52,41 @@ QString plain(const QString& text)
     return t;
 }
 
-QSize textSize(const QFont& font, const QString& text, Qt::TextFormat format, bool rich)
+bool isRich(const QString& text, Qt::TextFormat format)
 {
-    if (rich || (format == Qt::AutoText && Qt::mightBeRichText(text)) || format == Qt::RichText) {
-        QTextDocument doc;
-        doc.setDefaultFont(font);
-        doc.setDocumentMargin(0);
-        doc.setHtml(text);
-        return QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
-    }
+    return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+}
+
+// The bounds of a plain text drawn with flags in room, as its glyphs
+// cover it: across, the lines' advances and any glyph reaching past them;
+// up and down, the glyphs themselves (an umlaut's dots over a capital).
+QRect plainBounds(const QFont& font, const QString& text, int flags, const QRect& room)
+{
     const QFontMetrics fm(font);
-    return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
+    const bool mnemonic = flags & Qt::TextShowMnemonic;
+    const QRect laid = fm.boundingRect(room, flags, text);
+    QRect bounds;
+    int y = laid.top();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString shown = mnemonic ? plain(line) : line;
+        const QString core = shown.trimmed();
+        if (!core.isEmpty()) {
+            // Spaces that pad a text out show nothing: the text's bounds
+            // are those of what lies between them.
+            const int lead = fm.horizontalAdvance(shown.left(shown.indexOf(core)));
+            const QRect lineBox =
+                QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags) & Qt::AlignHorizontal_Mask,
+                                    QSize(fm.horizontalAdvance(shown), fm.height()),
+                                    QRect(laid.left(), y, laid.width(), fm.height()));
+            const QRect coreBox(lineBox.left() + lead, lineBox.top(), fm.horizontalAdvance(core), lineBox.height());
+            const QRect ink = fm.boundingRect(core).translated(coreBox.left(), coreBox.top() + fm.ascent());
+            const int left = qMin(coreBox.left(), ink.left());
+            const int right = qMax(coreBox.right(), ink.right());
+            bounds |= QRect(left, ink.top(), right - left + 1, ink.height());
+        }
+        y += fm.lineSpacing();
+    }
+    return bounds;
 }
 
 bool placeLabel(QLabel* l, Placed& out)
@@ -59,19 +96,29 @@ bool placeLabel(QLabel* l, Placed& out)
     QRect cr = l->contentsRect();
     const int m = l->margin();
     cr.adjust(m, m, -m, -m);
-    const bool rich = l->textFormat() == Qt::RichText
-                      || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
-    QSize size;
+    const bool rich = isRich(l->text(), l->textFormat());
+    const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+    QRect bounds;
+    out.slackY = kSlackY;
     if (l->wordWrap()) {
-        size = QSize(cr.width(), l->heightForWidth(l->width()) - (l->height() - cr.height()));
+        const QSize size(cr.width(), l->heightForWidth(l->width()) - (l->height() - cr.height()));
+        bounds = QStyle::alignedRect(l->layoutDirection(), align, size, cr);
+    } else if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(l->text());
+        const QSize size(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+        bounds = QStyle::alignedRect(l->layoutDirection(), align, size, cr);
     } else {
-        size = textSize(l->font(), rich ? l->text() : plain(l->text()), l->textFormat(), rich);
+        bounds = plainBounds(l->font(), l->text(), int(align), cr);
+        out.slackY = 0;
     }
     out.widget = l;
     out.text = l->text();
     out.room = cr;
-    out.textRect = QStyle::alignedRect(l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()),
-                                       size, cr);
+    out.textRect = bounds;
+    out.align = align;
     return true;
 }
 
@@ -79,12 +126,11 @@ bool placeButton(QAbstractButton* b, Placed& out)
 {
     if (b->text().trimmed().isEmpty())
         return false;
-    const QFontMetrics fm(b->font());
-    QSize size = fm.size(Qt::TextShowMnemonic, b->text());
-    if (!b->icon().isNull())
-        size.rwidth() += b->iconSize().width() + 4;
     QRect room = b->rect();
     Qt::Alignment align = Qt::AlignCenter;
+    int iconWidth = 0;
+    if (!b->icon().isNull())
+        iconWidth = b->iconSize().width() + 4;
     if (auto* p = qobject_cast<QPushButton*>(b)) {
         QStyleOptionButton opt;
         opt.initFrom(p);
@@ -102,11 +148,14 @@ bool placeButton(QAbstractButton* b, Placed& out)
                                                                       : QStyle::SE_RadioButtonContents,
                                           &opt, b);
         align = Qt::AlignLeft | Qt::AlignVCenter;
+        iconWidth = 0;
     }
+    const QRect textRoom = room.adjusted(iconWidth, 0, 0, 0);
     out.widget = b;
     out.text = b->text();
     out.room = room;
-    out.textRect = QStyle::alignedRect(b->layoutDirection(), align, size, room);
+    out.textRect = plainBounds(b->font(), b->text(), int(align) | Qt::TextShowMnemonic, textRoom);
+    out.align = align;
     return true;
 }
 
@@ -115,11 +164,15 @@ bool placeSliced(CUxTpTextIllus* b, Placed& out)
 {
     if (b->text().trimmed().isEmpty())
         return false;
+    const QRect drawn = b->textRect();
+    if (drawn.isEmpty())
+        return false;
     out.widget = b;
     out.text = b->text();
-    out.room = b->rect();
-    out.textRect = b->textRect();
-    return !out.textRect.isEmpty();
+    out.room = b->textRoom(&out.margins);
+    out.align = b->textAlignment();
+    out.textRect = plainBounds(b->paintedFont(), b->paintedText(), int(out.align), drawn);
+    return true;
 }
 
 bool place(QWidget* w, Placed& out)
@@ -131,6 +184,87 @@ bool place(QWidget* w, Placed& out)
     if (auto* s = qobject_cast<CUxTpTextIllus*>(w))
         return placeSliced(s, out);
     return false;
+}
+
+QImage grabbed(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The widget painted as shown and again with its text hidden, in the same
+// place and size: what differs is the text's ink.
+bool grabWithAndWithoutText(QWidget* w, QImage& with, QImage& without)
+{
+    with = grabbed(w);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        const QString text = l->text();
+        l->setText(QString());
+        without = grabbed(l);
+        l->setText(text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        const QString text = b->text();
+        b->setText(QString());
+        without = grabbed(b);
+        b->setText(text);
+    } else if (auto* s = qobject_cast<CUxTpTextIllus*>(w)) {
+        // Its size follows its text: only the colour goes.
+        QColor colors[4];
+        for (int i = 0; i < 4; ++i)
+            colors[i] = s->textColor(i);
+        s->setTextColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
+        without = grabbed(s);
+        s->setTextColors(colors[0], colors[1], colors[2], colors[3]);
+    } else {
+        return false;
+    }
+    return with.size() == without.size();
+}
+
+// Which edges of room the text's painted ink touches or crosses; empty
+// when it stays inside.
+QString inkAtEdges(QWidget* w, const QRect& room, Qt::Alignment anchored)
+{
+    QImage with;
+    QImage without;
+    if (!grabWithAndWithoutText(w, with, without))
+        return QString();
+    bool left = false, right = false, top = false, bottom = false;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            const int step = qMax(qMax(qAbs(qRed(a[x]) - qRed(b[x])), qAbs(qGreen(a[x]) - qGreen(b[x]))),
+                                  qMax(qAbs(qBlue(a[x]) - qBlue(b[x])), qAbs(qAlpha(a[x]) - qAlpha(b[x]))));
+            if (step <= kInkStep)
+                continue;
+            left = left || x <= room.left();
+            right = right || x >= room.right();
+            top = top || y <= room.top();
+            bottom = bottom || y >= room.bottom();
+        }
+    }
+    // A glyph standing on the edge its text is aligned against is whole
+    // when its bounds are inside (checked before).
+    QStringList edges;
+    if (left && !(anchored & Qt::AlignLeft))
+        edges << QStringLiteral("left");
+    if (right && !(anchored & Qt::AlignRight))
+        edges << QStringLiteral("right");
+    if (top && !(anchored & Qt::AlignTop))
+        edges << QStringLiteral("top");
+    if (bottom && !(anchored & Qt::AlignBottom))
+        edges << QStringLiteral("bottom");
+    // TW_TEXTFIT_DUMP=<folder> keeps both pictures of each finding.
+    const QString dump = qEnvironmentVariable("TW_TEXTFIT_DUMP");
+    if (!edges.isEmpty() && !dump.isEmpty()) {
+        static int n = 0;
+        const QString name = QStringLiteral("%1/%2-%3").arg(dump, w->objectName()).arg(++n);
+        with.save(name + QStringLiteral("-with.png"));
+        without.save(name + QStringLiteral("-without.png"));
+    }
+    return edges.join(QLatin1Char(' '));
 }
 
 bool shown(QWidget* w, QWidget* top)
@@ -209,12 +343,19 @@ QList<Finding> clippedTexts(QWidget* top)
         Placed p;
         if (!place(w, p))
             continue;
-        const QRect room = p.room.adjusted(-kSlackX, -kSlackY, kSlackX, kSlackY);
-        if (!room.contains(p.textRect)) {
-            findings.append({w, p.text, QStringLiteral("text %1 needs %2 x %3, has %4 x %5")
+        QRect room = p.room.adjusted(0, -p.slackY, 0, p.slackY);
+        room.adjust(p.align & Qt::AlignLeft ? -kAnchorSlack : 0, p.align & Qt::AlignTop ? -kAnchorSlack : 0,
+                    p.align & Qt::AlignRight ? kAnchorSlack : 0, p.align & Qt::AlignBottom ? kAnchorSlack : 0);
+        if (!room.contains(p.textRect.marginsAdded(p.margins))) {
+            findings.append({w, p.text, QStringLiteral("text %1 needs %2 x %3, has %4 at %5")
                                             .arg(rectText(p.textRect))
                                             .arg(p.textRect.width()).arg(p.textRect.height())
-                                            .arg(p.room.width()).arg(p.room.height())});
+                                            .arg(rectText(p.room), rectText(w->rect()))});
+            continue;
+        }
+        const QString edges = inkAtEdges(w, p.room, p.align);
+        if (!edges.isEmpty()) {
+            findings.append({w, p.text, QStringLiteral("ink on the %1 edge of %2").arg(edges, rectText(p.room))});
             continue;
         }
         bool scrolled = false;
@@ -223,7 +364,7 @@ QList<Finding> clippedTexts(QWidget* top)
         // Wholly outside its parents: parked out of sight on purpose.
         if (!scrolled && !visible.intersects(inTop))
             continue;
-        if (!scrolled && !visible.adjusted(-kSlackX, -kSlackY, kSlackX, kSlackY).contains(inTop)) {
+        if (!scrolled && !visible.adjusted(0, -p.slackY, 0, p.slackY).contains(inTop)) {
             findings.append({w, p.text, QStringLiteral("text at %1 in the window, its parents show %2")
                                             .arg(rectText(inTop), rectText(visible))});
             continue;
@@ -239,7 +380,8 @@ QList<Finding> clippedTexts(QWidget* top)
             if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget))
                 continue;
             const QRect both = a.rect & b.rect;
-            if (both.width() > kSlackX && both.height() > kSlackY)
+            // Neighbours' line boxes may share a pixel or a little leading.
+            if (both.width() > 1 && both.height() > kSlackY)
                 findings.append({a.widget, a.text, QStringLiteral("drawn over \"%1\" at %2")
                                                        .arg(b.text, rectText(both))});
         }

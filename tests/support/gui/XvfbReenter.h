@@ -14,8 +14,9 @@
 
 namespace XvfbMain {
 
-// Returns only in the child, on the virtual display.
-inline void reenterUnderXvfb(int argc, char** argv)
+// Returns only in the child, on the virtual display (screen: width x
+// height in pixels).
+inline void reenterUnderXvfb(int argc, char** argv, const char* screen = "1600x1000")
 {
     if (qEnvironmentVariableIsSet("TW_XVFB_CHILD"))
         return;
@@ -23,7 +24,8 @@ inline void reenterUnderXvfb(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_FONT_DPI", "96");
     qunsetenv("TW_COMPOSITION");
-    QByteArrayList args = {"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24 -nolisten tcp", argv[0]};
+    const QByteArray server = QByteArray("-screen 0 ") + screen + "x24 -nolisten tcp";
+    QByteArrayList args = {"xvfb-run", "-a", "-s", server, argv[0]};
     for (int i = 1; i < argc; ++i)
         args << argv[i];
     QVector<char*> raw;

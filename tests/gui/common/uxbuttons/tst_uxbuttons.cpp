@@ -269,7 +269,9 @@ private slots:
         QFETCH(QString, text);
         QFont font;
         font.setPixelSize(12);
-        const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+        // The advance, or the ink where a glyph reaches past it.
+        const int textWidth = CUxTpTextIllus::paintedWidth(QFontMetrics(font), text);
+        QVERIFY(textWidth >= QFontMetrics(font).horizontalAdvance(text));
         CUxTpTextIllus btn;
         btn.resize(5, 5);
         btn.setIconVisible(false);
@@ -281,7 +283,8 @@ private slots:
         } else {
             const QString slice = image("slice", {8, 30}, Qt::black);
             btn.setStateImages(slice, slice, slice, 1.0f, 4);
-            expected = QSize(8 + qMax(textWidth, 8) + 8, 30);
+            // A free column each side of the text.
+            expected = QSize(8 + qMax(textWidth + 2, 8) + 8, 30);
         }
         btn.setText(text);
         btn.show();

@@ -2,6 +2,7 @@
 
 #include "ScriptedEngine.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxTpTextIllus.h"
 #include "shell/SettingsStore.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbVideoListSubArea.h"
 
@@ -114,7 +115,10 @@ private slots:
         const QList<CAreaItem*> chips = area.chips();
         QTRY_VERIFY(chips.first()->width() > 0);
         for (CAreaItem* chip : chips) {
-            const int w = QFontMetrics(chip->nameLabel()->font()).horizontalAdvance(chip->nameLabel()->text());
+            // The name's ink and a free column.
+            const QFontMetrics fm(chip->nameLabel()->font());
+            const int w = CUxTpTextIllus::paintedWidth(fm, chip->nameLabel()->text()) + 1;
+            QVERIFY(w > fm.horizontalAdvance(chip->nameLabel()->text()));
             QCOMPARE(chip->nameLabel()->width(), w);
             QCOMPARE(chip->width(), UIBaseData::scaled(15) + w + UIBaseData::scaled(30));
             QCOMPARE(chip->height(), UIBaseData::scaled(23));

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/Youtube.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxTpTextIllus.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -164,7 +165,9 @@ void CYtbVideoListSubArea::sizeChips()
         if (!chip)
             continue;
         QLabel* label = chip->nameLabel();
-        const int w = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        // The name's ink and a free column: its advance alone may cut the
+        // last glyph.
+        const int w = CUxTpTextIllus::paintedWidth(QFontMetrics(label->font()), label->text()) + 1;
         label->resize(w, UIBaseData::scaled(20));
         chip->frame()->resize(w + UIBaseData::scaled(23) + UIBaseData::scaled(7), UIBaseData::scaled(20));
         chip->resize(UIBaseData::scaled(15) + chip->frame()->width(), UIBaseData::scaled(23));

@@ -93,13 +93,11 @@ void UrlAnalyserDialog::dressButtons()
     ui->btnBack->setTextRect(QRect(26, 0, 37, 21));
 }
 
-// Content size at the interface factor (the button paints at that factor),
-// also the minimum; kept over the form's rescaling.
+// The button's content as it paints it at the interface factor, also the
+// minimum; kept over the form's rescaling.
 void UrlAnalyserDialog::fitToContent(CUxTpTextIllus* button)
 {
-    const float scale = UIBaseData::instance()->scale();
-    const QSize content = button->contentSize();
-    const QSize size(int(float(content.width()) * scale), int(float(content.height()) * scale));
+    const QSize size = button->contentSize();
     button->setMinimumSize(size);
     button->resize(size);
     button->setProperty("fitsContent", true);
@@ -137,10 +135,12 @@ void UrlAnalyserDialog::placeShowAll()
     // Sized to its text, so the right end of the rule is its right end.
     fitToContent(ui->btnShowAll);
     const float scale = UIBaseData::instance()->scale();
-    const int content = int(float(ui->btnShowAll->contentSize().width()) * scale);
+    const int content = ui->btnShowAll->contentSize().width();
     const QPoint base(int(float(ui->lineWidget->width() - content) / scale), 4);
     ui->btnShowAll->setProperty("basePos", base);
-    ui->btnShowAll->move(UIBaseData::scaledPoint(base));
+    // Placed from its painted width: the design position scaled back could
+    // round a pixel past the end.
+    ui->btnShowAll->move(ui->lineWidget->width() - content, UIBaseData::scaled(4));
 }
 
 void UrlAnalyserDialog::applyLooks()
@@ -195,9 +195,8 @@ void UrlAnalyserDialog::applyLooks()
 void UrlAnalyserDialog::paintLineWidget()
 {
     QWidget* w = ui->lineWidget;
-    const float scale = UIBaseData::instance()->scale();
     const int h = w->height();
-    const int x1 = w->width() - int(float(ui->btnShowAll->contentSize().width()) * scale) - UIBaseData::scaled(4);
+    const int x1 = w->width() - ui->btnShowAll->contentSize().width() - UIBaseData::scaled(4);
     const int r = UIBaseData::scaled(5);
     const int bottom = h - UIBaseData::scaled(2);
     QPainter p(w);
