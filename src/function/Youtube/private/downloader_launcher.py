@@ -127,12 +127,44 @@ def known_options(args):
     return out
 
 
+def option_value(args, name):
+    for i, arg in enumerate(args):
+        if arg == "--":
+            break
+        if arg == name and i + 1 < len(args):
+            return args[i + 1]
+        if arg.startswith(name + "="):
+            return arg[len(name) + 1:]
+    return None
+
+
+def keep_ffmpeg_to_the_proxy(args):
+    # The downloader hands some streams to ffmpeg, whose web reader knows
+    # HTTP proxies only: given a SOCKS5 one it connects directly. Such a
+    # download fails here rather than going around the user's proxy.
+    proxy = option_value(args, "--proxy") or ""
+    if not proxy.lower().startswith("socks"):
+        return
+    try:
+        from yt_dlp.downloader.external import FFmpegFD
+    except Exception:
+        return
+
+    def refuse(self, filename, info_dict):
+        self.report_error("ffmpeg cannot reach the web through a SOCKS5 proxy; "
+                          "the stream is not downloaded without the proxy")
+        return False
+
+    FFmpegFD.real_download = refuse
+
+
 def main():
     end_with_parent()
     use_pack()
     args = known_options(sys.argv[1:])
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
+    keep_ffmpeg_to_the_proxy(args)
     yt_dlp.main()
 
 

@@ -232,6 +232,44 @@ private slots:
             QCOMPARE(result.load(), int(DownloadItem::DownloadFailed));
         }
     }
+
+    // The downloader hands some streams to ffmpeg (forced here): behind an
+    // HTTP proxy ffmpeg goes through it, behind a SOCKS5 proxy the download
+    // fails, saying why, instead of going to the site directly.
+    void streamHandedToFfmpegKeepsToTheProxy_data()
+    {
+        QTest::addColumn<LoggingProxy::Protocol>("protocol");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("http") << LoggingProxy::Http << true;
+        QTest::newRow("socks5") << LoggingProxy::Socks5 << false;
+    }
+
+    void streamHandedToFfmpegKeepsToTheProxy()
+    {
+        QFETCH(LoggingProxy::Protocol, protocol);
+        QFETCH(bool, runs);
+        LoggingProxy proxy(protocol);
+        QVERIFY(proxy.start());
+        useProxy(proxy);
+        m_server.clearRequests();
+        const auto off = qScopeGuard([] { EngineTestEnv::setSetting("proxy/enabled", "false"); });
+
+        QTemporaryDir out;
+        const DownloaderRun::Result r = DownloaderRun::run(
+            QStringList{"--ignore-config", "--no-playlist"} + DownloaderProgram::proxyArguments()
+            + QStringList{"--downloader", "ffmpeg", "-o", out.path() + "/clip.%(ext)s", "--",
+                          url("/media/proxied.mp4")});
+        QCOMPARE(directRequests(proxy), QStringList());
+        if (runs) {
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QVERIFY(arrivals(proxy, "/media/proxied.mp4").first > 0);
+            QVERIFY(QFileInfo(out.path() + "/clip.mp4").size() > 0);
+        } else {
+            QVERIFY(r.exitCode != 0);
+            QVERIFY2(r.err.contains("SOCKS5 proxy"), r.err.constData());
+            QVERIFY(!QFileInfo::exists(out.path() + "/clip.mp4"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProxyE2E)
