@@ -7,6 +7,7 @@
 #include "shell/SettingsStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace EngineTestEnv {
@@ -153,6 +155,20 @@ inline bool processAlive(qint64 pid)
     const QByteArray st = stat.readAll();
     const int close = st.lastIndexOf(')');
     return close >= 0 && st.mid(close + 2, 1) != "Z";
+}
+
+// Quits the child as a desktop's quit does (SIGTERM) and waits up to
+// limitMs; one still running then is killed. The time it took, or -1.
+inline qint64 quitChild(QProcess& child, int limitMs)
+{
+    QElapsedTimer took;
+    took.start();
+    ::kill(pid_t(child.processId()), SIGTERM);
+    if (child.waitForFinished(limitMs))
+        return took.elapsed();
+    child.kill();
+    child.waitForFinished();
+    return -1;
 }
 
 // ffmpeg run by the test to make media; true when it exited 0.

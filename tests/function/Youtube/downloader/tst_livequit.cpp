@@ -142,16 +142,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/stream/live.m3u8")) >= reloads + 2, 30000);
         QCOMPARE(child.state(), QProcess::Running);
 
-        QElapsedTimer quit;
-        quit.start();
-        ::kill(pid_t(child.processId()), SIGTERM);
-        const bool ended = child.waitForFinished(kQuitLimitMs);
-        const qint64 took = quit.elapsed();
-        if (!ended) {
-            child.kill();
-            child.waitForFinished();
-        }
-        QVERIFY2(ended, "the program did not end within 8 s of the quit");
+        const qint64 took = EngineTestEnv::quitChild(child, kQuitLimitMs);
+        QVERIFY2(took >= 0, "the program did not end within 8 s of the quit");
         qInfo("ended %lld ms after the quit", took);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);

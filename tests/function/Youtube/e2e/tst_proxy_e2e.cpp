@@ -50,6 +50,26 @@ private:
         EngineTestEnv::setSetting("proxy/port", QString::number(proxy.port()));
     }
 
+    // The proxy started and set for the program, the site's log cleared.
+    bool startAndUse(LoggingProxy& proxy)
+    {
+        if (!proxy.start())
+            return false;
+        useProxy(proxy);
+        m_server.clearRequests();
+        return true;
+    }
+
+    // ffmpeg's web reader knows HTTP proxies only: what it fetches may run
+    // behind an HTTP proxy and must fail behind a SOCKS5 one.
+    static void runsBehindEachProxy()
+    {
+        QTest::addColumn<LoggingProxy::Protocol>("protocol");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("http") << LoggingProxy::Http << true;
+        QTest::newRow("socks5") << LoggingProxy::Socks5 << false;
+    }
+
     // Requests the media server had for path: through the proxy and direct.
     QPair<int, int> arrivals(const LoggingProxy& proxy, const QString& path) const
     {
@@ -126,9 +146,7 @@ private slots:
         QFETCH(LoggingProxy::Protocol, protocol);
         QFETCH(QString, thumbnail);
         LoggingProxy proxy(protocol);
-        QVERIFY(proxy.start());
-        useProxy(proxy);
-        m_server.clearRequests();
+        QVERIFY(startAndUse(proxy));
         const auto off = qScopeGuard([] { EngineTestEnv::setSetting("proxy/enabled", "false"); });
 
         // The analysis.
@@ -178,22 +196,14 @@ private slots:
 
     // ffmpeg's http protocol knows HTTP proxies only: behind a SOCKS5 proxy
     // a live recording fails at once, saying why, and asks the site nothing.
-    void liveRecordingKeepsToTheProxy_data()
-    {
-        QTest::addColumn<LoggingProxy::Protocol>("protocol");
-        QTest::addColumn<bool>("runs");
-        QTest::newRow("http") << LoggingProxy::Http << true;
-        QTest::newRow("socks5") << LoggingProxy::Socks5 << false;
-    }
+    void liveRecordingKeepsToTheProxy_data() { runsBehindEachProxy(); }
 
     void liveRecordingKeepsToTheProxy()
     {
         QFETCH(LoggingProxy::Protocol, protocol);
         QFETCH(bool, runs);
         LoggingProxy proxy(protocol);
-        QVERIFY(proxy.start());
-        useProxy(proxy);
-        m_server.clearRequests();
+        QVERIFY(startAndUse(proxy));
         const auto off = qScopeGuard([] { EngineTestEnv::setSetting("proxy/enabled", "false"); });
 
         auto job = std::make_unique<DownloadItem>();
@@ -236,22 +246,14 @@ private slots:
     // The downloader hands some streams to ffmpeg (forced here): behind an
     // HTTP proxy ffmpeg goes through it, behind a SOCKS5 proxy the download
     // fails, saying why, instead of going to the site directly.
-    void streamHandedToFfmpegKeepsToTheProxy_data()
-    {
-        QTest::addColumn<LoggingProxy::Protocol>("protocol");
-        QTest::addColumn<bool>("runs");
-        QTest::newRow("http") << LoggingProxy::Http << true;
-        QTest::newRow("socks5") << LoggingProxy::Socks5 << false;
-    }
+    void streamHandedToFfmpegKeepsToTheProxy_data() { runsBehindEachProxy(); }
 
     void streamHandedToFfmpegKeepsToTheProxy()
     {
         QFETCH(LoggingProxy::Protocol, protocol);
         QFETCH(bool, runs);
         LoggingProxy proxy(protocol);
-        QVERIFY(proxy.start());
-        useProxy(proxy);
-        m_server.clearRequests();
+        QVERIFY(startAndUse(proxy));
         const auto off = qScopeGuard([] { EngineTestEnv::setSetting("proxy/enabled", "false"); });
 
         QTemporaryDir out;

@@ -5,6 +5,7 @@
 // process (this binary with "--quit-child") that asks as the URL window does
 // (the check, then the download) and ends as the program does.
 
+#include "EngineTestEnv.h"
 #include "EngineThreadsAtExit.h"
 #include "LocalHttpServer.h"
 
@@ -146,16 +147,8 @@ private slots:
         if (packStalls)
             QTRY_VERIFY_WITH_TIMEOUT(server.bodyBytesSent() > 0, 30000);
 
-        QElapsedTimer quit;
-        quit.start();
-        ::kill(pid_t(child.processId()), SIGTERM);
-        const bool ended = child.waitForFinished(kQuitLimitMs);
-        const qint64 took = quit.elapsed();
-        if (!ended) {
-            child.kill();
-            child.waitForFinished();
-        }
-        QVERIFY2(ended, "the program waited for the stalled fetch");
+        const qint64 took = EngineTestEnv::quitChild(child, kQuitLimitMs);
+        QVERIFY2(took >= 0, "the program waited for the stalled fetch");
         qInfo("ended %lld ms after the quit", took);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
