@@ -265,7 +265,11 @@ void BtnWidget::fitToText()
     setBaseSize(pic.width() + tw0 + space.width(), pic.height());
 
     font.setPixelSize(qMax(1, UIBaseData::scaled(float(baseFont))));
-    const int tw = QFontMetrics(font).horizontalAdvance(m_textLabel->text());
+    // Room for the text as it is painted: at some factors its ink reaches
+    // a pixel past its advance.
+    const QFontMetrics metrics(font);
+    const QString text = m_textLabel->text();
+    const int tw = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
     const int w = tw + UIBaseData::scaled(float(space.width())) + UIBaseData::scaled(float(pic.width())) + 2;
     const int h = UIBaseData::scaled(float(pic.height()));
     resize(w, h);
