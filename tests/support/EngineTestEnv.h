@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -73,8 +74,13 @@ inline QString launcher(const Folders& f)
 // The fake downloader as the launcher, playing script (written beside it).
 inline bool installFake(const Folders& f, const QJsonObject& script)
 {
-    QFile::remove(launcher(f));
-    if (!QFile::copy(fixture(QStringLiteral("fake_downloader.py")), launcher(f)))
+    // Replaced in one step: a download already running may start its next
+    // run at any moment and must find a launcher, the old or the new.
+    QFile fake(fixture(QStringLiteral("fake_downloader.py")));
+    if (!fake.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile installed(launcher(f));
+    if (!installed.open(QIODevice::WriteOnly) || installed.write(fake.readAll()) < 0 || !installed.commit())
         return false;
     const QString scriptPath = f.engine + QStringLiteral("/fake_script.json");
     QFile s(scriptPath);
