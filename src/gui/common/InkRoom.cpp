@@ -1,0 +1,128 @@
+#include "InkRoom.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
+
+namespace InkRoom {
+
+namespace {
+
+// The minimum width the looks gave before the ink's was laid over it.
+const char* const kDesignMinimum = "inkRoomDesignMinimum";
+const char* const kSetMinimum = "inkRoomMinimum";
+
+QString shownText(const QWidget* w, bool* mnemonic)
+{
+    *mnemonic = false;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        *mnemonic = true;
+        return b->text();
+    }
+    return QString();
+}
+
+// What the widget keeps around its text: a button's frame and padding, a
+// label's frame and margin.
+int frameWidth(const QWidget* w)
+{
+    if (auto* p = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(p);
+        opt.text = p->text();
+        if (p->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        const QRect contents = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+        return p->width() - contents.width();
+    }
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->width() - l->contentsRect().width() + 2 * l->margin() + qMax(0, l->indent());
+    return 0;
+}
+
+class Watcher : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::Show:
+            InkRoom::update(static_cast<QWidget*>(o));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+Watcher* watcher()
+{
+    static Watcher w;
+    return &w;
+}
+
+}   // namespace
+
+int neededWidth(const QWidget* w)
+{
+    bool mnemonic = false;
+    QString text = shownText(w, &mnemonic);
+    if (mnemonic)
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    text = text.trimmed();
+    if (text.isEmpty())
+        return 0;
+    // Advances are fractional where glyphs are not hinted to whole pixels:
+    // rounded down, the centred text would start inside the first column.
+    const QFontMetricsF fm(w->font());
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.isEmpty())
+            continue;
+        const qreal advance = fm.horizontalAdvance(line);
+        const QRectF ink = fm.boundingRect(line);
+        // Centred by its advance: an overhang on one side needs as much
+        // again on the other.
+        const qreal overhang = qMax(qreal(0), qMax(-ink.left(), ink.right() - advance));
+        widest = qMax(widest, advance + 2 * overhang);
+    }
+    return int(std::ceil(widest)) + 2 + frameWidth(w);
+}
+
+void update(QWidget* w)
+{
+    if (!w)
+        return;
+    // A minimum set since the last update is the looks' own (a rescaled
+    // design width): the ink's is laid over that one.
+    const QVariant set = w->property(kSetMinimum);
+    if (!set.isValid() || set.toInt() != w->minimumWidth())
+        w->setProperty(kDesignMinimum, w->minimumWidth());
+    const int minimum = qMax(w->property(kDesignMinimum).toInt(), neededWidth(w));
+    w->setProperty(kSetMinimum, minimum);
+    if (w->minimumWidth() != minimum)
+        w->setMinimumWidth(minimum);
+}
+
+void keep(QWidget* w)
+{
+    if (!w)
+        return;
+    w->installEventFilter(watcher());
+    update(w);
+}
+
+}   // namespace InkRoom
