@@ -82,22 +82,25 @@ int neededWidth(const QWidget* w)
     QString text = shownText(w, &mnemonic);
     if (mnemonic)
         text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    text = text.trimmed();
-    if (text.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0;
     // Advances are fractional where glyphs are not hinted to whole pixels:
     // rounded down, the centred text would start inside the first column.
     const QFontMetricsF fm(w->font());
     qreal widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.isEmpty())
+        const QString core = line.trimmed();
+        if (core.isEmpty())
             continue;
+        // A line is centred by its whole advance, spaces padding it out
+        // included; its ink is that of what lies between them, reaching
+        // past its advance where a glyph does.
         const qreal advance = fm.horizontalAdvance(line);
-        const QRectF ink = fm.boundingRect(line);
-        // Centred by its advance: an overhang on one side needs as much
-        // again on the other.
-        const qreal overhang = qMax(qreal(0), qMax(-ink.left(), ink.right() - advance));
-        widest = qMax(widest, advance + 2 * overhang);
+        const qreal lead = fm.horizontalAdvance(line.left(line.indexOf(core)));
+        const QRectF ink = fm.boundingRect(core);
+        const qreal left = lead + qMin(qreal(0), ink.left());
+        const qreal right = lead + qMax(fm.horizontalAdvance(core), ink.right());
+        widest = qMax(widest, 2 * qMax(advance / 2 - left, right - advance / 2));
     }
     return int(std::ceil(widest)) + 2 + frameWidth(w);
 }

@@ -156,8 +156,6 @@ const Known kKnown[] = {
     {"AboutDialog", "widget_13/BtnSendEmail", "sized to its text's advance, the ink reaches past it"},
     {"AboutDialog", "widget_2/label", "design width shorter than the title"},
     {"AboutDialog", "widget_4/LabReleaseDate", "design width shorter than the text"},
-    {"MsgDialog", "widget_2/btn_0", "translations longer than the box's buttons"},
-    {"MsgDialog", "widget_2/btn_1", "translations longer than the box's buttons"},
 };
 
 const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
