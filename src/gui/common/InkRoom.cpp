@@ -14,7 +14,7 @@ namespace InkRoom {
 
 namespace {
 
-// The minimum width the looks gave before the ink's was laid over it.
+// The minimum size the looks gave before the ink's was laid over it.
 const char* const kDesignMinimum = "inkRoomDesignMinimum";
 const char* const kSetMinimum = "inkRoomMinimum";
 
@@ -32,7 +32,7 @@ QString shownText(const QWidget* w, bool* mnemonic)
 
 // What the widget keeps around its text: a button's frame and padding, a
 // label's frame and margin.
-int frameWidth(const QWidget* w)
+QSize frame(const QWidget* w)
 {
     if (auto* p = qobject_cast<const QPushButton*>(w)) {
         QStyleOptionButton opt;
@@ -41,11 +41,11 @@ int frameWidth(const QWidget* w)
         if (p->isFlat())
             opt.features |= QStyleOptionButton::Flat;
         const QRect contents = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
-        return p->width() - contents.width();
+        return p->size() - contents.size();
     }
     if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->width() - l->contentsRect().width() + 2 * l->margin() + qMax(0, l->indent());
-    return 0;
+        return l->size() - l->contentsRect().size() + QSize(2 * l->margin() + qMax(0, l->indent()), 2 * l->margin());
+    return QSize();
 }
 
 class Watcher : public QObject
@@ -76,18 +76,19 @@ Watcher* watcher()
 
 }   // namespace
 
-int neededWidth(const QWidget* w)
+QSize neededSize(const QWidget* w)
 {
     bool mnemonic = false;
     QString text = shownText(w, &mnemonic);
     if (mnemonic)
         text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     if (text.trimmed().isEmpty())
-        return 0;
+        return QSize();
     // Advances are fractional where glyphs are not hinted to whole pixels:
     // rounded down, the centred text would start inside the first column.
     const QFontMetricsF fm(w->font());
     qreal widest = 0;
+    qreal tallest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString core = line.trimmed();
         if (core.isEmpty())
@@ -101,8 +102,16 @@ int neededWidth(const QWidget* w)
         const qreal left = lead + qMin(qreal(0), ink.left());
         const qreal right = lead + qMax(fm.horizontalAdvance(core), ink.right());
         widest = qMax(widest, 2 * qMax(advance / 2 - left, right - advance / 2));
+        // Up and down the line is centred by its height (a CJK fallback
+        // font's is taller); an underline may lie below its descent.
+        const qreal height = QFontMetricsF(w->font()).boundingRect(QRectF(0, 0, 1 << 16, 1 << 16), 0, line).height();
+        qreal bottom = fm.ascent() + ink.bottom();
+        if (w->font().underline())
+            bottom = qMax(bottom, fm.ascent() + fm.underlinePos() + fm.lineWidth());
+        const qreal top = fm.ascent() + ink.top();
+        tallest = qMax(tallest, 2 * qMax(height / 2 - top, bottom - height / 2));
     }
-    return int(std::ceil(widest)) + 2 + frameWidth(w);
+    return QSize(int(std::ceil(widest)) + 2, int(std::ceil(tallest)) + 2) + frame(w);
 }
 
 void update(QWidget* w)
@@ -112,12 +121,12 @@ void update(QWidget* w)
     // A minimum set since the last update is the looks' own (a rescaled
     // design width): the ink's is laid over that one.
     const QVariant set = w->property(kSetMinimum);
-    if (!set.isValid() || set.toInt() != w->minimumWidth())
-        w->setProperty(kDesignMinimum, w->minimumWidth());
-    const int minimum = qMax(w->property(kDesignMinimum).toInt(), neededWidth(w));
+    if (!set.isValid() || set.toSize() != w->minimumSize())
+        w->setProperty(kDesignMinimum, w->minimumSize());
+    const QSize minimum = w->property(kDesignMinimum).toSize().expandedTo(neededSize(w));
     w->setProperty(kSetMinimum, minimum);
-    if (w->minimumWidth() != minimum)
-        w->setMinimumWidth(minimum);
+    if (w->minimumSize() != minimum)
+        w->setMinimumSize(minimum);
 }
 
 void keep(QWidget* w)

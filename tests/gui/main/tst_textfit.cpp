@@ -142,8 +142,6 @@ const Known kKnown[] = {
     {"MainWindow", "mediadlitemform/labTitle", "title elided wider than the label"},
     {"MainWindow", "widget_32/label_7", "a CJK line taller than the row", kCjk},
     {"MainWindow", "widget_23/folder_open", "a CJK line taller than the button", kCjk},
-    {"UrlAnalyserDialog", "widget_11/btnLog", "sized to its text's advance, the ink reaches past it"},
-    {"UrlAnalyserDialog", "widget_34/btn_myList", "design width shorter than the text"},
     {"UrlAnalyserDialog", "widget_7/label_7", "design width shorter than the text"},
     {"UrlAnalyserDialog", "page_preview/labPrompt2", "design width shorter than the text"},
     {"UrlAnalyserDialog", "widget_6/labPromptTip", "design width shorter than the text"},
