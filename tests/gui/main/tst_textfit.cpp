@@ -151,9 +151,6 @@ const Known kKnown[] = {
     {"UrlAnalyserDialog", "widget_2/labOther", "format columns narrower than their texts"},
     {"UrlAnalyserDialog", "widget_2/LabSize", "format columns narrower than their texts"},
     {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
-    {"AboutDialog", "widget_13/BtnSendEmail", "sized to its text's advance, the ink reaches past it"},
-    {"AboutDialog", "widget_2/label", "design width shorter than the title"},
-    {"AboutDialog", "widget_4/LabReleaseDate", "design width shorter than the text"},
 };
 
 const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
