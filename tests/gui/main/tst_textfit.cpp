@@ -139,7 +139,6 @@ const Known kKnown[] = {
     {"MainWindow", "widget_11/label_15", "design width shorter than the text"},
     {"MainWindow", "widget_14/label_2", "design width shorter than the text"},
     {"MainWindow", "myYtbAccountLogOut/label_3", "design width shorter than the text"},
-    {"MainWindow", "mediadlitemform/labTitle", "title elided wider than the label"},
     {"MainWindow", "widget_32/label_7", "a CJK line taller than the row", kCjk},
     {"MainWindow", "widget_23/folder_open", "a CJK line taller than the button", kCjk},
     {"UrlAnalyserDialog", "widget_7/label_7", "design width shorter than the text"},
