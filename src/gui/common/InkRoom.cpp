@@ -59,6 +59,8 @@ public:
         case QEvent::StyleChange:
         case QEvent::Polish:
         case QEvent::Show:
+        // A rescale sets the design size anew, and with it the minimum.
+        case QEvent::Resize:
             InkRoom::update(static_cast<QWidget*>(o));
             break;
         default:

@@ -148,6 +148,9 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     // ink can pass (the italic playlist link's always does).
     InkRoom::keep(ui->btnLog);
     InkRoom::keep(ui->btn_myList);
+    // Prompts laid out by their advance as well.
+    for (QLabel* l : {ui->label_7, ui->labPrompt2, ui->labPromptTip, ui->label_6})
+        InkRoom::keep(l);
     setShadowWidth(10);
     setDragWidget(ui->top);
     YoutubeAccount::instance(this);
