@@ -149,7 +149,7 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     InkRoom::keep(ui->btnLog);
     InkRoom::keep(ui->btn_myList);
     // Prompts laid out by their advance as well.
-    for (QLabel* l : {ui->label_7, ui->labPrompt2, ui->labPromptTip, ui->label_6})
+    for (QLabel* l : {ui->label_7, ui->labPromptTip, ui->label_6})
         InkRoom::keep(l);
     setShadowWidth(10);
     setDragWidget(ui->top);
