@@ -138,10 +138,6 @@ const Known kKnown[] = {
     {"MainWindow", "widget_23/folder_open", "a CJK line taller than the button", kCjk},
     {"MainWindow", "widget_14/label_2", "the line, with its accents or CJK glyphs, taller than its row",
      "fr ja ko zh-hans zh-hant"},
-    {"UrlAnalyserDialog", "widget_2/LabQuakity", "format columns narrower than their texts"},
-    {"UrlAnalyserDialog", "widget_2/LabCodec", "format columns narrower than their texts"},
-    {"UrlAnalyserDialog", "widget_2/labOther", "format columns narrower than their texts"},
-    {"UrlAnalyserDialog", "widget_2/LabSize", "format columns narrower than their texts"},
     {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
 };
 
