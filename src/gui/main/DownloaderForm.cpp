@@ -9,6 +9,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/accounts/YoutubeAccount.h"
 #include "gui/common/BtnWidget.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DeferredPolish.h"
 #include "gui/main/cnorvideodlitem.h"
@@ -73,6 +74,13 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
     showAccount(YoutubeAccount::hasAccount());
     ui->widget_15->hide();
     dressCheckUpgrade();
+
+    // Laid out by their texts' advance, which a glyph's ink can pass.
+    const QList<QWidget*> inked{ui->btnLinkToMp3, ui->btnLinkDrovik, ui->btnSupWebs, ui->btnLogIn,
+                                ui->labDownAll,   ui->folder_browse, ui->folder_open, ui->label,
+                                ui->label_2,      ui->label_3,       ui->label_9,     ui->label_15};
+    for (QWidget* w : inked)
+        InkRoom::keep(w);
 
     ui->btnLinkToMp3->setProperty("URL", tr("https://www.marbleto.example/mp3-converter.html"));
     ui->btnLinkDrovik->setProperty("URL", tr("https://www.drovik.example/iphone-transfer.html"));
@@ -265,6 +273,8 @@ void DownloaderForm::onVersionChecked(bool dataValid)
         ui->label_9->setText(tools.at(1).description);
         ui->btnLinkDrovik->setText(tools.at(1).button);
         ui->btnLinkDrovik->setProperty("URL", tools.at(1).url);
+        InkRoom::update(ui->btnLinkToMp3);
+        InkRoom::update(ui->btnLinkDrovik);
     }
     LinkInfo link;
     bool haveLink = false;
@@ -278,6 +288,7 @@ void DownloaderForm::onVersionChecked(bool dataValid)
     if (haveLink && !link.title.isEmpty()) {
         ui->btnSupWebs->setText(link.title);
         ui->btnSupWebs->setProperty("URL", link.url);
+        InkRoom::update(ui->btnSupWebs);
     }
 }
 

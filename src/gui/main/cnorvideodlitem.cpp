@@ -340,7 +340,14 @@ void CNorVideoDlItem::refreshInfo()
     QLabel* res = form ? form->labResolution : liveForm->labResolution;
     QLabel* sz = form ? form->labSize : liveForm->labSize;
 
-    UIBaseData::setElidedText(title, item.title, Qt::ElideRight, title->width());
+    // Elided by advance, the text with its ellipsis can paint wider than
+    // the room asked for: narrowed until its ink and a free column fit.
+    const int room = title->width() - 1;
+    for (int w = room;; --w) {
+        const QString shown = UIBaseData::setElidedText(title, item.title, Qt::ElideRight, w);
+        if (w <= 0 || CUxTpTextIllus::paintedWidth(title->fontMetrics(), shown) <= room)
+            break;
+    }
     title->setToolTip(plainTip(item.title));
     UIBaseData::setElidedText(fmt, Youtube_Structure::shownValue(format.toUpper()), Qt::ElideRight, -1);
     fmt->setToolTip(plainTip(Youtube_Structure::shownValue(format)));
@@ -755,6 +762,11 @@ bool CNorVideoDlItem::event(QEvent* event)
 bool CNorVideoDlItem::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // The title is elided for the font and width it has: the rescale that
+    // makes it bold and sized comes after the text was first set.
+    if ((type == QEvent::FontChange || type == QEvent::Resize)
+        && ((form && watched == form->labTitle) || (liveForm && watched == liveForm->labTitle)))
+        refreshInfo();
     if (liveForm) {
         if (type == QEvent::MouseButtonDblClick && (watched == liveForm->labStartTime || watched == liveForm->labDuration)) {
             popUpTimeEdit(watched == liveForm->labStartTime ? 0 : 1);

@@ -114,55 +114,41 @@ void fillModel()
 
 // Cuts this walk finds in places outside the windows it was written to
 // mend, each left to a change of its own: reported as warnings, so that a
-// new cut anywhere else fails. Window class, parent/object name, why.
+// new cut anywhere else fails. Window class, parent/object name, why, and
+// the languages it is cut in (all when none are named).
 struct Known
 {
     const char* window;
     const char* widget;
     const char* why;
+    const char* languages = nullptr;
 };
+// A CJK line, laid out with the fallback font's taller ascent and descent,
+// is taller than these rows of fixed design height.
+const char* const kCjk = "ja ko zh-hans zh-hant";
 const Known kKnown[] = {
-    {"MainWindow", "widget_32/btnLinkToMp3", "sized to its text's advance, the ink reaches past it"},
-    {"MainWindow", "widget_32/btnLinkDrovik", "sized to its text's advance, the ink reaches past it"},
-    {"MainWindow", "widget_33/btnSupWebs", "sized to its text's advance, the ink reaches past it"},
-    {"MainWindow", "widget_20/btnLogIn", "design width shorter than the text"},
-    {"MainWindow", "widget_24/labDownAll", "design width shorter than the text"},
-    {"MainWindow", "widget_23/folder_browse", "design width shorter than the German text"},
-    {"MainWindow", "widget_32/label", "design height shorter than the line"},
-    {"MainWindow", "widget_32/label_5", "design height shorter than a CJK line"},
-    {"MainWindow", "widget_32/label_6", "design height shorter than a CJK line"},
-    {"MainWindow", "widget_32/label_9", "design width shorter than the text at 2.0"},
-    {"MainWindow", "widget_11/label_15", "design width shorter than the text"},
-    {"MainWindow", "widget_14/label_2", "design width shorter than the text"},
-    {"MainWindow", "myYtbAccountLogOut/label_3", "design width shorter than the text"},
-    {"MainWindow", "mediadlitemform/labTitle", "title elided wider than the label"},
-    {"MainWindow", "widget_32/label_7", "design height shorter than a CJK line"},
-    {"MainWindow", "widget_23/folder_open", "design height shorter than a CJK line"},
-    {"UrlAnalyserDialog", "widget_11/btnLog", "sized to its text's advance, the ink reaches past it"},
-    {"UrlAnalyserDialog", "widget_34/btn_myList", "design width shorter than the text"},
-    {"UrlAnalyserDialog", "widget_7/label_7", "design width shorter than the text"},
-    {"UrlAnalyserDialog", "page_preview/labPrompt2", "design width shorter than the text"},
-    {"UrlAnalyserDialog", "widget_6/labPromptTip", "design width shorter than the text"},
-    {"UrlAnalyserDialog", "widget_4/label_6", "design width shorter than the text"},
-    {"UrlAnalyserDialog", "widget_2/LabQuakity", "format columns narrower than their texts"},
-    {"UrlAnalyserDialog", "widget_2/LabCodec", "format columns narrower than their texts"},
-    {"UrlAnalyserDialog", "widget_2/labOther", "format columns narrower than their texts"},
-    {"UrlAnalyserDialog", "widget_2/LabSize", "format columns narrower than their texts"},
+    {"MainWindow", "widget_32/btnLinkToMp3", "a CJK line taller than the row", kCjk},
+    {"MainWindow", "widget_32/btnLinkDrovik", "a CJK line taller than the row", kCjk},
+    {"MainWindow", "widget_20/btnLogIn", "a CJK line taller than the button", kCjk},
+    {"MainWindow", "widget_24/labDownAll", "a CJK line taller than the label", kCjk},
+    {"MainWindow", "widget_23/folder_browse", "a CJK line taller than the button", kCjk},
+    {"MainWindow", "widget_32/label_5", "a CJK line taller than the row", kCjk},
+    {"MainWindow", "widget_32/label_6", "a CJK line taller than the row", kCjk},
+    {"MainWindow", "widget_32/label_7", "a CJK line taller than the row", kCjk},
+    {"MainWindow", "widget_23/folder_open", "a CJK line taller than the button", kCjk},
+    {"MainWindow", "widget_14/label_2", "the line, with its accents or CJK glyphs, taller than its row",
+     "fr ja ko zh-hans zh-hant"},
     {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
-    {"AboutDialog", "widget_13/BtnSendEmail", "sized to its text's advance, the ink reaches past it"},
-    {"AboutDialog", "widget_2/label", "design width shorter than the title"},
-    {"AboutDialog", "widget_4/LabReleaseDate", "design width shorter than the text"},
-    {"MsgDialog", "widget_2/btn_0", "translations longer than the box's buttons"},
-    {"MsgDialog", "widget_2/btn_1", "translations longer than the box's buttons"},
 };
 
-const Known* known(const TextFit::Finding& f, QWidget* top)
+const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
 {
     if (!f.widget || !f.widget->parentWidget())
         return nullptr;
     const QString widget = f.widget->parentWidget()->objectName() + QLatin1Char('/') + f.widget->objectName();
     for (const Known& k : kKnown)
-        if (top->inherits(k.window) && widget == QLatin1String(k.widget))
+        if (top->inherits(k.window) && widget == QLatin1String(k.widget)
+            && (!k.languages || QString::fromLatin1(k.languages).split(QLatin1Char(' ')).contains(language)))
             return &k;
     return nullptr;
 }
@@ -181,6 +167,7 @@ class TstTextFit : public QObject
     std::unique_ptr<ScreenScale> m_scale;
     QTranslator m_english;
     QTranslator m_chosen;
+    QString m_language;
 
     void useLanguage(const QString& code)
     {
@@ -195,6 +182,7 @@ class TstTextFit : public QObject
             QCoreApplication::installTranslator(&m_chosen);
         }
         SettingsStore::instance()->setValue(QStringLiteral("base/language"), code);
+        m_language = code;
     }
 
     // The window shown and settled, drawn at the factor the screen gives.
@@ -222,7 +210,7 @@ class TstTextFit : public QObject
             return;
         QList<TextFit::Finding> found;
         for (const TextFit::Finding& f : TextFit::clippedTexts(w) + TextFit::outsideWindow(w)) {
-            if (const Known* k = known(f, w))
+            if (const Known* k = known(f, w, m_language))
                 qWarning("known cut (%s): %s", k->why, qPrintable(TextFit::describe({f})));
             else
                 found << f;

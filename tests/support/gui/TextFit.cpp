@@ -140,6 +140,11 @@ bool placeButton(QAbstractButton* b, Placed& out)
         if (p->isFlat())
             opt.features |= QStyleOptionButton::Flat;
         room = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+        // Its looks may set the text against one side.
+        static const QRegularExpression side(QStringLiteral("text-align\\s*:\\s*(left|right)"));
+        const QRegularExpressionMatch m = side.match(p->styleSheet());
+        if (m.hasMatch())
+            align = (m.captured(1) == QLatin1String("left") ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     } else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
         QStyleOptionButton opt;
         opt.initFrom(b);

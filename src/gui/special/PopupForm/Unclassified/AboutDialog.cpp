@@ -1,6 +1,7 @@
 #include "gui/special/PopupForm/Unclassified/AboutDialog.h"
 
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/InkRoom.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SettingsStore.h"
@@ -42,6 +43,11 @@ AboutDialog::AboutDialog(QWidget* parent)
     connect(ui->lab_link, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
     connect(ui->lab_link, &QLabel::linkHovered, this, [this](const QString& link) { fillLink(!link.isEmpty()); });
     updateVersionInfo();
+    // Laid out by their texts' advance, which the bold title's and the
+    // feedback link's ink pass.
+    for (QWidget* w : {static_cast<QWidget*>(ui->label), static_cast<QWidget*>(ui->LabReleaseDate),
+                       static_cast<QWidget*>(ui->BtnSendEmail)})
+        InkRoom::keep(w);
 }
 
 AboutDialog::~AboutDialog()
@@ -95,6 +101,7 @@ void AboutDialog::updateVersionInfo()
     const ProgramVersion version = runningProgramVersion();
     ui->LabCurVersion->setText(tr("Version: %1").arg(version.toString()));
     ui->LabReleaseDate->setText(tr("Release Date: %1").arg(version.buildDate.toString(QStringLiteral("yyyy-M-d"))));
+    InkRoom::update(ui->LabReleaseDate);
 }
 
 void AboutDialog::resizeEvent(QResizeEvent* event)

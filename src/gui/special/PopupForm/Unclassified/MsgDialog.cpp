@@ -2,6 +2,7 @@
 
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/BtnWidget.h"
+#include "gui/common/InkRoom.h"
 #include "ui_MsgDialog.h"
 
 #include <QMetaObject>
@@ -56,6 +57,11 @@ MsgDialog::MsgDialog(const QString& heading, const QString& text, const QString&
             ui->btn_0->setText(tr("Done"));
         ui->btn_0->show();
     }
+
+    // The row shares its width out by design proportions; a longer
+    // translation takes what its ink needs from the free space between.
+    for (QPushButton* b : {ui->btn_0, ui->btn_1, ui->btn_2})
+        InkRoom::keep(b);
 
     if (type == 0)
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/Youtube.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 
 #include <QDebug>
@@ -67,6 +68,8 @@ CYtbVideoInfoItem::CYtbVideoInfoItem(const YoutubeItem& record, QUxListWidget* l
         label->setFont(font);
         columnLayout->addWidget(label);
         *labels[i].out = label;
+        // Laid out by its text's advance, which a glyph's ink can pass.
+        InkRoom::keep(label);
     }
     // 100, 10, 100, 10, 123, 10, 100
     const int stretches[] = {100, 10, 100, 10, 123, 10, 100};
@@ -104,6 +107,8 @@ void CYtbVideoInfoItem::writeTexts()
     else
         m_labOther->setText(tr("Bit Rate: %1").arg(shownValue(m_record.abr)));
     m_labSize->setText(tr("Size: %1").arg(shownValue(m_record.size)));
+    for (QLabel* l : {m_labQuality, m_labCodec, m_labOther, m_labSize})
+        InkRoom::update(l);
 }
 
 void CYtbVideoInfoItem::setData(const YoutubeItem& record)

@@ -4,6 +4,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/accounts/CUxDlLog.h"
 #include "gui/accounts/YoutubeAccount.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "gui/special/PopupForm/Unclassified/YtbUpgradeDialog.h"
@@ -143,6 +144,13 @@ int nearestEnabledRow(QUxListWidget* rows, int index)
 UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(new Ui::UrlAnalyserDialog)
 {
     ui->setupUi(this);
+    // Underlined links laid out by their texts' advance, which a glyph's
+    // ink can pass (the italic playlist link's always does).
+    InkRoom::keep(ui->btnLog);
+    InkRoom::keep(ui->btn_myList);
+    // Prompts laid out by their advance as well.
+    for (QLabel* l : {ui->label_7, ui->labPromptTip, ui->label_6})
+        InkRoom::keep(l);
     setShadowWidth(10);
     setDragWidget(ui->top);
     YoutubeAccount::instance(this);
@@ -532,6 +540,7 @@ bool UrlAnalyserDialog::handleAnalyseResult(YoutubeError ret, bool& relogin, QSt
     case YtbNoError: {
         if (YoutubeAccount::hasAccount() && !YoutubeAccount::password().isEmpty()) {
             ui->btn_myList->setText(tr("%1's playlist").arg(YoutubeAccount::account()));
+            InkRoom::update(ui->btn_myList);
             ui->btn_myList->setProperty("loged", 1);
             emit logged(true);
         }
@@ -737,6 +746,7 @@ void UrlAnalyserDialog::refreshWatchLaterButton(bool enabled)
     }
     if (!chosen) {
         ui->btnLog->setText(tr("My watch later playlist"));
+        InkRoom::update(ui->btnLog);
         ui->btnLog->setEnabled(false);
         ui->btnWatchLaterlXiala->setEnabled(false);
         return;
@@ -744,6 +754,7 @@ void UrlAnalyserDialog::refreshWatchLaterButton(bool enabled)
     ui->btnLog->setEnabled(true);
     ui->btnWatchLaterlXiala->setEnabled(true);
     ui->btnLog->setText(tr("%1 's %2 watch later playlist").arg(name, siteWord(chosen->website())));
+    InkRoom::update(ui->btnLog);
 }
 
 void UrlAnalyserDialog::on_btnLogIn_clicked()
@@ -757,8 +768,10 @@ void UrlAnalyserDialog::on_btn_clearAccount_clicked()
 {
     YoutubeAccount::clearPassword();
     ui->btn_myList->setText(tr("My YouTube playlist"));
+    InkRoom::update(ui->btn_myList);
     ui->btn_myList->setProperty("loged", 0);
     ui->btnLog->setText(tr("My watch later playlist"));
+    InkRoom::update(ui->btnLog);
     ui->btnLog->setEnabled(false);
     ui->btnWatchLaterlXiala->setEnabled(false);
     emit logged(false);
@@ -823,6 +836,7 @@ void UrlAnalyserDialog::on_btnWatchLaterlXiala_clicked()
                 const QString text = button->text();
                 CUxAccountWatchLaterList::instance()->hide();
                 ui->btnLog->setText(text);
+                InkRoom::update(ui->btnLog);
                 on_btn_myList_clicked();
             });
             buttons << button;

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QMovie>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -107,10 +108,17 @@ void UrlAnalyserDialog::layoutTexts()
 {
     // The three steps of the start page share the widest one's width and
     // stand centred in the page.
+    // Measured as painted, at the factor's font size with a free column
+    // (a glyph's ink may pass its advance), back in design units: the
+    // design font scaled is narrower than the scaled font's hinted text.
+    const double factor = UIBaseData::instance()->scale();
     int widest = 0;
     for (QLabel* l : {ui->labPrompt1, ui->labPrompt2, ui->labPrompt3}) {
         l->setFont(uiFont(l));
-        widest = qMax(widest, QFontMetrics(uiFont(l)).horizontalAdvance(l->text()));
+        QFont painted = uiFont(l);
+        painted.setPixelSize(qMax(1, int(std::trunc(painted.pixelSize() * factor))));
+        const int width = CUxTpTextIllus::paintedWidth(QFontMetrics(painted), l->text()) + 2;
+        widest = qMax(widest, int(std::ceil((width + 0.5) / factor)));
     }
     for (QLabel* l : {ui->labPrompt1, ui->labPrompt2, ui->labPrompt3}) {
         l->setBaseSize(widest, l->baseSize().height());

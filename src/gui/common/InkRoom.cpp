@@ -1,0 +1,142 @@
+#include "InkRoom.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
+
+namespace InkRoom {
+
+namespace {
+
+// The minimum size the looks gave before the ink's was laid over it.
+const char* const kDesignMinimum = "inkRoomDesignMinimum";
+const char* const kSetMinimum = "inkRoomMinimum";
+
+QString shownText(const QWidget* w, bool* mnemonic)
+{
+    *mnemonic = false;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        *mnemonic = true;
+        return b->text();
+    }
+    return QString();
+}
+
+// What the widget keeps around its text: a button's frame and padding, a
+// label's frame and margin.
+QSize frame(const QWidget* w)
+{
+    if (auto* p = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(p);
+        opt.text = p->text();
+        if (p->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        const QRect contents = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+        return p->size() - contents.size();
+    }
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->size() - l->contentsRect().size() + QSize(2 * l->margin() + qMax(0, l->indent()), 2 * l->margin());
+    return QSize();
+}
+
+class Watcher : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::Show:
+        // A rescale sets the design size anew, and with it the minimum.
+        case QEvent::Resize:
+            InkRoom::update(static_cast<QWidget*>(o));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+Watcher* watcher()
+{
+    static Watcher w;
+    return &w;
+}
+
+}   // namespace
+
+QSize neededSize(const QWidget* w)
+{
+    bool mnemonic = false;
+    QString text = shownText(w, &mnemonic);
+    if (mnemonic)
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    if (text.trimmed().isEmpty())
+        return QSize();
+    // Advances are fractional where glyphs are not hinted to whole pixels:
+    // rounded down, the centred text would start inside the first column.
+    const QFontMetricsF fm(w->font());
+    qreal widest = 0;
+    qreal tallest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString core = line.trimmed();
+        if (core.isEmpty())
+            continue;
+        // A line is centred by its whole advance, spaces padding it out
+        // included; its ink is that of what lies between them, reaching
+        // past its advance where a glyph does.
+        const qreal advance = fm.horizontalAdvance(line);
+        const qreal lead = fm.horizontalAdvance(line.left(line.indexOf(core)));
+        const QRectF ink = fm.boundingRect(core);
+        const qreal left = lead + qMin(qreal(0), ink.left());
+        const qreal right = lead + qMax(fm.horizontalAdvance(core), ink.right());
+        widest = qMax(widest, 2 * qMax(advance / 2 - left, right - advance / 2));
+        // Up and down the line is centred by its height (a CJK fallback
+        // font's is taller); an underline may lie below its descent.
+        const qreal height = QFontMetricsF(w->font()).boundingRect(QRectF(0, 0, 1 << 16, 1 << 16), 0, line).height();
+        qreal bottom = fm.ascent() + ink.bottom();
+        if (w->font().underline())
+            bottom = qMax(bottom, fm.ascent() + fm.underlinePos() + fm.lineWidth());
+        const qreal top = fm.ascent() + ink.top();
+        tallest = qMax(tallest, 2 * qMax(height / 2 - top, bottom - height / 2));
+    }
+    return QSize(int(std::ceil(widest)) + 2, int(std::ceil(tallest)) + 2) + frame(w);
+}
+
+void update(QWidget* w)
+{
+    if (!w)
+        return;
+    // A minimum set since the last update is the looks' own (a rescaled
+    // design width): the ink's is laid over that one.
+    const QVariant set = w->property(kSetMinimum);
+    if (!set.isValid() || set.toSize() != w->minimumSize())
+        w->setProperty(kDesignMinimum, w->minimumSize());
+    const QSize minimum = w->property(kDesignMinimum).toSize().expandedTo(neededSize(w));
+    w->setProperty(kSetMinimum, minimum);
+    if (w->minimumSize() != minimum)
+        w->setMinimumSize(minimum);
+}
+
+void keep(QWidget* w)
+{
+    if (!w)
+        return;
+    w->installEventFilter(watcher());
+    update(w);
+}
+
+}   // namespace InkRoom

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// A label or button laid out by its text's advance shows a glyph reaching
+// past the advance cut off. Kept here, it is at least as wide as its text's
+// ink with a free column each side, and as tall as its line and its ink
+// (an underline too) with a free row each side, measured with its font as
+// painted; the size follows its font and, after update(), its text.
+namespace InkRoom {
+// Watches w's font and applies the size now.
+void keep(QWidget* w);
+// Call after changing a kept widget's text.
+void update(QWidget* w);
+// The size w's current text needs, its frame and margins included.
+QSize neededSize(const QWidget* w);
+}
