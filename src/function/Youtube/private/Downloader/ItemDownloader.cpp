@@ -163,14 +163,13 @@ QStringList ItemDownloader::dropUnfinishedOutputs(const QString& folder, const Q
     // file it makes from the template "temp.<ext>" begins with "temp.".
     const QString stem = QFileInfo(downloadName).completeBaseName() + QLatin1Char('.');
     const bool extraction = downloadName != outputName && outputName.startsWith(stem);
-    const QRegularExpression stream(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
     QDir dir(folder);
     bool source = false;
     QStringList outputs;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (!name.startsWith(stem) || !isMediaFile(name))
             continue;
-        if ((extraction && name == downloadName) || stream.match(name).hasMatch())
+        if ((extraction && name == downloadName) || kStreamPart.match(name).hasMatch())
             source = true;
         else
             outputs.append(name);
