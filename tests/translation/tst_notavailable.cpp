@@ -132,7 +132,7 @@ private slots:
             QVERIFY(row);
             QCOMPARE(row->item().size, QStringLiteral("N/A"));
             QCOMPARE(row->qualityLabel()->text(), tr("CYtbVideoInfoItem", "Quality: %1").arg(shown));
-            QCOMPARE(row->codecLabel()->text(), tr("CYtbVideoInfoItem", "Extention: %1").arg(QStringLiteral("mp4")));
+            QCOMPARE(row->codecLabel()->text(), tr("CYtbVideoInfoItem", "Extension: %1").arg(QStringLiteral("mp4")));
             QCOMPARE(row->otherLabel()->text(), tr("CYtbVideoInfoItem", "Frame Rate: %1").arg(shown));
             QCOMPARE(row->sizeLabel()->text(), tr("CYtbVideoInfoItem", "Size: %1").arg(shown));
             dialog.close();
