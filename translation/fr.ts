@@ -416,8 +416,8 @@
         <translation>Autres outils&#xa0;:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto&#xa0;:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton&#xa0;:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>

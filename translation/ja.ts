@@ -416,8 +416,8 @@
         <translation>その他のツール：</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto：</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton：</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
