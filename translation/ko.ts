@@ -1242,7 +1242,7 @@ Analyzing</source>
     </message>
     <message>
         <source>N/A</source>
-        <translation>미상</translation>
+        <translation>정보 없음</translation>
     </message>
 </context>
 <context>

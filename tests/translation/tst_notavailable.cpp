@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("de") << "de" << QStringLiteral("k. A.");
         QTest::newRow("ja") << "ja" << QStringLiteral("不明");
         // The row's size label is narrow: a longer text would be cut short.
-        QTest::newRow("ko") << "ko" << QStringLiteral("미상");
+        QTest::newRow("ko") << "ko" << QStringLiteral("정보 없음");
         QTest::newRow("en") << "en" << QStringLiteral("N/A");
     }
     void shownInTheLanguageKeptAsItIs()
