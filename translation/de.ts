@@ -97,7 +97,7 @@
         <translation>Aufnahme planen</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>Planung aufheben</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>Warnung</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>Qualität: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>Endung: %1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>Leeren</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>Fertige entfernen</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>Weitere Tools:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>Videos &amp; Musik zwischen Computer und iPhone übertragen.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>Für private und „Später ansehen“-Listen</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>Alles leeren</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>Abgeschlossene Downloads entfernen</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>Folgende Dateien konnten nicht heruntergeladen werden</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>Beim Herunterladen ist ein Fehler aufgetreten. Möglicherweise liegt ein Netzwerkproblem vor oder die gewählte Medienspur ist auf der Website nicht mehr vorhanden. Bitte prüfen Sie dies und versuchen Sie es erneut.</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ stoppen</translation>
         <translation>Benachrichtigen, wenn eine neue Version verfügbar ist.</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>Einmal heruntergeladene Einträge in Abos analysieren</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>Heruntergeladene Abo-Einträge analysieren, deren Datei fehlt</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>Bereits heruntergeladene Einträge in Abos analysieren</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>Heruntergeladene Abo-Einträge analysieren, deren Datei noch vorhanden ist</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

@@ -97,8 +97,8 @@
         <translation>Order Recording</translation>
     </message>
     <message>
-        <source>Cancle order</source>
-        <translation>Cancle order</translation>
+        <source>Cancel order</source>
+        <translation>Cancel order</translation>
     </message>
     <message>
         <source>Current Time</source>
@@ -143,10 +143,6 @@
     <message>
         <source>Warning</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Waring</source>
-        <translation>Waring</translation>
     </message>
     <message>
         <source>Change track will loss current downloaded data.</source>
@@ -353,8 +349,8 @@
         <translation>Quality: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
-        <translation>Extention: %1</translation>
+        <source>Extension: %1</source>
+        <translation>Extension: %1</translation>
     </message>
     <message>
         <source>Frame Rate: %1</source>
@@ -388,8 +384,8 @@
         <translation>Clean</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
-        <translation>Clean Succeed</translation>
+        <source>Remove Finished</source>
+        <translation>Remove Finished</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -420,8 +416,8 @@
         <translation>Additional Tools:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,12 +432,12 @@
         <translation>Drovik:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
-        <translation>Transfor video &amp; Music betweren computer and iPhone.</translation>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
+        <translation>Transfer video &amp; music between computer and iPhone.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
-        <translation>For private,Watch Later list</translation>
+        <source>For private and Watch Later lists</source>
+        <translation>For private and Watch Later lists</translation>
     </message>
     <message>
         <source>My YouTube Account</source>
@@ -492,8 +488,8 @@
         <translation>Clean all</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
-        <translation>Clean succeeded</translation>
+        <source>Remove finished downloads</source>
+        <translation>Remove finished downloads</translation>
     </message>
     <message>
         <source>Check for Upgrade</source>
@@ -540,8 +536,8 @@
         <translation>Failed to download the files below</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
-        <translation>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</translation>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
+        <translation>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -893,12 +889,12 @@ Analyzing</translation>
         <translation>Notify me when new version is available.</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>Analyse items which are once donwloaded in subscribe list</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>Analyse downloaded items in subscriptions whose file is gone</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>Analyse items which are already donwloaded in subscribe list</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>Analyse downloaded items in subscriptions whose file is still on disk</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

@@ -97,7 +97,7 @@
         <translation>Programar grabación</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>Cancelar programación</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>Advertencia</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>Advertencia</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>Calidad: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>Extensión: %1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>Vaciar</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>Quitar completadas</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>Otras herramientas:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>Transfiera vídeos y música entre el equipo y el iPhone.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>Para listas privadas y Ver más tarde</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>Vaciar todo</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>Quitar las descargas completadas</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>No se pudieron descargar los siguientes archivos</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>Se ha producido un error en la descarga. Puede deberse a un problema de red o a que la pista elegida ya no existe en el sitio web. Compruébelo e inténtelo de nuevo.</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ análisis</translation>
         <translation>Avisarme cuando haya una nueva versión.</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>Analizar elementos descargados alguna vez en las suscripciones</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>Analizar elementos descargados de las suscripciones cuyo archivo ya no existe</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>Analizar elementos ya descargados en las suscripciones</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>Analizar elementos descargados de las suscripciones cuyo archivo aún existe</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

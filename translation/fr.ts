@@ -79,7 +79,7 @@
     <name>AtomicWrite</name>
     <message>
         <source>Could not save %1: %2</source>
-        <translation>Impossible d&apos;enregistrer %1 : %2</translation>
+        <translation>Impossible d&apos;enregistrer %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -97,7 +97,7 @@
         <translation>Programmer</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>Annuler la programmation</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>Avertissement</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>Avertissement</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>Qualité&#xa0;: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>Extension&#xa0;: %1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>Vider</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>Vider les terminés</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>Autres outils&#xa0;:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto&#xa0;:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton&#xa0;:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik&#xa0;:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>Transférez vidéos &amp; musique entre ordinateur et iPhone.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>Pour les listes privées et À regarder plus tard</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>Tout vider</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>Retirer les téléchargements terminés</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>Échec du téléchargement des fichiers suivants</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>Un problème est survenu pendant le téléchargement&#xa0;: problème de réseau, ou la piste choisie n&apos;existe plus sur le site. Vérifiez et réessayez.</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ l&apos;analyse</translation>
         <translation>M&apos;avertir quand une nouvelle version est disponible.</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>Analyser les éléments téléchargés une fois dans les abonnements</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>Analyser les éléments téléchargés des abonnements dont le fichier a disparu</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>Analyser les éléments déjà téléchargés dans les abonnements</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>Analyser les éléments téléchargés des abonnements dont le fichier existe encore</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

@@ -97,7 +97,7 @@
         <translation>Pianifica</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>Annulla pianificazione</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>Avviso</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>Avviso</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>Qualità: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>Estensione: %1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>Svuota</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>Rimuovi completati</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>Strumenti aggiuntivi:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>Trasferisci video e musica tra computer e iPhone.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>Per video privati e Guarda più tardi</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>Svuota tutto</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>Rimuovi completati</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>Download non riuscito per i file seguenti</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>Si è verificato un problema con la linea di download: potrebbe trattarsi di un problema di rete o la traccia scelta non esiste più sul sito. Controlla e riprova.</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ analisi</translation>
         <translation>Avvisami quando è disponibile una nuova versione.</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>Analizza gli elementi già scaricati in passato nell&apos;elenco iscrizioni</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>Analizza gli elementi scaricati dell&apos;elenco iscrizioni il cui file non esiste più</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>Analizza gli elementi già scaricati nell&apos;elenco iscrizioni</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>Analizza gli elementi scaricati dell&apos;elenco iscrizioni il cui file esiste ancora</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

@@ -97,7 +97,7 @@
         <translation>録画予約</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>予約取消</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>警告</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>画質：%1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>拡張子：%1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>クリア</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>完了分をクリア</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>その他のツール：</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto：</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton：</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik：</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>パソコンと iPhone の間で動画や音楽を転送します。</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>非公開・後で見るリスト用</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>すべてクリア</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>完了したダウンロードをクリア</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>次のファイルのダウンロードに失敗しました</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>ダウンロード回線に問題が発生しました。ネットワークの問題か、選択したメディアトラックがサイト上に存在しなくなった可能性があります。確認してからもう一度お試しください。</translation>
     </message>
     <message>
@@ -893,11 +889,11 @@ Analyzing</source>
         <translation>新しいバージョンがあれば通知する</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
         <translation>購読リストで、ダウンロード済みだがファイルが見つからない項目も解析する</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
         <translation>購読リストで、ダウンロード済みのファイルが残っている項目も解析する</translation>
     </message>
     <message>

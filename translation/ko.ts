@@ -97,7 +97,7 @@
         <translation>녹화 예약</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>예약 취소</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>경고</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>경고</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>화질: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>확장자: %1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>지우기</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>완료 항목 지우기</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>추가 도구:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>컴퓨터와 iPhone 간에 동영상과 음악을 전송하세요.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>비공개, 나중에 볼 동영상 목록</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>모두 지우기</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>완료 항목 지우기</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>다음 파일을 다운로드하지 못했습니다</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>다운로드 회선에 문제가 있습니다. 네트워크 문제이거나 선택한 미디어 트랙이 웹사이트에 더 이상 없을 수 있습니다. 확인한 후 다시 시도하세요.</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ Analyzing</source>
         <translation>새 버전이 나오면 알림</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>구독 목록에서 한 번 다운로드한 항목도 분석</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>구독 목록에서 다운로드했지만 파일이 없는 항목도 분석</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>구독 목록에서 이미 다운로드한 항목도 분석</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>구독 목록에서 다운로드한 파일이 남아 있는 항목도 분석</translation>
     </message>
     <message>
         <source>Output Folder:   </source>
@@ -1246,7 +1242,7 @@ Analyzing</source>
     </message>
     <message>
         <source>N/A</source>
-        <translation>미상</translation>
+        <translation>정보 없음</translation>
     </message>
 </context>
 <context>

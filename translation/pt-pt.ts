@@ -97,7 +97,7 @@
         <translation>Agendar gravação</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>Desmarcar</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>Aviso</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>Aviso</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>Qualidade: %1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>Extensão: %1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>Limpar</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>Limpar concluídos</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>Ferramentas adicionais:</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto:</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton:</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik:</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>Transfira vídeos e música entre o computador e o iPhone.</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>Para vídeos privados e Ver mais tarde</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>Limpar tudo</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>Limpar concluídos</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>Falha ao transferir os ficheiros abaixo</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>Ocorreu um problema na linha de transferência: pode ser um problema de rede ou a faixa escolhida já não existe no site. Verifique e tente novamente.</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ análise</translation>
         <translation>Avisar-me quando houver uma nova versão.</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>Analisar itens já transferidos alguma vez na lista de subscrições</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>Analisar itens transferidos da lista de subscrições cujo ficheiro já não existe</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>Analisar itens já transferidos na lista de subscrições</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>Analisar itens transferidos da lista de subscrições cujo ficheiro ainda existe</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

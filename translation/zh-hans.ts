@@ -97,7 +97,7 @@
         <translation>预约录制</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>取消预约</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>警告</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>画质：%1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>扩展名：%1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>清空</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>清空已完成</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>其他工具：</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto：</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton：</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik：</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>在电脑和 iPhone 之间传输视频和音乐。</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>用于私密视频和稍后观看列表</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>全部清空</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>清空已完成的下载</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>以下文件下载失败</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>下载线路出现问题，可能是网络故障，或所选媒体轨道在网站上已不存在。请检查后重试。</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ Analyzing</source>
         <translation>有新版本时通知我</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>解析订阅列表中曾经下载过的项目</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>解析订阅列表中已下载但文件已不存在的项目</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>解析订阅列表中已经下载过的项目</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>解析订阅列表中已下载且文件仍然存在的项目</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

@@ -97,7 +97,7 @@
         <translation>預約錄製</translation>
     </message>
     <message>
-        <source>Cancle order</source>
+        <source>Cancel order</source>
         <translation>取消預約</translation>
     </message>
     <message>
@@ -142,10 +142,6 @@
     </message>
     <message>
         <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Waring</source>
         <translation>警告</translation>
     </message>
     <message>
@@ -353,7 +349,7 @@
         <translation>畫質：%1</translation>
     </message>
     <message>
-        <source>Extention: %1</source>
+        <source>Extension: %1</source>
         <translation>副檔名：%1</translation>
     </message>
     <message>
@@ -388,7 +384,7 @@
         <translation>清除</translation>
     </message>
     <message>
-        <source>Clean Succeed</source>
+        <source>Remove Finished</source>
         <translation>清除已完成</translation>
     </message>
     <message>
@@ -420,8 +416,8 @@
         <translation>其他工具：</translation>
     </message>
     <message>
-        <source>Marbleto:</source>
-        <translation>Marbleto：</translation>
+        <source>Marbleton:</source>
+        <translation>Marbleton：</translation>
     </message>
     <message>
         <source>Convert and process your video to mp3.</source>
@@ -436,11 +432,11 @@
         <translation>Drovik：</translation>
     </message>
     <message>
-        <source>Transfor video &amp; Music betweren computer and iPhone.</source>
+        <source>Transfer video &amp; music between computer and iPhone.</source>
         <translation>在電腦與 iPhone 之間傳輸影片和音樂。</translation>
     </message>
     <message>
-        <source>For private,Watch Later list</source>
+        <source>For private and Watch Later lists</source>
         <translation>用於私人影片和稍後觀看清單</translation>
     </message>
     <message>
@@ -492,7 +488,7 @@
         <translation>全部清除</translation>
     </message>
     <message>
-        <source>Clean succeeded</source>
+        <source>Remove finished downloads</source>
         <translation>清除已完成的下載</translation>
     </message>
     <message>
@@ -540,7 +536,7 @@
         <translation>下列檔案下載失敗</translation>
     </message>
     <message>
-        <source>Something wrong with the download line, it may be the network problem or the chosen media track was no longer existed on website. Please check and try it one more time.</source>
+        <source>Something wrong with the download line, it may be the network problem or the chosen media track no longer exists on the website. Please check and try it one more time.</source>
         <translation>下載線路發生問題，可能是網路問題，或所選的媒體軌道在網站上已不存在。請檢查後再試一次。</translation>
     </message>
     <message>
@@ -893,12 +889,12 @@ Analyzing</source>
         <translation>有新版本時通知我</translation>
     </message>
     <message>
-        <source>Analyse items which are once donwloaded in subscribe list</source>
-        <translation>解析訂閱清單中曾經下載過的項目</translation>
+        <source>Analyse downloaded items in subscriptions whose file is gone</source>
+        <translation>解析訂閱清單中已下載但檔案已不存在的項目</translation>
     </message>
     <message>
-        <source>Analyse items which are already donwloaded in subscribe list</source>
-        <translation>解析訂閱清單中已經下載過的項目</translation>
+        <source>Analyse downloaded items in subscriptions whose file is still on disk</source>
+        <translation>解析訂閱清單中已下載且檔案仍然存在的項目</translation>
     </message>
     <message>
         <source>Output Folder:   </source>

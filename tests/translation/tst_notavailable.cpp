@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("de") << "de" << QStringLiteral("k. A.");
         QTest::newRow("ja") << "ja" << QStringLiteral("不明");
         // The row's size label is narrow: a longer text would be cut short.
-        QTest::newRow("ko") << "ko" << QStringLiteral("미상");
+        QTest::newRow("ko") << "ko" << QStringLiteral("정보 없음");
         QTest::newRow("en") << "en" << QStringLiteral("N/A");
     }
     void shownInTheLanguageKeptAsItIs()
@@ -132,7 +132,7 @@ private slots:
             QVERIFY(row);
             QCOMPARE(row->item().size, QStringLiteral("N/A"));
             QCOMPARE(row->qualityLabel()->text(), tr("CYtbVideoInfoItem", "Quality: %1").arg(shown));
-            QCOMPARE(row->codecLabel()->text(), tr("CYtbVideoInfoItem", "Extention: %1").arg(QStringLiteral("mp4")));
+            QCOMPARE(row->codecLabel()->text(), tr("CYtbVideoInfoItem", "Extension: %1").arg(QStringLiteral("mp4")));
             QCOMPARE(row->otherLabel()->text(), tr("CYtbVideoInfoItem", "Frame Rate: %1").arg(shown));
             QCOMPARE(row->sizeLabel()->text(), tr("CYtbVideoInfoItem", "Size: %1").arg(shown));
             dialog.close();

@@ -4,7 +4,8 @@
 // on a virtual X display at factor 1.0, and their visible texts are walked.
 // Listed are texts still equal to an English source text (outside the few
 // that stay the same in that language) and texts wider than the room their
-// widget gives them in Tahoma.
+// widget gives them in Tahoma. The tools panel and the rows name the
+// converter alike in every language.
 
 #include "InterfaceTexts.h"
 #include "ShownText.h"
@@ -12,14 +13,19 @@
 #include "gui/PopupBase.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CUxTpTextIllus.h"
+#include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/SmallButtons.h"
 #include "gui/common/cuxupdate.h"
+#include "gui/main/DownloaderForm.h"
 #include "gui/main/MainWindow.h"
+#include "gui/main/cnorvideodlitem.h"
 #include "gui/settings/SettingDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbLinkWords.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
+#include "ui_DownloaderForm.h"
 #include "ui_checkUpdate.h"
+#include "ui_mediadlitemform.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -192,6 +198,36 @@ private slots:
         for (const QString& finding : qAsConst(findings))
             qInfo().noquote() << finding;
         QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 texts listed above").arg(findings.size())));
+    }
+
+    // The home page's tools panel and a row's button lead to one converter:
+    // a user reads one name for it in both places.
+    void converterNamedAlikeOnHomePageAndRow_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const char* code : {"en", "de", "fr", "es", "it", "ja", "zh-hans", "zh-hant", "pt-pt", "ko"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void converterNamedAlikeOnHomePageAndRow()
+    {
+        QFETCH(QString, code);
+        QTranslator translator;
+        QVERIFY(translator.load(binaryDir() + QStringLiteral("/bin/translation/%1.qm").arg(code)));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+
+        DownloaderForm page;
+        QString onHomePage = page.form()->label_5->text();
+        // The panel writes each tool's name with the language's colon.
+        onHomePage.remove(QRegularExpression(QStringLiteral("[\\s\\x{00a0}]*[:\\x{ff1a}]$")));
+
+        QUxListWidget list;
+        DownloadItem task;
+        task.title = QStringLiteral("Clip");
+        task.url = QStringLiteral("http://fake.example/clip");
+        CNorVideoDlItem row(&list, task, true);
+        QVERIFY(row.mediaForm());
+        QCOMPARE(onHomePage, row.mediaForm()->btnMarbletone->text());
     }
 };
 

@@ -112,9 +112,8 @@ const QList<SameReading>& sameReadings()
         {"DownloaderForm", "Back", "Back to home page", {}},
         {"DownloaderForm", "Add Url", "Add video", {}},
         {"DownloaderForm", "Clean", "Clean all", {}},
-        {"DownloaderForm", "Clean Succeed", "Clean succeeded", {}},
+        {"DownloaderForm", "Remove Finished", "Remove finished downloads", {}},
         // One text spelt two ways in the sources.
-        {"CNorVideoDlItem", "Waring", "Warning", {}},
         {"UrlAnalyserDialog", "Download Selected Videoes", "Download Selected Videos", {}},
         {"UrlAnalyserDialog", "%1 's %2 watch later playlist", "%1's %2 watch later playlist", {}},
         // A count's word, where the language has no plural of it.

@@ -203,7 +203,7 @@ void DownloaderForm::setUpMenu()
         {ui->menuBtn_back, ":/res/back.png", tr("Back to home page"), &DownloaderForm::onMenuBtn_back_clicked},
         {ui->menuBtn_addVideo, ":/res/add_url.png", tr("Add video"), &DownloaderForm::onMenuBtn_addVideo_clicked},
         {ui->menuBtn_clean, ":/res/clean.png", tr("Clean all"), &DownloaderForm::onMenuBtn_clean_clicked},
-        {ui->menuBtn_cleanSucceed, ":/res/clean_succeed.png", tr("Clean succeeded"), &DownloaderForm::onMenuBtn_cleanSuccess_clicked},
+        {ui->menuBtn_cleanSucceed, ":/res/clean_succeed.png", tr("Remove finished downloads"), &DownloaderForm::onMenuBtn_cleanSuccess_clicked},
         {ui->menuBtn_Setting, ":/res/special/dl_setting.png", tr("Setting"), &DownloaderForm::onMenuBtn_Setting_clicked},
     };
     for (const Entry& e : entries) {
@@ -534,8 +534,8 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
         FileListDialog dialog(tr("Failed to download the files below"),
                               QStringLiteral("<p style='line-height:%1px'>")
                                   + tr("Something wrong with the download line, it may be the network problem or the "
-                                       "chosen media track was no longer existed on website. Please check and try it one "
-                                       "more time.")
+                                       "chosen media track no longer exists on the website. Please check and try it one more "
+                                       "time.")
                                   + QStringLiteral("</p>"),
                               entries, false, UIBaseData::instance()->mainWindow());
         dialog.exec();

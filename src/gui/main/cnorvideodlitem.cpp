@@ -26,7 +26,7 @@ namespace {
 // Filled before the translator exists and refilled by every new row, so
 // that they follow the interface language.
 QString g_controlTexts[4] = {QStringLiteral("Start Recording"), QStringLiteral("Stop Recording"),
-                             QStringLiteral("Order Recording"), QStringLiteral("Cancle order")};
+                             QStringLiteral("Order Recording"), QStringLiteral("Cancel order")};
 
 const QColor kDisabledText(96, 96, 96, 128);
 const char kToolPlaceholderUrl[] = "https://www.tarnwick.example/";
@@ -100,7 +100,7 @@ CNorVideoDlItem::CNorVideoDlItem(QUxListWidget* list, const DownloadItem& task, 
     g_controlTexts[0] = tr("Start Recording");
     g_controlTexts[1] = tr("Stop Recording");
     g_controlTexts[2] = tr("Order Recording");
-    g_controlTexts[3] = tr("Cancle order");
+    g_controlTexts[3] = tr("Cancel order");
     CUxTimeEdit::s_CurrentTimeText = tr("Current Time");
 
     if (item.isLiveStream)

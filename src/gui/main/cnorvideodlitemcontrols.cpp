@@ -263,7 +263,7 @@ bool CNorVideoDlItem::onTrackChosen(int index, bool apply)
         return false;
     if (row->progress() > 0) {
         QPointer<CNorVideoDlItem> guard(row);
-        const int answer = MsgDialog::showMsg(tr("Waring"), tr("Change track will loss current downloaded data."),
+        const int answer = MsgDialog::showMsg(tr("Warning"), tr("Change track will loss current downloaded data."),
                                               tr("continue to change?"), tr("Yes"), tr("No"), QString(),
                                               UIBaseData::instance()->mainPopup(), tr("Warning"), 1);
         // The question runs an event loop: the row may have gone or its

@@ -86,7 +86,7 @@ inline bool sameEverywhere(const QString& text)
     static const QSet<QString> names{QStringLiteral("Tarnwick"), QStringLiteral("MP4"), QStringLiteral("URL"),
                                      QStringLiteral("YouTube"), QStringLiteral("Vimeo"),
                                      QStringLiteral("Dailymotion"), QStringLiteral("Marbleton"),
-                                     QStringLiteral("Marbleto:"), QStringLiteral("Drovik:"), QStringLiteral("S"),
+                                     QStringLiteral("Marbleton:"), QStringLiteral("Drovik:"), QStringLiteral("S"),
                                      QStringLiteral("H"), QStringLiteral("Quenmark - Downloader")};
     return names.contains(text) || address.match(text).hasMatch();
 }

@@ -107,7 +107,7 @@ private slots:
         auto* item = new CYtbVideoInfoItem(r, &list);
         list.insertItem(item, false, -1);
         QCOMPARE(item->qualityLabel()->text(), QStringLiteral("Quality: 1280x720"));
-        QCOMPARE(item->codecLabel()->text(), QStringLiteral("Extention: mp4"));
+        QCOMPARE(item->codecLabel()->text(), QStringLiteral("Extension: mp4"));
         QCOMPARE(item->otherLabel()->text(), other);
         QCOMPARE(item->sizeLabel()->text(), QStringLiteral("Size: 10MB"));
         QVERIFY(!item->checkButton()->isChecked());

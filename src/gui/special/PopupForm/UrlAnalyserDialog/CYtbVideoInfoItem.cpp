@@ -101,7 +101,7 @@ void CYtbVideoInfoItem::writeTexts()
         m_labQuality->setText(tr("Quality: %1 (%2)").arg(resolution, m_record.language));
     else
         m_labQuality->setText(tr("Quality: %1").arg(resolution));
-    m_labCodec->setText(tr("Extention: %1").arg(m_record.ext));
+    m_labCodec->setText(tr("Extension: %1").arg(m_record.ext));
     if (!m_record.fps.isEmpty())
         m_labOther->setText(tr("Frame Rate: %1").arg(shownValue(m_record.fps)));
     else
