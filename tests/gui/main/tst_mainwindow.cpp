@@ -83,6 +83,23 @@ private:
         return r;
     }
 
+    // The window with two rows A and B of slow downloads.
+    struct TwoDownloads
+    {
+        MainWindow w;
+        CNorVideoDlItem* a = nullptr;
+        CNorVideoDlItem* b = nullptr;
+    };
+    // Shows the window and starts both rows; true once both download.
+    bool start(TwoDownloads& run)
+    {
+        run.w.show(true);
+        run.a = addRow(run.w.downloaderForm(), QStringLiteral("A"), QStringLiteral("/slow/a"));
+        run.b = addRow(run.w.downloaderForm(), QStringLiteral("B"), QStringLiteral("/slow/b"));
+        run.w.downloaderForm()->startAllDownloads();
+        return QTest::qWaitFor([&run] { return run.a->isDownloading() && run.b->isDownloading(); }, kWaitMs);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -297,13 +314,12 @@ private slots:
         QCOMPARE(PageTestEnv::storedTitles(), QStringList{QStringLiteral("Waiting")});
         QVERIFY(DownloadingStore::write({}));
 
-        MainWindow w;
-        w.show(true);
+        TwoDownloads run;
+        QVERIFY(start(run));
+        MainWindow& w = run.w;
+        CNorVideoDlItem* a = run.a;
+        CNorVideoDlItem* b = run.b;
         DownloaderForm* page = w.downloaderForm();
-        CNorVideoDlItem* a = addRow(page, QStringLiteral("A"), QStringLiteral("/slow/a"));
-        CNorVideoDlItem* b = addRow(page, QStringLiteral("B"), QStringLiteral("/slow/b"));
-        page->startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading() && b->isDownloading(), kWaitMs);
         {
             DialogAnswerer answerer;
             answerer.press("MsgDialog", QStringLiteral("btn_1"));
@@ -348,13 +364,8 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, ends);
         QVERIFY(DownloadingStore::write({}));
-        MainWindow w;
-        w.show(true);
-        DownloaderForm* page = w.downloaderForm();
-        CNorVideoDlItem* a = addRow(page, QStringLiteral("A"), QStringLiteral("/slow/a"));
-        CNorVideoDlItem* b = addRow(page, QStringLiteral("B"), QStringLiteral("/slow/b"));
-        page->startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading() && b->isDownloading(), kWaitMs);
+        TwoDownloads run;
+        QVERIFY(start(run));
 
         bool leftOpen = false;
         {
@@ -377,21 +388,21 @@ private slots:
                 if (leftOpen)
                     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
             });
-            QTest::mouseClick(w.form()->btn_close, Qt::LeftButton);
+            QTest::mouseClick(run.w.form()->btn_close, Qt::LeftButton);
             QVERIFY(answerer.allAnswered());
             QVERIFY(answerer.seen.value(0).texts.contains(QStringLiteral("Do you really want to end the current download?")));
         }
         if (answer == QLatin1String("window close") || answer == QLatin1String("Alt+F4"))
             QVERIFY(leftOpen);
         if (ends) {
-            QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!run.w.isVisible(), kWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), kWaitMs);
         } else {
-            QVERIFY(w.isVisible());
-            QVERIFY(a->isDownloading());
-            QVERIFY(b->isDownloading());
+            QVERIFY(run.w.isVisible());
+            QVERIFY(run.a->isDownloading());
+            QVERIFY(run.b->isDownloading());
             QVERIFY(!EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty());
-            page->stopAllDownloads(true);
+            run.w.downloaderForm()->stopAllDownloads(true);
         }
     }
 };
