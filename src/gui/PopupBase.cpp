@@ -410,6 +410,10 @@ int PopupBase::exec(bool posInit)
     if (m_shadow) {
         QMetaObject::invokeMethod(this, "Exec", Qt::QueuedConnection);
         m_shadow->exec();
+        // Quit before the popup's own loop ran (a loop asked for after a quit
+        // returns at once): the shadow must not stay on screen alone.
+        if (m_shadow && m_shadow->isVisible())
+            m_shadow->closeFromPopup();
     } else {
         if (m_pendingReceiver)
             QMetaObject::invokeMethod(m_pendingReceiver, m_pendingMethod.constData(), Qt::QueuedConnection,
@@ -428,6 +432,10 @@ int PopupBase::exec()
 
 int PopupBase::Exec()
 {
+    // Queued by exec(); a run that has already ended (its shadow's loop was
+    // quit first) must not come back later as a modal loop of its own.
+    if (!m_modalRunning)
+        return 0;
     if (m_pendingReceiver)
         QMetaObject::invokeMethod(m_pendingReceiver, m_pendingMethod.constData(), Qt::QueuedConnection,
                                   m_pendingArgs[0], m_pendingArgs[1], m_pendingArgs[2]);

@@ -67,17 +67,39 @@ void installTranslator(QTranslator& translator)
     QCoreApplication::installTranslator(&translator);
 }
 
-// Services tell the user things through this hook; before the main window
-// exists the box simply has no parent.
+// A broken profile tree cannot be worked around: the report window says so
+// and the program ends.
+void installFatalHook()
+{
+    MessageHook::installFatal([](const QString& text) { showFatalErrorAndExit(text); });
+}
+
+// Services tell the user things through this hook.
 void installMessageHook()
 {
     MessageHook::installCritical([](const QString& title, const QString& text) {
         MsgDialog::showMsg(text, QString(), QString(), QString(), QString(), QString(), nullptr, title, 1);
     });
-    // A broken profile tree cannot be worked around: the report window says
-    // so and the program ends.
-    MessageHook::installFatal([](const QString& text) { showFatalErrorAndExit(text); });
-    MessageHook::flushPending();
+}
+
+// What services said during the start is shown from the event loop once the
+// first window stands: the start waits for nobody's answer, and a quit
+// meanwhile ends the box with everything else.
+void installMessageHookAfterStart()
+{
+    installMessageHook();
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { MessageHook::flushPending(); });
+}
+
+// exec() starts afresh: a termination that came before it, or while a loop of
+// the start ran, would be lost and the program would run on.
+int runEventLoop(QApplication& app)
+{
+    if (Signals::terminationRequested()) {
+        qInfo() << "termination requested before the event loop ran; ending";
+        return 0;
+    }
+    return app.exec();
 }
 
 // Saves write a temporary file beside the target and rename it over; a kill
@@ -116,11 +138,12 @@ int runCrashReport(int argc, char** argv)
     QApplication app(argc, argv);
     QTranslator translator;
     installTranslator(translator);
-    installMessageHook();
+    installFatalHook();
     Signals::installQuitOnTerminate();
     ErrorDialog dialog(nullptr, true);
     dialog.show();
-    return app.exec();
+    installMessageHookAfterStart();
+    return runEventLoop(app);
 }
 
 int runNormal(int argc, char** argv)
@@ -162,9 +185,14 @@ int runNormal(int argc, char** argv)
 
     Signals::installQuitOnTerminate();
     SettingsStore* store = SettingsStore::instance();
-    installMessageHook();
-    if (!store->isValid())
-        return 1;   // the store has told the user that there is no space
+    installFatalHook();
+    if (!store->isValid()) {
+        // No window follows: the store's message that there is no space is
+        // shown now, and the program ends with it.
+        installMessageHook();
+        MessageHook::flushPending();
+        return 1;
+    }
     removeKilledSaveLeftovers(store);
 
     QTranslator translator;
@@ -183,9 +211,10 @@ int runNormal(int argc, char** argv)
     if (QLayout* layout = window->layout())
         layout->activate();
     window->show(true);
+    installMessageHookAfterStart();
 
     std::unique_ptr<QThread> preload = preloadMediaLater();
-    const int code = app->exec();
+    const int code = runEventLoop(*app);
     if (preload) {
         preload->wait();
         preload.reset();

@@ -17,6 +17,7 @@
 #include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "platform/FreedMemory.h"
+#include "platform/Signals.h"
 #include "shell/ImageDownloader.h"
 #include "shell/SettingsStore.h"
 
@@ -541,6 +542,10 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
         dialog.exec();
     }
     ui->downloadStacked->setCurrentWidget(ui->page_download);
+    // The program is ending (the window's loop was quit under it): no file
+    // manager and no shut-down question outlive it.
+    if (Signals::terminationRequested())
+        return;
     // The download thread's sleep inhibitor ended with its run, so the
     // system may sleep again without a call here.
     // What was finished comes from the rows' own record: the engine's report

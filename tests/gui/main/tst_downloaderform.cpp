@@ -22,12 +22,14 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 #include "platform/Online.h"
+#include "platform/Signals.h"
 #include "shell/ImageDownloader.h"
 
 #include <QBuffer>
 #include <QOpenGLWidget>
 #include <QTextEdit>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
@@ -530,6 +532,38 @@ private slots:
         QVERIFY(!UIBaseData::instance()->isShutdownRequested());
         QCOMPARE(m_guard->powerOffs, 0);
         EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
+        page.clearDownloadList();
+    }
+
+    // Last: a termination signal is remembered for the rest of the run.
+    // One that ends the failed-files window's loop ends the program: the
+    // batch's end then opens no folder and asks no shut-down question.
+    void terminationDuringTheFailedFilesOpensNothing()
+    {
+        QVERIFY(Signals::installQuitOnTerminate());
+        EngineTestEnv::setSetting(QStringLiteral("setting/openFolder"), QStringLiteral("true"));
+        EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("true"));
+        m_guard->clear();
+        DownloaderForm page;
+        CNorVideoDlItem* done = addRow(page, QStringLiteral("ok"), QStringLiteral("/open/term-ok"));
+        addRow(page, QStringLiteral("x"), QStringLiteral("/fail/term"));
+        DialogAnswerer answerer;
+        answerer.run("FileListDialog", [](QWidget*) { ::raise(SIGTERM); });
+        QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(done->isCompleted());
+        QVERIFY2(m_guard->fileManager.isEmpty(), qPrintable(m_guard->fileManager.value(0).folder));
+        QVERIFY(!answerer.hasFailed());
+        QVERIFY(!UIBaseData::instance()->isShutdownRequested());
+        // Qt refuses new event loops after a quit until the application's
+        // own loop has run once more.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
+        page.stopAllDownloads(true);
         page.clearDownloadList();
     }
 };

@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -80,6 +81,23 @@ private:
         Youtube::instance()->addDownloadingItems({r->downloadItem()});
         page->form()->stackedWidget->setCurrentIndex(1);
         return r;
+    }
+
+    // The window with two rows A and B of slow downloads.
+    struct TwoDownloads
+    {
+        MainWindow w;
+        CNorVideoDlItem* a = nullptr;
+        CNorVideoDlItem* b = nullptr;
+    };
+    // Shows the window and starts both rows; true once both download.
+    bool start(TwoDownloads& run)
+    {
+        run.w.show(true);
+        run.a = addRow(run.w.downloaderForm(), QStringLiteral("A"), QStringLiteral("/slow/a"));
+        run.b = addRow(run.w.downloaderForm(), QStringLiteral("B"), QStringLiteral("/slow/b"));
+        run.w.downloaderForm()->startAllDownloads();
+        return QTest::qWaitFor([&run] { return run.a->isDownloading() && run.b->isDownloading(); }, kWaitMs);
     }
 
 private slots:
@@ -296,13 +314,12 @@ private slots:
         QCOMPARE(PageTestEnv::storedTitles(), QStringList{QStringLiteral("Waiting")});
         QVERIFY(DownloadingStore::write({}));
 
-        MainWindow w;
-        w.show(true);
+        TwoDownloads run;
+        QVERIFY(start(run));
+        MainWindow& w = run.w;
+        CNorVideoDlItem* a = run.a;
+        CNorVideoDlItem* b = run.b;
         DownloaderForm* page = w.downloaderForm();
-        CNorVideoDlItem* a = addRow(page, QStringLiteral("A"), QStringLiteral("/slow/a"));
-        CNorVideoDlItem* b = addRow(page, QStringLiteral("B"), QStringLiteral("/slow/b"));
-        page->startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading() && b->isDownloading(), kWaitMs);
         {
             DialogAnswerer answerer;
             answerer.press("MsgDialog", QStringLiteral("btn_1"));
@@ -325,6 +342,68 @@ private slots:
         // The downloads stopped with the window.
         QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), kWaitMs);
         QCOMPARE(page->downloadList()->count(), 2);
+    }
+
+    // The question before closing over running downloads: only "Yes" ends
+    // them. A box ended without a button answers as its close button; the
+    // desktop's close and Alt+F4 leave it open and end nothing.
+    void closeQuestionEndsDownloadsOnlyOnYes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Yes") << "btn_0" << true;
+        QTest::newRow("No") << "btn_1" << false;
+        QTest::newRow("close button") << "btn_close" << false;
+        QTest::newRow("reject()") << "reject" << false;
+        QTest::newRow("close()") << "close" << false;
+        QTest::newRow("window manager's close") << "window close" << false;
+        QTest::newRow("Alt+F4") << "Alt+F4" << false;
+    }
+    void closeQuestionEndsDownloadsOnlyOnYes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, ends);
+        QVERIFY(DownloadingStore::write({}));
+        TwoDownloads run;
+        QVERIFY(start(run));
+
+        bool leftOpen = false;
+        {
+            DialogAnswerer answerer;
+            answerer.run("MsgDialog", [&](QWidget* box) {
+                if (answer.startsWith(QLatin1String("btn_"))) {
+                    QTest::mouseClick(box->findChild<QPushButton*>(answer), Qt::LeftButton);
+                    return;
+                }
+                if (answer == QLatin1String("reject"))
+                    static_cast<QDialog*>(box)->reject();
+                else if (answer == QLatin1String("close"))
+                    QMetaObject::invokeMethod(box, "close");
+                else if (answer == QLatin1String("window close"))
+                    box->windowHandle()->close();
+                else
+                    QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier);
+                QCoreApplication::processEvents();
+                leftOpen = box->isVisible();
+                if (leftOpen)
+                    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
+            });
+            QTest::mouseClick(run.w.form()->btn_close, Qt::LeftButton);
+            QVERIFY(answerer.allAnswered());
+            QVERIFY(answerer.seen.value(0).texts.contains(QStringLiteral("Do you really want to end the current download?")));
+        }
+        if (answer == QLatin1String("window close") || answer == QLatin1String("Alt+F4"))
+            QVERIFY(leftOpen);
+        if (ends) {
+            QTRY_VERIFY_WITH_TIMEOUT(!run.w.isVisible(), kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), kWaitMs);
+        } else {
+            QVERIFY(run.w.isVisible());
+            QVERIFY(run.a->isDownloading());
+            QVERIFY(run.b->isDownloading());
+            QVERIFY(!EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty());
+            run.w.downloaderForm()->stopAllDownloads(true);
+        }
     }
 };
 

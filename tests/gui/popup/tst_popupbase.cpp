@@ -236,6 +236,33 @@ private slots:
         QCOMPARE(probe.calls, 1);
     }
 
+    // A modal run asked for once the program's loop has been told to quit
+    // returns at once, leaves nothing on screen and never opens later, when
+    // the application's loop runs again.
+    void execAfterAQuitNeverOpensLater()
+    {
+        Popup popup;
+        popup.init(&popup);
+        bool returned = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QCoreApplication::quit();
+            popup.exec(true);
+            returned = true;
+        });
+        QCoreApplication::exec();
+        QVERIFY(returned);
+        QVERIFY(!popup.isVisible());
+        QVERIFY(!popup.shadow()->isVisible());
+        bool shownLater = false;
+        QTimer::singleShot(200, qApp, [&] {
+            shownLater = popup.isVisible() || popup.shadow()->isVisible();
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        QVERIFY(!shownLater);
+        QVERIFY(!popup.isModalRunning());
+    }
+
     void execWithoutComposition()
     {
         UIBaseData::instance()->setCompositionEnabled(false);

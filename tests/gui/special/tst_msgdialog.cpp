@@ -204,8 +204,37 @@ private slots:
                                               QStringLiteral("B"), QString(), nullptr, QStringLiteral("Title"), type);
         QVERIFY(answerer.seen);
         QVERIFY(open);
-        QCOMPARE(resultMeanwhile, 0);
+        QCOMPARE(resultMeanwhile, int(MsgDialog::Closed));
         QCOMPARE(result, 1);
+    }
+
+    // A box ended by anything but its buttons or the countdown's end answers
+    // as its close button does: callers take 0 for consent.
+    void endedWithoutAButtonAnswersAsClosed_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("way");
+        for (int type : {1, 0})
+            for (const char* way : {"reject()", "close()", "quit of its loop"})
+                QTest::addRow("%s, %s", type == 0 ? "countdown" : "normal", way) << type << QString::fromLatin1(way);
+    }
+    void endedWithoutAButtonAnswersAsClosed()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, way);
+        BoxAnswerer answerer(nullptr);
+        answerer.inspect = [&](MsgDialog* box) {
+            if (way == QLatin1String("reject()"))
+                box->reject();
+            else if (way == QLatin1String("close()"))
+                box->close();
+            else
+                QCoreApplication::quit();
+        };
+        const int result = MsgDialog::showMsg(QStringLiteral("Heading"), QString(), QString(), QStringLiteral("A"),
+                                              QStringLiteral("B"), QString(), nullptr, QStringLiteral("Title"), type);
+        QVERIFY(answerer.seen);
+        QCOMPARE(result, int(MsgDialog::Closed));
     }
 
     void noKeyAnswersTheCountdown()
@@ -269,7 +298,7 @@ private slots:
         MsgDialog box(QStringLiteral("<a href=\"x\">x</a>"), QString(), QString(), QString(), QString(), QString(),
                       nullptr, QString(), 1);
         emit box.form()->lab_info->linkActivated(QStringLiteral("x"));
-        QCOMPARE(box.result(), 0);
+        QCOMPARE(box.result(), int(MsgDialog::Closed));
     }
 
     void askAutoShutdown_data()
@@ -280,6 +309,8 @@ private slots:
         QTest::newRow("shutdown now") << "btn_0" << true << true;
         QTest::newRow("cancel") << "btn_1" << false << false;
         QTest::newRow("close") << "btn_close" << false << false;
+        QTest::newRow("rejected") << "reject()" << false << false;
+        QTest::newRow("closed without a button") << "close()" << false << false;
         // SIGTERM while the question is open ends the program, not the computer.
         QTest::newRow("terminated") << "SIGTERM" << false << true;
     }
@@ -298,6 +329,10 @@ private slots:
             remaining = box->remainingSeconds();
             if (button == QLatin1String("SIGTERM"))
                 ::raise(SIGTERM);
+            else if (button == QLatin1String("reject()"))
+                box->reject();
+            else if (button == QLatin1String("close()"))
+                box->close();
             else
                 box->findChild<QPushButton*>(button)->click();
         });

@@ -6,6 +6,7 @@
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 #include "function/Youtube/private/YoutubePrivate.h"
+#include "gui/PopupBase.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/special/PopupForm/Unclassified/ErrorDialog.h"
 #include "platform/FileManager.h"
@@ -21,7 +22,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,15 +58,22 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-void reportWindows()
+// By class name, in order.
+QByteArray visiblePopups()
 {
-    QByteArray names;
+    QList<QByteArray> names;
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget* w : all) {
         if (w->inherits("PopupBase") && w->isVisible())
-            names += QByteArray(names.isEmpty() ? "" : ",") + w->metaObject()->className();
+            names << w->metaObject()->className();
     }
-    say("windows=" + names);
+    std::sort(names.begin(), names.end());
+    return names.join(',');
+}
+
+void reportWindows()
+{
+    say("windows=" + visiblePopups());
     // What a taskbar or window switcher shows for each window on screen.
     QByteArray titles;
     const QWidgetList tops = QApplication::topLevelWidgets();
@@ -161,6 +171,56 @@ void reportEngineThreadsAtExit()
     say("engine threads after main=" + names);
 }
 
+// Says, once, which message box is up and which windows stand behind it; the
+// test sends its signal then.
+void watchForMessage()
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        const QWidgetList all = QApplication::allWidgets();
+        for (QWidget* w : all) {
+            auto* box = qobject_cast<PopupBase*>(w);
+            if (!box || !w->inherits("MsgDialog") || !box->isVisible() || !box->isModalRunning())
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            auto* heading = w->findChild<QLabel*>(QStringLiteral("lab_info"));
+            say("message shown over " + visiblePopups() + ": " + (heading ? heading->text().toUtf8() : QByteArray()));
+            return;
+        }
+    });
+    poll->start(10);
+}
+
+// As the first window shows, before any event loop of the program has run:
+// "stop" stops the whole process, and the test sends its signal and lets it
+// go on; "signal" has the program's own handler take a SIGTERM there and the
+// start go through its events, as any loop or event run of the start would.
+class AtFirstWindow : public QObject
+{
+public:
+    explicit AtFirstWindow(const QByteArray& what) : m_what(what) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("PopupBase")) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            say(m_what + " at the first window: " + watched->metaObject()->className());
+            if (m_what == "stop") {
+                ::raise(SIGSTOP);
+            } else {
+                ::raise(SIGTERM);
+                QCoreApplication::processEvents();
+                // Only a loop that runs after this says so.
+                QTimer::singleShot(0, QCoreApplication::instance(), [] { say("loop ran after the signal"); });
+            }
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_what;
+};
+
 void onApplication()
 {
     // Nothing in these runs reaches a real mail program or file manager.
@@ -172,6 +232,12 @@ void onApplication()
         say("folder " + r.folder.toUtf8());
         return true;
     });
+
+    const QByteArray early = qgetenv("TW_PROBE_ACTION");
+    if (early == "stop-at-first-window")
+        QCoreApplication::instance()->installEventFilter(new AtFirstWindow("stop"));
+    else if (early == "signal-at-first-window")
+        QCoreApplication::instance()->installEventFilter(new AtFirstWindow("signal"));
 
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         say("event loop running");
@@ -225,6 +291,8 @@ void onApplication()
                 }
             });
             poll->start(20);
+        } else if (action == "watch-message") {
+            watchForMessage();
         } else if (action == "fatal-worker") {
             pressInReportWindow("btn_doen", true);
             auto* worker = new FatalWorker;

@@ -5,7 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +110,81 @@ bool waitForOutput(QProcess& p, const QByteArray& needle, QByteArray& seen, int 
         seen += p.readAllStandardOutput();
     }
     return true;
+}
+
+bool g_privateMounts = false;
+
+// The settings folder on a drive of its own that is full, or read-only with
+// the files of an earlier run on it. Root writes through file modes, hence
+// the mounts; false when the system refuses them.
+class SettingsDrive
+{
+public:
+    SettingsDrive(const Installation& inst, const QString& kind) : m_folder(inst.settingsFolder())
+    {
+        QDir().mkpath(m_folder);
+        if (!g_privateMounts
+            || ::mount("tarnwick-test", QFile::encodeName(m_folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       "size=512k,mode=0700")
+                   != 0)
+            return;
+        m_mounted = true;
+        if (kind == QLatin1String("full")) {
+            QFile filler(m_folder + QStringLiteral("/filler"));
+            if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return;
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+            while (filler.write(block.left(1)) == 1) {
+            }
+            m_ready = true;
+        } else if (kind == QLatin1String("read-only")) {
+            m_ready = inst.run({}, "quit") == 0 && QFile::exists(m_folder + QStringLiteral("/config.ini"))
+                && ::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                           nullptr)
+                       == 0;
+        } else {
+            m_ready = true;
+        }
+    }
+    ~SettingsDrive()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool isReady() const { return m_ready; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    bool m_ready = false;
+};
+
+// Sends the signal and times the end; -2 as the code when it did not end.
+int signalAndWait(QProcess& p, int sig, qint64* elapsedMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(p.processId()), sig);
+    const bool ended = p.waitForFinished(20000);
+    *elapsedMs = clock.elapsed();
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+        return -2;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+}
+
+bool isStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "T";
 }
 
 int terminate(QProcess& p)
@@ -354,6 +432,72 @@ private slots:
         QVERIFY2(out.contains(expected + "\n"), out.constData());
     }
 
+    // A settings drive that takes no file makes the start say so. A quit
+    // while that message is up, or before any loop has run, ends the program
+    // at once with 0; the message waits for the main window.
+    void quitDuringTheStartEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("full, SIGTERM during the message") << "full" << SIGTERM << "message";
+        QTest::newRow("full, SIGHUP during the message") << "full" << SIGHUP << "message";
+        QTest::newRow("read-only, SIGTERM during the message") << "read-only" << SIGTERM << "message";
+        QTest::newRow("read-only, SIGHUP during the message") << "read-only" << SIGHUP << "message";
+        QTest::newRow("read-only, SIGINT during the message") << "read-only" << SIGINT << "message";
+        // Sent while the process stands still at its first window.
+        QTest::newRow("full, SIGTERM before any loop") << "full" << SIGTERM << "stop";
+        QTest::newRow("read-only, SIGHUP before any loop") << "read-only" << SIGHUP << "stop";
+        QTest::newRow("writable, SIGTERM before any loop") << "writable" << SIGTERM << "stop";
+        // Taken in by the program's handler before the main loop, as a loop
+        // or event run of the start would take it in.
+        QTest::newRow("full, SIGTERM taken in before the main loop") << "full" << SIGTERM << "signal";
+        QTest::newRow("writable, SIGTERM taken in before the main loop") << "writable" << SIGTERM << "signal";
+    }
+    void quitDuringTheStartEndsTheProgram()
+    {
+        QFETCH(QString, drive);
+        QFETCH(int, sig);
+        QFETCH(QString, moment);
+        Installation inst;
+        QVERIFY(inst.isValid());
+        SettingsDrive settings(inst, drive);
+        if (!settings.isReady())
+            QSKIP("no drive can be mounted for the settings here");
+
+        const QByteArray action = moment == QLatin1String("message") ? QByteArray("watch-message")
+                                                                     : moment.toLatin1() + "-at-first-window";
+        auto p = inst.start({}, action);
+        QByteArray out;
+        qint64 elapsed = 0;
+        int code = 0;
+        if (moment == QLatin1String("message")) {
+            QVERIFY2(waitForOutput(*p, "probe: message shown over ", out), out.constData());
+            code = signalAndWait(*p, sig, &elapsed);
+        } else if (moment == QLatin1String("stop")) {
+            QVERIFY2(waitForOutput(*p, "probe: stop at the first window: ", out), out.constData());
+            QTRY_VERIFY_WITH_TIMEOUT(isStopped(p->processId()), 20000);
+            ::kill(pid_t(p->processId()), sig);
+            code = signalAndWait(*p, SIGCONT, &elapsed);
+        } else {
+            QVERIFY2(waitForOutput(*p, "probe: signal at the first window: ", out), out.constData());
+            code = signalAndWait(*p, 0, &elapsed);
+        }
+        out += p->readAllStandardOutput();
+        QCOMPARE(code, 0);
+        QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms after the signal").arg(elapsed)));
+        qInfo("ended %lld ms after the signal", elapsed);
+        if (moment == QLatin1String("message")) {
+            // The start stood complete behind the message.
+            QVERIFY2(out.contains("probe: message shown over MainWindow,MsgDialog: Could not save config.ini: "),
+                     out.constData());
+        } else {
+            QVERIFY2(out.contains(" at the first window: MainWindow\n"), out.constData());
+        }
+        if (moment == QLatin1String("signal"))
+            QVERIFY2(!out.contains("probe: loop ran after the signal"), out.constData());
+    }
+
     void shutdownFlagPowersOffOnceAfterTheLoop()
     {
         Installation inst;
@@ -366,5 +510,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+int main(int argc, char** argv)
+{
+    // A mount namespace of the test's own, entered before any thread starts,
+    // so that the settings drives it mounts go with it.
+    g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QCoreApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -11,8 +11,8 @@ void UIBaseData::askAutoShutdown()
     const int answer = MsgDialog::showMsg(QObject::tr("Automatic shutdown"), QString(), QString(),
                                           QObject::tr("Shutdown Now"), QObject::tr("Cancel"), QString(),
                                           ui->mainPopup(), QObject::tr("Warning"), 0);
-    // A box ended by a termination signal (its loop quit under it) reads 0
-    // as well; that is nobody's answer, so the computer stays on.
+    // A termination signal ends the program, not the computer, also when it
+    // comes right after the answer.
     if (answer == MsgDialog::Button0 && !Signals::terminationRequested()) {
         ui->setShutdownRequested(true);
         QCoreApplication::quit();

@@ -14,7 +14,9 @@ class MsgDialog;
 // The application's message box: a title, a warning icon, a heading, two
 // lines of text and up to three buttons. showMsg() runs it modally and
 // answers 0, 1 or 2 for the buttons and 3 for the close button. Type 0 turns
-// it into a 30-second countdown that ends with 0.
+// it into a 30-second countdown that ends with 0. A box that ends any other
+// way (reject(), close(), a quit of its loop) answers as its close button:
+// callers take 0 for consent.
 class MsgDialog : public PopupBase
 {
     Q_OBJECT
@@ -45,7 +47,7 @@ private:
     void showCountdown();
 
     Ui::MsgDialog* ui;
-    int m_result = 0;
+    int m_result = Closed;
     QTimer m_timer;
     int m_remaining = 0;
     QMap<QString, QPair<QObject*, QString>> m_links;
