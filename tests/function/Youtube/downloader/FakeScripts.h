@@ -76,6 +76,10 @@ inline QJsonObject downloads()
       {"files": {"{arg:-o}": "media data"},
        "stdout": "[download] Resuming download at byte 400\n[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n"}
     ]},
+    {"text": "/liverecorded", "answer": {
+      "files": {"{arg:-o}": "recorded stream"},
+      "stderr": "frame=   45 fps= 15 q=-1.0 size=     256kB time=00:00:03.00 bitrate= 699.1kbits/s speed=1x\nERROR: ffmpeg exited with code 1\n",
+      "exit": 1}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "[download] Destination: temp.en.vtt\n[download] 100% of 44.00B in 00:00:00\n"}}

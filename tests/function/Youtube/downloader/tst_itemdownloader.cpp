@@ -118,6 +118,8 @@ private slots:
         QTest::newRow("no extended attributes") << "/noxattr" << "mp4" << 0 << "Job noxattr.mp4" << false;
         QTest::newRow("warnings") << "/warned" << "mp4" << 0 << "Job warned.mp4" << false;
         QTest::newRow("an attempt cut, the next one whole") << "/resumedwell" << "mp4" << 0 << "Job resumedwell.mp4" << false;
+        // A recording is what it recorded when its source fails.
+        QTest::newRow("live recording, source failed") << "/liverecorded" << "mp4" << 0 << "Job liverecorded.mp4" << false;
     }
 
     void results()
@@ -131,6 +133,7 @@ private slots:
         auto job = makeJob(path, tarExt);
         if (path == QLatin1String("/merge"))
             job->medias[0].attachedFormatID = QStringLiteral("140");
+        job->isLiveStream = path == QLatin1String("/liverecorded");
         QueuedSpy finished(job.get(), &DownloadItem::doFinish);
         QueuedSpy progress(job.get(), &DownloadItem::doProgress);
         QCOMPARE(runOne(job.get()), result);

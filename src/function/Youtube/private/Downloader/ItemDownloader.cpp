@@ -415,10 +415,11 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         result = DownloadItem::DownloadFormatUnavailable;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
-    if (result == DownloadItem::DownloadSuccess && m_runError) {
+    if (result == DownloadItem::DownloadSuccess && m_runError && !m_live) {
         // The download or a step after it (a merge, an extraction, an
         // embedding) failed: what lies in the temp folder is no finished
-        // file, but it is kept for the next run to go on from.
+        // file, but it is kept for the next run to go on from. A recording
+        // is what it recorded until its source failed: it is kept as it is.
         qWarning() << "the downloader reported an error; the file is not finished";
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
