@@ -80,6 +80,19 @@ private:
         return true;
     }
 
+    // A small drive, filled to its last byte.
+    bool mountFullTmpfs(const QString& folder)
+    {
+        if (!mountTmpfs(folder, "size=64k"))
+            return false;
+        QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -195,12 +208,7 @@ private slots:
             if (folder == QLatin1String("full")) {
                 QVERIFY(mountTmpfs(output, "size=256k"));
             } else if (folder == QLatin1String("full, filled")) {
-                QVERIFY(mountTmpfs(output, "size=64k"));
-                QFile filler(QDir(output).filePath(QStringLiteral("filler")));
-                QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-                while (filler.write(QByteArray(4096, 'x')) > 0) {
-                }
-                filler.close();
+                QVERIFY(mountFullTmpfs(output));
             } else if (folder == QLatin1String("read-only")) {
                 QVERIFY(mountTmpfs(output, "size=256k", MS_RDONLY));
             } else if (folder.startsWith(QLatin1String("settings"))) {
@@ -208,16 +216,10 @@ private slots:
                 // settings does not, and holds no launcher yet.
                 QDir().mkpath(output);
                 const QString engine = output + QStringLiteral("_settings/youtube");
-                if (folder.endsWith(QLatin1String("read-only"))) {
+                if (folder.endsWith(QLatin1String("read-only")))
                     QVERIFY(mountTmpfs(engine, "size=256k", MS_RDONLY));
-                } else {
-                    QVERIFY(mountTmpfs(engine, "size=64k"));
-                    QFile filler(QDir(engine).filePath(QStringLiteral("filler")));
-                    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-                    while (filler.write(QByteArray(4096, 'x')) > 0) {
-                    }
-                    filler.close();
-                }
+                else
+                    QVERIFY(mountFullTmpfs(engine));
                 EngineTestEnv::setSetting(QStringLiteral("youtube/path"), SettingsStore::toStoredPath(engine));
             } else if (folder == QLatin1String("read-only, kept data")) {
                 // An earlier run's data; then the drive turned read-only.

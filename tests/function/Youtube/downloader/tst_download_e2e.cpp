@@ -64,6 +64,15 @@ private:
         return job;
     }
 
+    // The bytes of a file ffmpeg makes in the media folder; empty on failure.
+    QByteArray madeFile(const QStringList& args, const QString& name)
+    {
+        QFile f(QDir(m_media).filePath(name));
+        if (!EngineTestEnv::ffmpeg(args + QStringList{name}, m_media) || !f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll();
+    }
+
     void noLeftovers()
     {
         QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
@@ -100,23 +109,17 @@ private slots:
         page.close();
 
         // A single file for the throttled download.
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "6", "-c:v",
-                                       "libx264", "-preset", "ultrafast", "-b:v", "400k", "big.mp4"},
-                                      m_media));
-        QFile big(m_media + QStringLiteral("/big.mp4"));
-        QVERIFY(big.open(QIODevice::ReadOnly));
-        m_bigFile = big.readAll();
+        m_bigFile = madeFile({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "6", "-c:v", "libx264",
+                              "-preset", "ultrafast", "-b:v", "400k"},
+                             QStringLiteral("big.mp4"));
         QVERIFY(m_bigFile.size() > 100000);
 
         // A clip with sound, whose index comes last: a first half of it is
         // no playable file.
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
-                                       "sine=frequency=440:sample_rate=44100", "-t", "4", "-c:v", "libx264", "-preset",
-                                       "ultrafast", "-c:a", "aac", "-b:a", "64k", "clip.mp4"},
-                                      m_media));
-        QFile clip(m_media + QStringLiteral("/clip.mp4"));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
-        m_clip = clip.readAll();
+        m_clip = madeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=44100", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-c:a", "aac", "-b:a", "64k"},
+                          QStringLiteral("clip.mp4"));
         QVERIFY(m_clip.size() > 20000);
 
         // Twenty one-second segments of a live stream.
