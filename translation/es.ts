@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — sin permiso para escribir en la carpeta de salida</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — la carpeta de ajustes es de solo lectura</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — falta la carpeta de ajustes</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — sin permiso para escribir en la carpeta de ajustes</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — pas d&apos;autorisation d&apos;écriture dans le dossier de sortie</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — le dossier des paramètres est en lecture seule</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — le dossier des paramètres est introuvable</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — pas d&apos;autorisation d&apos;écriture dans le dossier des paramètres</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — nessun permesso di scrittura nella cartella di output</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — la cartella delle impostazioni è di sola lettura</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — la cartella delle impostazioni non esiste</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — nessun permesso di scrittura nella cartella delle impostazioni</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — 出力フォルダーへの書き込み権限がありません</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — 設定フォルダーは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — 設定フォルダーが見つかりません</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — 設定フォルダーへの書き込み権限がありません</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — 출력 폴더에 쓸 권한이 없습니다</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — 설정 폴더가 읽기 전용입니다</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — 설정 폴더가 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — 설정 폴더에 쓸 권한이 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

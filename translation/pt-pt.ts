@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — sem permissão para escrever na pasta de destino</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — a pasta de definições é só de leitura</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — a pasta de definições não existe</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — sem permissão para escrever na pasta de definições</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — 没有写入输出文件夹的权限</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — 设置文件夹为只读</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — 设置文件夹不存在</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — 没有写入设置文件夹的权限</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -607,6 +607,18 @@
         <source>%1 — no permission to write to the output folder</source>
         <translation>%1 — 沒有寫入輸出資料夾的權限</translation>
     </message>
+    <message>
+        <source>%1 — the settings folder is read-only</source>
+        <translation>%1 — 設定資料夾為唯讀</translation>
+    </message>
+    <message>
+        <source>%1 — the settings folder is missing</source>
+        <translation>%1 — 設定資料夾不存在</translation>
+    </message>
+    <message>
+        <source>%1 — no permission to write to the settings folder</source>
+        <translation>%1 — 沒有寫入設定資料夾的權限</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -362,7 +362,7 @@ QStringList DownloadItem::outputNames(const QString& folder, const QString& list
     return names;
 }
 
-void DownloadItem::finish(DownloadError err, FolderFault fault)
+void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place)
 {
     std::unique_lock naming(namingLock());
     m_lock.lock();
@@ -373,6 +373,7 @@ void DownloadItem::finish(DownloadError err, FolderFault fault)
     result = err;
     localFault = (err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed)
         ? fault : FolderFault::None;
+    localFaultPlace = localFault == FolderFault::None ? FaultPlace::OutputFolder : place;
     const QString tarExt = m ? m->tarExt : QString();
     const int n = m ? qMax(1, m->videoPartCount) : 1;
     qDebug() << "videoPartCount" << n;
@@ -489,4 +490,10 @@ FolderFault DownloadItem::localFaultSafe() const
 {
     std::unique_lock l(m_lock);
     return localFault;
+}
+
+DownloadItem::FaultPlace DownloadItem::localFaultPlaceSafe() const
+{
+    std::unique_lock l(m_lock);
+    return localFaultPlace;
 }

@@ -72,6 +72,10 @@ public:
     };
     Q_ENUM(DownloadError)
 
+    // Which folder a failure's fault lies with: the job's output folder, or
+    // the settings folder, where the downloader's launcher has to be put.
+    enum class FaultPlace { OutputFolder, SettingsFolder };
+
     explicit DownloadItem(QObject* parent = nullptr);
     DownloadItem(const DownloadItem& other);
     DownloadItem& operator=(const DownloadItem& other);
@@ -93,8 +97,9 @@ public:
     // Names the output files and acts on the result; a success of a job
     // that has no chosen format becomes DownloadFormatUnavailable. fault:
     // the cause of a failure that lies with the output folder, kept for the
-    // download page (a success keeps none).
-    void finish(DownloadError err, FolderFault fault = FolderFault::None);
+    // download page (a success keeps none), and the folder it lies with.
+    void finish(DownloadError err, FolderFault fault = FolderFault::None,
+                FaultPlace place = FaultPlace::OutputFolder);
 
     // The output folder of the job: youtube/download_music for an audio
     // entry, youtube/download otherwise (Qt path form).
@@ -108,6 +113,7 @@ public:
     int progressSafe() const;
     int resultSafe() const;
     FolderFault localFaultSafe() const;
+    FaultPlace localFaultPlaceSafe() const;
     std::mutex& fieldLock() const { return m_lock; }
 
     // Fields, in the record's order.
@@ -141,6 +147,7 @@ public:
     // Why the last run failed, when the output folder is to blame; set by
     // finish and not part of the stored record.
     FolderFault localFault = FolderFault::None;
+    FaultPlace localFaultPlace = FaultPlace::OutputFolder;
 
     // Pure naming rules of finish, exposed for tests and for the
     // download side. folder is the output folder (Qt form). The names

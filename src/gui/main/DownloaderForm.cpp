@@ -396,7 +396,7 @@ void DownloaderForm::followRow(QObject* child)
                 m_batchFiles << files;
             const FolderFault fault = task ? task->localFaultSafe() : FolderFault::None;
             if (result != DownloadItem::DownloadSuccess && fault != FolderFault::None)
-                m_batchFaults.append({task->title, fault});
+                m_batchFaults.append({task->title, fault, task->localFaultPlaceSafe()});
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
@@ -498,18 +498,22 @@ void DownloaderForm::stopAllDownloads(bool remove)
     ui->downloadStacked->setCurrentWidget(ui->page_download);
 }
 
-QString DownloaderForm::failedEntry(const QString& title, FolderFault fault)
+QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place)
 {
     const QString name = FileListDialog::shownName(title);
+    const bool settings = place == DownloadItem::FaultPlace::SettingsFolder;
     switch (fault) {
     case FolderFault::NoSpace:
         return tr("%1 — no space left on the drive").arg(name);
     case FolderFault::ReadOnly:
-        return tr("%1 — the output folder is read-only").arg(name);
+        return settings ? tr("%1 — the settings folder is read-only").arg(name)
+                        : tr("%1 — the output folder is read-only").arg(name);
     case FolderFault::Missing:
-        return tr("%1 — the output folder is missing").arg(name);
+        return settings ? tr("%1 — the settings folder is missing").arg(name)
+                        : tr("%1 — the output folder is missing").arg(name);
     case FolderFault::NoPermission:
-        return tr("%1 — no permission to write to the output folder").arg(name);
+        return settings ? tr("%1 — no permission to write to the settings folder").arg(name)
+                        : tr("%1 — no permission to write to the output folder").arg(name);
     case FolderFault::None:
         break;
     }
@@ -520,16 +524,16 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
 {
     // The report names the failed jobs by title; the rows told their causes
     // before it came. Two failed rows of one title take theirs in turn.
-    QList<QPair<QString, FolderFault>> faults = std::exchange(m_batchFaults, {});
+    QList<FailedCause> faults = std::exchange(m_batchFaults, {});
     QStringList entries;
     for (const QString& title : qAsConst(failedFiles)) {
-        FolderFault fault = FolderFault::None;
+        FailedCause cause{title, FolderFault::None, DownloadItem::FaultPlace::OutputFolder};
         for (int i = 0; i < faults.size(); ++i)
-            if (faults.at(i).first == title) {
-                fault = faults.takeAt(i).second;
+            if (faults.at(i).title == title) {
+                cause = faults.takeAt(i);
                 break;
             }
-        entries << failedEntry(title, fault);
+        entries << failedEntry(title, cause.fault, cause.place);
     }
     if (!failedFiles.isEmpty()) {
         FileListDialog dialog(tr("Failed to download the files below"),

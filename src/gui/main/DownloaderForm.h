@@ -1,6 +1,7 @@
 #pragma once
 
 #include "function/QtAV/av/AVPlayer.h"
+#include "data_structure/DownloadItem/DownloadItem.h"
 #include "platform/FolderFault.h"
 
 #include <QHash>
@@ -116,8 +117,10 @@ private:
     void followRow(QObject* row);
     void openCompletedFolder(const QStringList& files);
     // The failed-files window's entry for a title: its shown name, and the
-    // cause after it when the output folder is to blame.
-    static QString failedEntry(const QString& title, FolderFault fault);
+    // cause after it when a folder is to blame (the output folder, or the
+    // settings folder that the downloader's launcher could not go into).
+    static QString failedEntry(const QString& title, FolderFault fault,
+                               DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder);
 
     Ui::DownloaderForm* ui;
     UrlAnalyserDialog* m_urlAnalyser = nullptr;
@@ -128,8 +131,14 @@ private:
     bool m_batchStopped = false;
     // The files the rows finished since the last batch ended.
     QStringList m_batchFiles;
-    // The rows that failed for a fault of the output folder since then: the
-    // title and the fault, in the order they ended.
-    QList<QPair<QString, FolderFault>> m_batchFaults;
+    // The rows that failed for a fault of a folder since then, in the order
+    // they ended.
+    struct FailedCause
+    {
+        QString title;
+        FolderFault fault;
+        DownloadItem::FaultPlace place;
+    };
+    QList<FailedCause> m_batchFaults;
     QUxListWidget* m_list = nullptr;
 };

@@ -80,6 +80,19 @@ private:
         return true;
     }
 
+    // A small drive, filled to its last byte.
+    bool mountFullTmpfs(const QString& folder)
+    {
+        if (!mountTmpfs(folder, "size=64k"))
+            return false;
+        QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -95,10 +108,18 @@ private slots:
         media.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
         media.generatedBodySize = 4 * 1024 * 1024;
         m_server.addRoute(QStringLiteral("/media/clip.mp4"), media);
+        LocalHttpServer::Route gone;
+        gone.status = 410;
+        m_server.addRoute(QStringLiteral("/gone/clip.mp4"), gone);
+        LocalHttpServer::Route page;
+        page.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+        page.body = "<html><head><title>Nothing here</title></head><body><p>No video on this page.</p></body></html>";
+        m_server.addRoute(QStringLiteral("/page/novideo.html"), page);
     }
 
     void cleanup()
     {
+        EngineTestEnv::setSetting(QStringLiteral("youtube/path"), SettingsStore::toStoredPath(m_f.engine));
         for (const QString& m : qAsConst(m_mounts))
             ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
         m_mounts.clear();
@@ -145,6 +166,23 @@ private slots:
         // The refusal named a folder elsewhere; the output folder takes files.
         QTest::newRow("refusal elsewhere, writable folder")
             << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"};
+        // A failure of the site is not the drive's, however full it is.
+        QTest::newRow("page not found, full drive")
+            << true << "full, filled" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
+            << QStringList{QStringLiteral("Not Found")};
+        QTest::newRow("page gone, full drive")
+            << true << "full, filled" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"};
+        QTest::newRow("page without a video, full drive")
+            << true << "full, filled" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
+            << QStringList{QStringLiteral("No Video")};
+        // The downloader's launcher cannot be put into the settings folder:
+        // no download can run, for that reason.
+        QTest::newRow("settings drive full, launcher not installed")
+            << true << "settings full" << QStringList{"Clip 5"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 5 — no space left on the drive")};
+        QTest::newRow("settings drive read-only, launcher not installed")
+            << true << "settings read-only" << QStringList{"Clip 6"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 6 — the settings folder is read-only")};
     }
 
     void failedFilesWindowNamesTheCause()
@@ -170,14 +208,19 @@ private slots:
             if (folder == QLatin1String("full")) {
                 QVERIFY(mountTmpfs(output, "size=256k"));
             } else if (folder == QLatin1String("full, filled")) {
-                QVERIFY(mountTmpfs(output, "size=64k"));
-                QFile filler(QDir(output).filePath(QStringLiteral("filler")));
-                QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-                while (filler.write(QByteArray(4096, 'x')) > 0) {
-                }
-                filler.close();
+                QVERIFY(mountFullTmpfs(output));
             } else if (folder == QLatin1String("read-only")) {
                 QVERIFY(mountTmpfs(output, "size=256k", MS_RDONLY));
+            } else if (folder.startsWith(QLatin1String("settings"))) {
+                // The output folder takes files; the engine folder of the
+                // settings does not, and holds no launcher yet.
+                QDir().mkpath(output);
+                const QString engine = output + QStringLiteral("_settings/youtube");
+                if (folder.endsWith(QLatin1String("read-only")))
+                    QVERIFY(mountTmpfs(engine, "size=256k", MS_RDONLY));
+                else
+                    QVERIFY(mountFullTmpfs(engine));
+                EngineTestEnv::setSetting(QStringLiteral("youtube/path"), SettingsStore::toStoredPath(engine));
             } else if (folder == QLatin1String("read-only, kept data")) {
                 // An earlier run's data; then the drive turned read-only.
                 QVERIFY(mountTmpfs(output, "size=256k"));

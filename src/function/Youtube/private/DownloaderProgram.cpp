@@ -136,6 +136,26 @@ bool ensureLauncher(QString* error)
     return true;
 }
 
+FolderFault launcherFault()
+{
+    if (ensureLauncher())
+        return FolderFault::None;
+    const QFileInfo launcher(launcherPath());
+    if (launcher.isFile() && launcher.size() > 0)
+        return FolderFault::None;
+    // A folder that could not be made is judged by the one it was to go in.
+    QString folder = launcher.absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        if (QFileInfo::exists(folder))
+            return FolderFault::Missing;      // a file stands in its place
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return FolderFault::Missing;
+        folder = up;
+    }
+    return FolderFaults::probe(folder);
+}
+
 bool packBroken()
 {
     const QDir folder(pluginFolder());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "function/Youtube/YoutubeStructure.h"
+#include "platform/FolderFault.h"
 
 #include <QAtomicInt>
 #include <QByteArray>
@@ -45,6 +46,11 @@ QStringList programArguments();
 // text (empty or cut short by a full disk, or an older one); never replaces
 // one a pack brought. False when it had to be written and could not.
 bool ensureLauncher(QString* error = nullptr);
+// Installs the launcher as ensureLauncher does, and says why no launcher is
+// there to run when it could not be put in place: the kind of fault of its
+// folder (or of the nearest folder above it that exists). None when one is
+// there, also an older one that could not be replaced.
+FolderFault launcherFault();
 // True when an engine pack lies beside the launcher and does not import
 // (a module lost, a file cut short): the launcher then runs the system's
 // downloader, and the upgrade counts the pack as missing. Runs the

@@ -46,6 +46,40 @@ inline QJsonObject downloads()
       "files": {"other.mp4": "media under another name"},
       "stdout": "[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n"}},
     {"text": "/silentmedia", "answer": {"files": {"other.webm": "media the parser never heard of"}}},
+    {"text": "/steperror", "answer": {
+      "files": {"{arg:-o}": "half the media"},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 41.89KiB in 00:00:00\n[Metadata] Adding metadata to \"temp.mp4\"\n",
+      "stderr": "ERROR: file:temp.mp4: Invalid data found when processing input\n", "exit": 1}},
+    {"text": "/cutsaid", "answer": {
+      "files": {"{arg:-o}": "half the media"},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 41.89KiB in 00:00:00\n",
+      "stderr": "ERROR: content too short (expected 85788 bytes and served 42894)\n", "exit": 1}},
+    {"text": "/exitonly", "answer": {
+      "files": {"{arg:-o}": "media data"},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n", "exit": 1}},
+    {"text": "/stepnothingleft", "answer": {
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n",
+      "stderr": "ERROR: Postprocessing: Conversion failed!\n", "exit": 1}},
+    {"text": "/noxattr", "answer": {
+      "files": {"{arg:-o}": "media data"},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n[XAttrMetadata] Writing metadata to file's xattrs\n",
+      "stderr": "ERROR: This filesystem doesn't support extended attributes. You may have to enable them in your \"/etc/fstab\"\n",
+      "exit": 1}},
+    {"text": "/warned", "answer": {
+      "files": {"{arg:-o}": "media data"},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n",
+      "stderr": "WARNING: [Errno 13] Permission denied: '/nowhere/cache'\nWARNING: There's no video thumbnails to download\n"}},
+    {"text": "/resumedwell", "answer": [
+      {"files": {"{arg:-o}": "part of the media"},
+       "stdout": "[download] Destination: temp.mp4\n[download]  40.0% of 1KiB\n",
+       "stderr": "ERROR: unable to download video data: <urlopen error [Errno 104] Connection reset by peer>\n", "exit": 1},
+      {"files": {"{arg:-o}": "media data"},
+       "stdout": "[download] Resuming download at byte 400\n[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n"}
+    ]},
+    {"text": "/liverecorded", "answer": {
+      "files": {"{arg:-o}": "recorded stream"},
+      "stderr": "frame=   45 fps= 15 q=-1.0 size=     256kB time=00:00:03.00 bitrate= 699.1kbits/s speed=1x\nERROR: ffmpeg exited with code 1\n",
+      "exit": 1}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "[download] Destination: temp.en.vtt\n[download] 100% of 44.00B in 00:00:00\n"}}

@@ -8,6 +8,7 @@
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QtTest>
 #include <atomic>
 #include <memory>
@@ -29,6 +30,7 @@ private:
     LocalHttpServer m_server;
     QElapsedTimer m_liveClock;
     QByteArray m_bigFile;
+    QByteArray m_clip;      // four seconds with sound, its index at the end
 
     std::unique_ptr<DownloadItem> dashJob(const QString& title, const QString& path, const QString& tarExt)
     {
@@ -60,6 +62,15 @@ private:
         job->medias.append(m);
         job->setChosenMediaIndex(0);
         return job;
+    }
+
+    // The bytes of a file ffmpeg makes in the media folder; empty on failure.
+    QByteArray madeFile(const QStringList& args, const QString& name)
+    {
+        QFile f(QDir(m_media).filePath(name));
+        if (!EngineTestEnv::ffmpeg(args + QStringList{name}, m_media) || !f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll();
     }
 
     void noLeftovers()
@@ -98,13 +109,18 @@ private slots:
         page.close();
 
         // A single file for the throttled download.
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "6", "-c:v",
-                                       "libx264", "-preset", "ultrafast", "-b:v", "400k", "big.mp4"},
-                                      m_media));
-        QFile big(m_media + QStringLiteral("/big.mp4"));
-        QVERIFY(big.open(QIODevice::ReadOnly));
-        m_bigFile = big.readAll();
+        m_bigFile = madeFile({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "6", "-c:v", "libx264",
+                              "-preset", "ultrafast", "-b:v", "400k"},
+                             QStringLiteral("big.mp4"));
         QVERIFY(m_bigFile.size() > 100000);
+
+        // A clip with sound, whose index comes last: a first half of it is
+        // no playable file.
+        m_clip = madeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=44100", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-c:a", "aac", "-b:a", "64k"},
+                          QStringLiteral("clip.mp4"));
+        QVERIFY(m_clip.size() > 20000);
 
         // Twenty one-second segments of a live stream.
         QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
@@ -325,6 +341,76 @@ private slots:
             const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(file);
             QVERIFY2(p.ok && p.duration > 5.5, qPrintable(file));
         }
+    }
+
+    // A server that gives no length and closes the connection half way: the
+    // downloader takes the half it got for the whole file, and a step after
+    // the download (the embedding of the metadata, the MP3 extraction) says
+    // that it cannot read it. The job fails, nothing lands in the output
+    // folder, and what came is kept: once the server sends the whole body,
+    // the next run ends with the whole file. A whole body without a length
+    // is the control.
+    void cutBodyWithoutLength_data()
+    {
+        QTest::addColumn<bool>("mp3");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("embedding, body cut") << false << true;
+        QTest::newRow("MP3 extraction, body cut") << true << true;
+        QTest::newRow("embedding, whole body") << false << false;
+        QTest::newRow("MP3 extraction, whole body") << true << false;
+    }
+
+    void cutBodyWithoutLength()
+    {
+        QFETCH(bool, mp3);
+        QFETCH(bool, cut);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString path = QStringLiteral("/nolength/%1.mp4")
+                                 .arg(QString(tag).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+        LocalHttpServer::Route route;
+        route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        route.sendContentLength = false;
+        route.body = cut ? m_clip.left(m_clip.size() / 2) : m_clip;
+        m_server.addRoute(path, route);
+
+        const QString title = QStringLiteral("No Length ") + tag;
+        auto job = fileJob(title, path);
+        if (mp3) {
+            DownloadMedia& m = job->medias.first();
+            m.isMusic = true;
+            m.forgeMediaForMp3 = true;
+            m.tarExt = QStringLiteral("mp3");
+        }
+        const QString folder = mp3 ? m_f.music : m_f.video;
+        const QString file = QDir(folder).filePath(title + (mp3 ? QStringLiteral(".mp3") : QStringLiteral(".mp4")));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        if (cut) {
+            QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+            QVERIFY(report.first().at(0).toStringList().isEmpty());
+            QCOMPARE(report.first().at(1).toStringList(), QStringList{title});
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+            QVERIFY(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("No Length")).isEmpty());
+            const QString temp = job->tempFilePathSafe();
+            QVERIFY2(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() == m_clip.size() / 2,
+                     qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
+
+            route.body = m_clip;
+            m_server.addRoute(path, route);
+            QVERIFY(dt.add({job.get()}));
+            QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+            QVERIFY(!QFileInfo(temp).exists());
+        }
+        QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(report.last().at(0).toStringList(), QStringList{title});
+        const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(file);
+        QVERIFY2(p.ok, qPrintable(file));
+        QCOMPARE(p.codecTypes.contains(QStringLiteral("video")), !mp3);
+        QVERIFY(p.codecTypes.contains(QStringLiteral("audio")));
+        QVERIFY2(p.duration > 3.5, qPrintable(QString::number(p.duration)));
+        m_server.removeRoute(path);
     }
 
     // A server that keeps answering 503 is asked again after a pause that

@@ -107,6 +107,19 @@ private slots:
         QTest::newRow("only a subtitle came") << "/subsonly" << "mp4" << 5 << "" << false;
         // Exited well and left media: never deleted, whatever the parser saw.
         QTest::newRow("silent run left media") << "/silentmedia" << "mp4" << 4 << "" << true;
+        // The download reached its end, then it or a step after it said it
+        // failed: no finished file, what came is kept for the next run.
+        QTest::newRow("a step after the download failed") << "/steperror" << "mp4" << 4 << "" << true;
+        QTest::newRow("the download said it was cut") << "/cutsaid" << "mp4" << 4 << "" << true;
+        QTest::newRow("exit code alone") << "/exitonly" << "mp4" << 4 << "" << true;
+        QTest::newRow("a step failed and left nothing") << "/stepnothingleft" << "mp4" << 5 << "" << false;
+        // Not errors of the media: a file system without extended
+        // attributes, warnings, and an attempt the next one resumed.
+        QTest::newRow("no extended attributes") << "/noxattr" << "mp4" << 0 << "Job noxattr.mp4" << false;
+        QTest::newRow("warnings") << "/warned" << "mp4" << 0 << "Job warned.mp4" << false;
+        QTest::newRow("an attempt cut, the next one whole") << "/resumedwell" << "mp4" << 0 << "Job resumedwell.mp4" << false;
+        // A recording is what it recorded when its source fails.
+        QTest::newRow("live recording, source failed") << "/liverecorded" << "mp4" << 0 << "Job liverecorded.mp4" << false;
     }
 
     void results()
@@ -120,6 +133,7 @@ private slots:
         auto job = makeJob(path, tarExt);
         if (path == QLatin1String("/merge"))
             job->medias[0].attachedFormatID = QStringLiteral("140");
+        job->isLiveStream = path == QLatin1String("/liverecorded");
         QueuedSpy finished(job.get(), &DownloadItem::doFinish);
         QueuedSpy progress(job.get(), &DownloadItem::doProgress);
         QCOMPARE(runOne(job.get()), result);

@@ -267,6 +267,9 @@ private slots:
         QTest::newRow("latest line counts") << "WARNING: [Errno 13] Permission denied: '/x'\n"
                                                "ERROR: unable to write data: [Errno 28] No space left on device\n"
                                             << int(FolderFault::NoSpace);
+        // A warning tells of something the downloader went past.
+        QTest::newRow("warning alone") << "WARNING: unable to write cache: [Errno 28] No space left on device\n"
+                                       << int(FolderFault::None);
         QTest::newRow("network") << "ERROR: Unable to download webpage: HTTP Error 503: Service Unavailable\n"
                                  << int(FolderFault::None);
         QTest::newRow("other errno") << "ERROR: [Errno 104] Connection reset by peer\n" << int(FolderFault::None);

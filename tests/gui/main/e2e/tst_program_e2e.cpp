@@ -121,6 +121,7 @@ private:
     LocalHttpServer m_server;
     QString m_output;
     QString m_media;
+    QByteArray m_bigClip;
 
     QString home() const { return m_root.filePath(QStringLiteral("home")); }
     QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
@@ -233,8 +234,14 @@ private slots:
                              .toUtf8(),
                          "application/rss+xml");
         // The engine description is not there (404): no pack update.
+        // A clip of some size, so that the throttled download takes a while;
+        // the steps after the download read it, so it is real media.
+        QFile big(AvTestMedia::h264Full(10));
+        QVERIFY(big.open(QIODevice::ReadOnly));
+        m_bigClip = big.readAll();
+        QVERIFY(m_bigClip.size() > 240 * 1024);
         LocalHttpServer::Route slow;
-        slow.generatedBodySize = 4 * 1024 * 1024;
+        slow.body = m_bigClip;
         slow.bytesPerSecond = 48 * 1024;
         slow.acceptRanges = true;
         slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
@@ -321,7 +328,7 @@ private slots:
 
         // The route is fast now; the restarted program goes on.
         LocalHttpServer::Route fast;
-        fast.generatedBodySize = 4 * 1024 * 1024;
+        fast.body = m_bigClip;
         fast.acceptRanges = true;
         fast.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
         m_server.addRoute(QStringLiteral("/slow/big.mp4"), fast);
@@ -345,7 +352,7 @@ private slots:
             if (d.startsWith(QLatin1String("dialog FileListDialog")))
                 again.ask(QStringLiteral("click btn_close"));
             for (const QString& f : outputFiles())
-                if (QFileInfo(f).fileName().startsWith(QLatin1String("Slow clip")) && QFileInfo(f).size() == 4 * 1024 * 1024)
+                if (QFileInfo(f).fileName().startsWith(QLatin1String("Slow clip")) && EngineTestEnv::ffprobe(f).duration > 9.5)
                     slowDone = true;
             QTest::qWait(300);
         }

@@ -102,6 +102,19 @@ bool ItemDownloader::formatUnavailable(const QString& errorText)
     return kFormatUnavailable.match(errorText).hasMatch();
 }
 
+ItemDownloader::ErrorLine ItemDownloader::errorLine(const QString& line)
+{
+    const QString text = line.trimmed();
+    if (!text.startsWith(QLatin1String("ERROR:")))
+        return ErrorLine::None;
+    if (text.contains(QLatin1String("extended attributes"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("set the xattrs"), Qt::CaseInsensitive))
+        return ErrorLine::Harmless;
+    if (text.contains(QLatin1String("Postprocessing:")))
+        return ErrorLine::StepError;
+    return ErrorLine::Error;
+}
+
 FolderFault ItemDownloader::textFault(const QString& errorText)
 {
     static const struct
@@ -116,6 +129,8 @@ FolderFault ItemDownloader::textFault(const QString& errorText)
     FolderFault found = FolderFault::None;
     const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QStringRef& line : lines) {
+        if (line.trimmed().startsWith(QLatin1String("WARNING:")))
+            continue;
         FolderFault f = FolderFault::None;
         const QRegularExpressionMatch m = kErrno.match(line);
         if (m.hasMatch())
@@ -129,8 +144,14 @@ FolderFault ItemDownloader::textFault(const QString& errorText)
     return found;
 }
 
-FolderFault ItemDownloader::localFault(const QString& errorText)
+FolderFault ItemDownloader::localFault(const QString& errorText, DownloadItem::FaultPlace* place)
 {
+    *place = DownloadItem::FaultPlace::OutputFolder;
+    // Without a launcher nothing was fetched at all.
+    if (m_launcherFault != FolderFault::None && !m_started) {
+        *place = DownloadItem::FaultPlace::SettingsFolder;
+        return m_launcherFault;
+    }
     const FolderFault said = textFault(errorText);
     // The drive itself said so; a probe now could only say less.
     if (said == FolderFault::NoSpace || said == FolderFault::ReadOnly)
@@ -141,11 +162,18 @@ FolderFault ItemDownloader::localFault(const QString& errorText)
         temp = m_job->tempFilePathSafe();
         output = m_job->outputFolder();
     }
-    // A missing file or a refusal may concern anything the downloader
-    // touched, and some failures (a merge into a full drive) come without
-    // the system's words: the folder itself tells whether it is to blame,
-    // or the output folder when the temp folder could not be made or is gone.
     const bool noTemp = temp.isEmpty() || !QFileInfo(temp).isDir();
+    // Only a failure of writing may lie with the folder: the system's words
+    // for one, a temp folder that could not be made, or a failed step after
+    // the download, which writes the file anew (a merge into a full drive
+    // may say no more than "Conversion failed!"). An HTTP error or a page
+    // that is gone is the site's, whatever the drive holds.
+    const bool stepFailed = m_stepErrorSaid || (m_runError && m_completed);
+    if (!noTemp && said == FolderFault::None && !stepFailed)
+        return FolderFault::None;
+    // A missing file or a refusal may concern anything the downloader
+    // touched: the folder itself tells whether it is to blame, or the output
+    // folder when the temp folder could not be made or is gone.
     return FolderFaults::probe(noTemp ? output : temp);
 }
 
@@ -198,6 +226,11 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_errTail.clear();
     m_destIsMedia = true;
     m_mergedFile.clear();
+    m_errorSaid = false;
+    m_harmlessError = false;
+    m_stepErrorSaid = false;
+    m_runError = false;
+    m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
     m_recordSeconds = item->duration;
@@ -325,8 +358,9 @@ void ItemDownloader::run()
     const int result = decideResult(errorText, exitCode);
     const bool failed = result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadInterrupted
                         || result == DownloadItem::DownloadFailed;
-    const FolderFault fault = failed ? localFault(errorText) : FolderFault::None;
-    finishJob(DownloadItem::DownloadError(result), fault);
+    DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
+    const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
+    finishJob(DownloadItem::DownloadError(result), fault, place);
     {
         // A dropped job's data goes with it; a job still listed for the
         // next run resumes from it (the copy only forgets the folder).
@@ -337,15 +371,16 @@ void ItemDownloader::run()
         qWarning() << "download error:" << result << errorText;
         qWarning() << "start success:" << m_started;
         if (fault != FolderFault::None)
-            qWarning() << "output folder fault:" << int(fault);
+            qWarning() << (place == DownloadItem::FaultPlace::SettingsFolder ? "settings folder fault:" : "output folder fault:")
+                       << int(fault);
     }
     endRun(result);
 }
 
-void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault fault)
+void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault fault, DownloadItem::FaultPlace place)
 {
     std::unique_lock l(m_jobLock);
-    m_job->finish(err, fault);
+    m_job->finish(err, fault, place);
     m_finishedResult = m_job->resultSafe();
     m_jobFinished = true;
 }
@@ -380,6 +415,14 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         result = DownloadItem::DownloadFormatUnavailable;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
+    if (result == DownloadItem::DownloadSuccess && m_runError && !m_live) {
+        // The download or a step after it (a merge, an extraction, an
+        // embedding) failed: what lies in the temp folder is no finished
+        // file, but it is kept for the next run to go on from. A recording
+        // is what it recorded until its source failed: it is kept as it is.
+        qWarning() << "the downloader reported an error; the file is not finished";
+        return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
+    }
     if (result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadFailed)
         return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : result;
     if (result != DownloadItem::DownloadSuccess)
@@ -426,8 +469,11 @@ bool ItemDownloader::keepMedia(int exitCode)
     // A run that ended well and left media behind keeps its folder (the
     // result that keeps it is "interrupted"): the data is the user's,
     // whatever its name.
-    if (exitCode != 0)
-        return false;
+    return exitCode == 0 && hasMedia();
+}
+
+bool ItemDownloader::hasMedia()
+{
     const QString folder = withJob([](DownloadItem& j) { return j.tempFilePathSafe(); });
     if (folder.isEmpty())
         return false;
@@ -484,7 +530,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); }));
     if (!dropped.isEmpty())
         qInfo() << "unfinished outputs of an earlier run removed:" << dropped;
-    DownloaderProgram::ensureLauncher();
+    m_launcherFault = DownloaderProgram::launcherFault();
     const QString program = DownloaderProgram::program();
     const QStringList args = DownloaderProgram::programArguments() + opts.arguments;
     if (!account)
@@ -493,6 +539,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
+    bool ran = false;
+    bool endedHere = false;
     for (;;) {
         GroupProcess process;
         process.setProgram(program);
@@ -501,6 +549,10 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         process.setWorkingDirectory(folder);
         m_outTail.clear();
         m_errTail.clear();
+        // An attempt that was cut and resumed by the next does not count.
+        m_errorSaid = false;
+        m_harmlessError = false;
+        m_stepErrorSaid = false;
         process.start(QIODevice::ReadOnly);
         const bool running = process.waitForStarted(30000);
         qDebug() << "ProcessState" << process.state();
@@ -508,7 +560,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             qWarning() << process.errorString() << "ProcessError" << process.error();
             break;
         }
-        watch(process, errorText, exitCode);
+        ran = true;
+        endedHere = watch(process, errorText, exitCode);
         if (exitCode == 3 && extra < kMaxExtraAttempts) {
             ++limit;
             ++extra;
@@ -520,6 +573,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         }
         break;
     }
+    m_runError = ran && !endedHere && (m_errorSaid || m_stepErrorSaid || (exitCode != 0 && !m_harmlessError));
     return RunEnd::Ran;
 }
 
@@ -566,7 +620,7 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     watch(process, errorText, exitCode);
 }
 
-void ItemDownloader::watch(GroupProcess& process, QString& errorText, int& exitCode)
+bool ItemDownloader::watch(GroupProcess& process, QString& errorText, int& exitCode)
 {
     bool stopped = false;
     while (process.state() != QProcess::NotRunning) {
@@ -586,6 +640,7 @@ void ItemDownloader::watch(GroupProcess& process, QString& errorText, int& exitC
     if (ProcessTree::groupAlive(process.groupId()))
         ProcessTree::terminateGroup(process.groupId(), 500);
     exitCode = (!stopped && process.exitStatus() == QProcess::NormalExit) ? process.exitCode() : -1;
+    return stopped;
 }
 
 void ItemDownloader::endTree(GroupProcess& process, bool live)
@@ -629,6 +684,19 @@ void ItemDownloader::feedError(const QByteArray& bytes, bool final, QString& err
         QString line = QString::fromUtf8(raw);
         if (parseFfmpegTime(line))
             return;
+        switch (errorLine(line)) {
+        case ErrorLine::Error:
+            m_errorSaid = true;
+            break;
+        case ErrorLine::StepError:
+            m_stepErrorSaid = true;
+            break;
+        case ErrorLine::Harmless:
+            m_harmlessError = true;
+            break;
+        case ErrorLine::None:
+            break;
+        }
         errorText += line + QLatin1Char('\n');
         // A recording of hours writes a line for every segment: keep the
         // latest part, where the reason of an end stands.

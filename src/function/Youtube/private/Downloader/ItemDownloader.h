@@ -92,9 +92,17 @@ public:
 
     // The error text says the format is not offered.
     static bool formatUnavailable(const QString& errorText);
+    // What one line of the downloader's error stream reports. Its "ERROR:"
+    // lines are errors, but for a file system that takes no extended
+    // attributes (or no tool to write them): the media lacks nothing then.
+    // A "Postprocessing:" error is one of a step after the download.
+    // Warnings report nothing.
+    enum class ErrorLine { None, Error, StepError, Harmless };
+    static ErrorLine errorLine(const QString& line);
     // What the latest line of the error text that names a folder fault
     // (an "[Errno n]" of the downloader, or the system's own words as ffmpeg
-    // writes them) says; None when none does.
+    // writes them) says; None when none does. Warnings are not read: they
+    // tell of things the downloader went past (a cache it could not write).
     static FolderFault textFault(const QString& errorText);
     // A subtitle, thumbnail, description or info file rather than media.
     static bool isMediaFile(const QString& path);
@@ -117,18 +125,23 @@ private:
     enum class RunEnd { Ran, FinishedItself };
     RunEnd runDownloader(QString& errorText, int& exitCode);
     void runFfmpeg(QString& errorText, int& exitCode);
-    void watch(GroupProcess& process, QString& errorText, int& exitCode);
+    // True when the run was ended here (a stop), not by the child itself.
+    bool watch(GroupProcess& process, QString& errorText, int& exitCode);
     void endTree(GroupProcess& process, bool live);
     // Under m_jobLock: switches the run to m_jobCopy.
     void detachLocked();
     bool waitForStart();
     int decideResult(const QString& errorText, int exitCode);
     bool keepMedia(int exitCode);
-    // Why a failed run failed, when the output folder is to blame.
-    FolderFault localFault(const QString& errorText);
+    // Media with data lies in the job's temp folder.
+    bool hasMedia();
+    // Why a failed run failed, when a folder is to blame: the output folder,
+    // or the settings folder when the launcher could not be put there.
+    FolderFault localFault(const QString& errorText, DownloadItem::FaultPlace* place);
     // Finishes the job and notes its result under the job lock, so that a
     // stop that follows the job's news finds the run finished.
-    void finishJob(DownloadItem::DownloadError err, FolderFault fault = FolderFault::None);
+    void finishJob(DownloadItem::DownloadError err, FolderFault fault = FolderFault::None,
+                   DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder);
     void endRun(int result);
     void showProgress(int v);
 
@@ -166,6 +179,16 @@ private:
     QString m_mergedFile;
     bool m_live = false;
     bool m_merged = false;
+    // What the error stream of the current attempt said, and whether the
+    // downloader's last attempt reported an error: an error line, or an exit
+    // code other than 0 that no harmless error explains. A run ended here
+    // (a stop, a recording's end) reports none.
+    bool m_errorSaid = false;
+    bool m_harmlessError = false;
+    bool m_stepErrorSaid = false;
+    bool m_runError = false;
+    // Why the launcher could not be installed for this run; None when it was.
+    FolderFault m_launcherFault = FolderFault::None;
     int m_partCount = 1;
     qint64 m_mediaDuration = 0;
 
