@@ -1,6 +1,9 @@
 #include "InkRoom.h"
 
+#include "gui/UIBaseData/UIBaseData.h"
+
 #include <QAbstractButton>
+#include <QLayout>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -76,6 +79,43 @@ Watcher* watcher()
     return &w;
 }
 
+void fitPanel(QWidget* panel)
+{
+    const QVariant pos = panel->property("basePos");
+    const int baseHeight = panel->baseSize().height();
+    if (!panel->layout() || !pos.isValid() || baseHeight <= 0)
+        return;
+    // Where the rescale walk puts it: the same factor and rounding.
+    const double f = double(UIBaseData::instance()->scale());
+    const int design = int(baseHeight * f);
+    const int need = qMax(design, panel->layout()->minimumSize().height());
+    const double centre = std::floor(pos.toPoint().y() * f + 0.5) + design / 2.0;
+    const QRect want(panel->x(), int(std::floor(centre - need / 2.0 + 0.5)), panel->width(), need);
+    if (need > design && panel->geometry() != want)
+        panel->setGeometry(want);
+}
+
+class PanelWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        // A rescale sets the design size and place anew.
+        case QEvent::Resize:
+        case QEvent::Move:
+            fitPanel(static_cast<QWidget*>(o));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 }   // namespace
 
 QSize neededSize(const QWidget* w)
@@ -129,6 +169,15 @@ void update(QWidget* w)
     w->setProperty(kSetMinimum, minimum);
     if (w->minimumSize() != minimum)
         w->setMinimumSize(minimum);
+}
+
+void keepPanel(QWidget* panel)
+{
+    if (!panel)
+        return;
+    static PanelWatcher watcher;
+    panel->installEventFilter(&watcher);
+    fitPanel(panel);
 }
 
 void keep(QWidget* w)
