@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVector>
 #include <cmath>
 
 namespace InkRoom {
@@ -51,31 +52,31 @@ QSize frame(const QWidget* w)
     return QSize();
 }
 
+// Applies a fit to the widgets it watches whenever one of its events comes.
 class Watcher : public QObject
 {
 public:
-    using QObject::QObject;
+    Watcher(void (*fit)(QWidget*), std::initializer_list<QEvent::Type> types)
+        : m_fit(fit), m_types(types)
+    {
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::Polish:
-        case QEvent::Show:
-        // A rescale sets the design size anew, and with it the minimum.
-        case QEvent::Resize:
-            InkRoom::update(static_cast<QWidget*>(o));
-            break;
-        default:
-            break;
-        }
+        if (m_types.contains(e->type()))
+            m_fit(static_cast<QWidget*>(o));
         return false;
     }
+
+private:
+    void (*m_fit)(QWidget*);
+    QVector<QEvent::Type> m_types;
 };
 
 Watcher* watcher()
 {
-    static Watcher w;
+    // A rescale sets the design size anew, and with it the minimum.
+    static Watcher w(&InkRoom::update, {QEvent::FontChange, QEvent::StyleChange, QEvent::Polish, QEvent::Show,
+                                        QEvent::Resize});
     return &w;
 }
 
@@ -94,27 +95,6 @@ void fitPanel(QWidget* panel)
     if (need > design && panel->geometry() != want)
         panel->setGeometry(want);
 }
-
-class PanelWatcher : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::LayoutRequest:
-        case QEvent::Show:
-        // A rescale sets the design size and place anew.
-        case QEvent::Resize:
-        case QEvent::Move:
-            fitPanel(static_cast<QWidget*>(o));
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
 
 }   // namespace
 
@@ -175,7 +155,8 @@ void keepPanel(QWidget* panel)
 {
     if (!panel)
         return;
-    static PanelWatcher watcher;
+    // A rescale sets the design size and place anew.
+    static Watcher watcher(&fitPanel, {QEvent::LayoutRequest, QEvent::Show, QEvent::Resize, QEvent::Move});
     panel->installEventFilter(&watcher);
     fitPanel(panel);
 }
