@@ -53,9 +53,47 @@ function(tw_forms target)
   endif()
 endfunction()
 
+# The tests' fonts: a fontconfig file of their own that holds only the fonts
+# the project installs, with the rules Debian's fontconfig and those font
+# packages ship, taken by name from where the packages put them. Fonts and
+# rules the machine has besides (a desktop's, a printing system's) would
+# change how wide a text measures.
+set(TW_TEST_FONT_CACHE ${CMAKE_BINARY_DIR}/fontconfig-cache)
+set(TW_TEST_FONT_RULES "")
+foreach(rule
+    /usr/share/fontconfig/conf.avail/10-hinting-slight.conf
+    /usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf
+    /usr/share/fontconfig/conf.avail/10-yes-antialias.conf
+    /usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf
+    /etc/fonts/conf.avail/20-unhint-small-dejavu-sans.conf
+    /etc/fonts/conf.avail/20-unhint-small-dejavu-sans-mono.conf
+    /etc/fonts/conf.avail/20-unhint-small-dejavu-serif.conf
+    /usr/share/fontconfig/conf.avail/30-metric-aliases.conf
+    /usr/share/fontconfig/conf.avail/40-nonlatin.conf
+    /usr/share/fontconfig/conf.avail/45-generic.conf
+    /usr/share/fontconfig/conf.avail/45-latin.conf
+    /usr/share/fontconfig/conf.avail/48-spacing.conf
+    /usr/share/fontconfig/conf.avail/49-sansserif.conf
+    /etc/fonts/conf.avail/57-dejavu-sans.conf
+    /etc/fonts/conf.avail/57-dejavu-sans-mono.conf
+    /etc/fonts/conf.avail/57-dejavu-serif.conf
+    /usr/share/fontconfig/conf.avail/60-generic.conf
+    /usr/share/fontconfig/conf.avail/60-latin.conf
+    /usr/share/fontconfig/conf.avail/65-fonts-persian.conf
+    /usr/share/fontconfig/conf.avail/65-nonlatin.conf
+    /etc/fonts/conf.avail/65-wqy-microhei.conf
+    /usr/share/fontconfig/conf.avail/69-unifont.conf
+    /usr/share/fontconfig/conf.avail/70-no-bitmaps.conf
+    /usr/share/fontconfig/conf.avail/80-delicious.conf
+    /usr/share/fontconfig/conf.avail/90-synthetic.conf)
+  string(APPEND TW_TEST_FONT_RULES "  <include ignore_missing=\"yes\">${rule}</include>\n")
+endforeach()
+set(TW_TEST_FONTCONFIG ${CMAKE_BINARY_DIR}/test-fonts.conf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/test-fonts.conf.in ${TW_TEST_FONTCONFIG} @ONLY)
+
 # tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...])
 # Every test runs headless with its own HOME and XDG folders, so nothing
-# reaches the real user's settings.
+# reaches the real user's settings, and with the tests' own fonts.
 function(tw_add_test name)
   cmake_parse_arguments(TW "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   foreach(src IN LISTS TW_SOURCES)
@@ -80,7 +118,7 @@ function(tw_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${TW_TIMEOUT}
     LABELS "${TW_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${TW_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;FONTCONFIG_FILE=${TW_TEST_FONTCONFIG};TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${TW_ENV}")
 endfunction()
 
 # tw_add_test_folders([EXCEPT <folder>...])

@@ -15,10 +15,12 @@ PACKAGES=(
   qt5-image-formats-plugins
 )
 # Only the test run needs these (a private sound server for the sound
-# tests, disc authoring, a CJK font to measure the Asian interface texts);
-# ./test.sh passes --with-tests so run.sh never installs them.
+# tests, disc authoring, the fonts the tests measure texts with: the only
+# ones their font configuration holds, a CJK one for the Asian interface
+# texts among them); ./test.sh passes --with-tests so run.sh never installs
+# them.
 if [ "${1:-}" = "--with-tests" ]; then
-  PACKAGES+=(pulseaudio pulseaudio-utils dvdauthor genisoimage fonts-wqy-microhei)
+  PACKAGES+=(pulseaudio pulseaudio-utils dvdauthor genisoimage fonts-dejavu-core fonts-wqy-microhei)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

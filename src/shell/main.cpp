@@ -167,7 +167,6 @@ int runNormal(int argc, char** argv)
     installAppHandlers(QString::fromLocal8Bit(argv[0]), level);
 
     auto app = std::make_unique<QApplication>(argc, argv);
-    app->setStyleSheet(QStringLiteral("QPushButton:focus{outline: none;}"));
     // The warm-up comes after the application, whose display it asks. A
     // library loaded while the driver loads waits for the whole of it, so
     // the application's plug-ins come first, and so does the one the engine
@@ -181,7 +180,7 @@ int runNormal(int argc, char** argv)
     // fontconfig's reading of its configuration and font list opens no
     // library, so it goes on while the driver loads rather than ahead of
     // it, and still before anything is built in the interface font.
-    UIBaseData::registerInterfaceFonts();
+    UIBaseData::prepareApplication();
 
     Signals::installQuitOnTerminate();
     SettingsStore* store = SettingsStore::instance();

@@ -4,6 +4,7 @@
 #include "platform/Composition.h"
 #include "shell/SettingsStore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -53,6 +54,15 @@ bool UIBaseData::registerInterfaceFonts()
             known = known || QLatin1String(name) == QLatin1String("tahoma.ttf");
     }
     return known;
+}
+
+void UIBaseData::prepareApplication()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    app->setStyleSheet(QStringLiteral("QPushButton:focus{outline: none;}"));
+    registerInterfaceFonts();
 }
 
 UIBaseData* UIBaseData::instance()

@@ -34,6 +34,11 @@ public:
     void setMainWindow(QWidget* w) { m_mainWindow = w; }
 
     QString fontFamily() const { return m_fontFamily; }
+    // What the program gives the whole application before its first
+    // window: the interface fonts and the application-wide looks. Windows
+    // are sized and painted by these, so whatever measures them (a test
+    // too) sets them up through this.
+    static void prepareApplication();
     // Makes the interface font "Tahoma" known to the application where the
     // system has the files but not in its font folders; without them the
     // system's own substitute stays. Needs the application; once is enough,

@@ -8,6 +8,15 @@ CUxCircleBtn::CUxCircleBtn(QWidget* parent)
 {
 }
 
+void CUxCircleBtn::setTextColor(const QColor& color)
+{
+    const QColor c = color.isValid() ? color : QColor(QStringLiteral("#4a4d59"));
+    if (c == m_textColor)
+        return;
+    m_textColor = c;
+    update();
+}
+
 void CUxCircleBtn::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
@@ -15,9 +24,11 @@ void CUxCircleBtn::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
-    p.setPen(QColor(QStringLiteral("#4a4d59")));
+    p.setPen(m_textColor);
+    // On the pixel grid where the style centres the button's own copy: two
+    // copies half a pixel apart blur a small digit beyond reading.
     const QFontMetrics fm(font());
-    const qreal tw = fm.horizontalAdvance(text());
-    const qreal th = fm.height();
-    p.drawText(QRectF((width() - tw) / 2.0, (height() - th) / 2.0, tw, th), Qt::AlignLeft, text());
+    const int tw = fm.horizontalAdvance(text());
+    const int th = fm.height();
+    p.drawText(QRect((width() - tw) / 2, (height() - th) / 2, tw, th), Qt::AlignLeft, text());
 }

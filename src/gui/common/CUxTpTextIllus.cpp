@@ -3,6 +3,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/ButtonImages.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
@@ -121,7 +122,10 @@ void CUxTpTextIllus::setBtnEnabled(bool enabled)
 
 QFont CUxTpTextIllus::textFont() const
 {
-    QFont font;
+    // The painter takes what this font leaves open (the weight the looks
+    // give, bold on most buttons) from the widget's own font: measured
+    // without it, the text was sized in one face and painted in another.
+    QFont font = this->font();
     const QString family = UIBaseData::instance()->fontFamily();
     if (!family.isEmpty())
         font.setFamily(family);
@@ -285,6 +289,18 @@ void CUxTpTextIllus::showEvent(QShowEvent* event)
     if (p.fitsSlices)
         fitTo(this, p.slices.fittedSize());
     CUxBtn::showEvent(event);
+}
+
+// A rescale sets the font after the button was sized for its text.
+void CUxTpTextIllus::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        const Placement p = placement(m_state & 3);
+        if (p.fitsSlices)
+            fitTo(this, p.slices.fittedSize());
+        update();
+    }
+    CUxBtn::changeEvent(event);
 }
 
 void CUxTpTextIllus::paintEvent(QPaintEvent* event)

@@ -75,6 +75,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // A state's slices as drawn (the ends scaled, the middle as is) and the

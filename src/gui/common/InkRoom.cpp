@@ -1,6 +1,9 @@
 #include "InkRoom.h"
 
+#include "gui/UIBaseData/UIBaseData.h"
+
 #include <QAbstractButton>
+#include <QLayout>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVector>
 #include <cmath>
 
 namespace InkRoom {
@@ -48,32 +52,48 @@ QSize frame(const QWidget* w)
     return QSize();
 }
 
+// Applies a fit to the widgets it watches whenever one of its events comes.
 class Watcher : public QObject
 {
 public:
-    using QObject::QObject;
+    Watcher(void (*fit)(QWidget*), std::initializer_list<QEvent::Type> types)
+        : m_fit(fit), m_types(types)
+    {
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::Polish:
-        case QEvent::Show:
-        // A rescale sets the design size anew, and with it the minimum.
-        case QEvent::Resize:
-            InkRoom::update(static_cast<QWidget*>(o));
-            break;
-        default:
-            break;
-        }
+        if (m_types.contains(e->type()))
+            m_fit(static_cast<QWidget*>(o));
         return false;
     }
+
+private:
+    void (*m_fit)(QWidget*);
+    QVector<QEvent::Type> m_types;
 };
 
 Watcher* watcher()
 {
-    static Watcher w;
+    // A rescale sets the design size anew, and with it the minimum.
+    static Watcher w(&InkRoom::update, {QEvent::FontChange, QEvent::StyleChange, QEvent::Polish, QEvent::Show,
+                                        QEvent::Resize});
     return &w;
+}
+
+void fitPanel(QWidget* panel)
+{
+    const QVariant pos = panel->property("basePos");
+    const int baseHeight = panel->baseSize().height();
+    if (!panel->layout() || !pos.isValid() || baseHeight <= 0)
+        return;
+    // Where the rescale walk puts it: the same factor and rounding.
+    const double f = double(UIBaseData::instance()->scale());
+    const int design = int(baseHeight * f);
+    const int need = qMax(design, panel->layout()->minimumSize().height());
+    const double centre = std::floor(pos.toPoint().y() * f + 0.5) + design / 2.0;
+    const QRect want(panel->x(), int(std::floor(centre - need / 2.0 + 0.5)), panel->width(), need);
+    if (need > design && panel->geometry() != want)
+        panel->setGeometry(want);
 }
 
 }   // namespace
@@ -129,6 +149,16 @@ void update(QWidget* w)
     w->setProperty(kSetMinimum, minimum);
     if (w->minimumSize() != minimum)
         w->setMinimumSize(minimum);
+}
+
+void keepPanel(QWidget* panel)
+{
+    if (!panel)
+        return;
+    // A rescale sets the design size and place anew.
+    static Watcher watcher(&fitPanel, {QEvent::LayoutRequest, QEvent::Show, QEvent::Resize, QEvent::Move});
+    panel->installEventFilter(&watcher);
+    fitPanel(panel);
 }
 
 void keep(QWidget* w)

@@ -16,4 +16,8 @@ void keep(QWidget* w);
 void update(QWidget* w);
 // The size w's current text needs, its frame and margins included.
 QSize neededSize(const QWidget* w);
+// A panel placed by its design geometry ("basePos" and base size) whose
+// layout holds kept texts: it takes the height its layout needs where
+// that is more than its design height, centred on its design line.
+void keepPanel(QWidget* panel);
 }

@@ -82,6 +82,10 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
                                 ui->label_2,      ui->label_3,       ui->label_9,     ui->label_15};
     for (QWidget* w : inked)
         InkRoom::keep(w);
+    // The account lines are placed by geometry at their design height,
+    // which a CJK line (its fallback font taller) outgrows.
+    for (QWidget* panel : {ui->widget_20, ui->widget_24})
+        InkRoom::keepPanel(panel);
 
     ui->btnLinkToMp3->setProperty("URL", tr("https://www.marbleto.example/mp3-converter.html"));
     ui->btnLinkDrovik->setProperty("URL", tr("https://www.drovik.example/iphone-transfer.html"));

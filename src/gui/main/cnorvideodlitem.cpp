@@ -9,6 +9,7 @@
 #include "function/Youtube/Youtube.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
+#include "gui/common/CUxCircleBtn.h"
 #include "gui/common/RowParts.h"
 #include "shell/ImageDownloader.h"
 
@@ -57,6 +58,26 @@ void setToolImages(CUxTpTextIllus* b, const QString& kind)
             slices[i] = RowParts::sharedSheet(base.arg(kind, QLatin1String(states[s])).arg(i + 1));
         b->setStateImages(slices[0], slices[1], slices[2], 0.5f, s);
     }
+}
+
+// The count beside the format chooser: the push button paints it in the
+// sheet's colour and the round button paints it over that again, so both
+// take the row's colour (the round button's own grey is unreadable on a
+// selected row's blue).
+void setCountLooks(CUxCircleBtn* count, bool selected, bool enabled)
+{
+    struct Looks
+    {
+        const char* sheet;
+        QColor colour;
+    };
+    static const Looks looks[2][2] = {
+        {{"color:rgba(96,96,96,128);", QColor(96, 96, 96, 128)}, {"color:\"#434652\";", QColor(0x43, 0x46, 0x52)}},
+        {{"color:rgba(255,255,255,154);", QColor(255, 255, 255, 154)}, {"color:\"#ffffff\";", QColor(Qt::white)}},
+    };
+    const Looks& l = looks[selected][enabled];
+    count->setStyleSheet(RowParts::sharedSheet(QLatin1String(l.sheet)));
+    count->setTextColor(l.colour);
 }
 
 // A tool button's size is its painted content's, also as its minimum, so
@@ -392,12 +413,7 @@ void CNorVideoDlItem::refreshOrdinary()
     const bool selected = isSelected();
     f->btnTrack->setBtnEnabled(trackChangeable && !downloading);
     RowParts::setVisible(f->IconTrack, f->btnTrack->isEnabled());
-    if (selected)
-        f->VideoTrackNumBtn->setStyleSheet(f->btnTrack->isEnabled() ? QStringLiteral("color:\"#ffffff\";")
-                                                                     : QStringLiteral("color:rgba(255,255,255,154);"));
-    else
-        f->VideoTrackNumBtn->setStyleSheet(f->btnTrack->isEnabled() ? QStringLiteral("color:\"#434652\";")
-                                                                     : QStringLiteral("color:rgba(96,96,96,128);"));
+    setCountLooks(f->VideoTrackNumBtn, selected, f->btnTrack->isEnabled());
 
     if (completed) {
         f->DlIcon->setStyleSheet(selected ? QStringLiteral("QPushButton{border-image: url(:/res/complete_white.png);}")
@@ -411,7 +427,7 @@ void CNorVideoDlItem::refreshOrdinary()
         if (lastResult != 0) {
             f->btnTrack->setBtnEnabled(true);
             RowParts::setVisible(f->IconTrack, true);
-            f->VideoTrackNumBtn->setStyleSheet(selected ? QStringLiteral("color:\"#ffffff\";") : QStringLiteral("color:\"#434652\";"));
+            setCountLooks(f->VideoTrackNumBtn, selected, true);
             if (lastResult == DownloadItem::DownloadFormatUnavailable || lastResult == DownloadItem::DownloadFailed)
                 f->DlIcon->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/res/notcomplete_white.png);}"));
         }

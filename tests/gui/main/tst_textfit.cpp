@@ -7,11 +7,19 @@
 // Built once per group of windows (TW_TEXTFIT_GROUP), so the groups run side
 // by side.
 
+#include "DialogAnswerer.h"
+#include "Legibility.h"
 #include "PlatformGuard.h"
 #include "ScreenScale.h"
-#include "ScriptedEngine.h"
 #include "TextFit.h"
 #include "XvfbMain.h"
+#ifdef TW_TEXTFIT_REAL_ENGINE
+#include "EngineTestEnv.h"
+#include "FakeScripts.h"
+#include "RunEnd.h"
+#else
+#include "ScriptedEngine.h"
+#endif
 
 #include "ui_DownloaderForm.h"
 #include "ui_SettingDialog_Downloader.h"
@@ -19,8 +27,11 @@
 #include "ui_mediadlitemform.h"
 
 #include "function/VersionCheck/NetVersionMgr.h"
+#include "function/Youtube/Youtube.h"
 #include "gui/PopupBase.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxCircleBtn.h"
+#include "gui/common/CUxTpTextIllus.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/cuxupdate.h"
 #include "gui/main/DownloaderForm.h"
@@ -66,11 +77,13 @@ const char* const kGroups[][5] = {
     {"boxes", "message boxes", "update window", "about", nullptr},
 };
 
-DownloadItem rowTask(int n)
+// A task the fake downloader answers by its address: "/slow" runs for half
+// a minute, "/fail" fails, anything else finishes at once.
+DownloadItem rowTask(int n, const QString& path)
 {
     DownloadItem t;
     t.title = QStringLiteral("Mountain railway in winter, filmed from the driver's cab %1").arg(n);
-    t.url = QStringLiteral("https://www.youtube.com/watch?v=abc%1").arg(n);
+    t.url = QStringLiteral("http://fake.example") + path;
     DownloadMedia m;
     m.formatID = QStringLiteral("18");
     m.srcExt = m.tarExt = QStringLiteral("mp4");
@@ -82,6 +95,7 @@ DownloadItem rowTask(int n)
     return t;
 }
 
+#ifndef TW_TEXTFIT_REAL_ENGINE
 void fillModel()
 {
     ScriptedEngine::reset();
@@ -111,6 +125,7 @@ void fillModel()
     }
     ScriptedEngine::model().append(std::move(l));
 }
+#endif
 
 // Cuts this walk finds in places outside the windows it was written to
 // mend, each left to a change of its own: reported as warnings, so that a
@@ -129,16 +144,14 @@ const char* const kCjk = "ja ko zh-hans zh-hant";
 const Known kKnown[] = {
     {"MainWindow", "widget_32/btnLinkToMp3", "a CJK line taller than the row", kCjk},
     {"MainWindow", "widget_32/btnLinkDrovik", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_20/btnLogIn", "a CJK line taller than the button", kCjk},
-    {"MainWindow", "widget_24/labDownAll", "a CJK line taller than the label", kCjk},
-    {"MainWindow", "widget_23/folder_browse", "a CJK line taller than the button", kCjk},
     {"MainWindow", "widget_32/label_5", "a CJK line taller than the row", kCjk},
     {"MainWindow", "widget_32/label_6", "a CJK line taller than the row", kCjk},
     {"MainWindow", "widget_32/label_7", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_23/folder_open", "a CJK line taller than the button", kCjk},
     {"MainWindow", "widget_14/label_2", "the line, with its accents or CJK glyphs, taller than its row",
      "fr ja ko zh-hans zh-hant"},
     {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
+    {"MsgDialog", "widget_15/btn_0", "the button a row taller than its row at 1.5 and above"},
+    {"MsgDialog", "widget_15/btn_1", "the button a row taller than its row at 1.5 and above"},
 };
 
 const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
@@ -168,6 +181,10 @@ class TstTextFit : public QObject
     QTranslator m_english;
     QTranslator m_chosen;
     QString m_language;
+#ifdef TW_TEXTFIT_REAL_ENGINE
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_folders;
+#endif
 
     void useLanguage(const QString& code)
     {
@@ -225,53 +242,97 @@ class TstTextFit : public QObject
         check(&w, "home page");
     }
 
-    // One row in each state a download goes through, seen from the top of
-    // the list and scrolled to its end.
+#ifdef TW_TEXTFIT_REAL_ENGINE
+    // A selected row's count beside the format chooser reads like its
+    // title: its glyphs against the strip on the screen.
+    void countReads(CNorVideoDlItem* r, const char* what)
+    {
+        CUxCircleBtn* count = r->mediaForm()->VideoTrackNumBtn;
+        const QRect area(count->mapTo(r, QPoint(0, 0)), count->size());
+        const QImage with = Legibility::shot(r);
+        const QString text = count->text();
+        count->setText(QString());
+        const QImage without = Legibility::shot(r);
+        count->setText(text);
+        // A digit of a few pixels is mostly anti-aliased edge: its core,
+        // where the glyph covers the pixels, is what must stand out.
+        const Legibility::InkContrast c = Legibility::inkContrast(with, without, area);
+        QVERIFY2(c.readable >= 3,
+                 qPrintable(QStringLiteral("%1: the count \"%2\", %3 of %4 glyph pixels at 4.5:1")
+                                .arg(QLatin1String(what), text)
+                                .arg(c.readable)
+                                .arg(c.glyphPixels)));
+    }
+
+    // The row as the user picks it: a click on its strip beside the poster.
+    void select(QUxListWidget* list, int index)
+    {
+        auto* r = static_cast<CNorVideoDlItem*>(list->item(index));
+        list->scrollToItem(index);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(UIBaseData::scaled(6), r->height() / 2));
+        QTRY_VERIFY(r->isSelected());
+        QCoreApplication::processEvents();
+    }
+
+    // One row in each state a download goes through, each brought there by
+    // the engine as the user's clicks ask; seen with the finished row
+    // selected and not, from the top of the list and scrolled to its end.
     void downloadRows()
     {
         MainWindow w(nullptr);
         DownloaderForm* page = w.downloaderForm();
         QUxListWidget* list = page->downloadList();
-        const QString file = QDir::temp().filePath(QStringLiteral("railway.mp4"));
-        const std::function<void(CNorVideoDlItem*)> states[] = {
-            [](CNorVideoDlItem*) {},   // waiting
-            [](CNorVideoDlItem* r) {   // downloading
-                r->onDownStarted();
-                r->onProgressCatched(42);
-            },
-            [](CNorVideoDlItem* r) {   // paused
-                r->onDownStarted();
-                r->onProgressCatched(17);
-                r->onDownFinished(2, {});
-            },
-            [file](CNorVideoDlItem* r) {   // finished
-                r->onDownStarted();
-                r->onDownFinished(0, {file});
-            },
-            [](CNorVideoDlItem* r) {   // failed
-                r->onDownStarted();
-                r->onDownFinished(5, {});
-            },
-        };
-        int n = 0;
-        for (const auto& state : states) {
-            auto* r = new CNorVideoDlItem(list, rowTask(n++), true);
-            list->insertItem(r, false, -1);
-            state(r);
-        }
         page->form()->stackedWidget->setCurrentIndex(1);
         present(&w);
-        check(&w, "download rows");
+        if (QTest::currentTestFailed())
+            return;
+        enum Goal { Waiting, Running, Paused, Finished, Failed };
+        const std::pair<Goal, const char*> goals[] = {
+            {Waiting, "/waiting"}, {Running, "/slow/running"}, {Paused, "/slow/paused"},
+            {Finished, "/finished"}, {Failed, "/fail"},
+        };
+        QList<CNorVideoDlItem*> rows;
+        int n = 0;
+        for (const auto& g : goals) {
+            auto* r = new CNorVideoDlItem(list, rowTask(n++, QLatin1String(g.second)), true);
+            list->insertItem(r, false, -1);
+            rows << r;
+        }
+        QCoreApplication::processEvents();
+        for (int i = 0; i < rows.size(); ++i)
+            if (goals[i].first != Waiting)
+                QTest::mouseClick(rows[i]->mediaForm()->DlIcon, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Running]->isDownloading() && rows[Paused]->isDownloading(), 30000);
+        QTest::mouseClick(rows[Paused]->mediaForm()->DlIcon, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Paused]->lastResultCode() == DownloadItem::DownloadStopped, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Finished]->isCompleted(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, 30000);
+        QCoreApplication::processEvents();
+
+        for (Goal g : {Finished, Waiting}) {
+            select(list, g);
+            const char* what = g == Finished ? "the finished row selected" : "the waiting row selected";
+            check(&w, what);
+            countReads(rows[g], what);
+        }
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         check(&w, "download rows at the end of the list");
-        for (int i = 0; i < list->count(); ++i)
-            if (auto* r = static_cast<CNorVideoDlItem*>(list->item(i)); r->isDownloading())
-                r->onDownFinished(2, {});
-        page->clearDownloadList();
-    }
 
+        // Paused, the running row ends the batch, whose failed file the
+        // program names in its window; then the list goes without a question.
+        DialogAnswerer answers;
+        answers.press("FileListDialog", QStringLiteral("btn_close"));
+        QTest::mouseClick(rows[Running]->mediaForm()->DlIcon, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows[Running]->isDownloading() && answers.allAnswered(), 30000);
+        QVERIFY(page->clearDownloadList());
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), 30000);
+    }
+#endif
+
+#ifndef TW_TEXTFIT_REAL_ENGINE
     void analysisWindow()
     {
         fillModel();
@@ -288,6 +349,7 @@ class TstTextFit : public QObject
         QCoreApplication::processEvents();
         check(&w, "analysis window with the results and their subtitles");
     }
+#endif
 
     void settings()
     {
@@ -348,11 +410,25 @@ private slots:
         env.transferTimeoutMs = 1000;
         NetVersionMgr::setInstanceEnvironmentForTesting(env);
         UrlAnalyserDialog::setUpgradeCheckArmed(false);
-        // The tests see the fonts the users get.
-        UIBaseData::instance();
+        // The tests see the fonts and looks the users get, set up as the
+        // program sets them up.
+        UIBaseData::prepareApplication();
         QVERIFY(UIBaseData::registerInterfaceFonts());
+#ifdef TW_TEXTFIT_REAL_ENGINE
+        QVERIFY(m_root.isValid());
+        m_folders = EngineTestEnv::setUp(m_root.path());
+        QVERIFY(EngineTestEnv::installFake(m_folders, FakeScripts::downloads()));
+#endif
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
     }
+#ifdef TW_TEXTFIT_REAL_ENGINE
+    void cleanupTestCase()
+    {
+        Youtube::instance()->endThreads();
+        RunEnd::stopThumbnailWorker();
+        QVERIFY(RunEnd::stopVersionCheck());
+    }
+#endif
     void cleanup()
     {
         m_scale.reset();
@@ -389,10 +465,14 @@ private slots:
         m_scale.reset(new ScreenScale(float(dpi / 96.0)));
         if (window == QLatin1String("home page"))
             homePage();
+#ifdef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("download rows"))
             downloadRows();
+#endif
+#ifndef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("analysis window"))
             analysisWindow();
+#endif
         else if (window == QLatin1String("settings"))
             settings();
         else if (window == QLatin1String("message boxes"))

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QVector>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -79,7 +81,10 @@ QRect plainBounds(const QFont& font, const QString& text, int flags, const QRect
                                     QSize(fm.horizontalAdvance(shown), fm.height()),
                                     QRect(laid.left(), y, laid.width(), fm.height()));
             const QRect coreBox(lineBox.left() + lead, lineBox.top(), fm.horizontalAdvance(core), lineBox.height());
-            const QRect ink = fm.boundingRect(core).translated(coreBox.left(), coreBox.top() + fm.ascent());
+            QRect ink = fm.boundingRect(core).translated(coreBox.left(), coreBox.top() + fm.ascent());
+            // An underline is part of what the text shows, below its glyphs.
+            if (font.underline())
+                ink.setBottom(qMax(ink.bottom(), coreBox.top() + fm.ascent() + fm.underlinePos() + fm.lineWidth() - 1));
             const int left = qMin(coreBox.left(), ink.left());
             const int right = qMax(coreBox.right(), ink.right());
             bounds |= QRect(left, ink.top(), right - left + 1, ink.height());
@@ -272,6 +277,79 @@ QString inkAtEdges(QWidget* w, const QRect& room, Qt::Alignment anchored)
     return edges.join(QLatin1Char(' '));
 }
 
+// Whether the widget's looks draw a shape around its text (a push button's
+// face, a self-drawn button's images): its parents must not cut it either.
+bool drawsFace(QWidget* w)
+{
+    if (qobject_cast<CUxTpTextIllus*>(w))
+        return true;
+    auto* p = qobject_cast<QPushButton*>(w);
+    if (!p || p->isFlat())
+        return false;
+    static const QRegularExpression noBorder(QStringLiteral("border\\s*:\\s*none"));
+    static const QRegularExpression face(QStringLiteral("border-image|background|border-width|border\\s*:\\s*[1-9]"));
+    const QString sheet = p->styleSheet();
+    return !sheet.contains(noBorder) || sheet.contains(face);
+}
+
+// Where the pixels of with differ from without by at least half the
+// largest difference: the glyphs a text covers at least half.
+QVector<bool> inkMask(const QImage& with, const QImage& without)
+{
+    const int n = with.width() * with.height();
+    QVector<int> step(n, 0);
+    int largest = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            const int s = qMax(qMax(qAbs(qRed(a[x]) - qRed(b[x])), qAbs(qGreen(a[x]) - qGreen(b[x]))),
+                               qMax(qAbs(qBlue(a[x]) - qBlue(b[x])), qAbs(qAlpha(a[x]) - qAlpha(b[x]))));
+            step[y * with.width() + x] = s;
+            largest = qMax(largest, s);
+        }
+    }
+    QVector<bool> mask(n, false);
+    for (int i = 0; i < n; ++i)
+        mask[i] = largest > kInkStep && 2 * step[i] >= largest;
+    return mask;
+}
+
+// A self-drawn button reports the font and place of its text, and sizes
+// itself by them: the glyphs it paints must be the ones that font draws
+// there. Another face (a weight the painter took from the widget's own
+// font) shows as other ink, even where it is cut to the reported box.
+QString otherFacePainted(CUxTpTextIllus* s)
+{
+    QImage with;
+    QImage without;
+    if (s->paintedText().trimmed().isEmpty() || !grabWithAndWithoutText(s, with, without))
+        return QString();
+    QImage reported(with.size(), QImage::Format_ARGB32_Premultiplied);
+    reported.fill(Qt::transparent);
+    const QImage blank = reported;
+    QPainter painter(&reported);
+    painter.setFont(s->paintedFont());
+    painter.setPen(Qt::black);
+    painter.drawText(s->textRect(), Qt::AlignLeft | Qt::AlignVCenter, s->paintedText());
+    painter.end();
+    const QVector<bool> painted = inkMask(with, without);
+    const QVector<bool> expected = inkMask(reported, blank);
+    int differ = 0;
+    int either = 0;
+    for (int i = 0; i < painted.size(); ++i) {
+        differ += painted[i] != expected[i];
+        either += painted[i] || expected[i];
+    }
+    // Anti-aliasing against another background moves a few edge pixels.
+    if (either == 0 || differ * 5 < either)
+        return QString();
+    return QStringLiteral("%1 of %2 glyph pixels differ from the text drawn in its reported font %3")
+        .arg(differ)
+        .arg(either)
+        .arg(s->paintedFont().toString());
+}
+
 bool shown(QWidget* w, QWidget* top)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -348,6 +426,9 @@ QList<Finding> clippedTexts(QWidget* top)
         Placed p;
         if (!place(w, p))
             continue;
+        // Nothing is painted outside the widget, whatever room its looks
+        // leave the text there.
+        p.room &= w->rect();
         QRect room = p.room.adjusted(0, -p.slackY, 0, p.slackY);
         room.adjust(p.align & Qt::AlignLeft ? -kAnchorSlack : 0, p.align & Qt::AlignTop ? -kAnchorSlack : 0,
                     p.align & Qt::AlignRight ? kAnchorSlack : 0, p.align & Qt::AlignBottom ? kAnchorSlack : 0);
@@ -363,6 +444,13 @@ QList<Finding> clippedTexts(QWidget* top)
             findings.append({w, p.text, QStringLiteral("ink on the %1 edge of %2").arg(edges, rectText(p.room))});
             continue;
         }
+        if (auto* s = qobject_cast<CUxTpTextIllus*>(w)) {
+            const QString other = otherFacePainted(s);
+            if (!other.isEmpty()) {
+                findings.append({w, p.text, other});
+                continue;
+            }
+        }
         bool scrolled = false;
         const QRect visible = visiblePart(w, top, &scrolled);
         const QRect inTop = p.textRect.translated(w->mapTo(top, QPoint(0, 0))) & QRect(w->mapTo(top, QPoint(0, 0)), w->size());
@@ -372,6 +460,12 @@ QList<Finding> clippedTexts(QWidget* top)
         if (!scrolled && !visible.adjusted(0, -p.slackY, 0, p.slackY).contains(inTop)) {
             findings.append({w, p.text, QStringLiteral("text at %1 in the window, its parents show %2")
                                             .arg(rectText(inTop), rectText(visible))});
+            continue;
+        }
+        const QRect face(w->mapTo(top, QPoint(0, 0)), w->size());
+        if (!scrolled && drawsFace(w) && !visible.contains(face)) {
+            findings.append({w, p.text, QStringLiteral("its face at %1 in the window, its parents show %2")
+                                            .arg(rectText(face), rectText(visible))});
             continue;
         }
         if (!scrolled)
