@@ -53,6 +53,10 @@ MsgDialog::MsgDialog(const QString& heading, const QString& text, const QString&
         setBasePos(ui->btn_0, QPoint(381, 0));
         ui->btn_0->setBaseSize(124, 33);
         ui->btn_0->resize(UIBaseData::scaledSize(QSize(124, 33)));
+        // Out of the row its host no longer takes its height from it; the
+        // factor may round the button up past the host's share.
+        ui->widget_15->setBaseSize(0, 33);
+        ui->widget_15->setMinimumHeight(ui->btn_0->height());
         if (btn0.isEmpty())
             ui->btn_0->setText(tr("Done"));
         ui->btn_0->show();
