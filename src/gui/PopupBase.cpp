@@ -2,6 +2,7 @@
 
 #include "gui/ShadowDilaog.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/UIBaseData/WidgetRescale.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -268,6 +269,7 @@ void popupRescaleOne(QWidget* w, float f)
         w->setMinimumWidth(int(std::trunc(float(bs.width()) * f)));
     if (bs.height() != 0)
         w->setMinimumHeight(int(std::trunc(float(bs.height()) * f)));
+    WidgetRescale::scaleDesignMaximum(w, f);
     w->resize(bs.width() != 0 ? int(std::trunc(float(bs.width()) * f)) : w->width(),
               bs.height() != 0 ? int(std::trunc(float(bs.height()) * f)) : w->height());
     const QVariant pos = w->property("basePos");

@@ -104,6 +104,7 @@ void WidgetRescale::applyDesignProperties(QWidget* w, double f, bool applyFontWe
         w->setMinimumWidth(int(std::trunc(bs.width() * f)));
     if (bs.height() != 0)
         w->setMinimumHeight(int(std::trunc(bs.height() * f)));
+    scaleDesignMaximum(w, f);
     w->resize(bs.width() != 0 ? int(std::trunc(bs.width() * f)) : w->width(),
               bs.height() != 0 ? int(std::trunc(bs.height() * f)) : w->height());
 
@@ -129,6 +130,31 @@ void WidgetRescale::applyDesignProperties(QWidget* w, double f, bool applyFontWe
         w->setProperty("iconSize", QSize(int(std::floor(s.width() * f + 0.5)),
                                          int(std::floor(s.height() * f + 0.5))));
     }
+}
+
+void WidgetRescale::scaleDesignMaximum(QWidget* w, double f)
+{
+    const QSize bs = w->baseSize();
+    if (bs.width() == 0 && bs.height() == 0)
+        return;
+    QVariant design = w->property("baseMaximumSize");
+    if (!design.isValid()) {
+        design = w->maximumSize();
+        w->setProperty("baseMaximumSize", design);
+    }
+    const QSize max = design.toSize();
+    // A maximum equal to the base size keeps the widget at its scaled base
+    // size exactly, whatever the rounding.
+    const auto scaledMax = [f](int designMax, int base, int minimum) {
+        return designMax == base ? minimum : qMax(minimum, int(std::trunc(designMax * f)));
+    };
+    QSize now = w->maximumSize();
+    if (bs.width() != 0 && max.width() < QWIDGETSIZE_MAX)
+        now.setWidth(scaledMax(max.width(), bs.width(), w->minimumWidth()));
+    if (bs.height() != 0 && max.height() < QWIDGETSIZE_MAX)
+        now.setHeight(scaledMax(max.height(), bs.height(), w->minimumHeight()));
+    if (now != w->maximumSize())
+        w->setMaximumSize(now);
 }
 
 namespace {

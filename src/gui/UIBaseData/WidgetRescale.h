@@ -8,4 +8,10 @@ class QWidget;
 // honours "baseFontWeight".
 namespace WidgetRescale {
 void applyDesignProperties(QWidget* w, double factor, bool applyFontWeight);
+// Where the base size gives a dimension, a finite maximum the form gives
+// there is a design size too (the first walk keeps it in "baseMaximumSize").
+// Left unscaled below the scaled minimum, a layout would place the widget
+// by the smaller size and it would hang out of its row. Call after the
+// minimum is set.
+void scaleDesignMaximum(QWidget* w, double factor);
 }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QVector>
 #include <cmath>
 
@@ -136,10 +137,81 @@ QSize neededSize(const QWidget* w)
     return QSize(int(std::ceil(widest)) + 2, int(std::ceil(tallest)) + 2) + frame(w);
 }
 
+namespace {
+
+// Kept by its lines, with the margins the form gave before the ink's.
+const char* const kLinesDesignMargins = "inkRoomLinesMargins";
+
+QString plainText(const QLabel* l)
+{
+    const bool rich = l->textFormat() == Qt::RichText
+                      || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    if (!rich)
+        return l->text();
+    QTextDocument doc;
+    doc.setHtml(l->text());
+    return doc.toPlainText();
+}
+
+int beyond(qreal v)
+{
+    return v > 0 ? int(std::ceil(v)) : 0;
+}
+
+// How far the label's glyphs reach past its line boxes, and a free pixel:
+// any word may start or end a wrapped line, and any line be the first or
+// the last.
+QMargins lineMargins(const QLabel* l)
+{
+    const QFontMetricsF fm(l->font());
+    qreal above = 0;
+    qreal below = 0;
+    qreal left = 0;
+    qreal right = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QStringList words = plainText(l).split(space, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QMargins();
+    for (const QString& word : words) {
+        const QRectF ink = fm.boundingRect(word);
+        above = qMax(above, -ink.top() - fm.ascent());
+        below = qMax(below, ink.bottom() - fm.descent());
+        left = qMax(left, -ink.left());
+        right = qMax(right, ink.right() - fm.horizontalAdvance(word));
+    }
+    return QMargins(beyond(left) + 1, beyond(above) + 1, beyond(right) + 1, beyond(below) + 1);
+}
+
+void updateLines(QLabel* l)
+{
+    const QVariantList m = l->property(kLinesDesignMargins).toList();
+    const QMargins margins =
+        QMargins(m.value(0).toInt(), m.value(1).toInt(), m.value(2).toInt(), m.value(3).toInt()) + lineMargins(l);
+    if (l->contentsMargins() != margins)
+        l->setContentsMargins(margins);
+}
+
+}   // namespace
+
+void keepLines(QLabel* l)
+{
+    if (!l)
+        return;
+    if (!l->property(kLinesDesignMargins).isValid()) {
+        const QMargins m = l->contentsMargins();
+        l->setProperty(kLinesDesignMargins, QVariantList{m.left(), m.top(), m.right(), m.bottom()});
+    }
+    keep(l);
+}
+
 void update(QWidget* w)
 {
     if (!w)
         return;
+    if (w->property(kLinesDesignMargins).isValid()) {
+        updateLines(static_cast<QLabel*>(w));
+        return;
+    }
     // A minimum set since the last update is the looks' own (a rescaled
     // design width): the ink's is laid over that one.
     const QVariant set = w->property(kSetMinimum);

@@ -2,6 +2,7 @@
 
 #include <QSize>
 
+class QLabel;
 class QWidget;
 
 // A label or button laid out by its text's advance shows a glyph reaching
@@ -12,6 +13,12 @@ class QWidget;
 namespace InkRoom {
 // Watches w's font and applies the size now.
 void keep(QWidget* w);
+// A label whose lines stand against its edges (wrapped, or set against its
+// top) keeps the ink past its lines (the interface font's umlauts reach
+// above its line box, its descenders below) free as contents margins over
+// those the form gave, so its height for a width holds its ink; watched
+// and updated as keep() does.
+void keepLines(QLabel* label);
 // Call after changing a kept widget's text.
 void update(QWidget* w);
 // The size w's current text needs, its frame and margins included.

@@ -9,6 +9,7 @@
 
 #include "DialogAnswerer.h"
 #include "Legibility.h"
+#include "PictureFit.h"
 #include "PlatformGuard.h"
 #include "ScreenScale.h"
 #include "TextFit.h"
@@ -39,6 +40,7 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "gui/settings/SettingDialog.h"
 #include "gui/special/PopupForm/Unclassified/AboutDialog.h"
+#include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
@@ -70,11 +72,11 @@ const double kCommonDpi[] = {100.0, 120.0};
 const char* const kWidest[] = {"en", "de"};
 const char* const kOthers[] = {"es", "fr", "it", "ja", "ko", "pt-pt", "zh-hans", "zh-hant"};
 
-const char* const kGroups[][5] = {
+const char* const kGroups[][6] = {
     {"pages", "home page", "download rows", nullptr},
     {"analysis", "analysis window", nullptr},
     {"settings", "settings", nullptr},
-    {"boxes", "message boxes", "update window", "about", nullptr},
+    {"boxes", "message boxes", "update window", "about", "failed files", nullptr},
 };
 
 // A task the fake downloader answers by its address: "/slow" runs for half
@@ -150,9 +152,45 @@ const Known kKnown[] = {
     {"MainWindow", "widget_14/label_2", "the line, with its accents or CJK glyphs, taller than its row",
      "fr ja ko zh-hans zh-hant"},
     {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
-    {"MsgDialog", "widget_15/btn_0", "the button a row taller than its row at 1.5 and above"},
-    {"MsgDialog", "widget_15/btn_1", "the button a row taller than its row at 1.5 and above"},
 };
+
+// Pictures a window shows at their design size: window class,
+// parent/object name, design size, and whether it widens with its text.
+struct Picture
+{
+    const char* window;
+    const char* widget;
+    QSize design;
+    bool widens = false;
+};
+const Picture kPictures[] = {
+    {"MsgDialog", "widget_7/widget_11", {97, 55}},
+    {"MsgDialog", "widget_closeRow/btn_close", {45, 24}},
+    {"MsgDialog", "widget_2/btn_0", {124, 33}, true},
+    {"MsgDialog", "widget_2/btn_1", {124, 33}, true},
+    {"MsgDialog", "widget_15/btn_0", {124, 33}, true},
+    {"FileListDialog", "widget_3/btn_close", {46, 24}},
+    {"FileListDialog", "page_warning/widget_4", {34, 28}},
+    {"AboutDialog", "main/btn_close", {46, 24}},
+    {"AboutDialog", "widget_2/widget_5", {72, 72}},
+    {"AboutDialog", "widget_4/widget_10", {6, 6}},
+    {"AboutDialog", "widget_13/widget_12", {18, 12}},
+    {"CUxUpdate", "widget_3/widget_2", {72, 72}},
+};
+
+QList<PictureFit::Expected> pictures(QWidget* top)
+{
+    QList<PictureFit::Expected> found;
+    for (const Picture& p : kPictures) {
+        if (!top->inherits(p.window))
+            continue;
+        const QStringList path = QString::fromLatin1(p.widget).split(QLatin1Char('/'));
+        for (QWidget* w : top->findChildren<QWidget*>(path.last()))
+            if (w->parentWidget() && w->parentWidget()->objectName() == path.first())
+                found.append({w, p.design, p.widens});
+    }
+    return found;
+}
 
 const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
 {
@@ -226,7 +264,8 @@ class TstTextFit : public QObject
         if (QTest::currentTestFailed())
             return;
         QList<TextFit::Finding> found;
-        for (const TextFit::Finding& f : TextFit::clippedTexts(w) + TextFit::outsideWindow(w)) {
+        for (const TextFit::Finding& f : TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+                 + PictureFit::misdrawn(w, pictures(w), m_scale->factor())) {
             if (const Known* k = known(f, w, m_language))
                 qWarning("known cut (%s): %s", k->why, qPrintable(TextFit::describe({f})));
             else
@@ -401,6 +440,48 @@ class TstTextFit : public QObject
         }
     }
 
+    // The failed-files window as the download page opens it at the end of a
+    // batch, with the page's own note.
+    void failedFiles()
+    {
+        // The window alone: no folder opens and no shut-down is asked after it.
+        SettingsStore::instance()->setValue(QStringLiteral("setting/openFolder"), QStringLiteral("false"));
+        SettingsStore::instance()->setValue(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
+        DialogAnswerer answerer;
+        answerer.run("FileListDialog", [this](QWidget* w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCoreApplication::processEvents();
+            check(w, "failed files");
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
+        });
+        const QStringList failed{QStringLiteral("/home/user/Videos/Mountain railway in winter, filmed from the cab.mp4"),
+                                 QStringLiteral("Railways of the Alps: the Albula line")};
+        emit Youtube::instance()->doDownloadFinished({}, failed);
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 20000);
+    }
+
+    // The boxes open over the main window and take its looks, the interface
+    // font among them, as in the program.
+    void overMainWindow(const QString& window)
+    {
+        MainWindow main(nullptr);
+        if (window == QLatin1String("message boxes")) {
+            messageBoxes();
+        } else if (window == QLatin1String("update window")) {
+            CUxUpdate w(nullptr);
+            present(&w);
+            check(&w, "update window");
+        } else if (window == QLatin1String("about")) {
+            AboutDialog w(nullptr);
+            present(&w);
+            check(&w, "about");
+        } else if (window == QLatin1String("failed files")) {
+            failedFiles();
+        } else {
+            QFAIL(qPrintable(window));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -475,19 +556,8 @@ private slots:
 #endif
         else if (window == QLatin1String("settings"))
             settings();
-        else if (window == QLatin1String("message boxes"))
-            messageBoxes();
-        else if (window == QLatin1String("update window")) {
-            CUxUpdate w(nullptr);
-            present(&w);
-            check(&w, "update window");
-        } else if (window == QLatin1String("about")) {
-            AboutDialog w(nullptr);
-            present(&w);
-            check(&w, "about");
-        } else {
-            QFAIL(qPrintable(window));
-        }
+        else
+            overMainWindow(window);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -151,6 +152,63 @@ private slots:
         inner->resize(7, 7);
         outer.rescaleChildren(2.0f);
         QCOMPARE(inner->size(), QSize(7, 7));
+    }
+
+    // A picture of fixed design size (its maximum is its base size) in a
+    // row: at every factor, and again after the factor changes, it keeps
+    // the scaled size and stays inside its row. A maximum above the base
+    // size scales as a design size too.
+    void fixedPictureScalesWithItsRow_data()
+    {
+        QTest::addColumn<bool>("popupWalk");
+        QTest::addColumn<QList<float>>("factors");
+        for (bool popupWalk : {true, false}) {
+            const char* walk = popupWalk ? "popup walk" : "interface walk";
+            QTest::addRow("%s, 1.25", walk) << popupWalk << QList<float>{1.25f};
+            QTest::addRow("%s, 1.5", walk) << popupWalk << QList<float>{1.5f};
+            QTest::addRow("%s, 2.0", walk) << popupWalk << QList<float>{2.0f};
+            QTest::addRow("%s, 1.042 then 2.0 then 1.0", walk) << popupWalk << QList<float>{1.042f, 2.0f, 1.0f};
+        }
+    }
+
+    void fixedPictureScalesWithItsRow()
+    {
+        QFETCH(bool, popupWalk);
+        QFETCH(QList<float>, factors);
+        Popup popup(nullptr, QSize(740, 200));
+        auto* row = new QWidget(&popup);
+        row->setProperty("basePos", QPoint(0, 41));
+        row->setBaseSize(740, 72);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch();
+        auto* icon = new QWidget(row);
+        icon->setMinimumSize(72, 72);
+        icon->setMaximumSize(72, 72);
+        icon->setBaseSize(72, 72);
+        layout->addWidget(icon);
+        auto* growing = new QWidget(row);
+        growing->setMinimumSize(20, 0);
+        growing->setMaximumSize(40, QWIDGETSIZE_MAX);
+        growing->setBaseSize(20, 0);
+        growing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        layout->addWidget(growing);
+        layout->addStretch();
+        for (float f : factors) {
+            if (popupWalk)
+                popup.rescaleChildren(f);
+            else
+                UIBaseData::rescaleWidgetTree(&popup, f);
+            layout->activate();
+            const int side = int(72 * f);
+            QCOMPARE(icon->size(), QSize(side, side));
+            QVERIFY2(row->rect().contains(icon->geometry()),
+                     qPrintable(QStringLiteral("at %1 the icon at %2,%3 %4x%5 in a row of %6x%7")
+                                    .arg(double(f))
+                                    .arg(icon->x()).arg(icon->y()).arg(icon->width()).arg(icon->height())
+                                    .arg(row->width()).arg(row->height())));
+            QCOMPARE(growing->maximumWidth(), int(40 * f));
+        }
     }
 
     void parentlessPopupKeepsItsWindow()

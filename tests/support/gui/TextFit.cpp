@@ -121,7 +121,8 @@ bool placeLabel(QLabel* l, Placed& out)
     }
     out.widget = l;
     out.text = l->text();
-    out.room = cr;
+    // Its contents margins keep room its glyphs may reach into.
+    out.room = cr.marginsAdded(l->contentsMargins());
     out.textRect = bounds;
     out.align = align;
     return true;

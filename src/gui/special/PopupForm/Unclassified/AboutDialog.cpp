@@ -45,9 +45,13 @@ AboutDialog::AboutDialog(QWidget* parent)
     updateVersionInfo();
     // Laid out by their texts' advance, which the bold title's and the
     // feedback link's ink pass.
-    for (QWidget* w : {static_cast<QWidget*>(ui->label), static_cast<QWidget*>(ui->LabReleaseDate),
-                       static_cast<QWidget*>(ui->BtnSendEmail)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->label), static_cast<QWidget*>(ui->LabCurVersion),
+                       static_cast<QWidget*>(ui->LabReleaseDate), static_cast<QWidget*>(ui->BtnSendEmail)})
         InkRoom::keep(w);
+    // Set against the top of their rows: the interface font's accents and
+    // descenders, and a CJK glyph over its line, reach past their lines.
+    for (QLabel* l : {ui->label_8, ui->lab_link, ui->label_10})
+        InkRoom::keepLines(l);
 }
 
 AboutDialog::~AboutDialog()
@@ -101,6 +105,7 @@ void AboutDialog::updateVersionInfo()
     const ProgramVersion version = runningProgramVersion();
     ui->LabCurVersion->setText(tr("Version: %1").arg(version.toString()));
     ui->LabReleaseDate->setText(tr("Release Date: %1").arg(version.buildDate.toString(QStringLiteral("yyyy-M-d"))));
+    InkRoom::update(ui->LabCurVersion);
     InkRoom::update(ui->LabReleaseDate);
 }
 

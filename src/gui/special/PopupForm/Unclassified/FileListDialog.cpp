@@ -1,6 +1,7 @@
 #include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/InkRoom.h"
 #include "ui_FileListDialog.h"
 
 #include <QEvent>
@@ -26,6 +27,7 @@ FileListDialog::FileListDialog(const QString& title, const QString& text, QStrin
         ui->stackedWidget->setCurrentWidget(ui->page_warning);
     }
     m_warningTemplate = ui->label_warning->text();
+    InkRoom::keepLines(ui->label_warning);
 
     QScrollBar* bar = ui->fileList->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, &FileListDialog::onRangeChanged);
@@ -134,6 +136,19 @@ void FileListDialog::resizeEvent(QResizeEvent* event)
     PopupBase::resizeEvent(event);
     ui->vSlider->setStyleSheet(m_styleTemplates.value(QStringLiteral("vSlider")).arg(1).arg(2));
     ui->label_warning->setText(m_warningTemplate.arg(UIBaseData::scaled(20)));
+    InkRoom::update(ui->label_warning);
+    fitWarning();
+}
+
+void FileListDialog::fitWarning()
+{
+    // The note keeps its design height while its lines fit in it; a longer
+    // translation takes the lines it wraps to from the free page below.
+    QLabel* note = ui->label_warning;
+    const int lines = note->heightForWidth(note->width());
+    const int height = qMax(note->minimumHeight(), lines);
+    if (note->height() != height)
+        note->resize(note->width(), height);
 }
 
 void FileListDialog::on_btn_close_clicked()

@@ -44,6 +44,7 @@ private slots:
 
 private:
     void updateSliderVisibility();
+    void fitWarning();
 
     Ui::FileListDialog* ui;
     QMap<QString, QString> m_styleTemplates;

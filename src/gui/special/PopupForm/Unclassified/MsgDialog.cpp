@@ -23,6 +23,9 @@ MsgDialog::MsgDialog(const QString& heading, const QString& text, const QString&
     ui->btn_1->setText(btn1);
     ui->btn_2->setText(btn2);
     ui->lab_title->setText(title);
+    // Their lines stand against their tops and wrap.
+    for (QLabel* l : {ui->lab_info, ui->lab_content, ui->lab_content_2})
+        InkRoom::keepLines(l);
 
     connect(ui->lab_info, &QLabel::linkActivated, this, &MsgDialog::onLink);
     connect(ui->lab_content, &QLabel::linkActivated, this, &MsgDialog::onLink);
@@ -53,6 +56,10 @@ MsgDialog::MsgDialog(const QString& heading, const QString& text, const QString&
         setBasePos(ui->btn_0, QPoint(381, 0));
         ui->btn_0->setBaseSize(124, 33);
         ui->btn_0->resize(UIBaseData::scaledSize(QSize(124, 33)));
+        // Out of the row its host no longer takes its height from it; the
+        // factor may round the button up past the host's share.
+        ui->widget_15->setBaseSize(0, 33);
+        ui->widget_15->setMinimumHeight(ui->btn_0->height());
         if (btn0.isEmpty())
             ui->btn_0->setText(tr("Done"));
         ui->btn_0->show();
@@ -86,6 +93,7 @@ void MsgDialog::showCountdown()
     ui->lab_content->setText(
         tr("Job has been completed. The computer will be shut down after <span style=\"color:#ff0000\">%1</span> sec.")
             .arg(m_remaining));
+    InkRoom::update(ui->lab_content);
 }
 
 void MsgDialog::on_btn_2_clicked()
