@@ -1,10 +1,12 @@
 #include "InkRoom.h"
 
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxTpTextIllus.h"
 
 #include <QAbstractButton>
 #include <QLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -221,6 +223,51 @@ void update(QWidget* w)
     w->setProperty(kSetMinimum, minimum);
     if (w->minimumSize() != minimum)
         w->setMinimumSize(minimum);
+}
+
+QString elidedToFit(const QLabel* label, const QString& text, int width)
+{
+    // Elided by advance, the text with its ellipsis can paint wider than
+    // the room asked for: narrowed until its ink and a free column fit.
+    const QFontMetrics fm = label->fontMetrics();
+    for (int w = width - 1;; --w) {
+        const QString shown = fm.elidedText(text, Qt::ElideRight, qMax(w, 0));
+        if (w <= 0 || CUxTpTextIllus::paintedWidth(fm, shown) < width)
+            return shown;
+    }
+}
+
+namespace {
+
+const char* const kElidedText = "inkRoomElidedText";
+const char* const kElidedWidth = "inkRoomElidedWidth";
+
+void fitElided(QWidget* w)
+{
+    auto* l = static_cast<QLabel*>(w);
+    const QVariant text = l->property(kElidedText);
+    if (!text.isValid())
+        return;
+    int room = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+    const int design = l->property(kElidedWidth).toInt();
+    if (design > 0)
+        room = qMin(room, UIBaseData::scaled(float(design)));
+    const QString shown = elidedToFit(l, text.toString(), room);
+    if (l->text() != shown)
+        l->setText(shown);
+}
+
+}   // namespace
+
+void keepElided(QLabel* label, const QString& text, int designWidth)
+{
+    if (!label)
+        return;
+    static Watcher watcher(&fitElided, {QEvent::FontChange, QEvent::Resize});
+    label->setProperty(kElidedText, text);
+    label->setProperty(kElidedWidth, designWidth);
+    label->installEventFilter(&watcher);
+    fitElided(label);
 }
 
 void keepPanel(QWidget* panel)

@@ -10,6 +10,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/CUxCircleBtn.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/RowParts.h"
 #include "shell/ImageDownloader.h"
 
@@ -361,14 +362,7 @@ void CNorVideoDlItem::refreshInfo()
     QLabel* res = form ? form->labResolution : liveForm->labResolution;
     QLabel* sz = form ? form->labSize : liveForm->labSize;
 
-    // Elided by advance, the text with its ellipsis can paint wider than
-    // the room asked for: narrowed until its ink and a free column fit.
-    const int room = title->width() - 1;
-    for (int w = room;; --w) {
-        const QString shown = UIBaseData::setElidedText(title, item.title, Qt::ElideRight, w);
-        if (w <= 0 || CUxTpTextIllus::paintedWidth(title->fontMetrics(), shown) <= room)
-            break;
-    }
+    title->setText(InkRoom::elidedToFit(title, item.title, title->width()));
     title->setToolTip(plainTip(item.title));
     UIBaseData::setElidedText(fmt, Youtube_Structure::shownValue(format.toUpper()), Qt::ElideRight, -1);
     fmt->setToolTip(plainTip(Youtube_Structure::shownValue(format)));

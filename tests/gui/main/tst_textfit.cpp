@@ -1,8 +1,9 @@
-// What a user sees, at the factors screens give and in every interface
-// language: no label or button shows its text cut (its glyphs' bounds lie
-// inside the room its looks give it, and its painted ink touches no edge of
-// that room), and nothing is drawn outside its window. Real windows on a
-// private X display, with the interface font the program registers.
+// What a user sees, at the factors screens give (also after a move to a
+// screen of another factor) and in every interface language: no label or
+// button shows its text cut (its glyphs' bounds lie inside the room its
+// looks give it, and its painted ink touches no edge of that room), and
+// nothing is drawn outside its window. Real windows on a private X
+// display, with the interface font the program registers.
 //
 // Built once per group of windows (TW_TEXTFIT_GROUP), so the groups run side
 // by side.
@@ -46,11 +47,13 @@
 #include "shell/SettingsStore.h"
 
 #include <QFontInfo>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTranslator>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -140,17 +143,7 @@ struct Known
     const char* why;
     const char* languages = nullptr;
 };
-// A CJK line, laid out with the fallback font's taller ascent and descent,
-// is taller than these rows of fixed design height.
-const char* const kCjk = "ja ko zh-hans zh-hant";
 const Known kKnown[] = {
-    {"MainWindow", "widget_32/btnLinkToMp3", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/btnLinkDrovik", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/label_5", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/label_6", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/label_7", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_14/label_2", "the line, with its accents or CJK glyphs, taller than its row",
-     "fr ja ko zh-hans zh-hant"},
     {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
 };
 
@@ -219,6 +212,7 @@ class TstTextFit : public QObject
     QTranslator m_english;
     QTranslator m_chosen;
     QString m_language;
+    double m_dpi = 96.0;
 #ifdef TW_TEXTFIT_REAL_ENGINE
     QTemporaryDir m_root;
     EngineTestEnv::Folders m_folders;
@@ -258,6 +252,19 @@ class TstTextFit : public QObject
                                           qRound(base.height() * m_scale->factor())));
         }
     }
+    // The screen under the window changes its dots per inch (a move to
+    // another screen, a change of the desktop's scaling): every window
+    // takes the new factor.
+    void moveToScreen(PopupBase* w, double dpi)
+    {
+        // One screen's guard at a time: the old one's end resets the factor.
+        m_scale.reset();
+        m_scale.reset(new ScreenScale(float(dpi / 96.0)));
+        emit QGuiApplication::primaryScreen()->logicalDotsPerInchChanged(dpi);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(m_scale->holds(w), qPrintable(m_scale->describe(w)));
+    }
     void check(QWidget* w, const char* what)
     {
         // Showing it already failed.
@@ -274,11 +281,25 @@ class TstTextFit : public QObject
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
     }
 
+    // A user whose home lies deep: the page shows the output folder elided.
     void homePage()
     {
+        SettingsStore* store = SettingsStore::instance();
+        const QString key = QStringLiteral("youtube/download");
+        const QString kept = store->value(key);
+        const auto restore = qScopeGuard([store, key, kept] { store->setValue(key, kept); });
+        store->setValue(key, SettingsStore::toStoredPath(QStringLiteral("/home/margarethe.von-hohenstein-wittelsbach/"
+                                                                        "Videos/Downloaded from the web/Mountain railways")));
         MainWindow w(nullptr);
         present(&w);
         check(&w, "home page");
+        // Moved to a screen of the next lower factor, the window takes
+        // that factor and its texts follow their fonts.
+        const double* lower = std::find(std::begin(kAllDpi), std::end(kAllDpi), m_dpi);
+        if (lower == std::begin(kAllDpi) || lower == std::end(kAllDpi))
+            return;
+        moveToScreen(&w, *(lower - 1));
+        check(&w, "home page moved to another screen");
     }
 
 #ifdef TW_TEXTFIT_REAL_ENGINE
@@ -543,6 +564,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(double, dpi);
         useLanguage(language);
+        m_dpi = dpi;
         m_scale.reset(new ScreenScale(float(dpi / 96.0)));
         if (window == QLatin1String("home page"))
             homePage();
