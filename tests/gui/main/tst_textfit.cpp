@@ -132,21 +132,6 @@ void fillModel()
 }
 #endif
 
-// Cuts this walk finds in places outside the windows it was written to
-// mend, each left to a change of its own: reported as warnings, so that a
-// new cut anywhere else fails. Window class, parent/object name, why, and
-// the languages it is cut in (all when none are named).
-struct Known
-{
-    const char* window;
-    const char* widget;
-    const char* why;
-    const char* languages = nullptr;
-};
-const Known kKnown[] = {
-    {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
-};
-
 // Pictures a window shows at their design size: window class,
 // parent/object name, design size, and whether it widens with its text.
 struct Picture
@@ -183,18 +168,6 @@ QList<PictureFit::Expected> pictures(QWidget* top)
                 found.append({w, p.design, p.widens});
     }
     return found;
-}
-
-const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
-{
-    if (!f.widget || !f.widget->parentWidget())
-        return nullptr;
-    const QString widget = f.widget->parentWidget()->objectName() + QLatin1Char('/') + f.widget->objectName();
-    for (const Known& k : kKnown)
-        if (top->inherits(k.window) && widget == QLatin1String(k.widget)
-            && (!k.languages || QString::fromLatin1(k.languages).split(QLatin1Char(' ')).contains(language)))
-            return &k;
-    return nullptr;
 }
 
 QString translated(const char* context, const char* text)
@@ -270,14 +243,8 @@ class TstTextFit : public QObject
         // Showing it already failed.
         if (QTest::currentTestFailed())
             return;
-        QList<TextFit::Finding> found;
-        for (const TextFit::Finding& f : TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
-                 + PictureFit::misdrawn(w, pictures(w), m_scale->factor())) {
-            if (const Known* k = known(f, w, m_language))
-                qWarning("known cut (%s): %s", k->why, qPrintable(TextFit::describe({f})));
-            else
-                found << f;
-        }
+        const QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+                                              + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
     }
 
