@@ -72,9 +72,12 @@ void setCountLooks(CUxCircleBtn* count, bool selected, bool enabled)
         const char* sheet;
         QColor colour;
     };
+    // On the selected strip only white reads at 4.5:1 (4.8:1 on its blue),
+    // as the title does there in every state: the count of a locked
+    // chooser stays white, and its hidden arrow shows the lock.
     static const Looks looks[2][2] = {
         {{"color:rgba(96,96,96,128);", QColor(96, 96, 96, 128)}, {"color:\"#434652\";", QColor(0x43, 0x46, 0x52)}},
-        {{"color:rgba(255,255,255,154);", QColor(255, 255, 255, 154)}, {"color:\"#ffffff\";", QColor(Qt::white)}},
+        {{"color:\"#ffffff\";", QColor(Qt::white)}, {"color:\"#ffffff\";", QColor(Qt::white)}},
     };
     const Looks& l = looks[selected][enabled];
     count->setStyleSheet(RowParts::sharedSheet(QLatin1String(l.sheet)));

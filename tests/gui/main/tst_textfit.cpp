@@ -337,11 +337,16 @@ class TstTextFit : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, 30000);
         QCoreApplication::processEvents();
 
-        for (Goal g : {Finished, Waiting}) {
-            select(list, g);
-            const char* what = g == Finished ? "the finished row selected" : "the waiting row selected";
-            check(&w, what);
-            countReads(rows[g], what);
+        // Each row selected in turn: its looks change with its state.
+        const std::pair<Goal, const char*> selections[] = {
+            {Finished, "the finished row selected"}, {Waiting, "the waiting row selected"},
+            {Running, "the running row selected"},   {Paused, "the paused row selected"},
+            {Failed, "the failed row selected"},
+        };
+        for (const auto& s : selections) {
+            select(list, s.first);
+            check(&w, s.second);
+            countReads(rows[s.first], s.second);
         }
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
