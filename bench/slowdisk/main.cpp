@@ -9,8 +9,9 @@
 // count of intervals over 100 ms. Also the time the window's thread spends on
 // one request to write the 2000-row list (the median of five), and, as a
 // control, the longest gap with syncs not slowed: what of the gap is not the
-// disk's. Each run is a child of its own with its own HOME; three runs give
-// the min-max.
+// disk's, and the longest gap of the idle page before the downloads: the
+// machine's own. Each run is a child of its own with its own HOME; three
+// runs give the min-max.
 #include "function/Youtube/Youtube.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
@@ -100,7 +101,7 @@ bool setUpEngine()
 }
 
 // One run in this process; prints "<longest gap> <gaps over target> <ticks>
-// <request ms> <downloads finished>".
+// <request ms> <downloads finished> <longest gap while idle>".
 int child()
 {
     if (!setUpEngine())
@@ -117,7 +118,9 @@ int child()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 
+    std::vector<double> idleIntervals;
     std::vector<double> intervals;
+    std::vector<double>* into = &idleIntervals;
     QElapsedTimer clock;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -126,7 +129,7 @@ int child()
     QObject::connect(&timer, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0)
-            intervals.push_back((now - last) / 1e6);
+            into->push_back((now - last) / 1e6);
         last = now;
     });
     QList<DownloadItem*> running;
@@ -142,6 +145,13 @@ int child()
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     clock.start();
     timer.start();
+    // First three seconds with nothing running: the gaps this machine makes
+    // by itself (a loaded machine makes long ones).
+    QEventLoop idle;
+    QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+    idle.exec();
+    into = &intervals;
+    last = -1;
     Youtube::instance()->startDownload(running);
     loop.exec();
     timer.stop();
@@ -159,7 +169,9 @@ int child()
 
     const double longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
     const long over = std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > kTargetMs; });
-    std::printf("%.1f %ld %zu %.2f %d\n", longest, over, intervals.size(), requests[requests.size() / 2], finished);
+    const double idleLongest = idleIntervals.empty() ? 0 : *std::max_element(idleIntervals.begin(), idleIntervals.end());
+    std::printf("%.1f %ld %zu %.4f %d %.1f\n", longest, over, intervals.size(), requests[requests.size() / 2], finished,
+                idleLongest);
     std::fflush(stdout);
     // Tearing 2000 rows down is not measured; the page is left as is.
     std::_Exit(0);
@@ -172,6 +184,7 @@ struct Run
     int ticks = 0;
     double requestMs = 0;
     int finished = 0;
+    double idleLongest = 0;
 };
 
 Run run(const QString& self, int slowSyncMs)
@@ -201,6 +214,7 @@ Run run(const QString& self, int slowSyncMs)
     r.ticks = out.value(2).toInt();
     r.requestMs = out.value(3).toDouble();
     r.finished = out.value(4).toInt();
+    r.idleLongest = out.value(5).toDouble();
     return r;
 }
 
@@ -230,14 +244,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     bool complete = true;
-    Range gap, request, control;
+    Range gap, request, control, idle;
     for (int i = 0; i < 3; ++i) {
         const Run r = run(self, kSlowSyncMs);
         std::printf("run %d: longest gap %.1f ms, %d gaps over %.0f ms in %d ticks; a write request on the window's "
-                    "thread %.3f ms; %d of %d downloads finished\n",
-                    i + 1, r.longest, r.over, kTargetMs, r.ticks, r.requestMs, r.finished, kDownloads);
+                    "thread %.3f ms; %d of %d downloads finished; longest gap before, idle: %.1f ms\n",
+                    i + 1, r.longest, r.over, kTargetMs, r.ticks, r.requestMs, r.finished, kDownloads, r.idleLongest);
         gap.add(r.longest);
         request.add(r.requestMs);
+        idle.add(r.idleLongest);
         complete = complete && r.finished == kDownloads;
     }
     // The same with syncs as fast as this disk makes them: what of the gap
@@ -253,6 +268,7 @@ int main(int argc, char** argv)
     std::printf("window's longest event-loop gap: %.1f-%.1f ms (target < %.0f): %s\n", gap.lo, gap.hi, kTargetMs,
                 gap.hi < kTargetMs ? "ok" : "too slow");
     std::printf("the same with syncs not slowed: %.1f-%.1f ms\n", control.lo, control.hi);
+    std::printf("the page idle before the downloads (this machine's own gaps): %.1f-%.1f ms\n", idle.lo, idle.hi);
     std::printf("a request to write the list, on the window's thread: %.3f-%.3f ms\n", request.lo, request.hi);
     return gap.hi < kTargetMs && complete ? 0 : 1;
 }
