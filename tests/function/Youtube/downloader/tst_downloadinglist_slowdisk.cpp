@@ -304,14 +304,14 @@ private slots:
         const QByteArray whole = listFile.readAll();
         listFile.close();
 
+        // Three writes that fail, one after the other.
         QVERIFY(full());
         store.add({jobs[2].get()});
-        jobs[0]->setProgress(30);
-        emit jobs[0]->doProgress(30);
-        store.add({jobs[3].get()});
-        store.remove({jobs[1].get()});
         store.flush();
-        QTest::qWait(DownloadingStore::kProgressWriteDelayMs + 300);
+        jobs[0]->setProgress(30);
+        store.add({jobs[3].get()});
+        store.flush();
+        store.remove({jobs[1].get()});
         store.flush();
         QTRY_COMPARE_WITH_TIMEOUT(m_told.size(), 1, kWaitMs);
         QVERIFY2(m_told.first().contains(QStringLiteral("downloading.json")), qPrintable(m_told.first()));
