@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray script = R"({"default": {
-        "files": {"{arg:-o}": "media data"},
+        "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
         "steps": [
           {"stdout": "[download] Destination: temp.mp4\n[download]  50.0% of 1KiB\n", "delay": 0.2},
           {"stdout": "[download] 100% of 1KiB in 00:00:00\n"}]}})";
