@@ -80,6 +80,12 @@ inline QJsonObject downloads()
       "files": {"{arg:-o}": "recorded stream"},
       "stderr": "frame=   45 fps= 15 q=-1.0 size=     256kB time=00:00:03.00 bitrate= 699.1kbits/s speed=1x\nERROR: ffmpeg exited with code 1\n",
       "exit": 1}},
+    {"text": "/cutsilent", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4", "cut": 0.5}},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 3.41KiB in 00:00:00\n"}},
+    {"text": "/rewrittencut", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4", "cut": 0.5}},
+      "stdout": "[download] Destination: temp.mp4\n[download] 100% of 6.82KiB in 00:00:00\n[Metadata] Adding metadata to \"temp.mp4\"\n"}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "[download] Destination: temp.en.vtt\n[download] 100% of 44.00B in 00:00:00\n"}}
