@@ -1,8 +1,10 @@
 // What the check of a finished download costs: ffprobe on large files made
 // here (some 900 MB of 720p video in each container, whole and cut in half)
 // against the same check on a clip of a few kilobytes, which is ffprobe's
-// own start. Prints the minimum and maximum of three runs of each (the
-// target: well under a second on every file, never growing with its size).
+// own start. Prints the minimum and maximum of three runs of each. Targets:
+// a whole file (every finished download) well under a second and no dearer
+// than the small clip, whatever its size; a cut one takes a second run of
+// ffprobe where the index places the last packets past the data.
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
 #include <QCoreApplication>
@@ -110,18 +112,21 @@ int main(int argc, char** argv)
     }
     const qint64 seconds = 60 * kLoops;
     const double floor = measure(QStringLiteral("7 KB clip (ffprobe's start)"), d + "/tiny.mp4", 2);
-    double worst = 0;
+    double wholeWorst = 0, cutWorst = 0;
     for (const char* name : {"end.mp4", "front.mp4", "clip.mkv", "clip.webm"}) {
         const QString whole = d + "/" + name;
-        worst = std::max(worst, measure(QStringLiteral("%1 whole").arg(name), whole, seconds));
+        wholeWorst = std::max(wholeWorst, measure(QStringLiteral("%1 whole").arg(name), whole, seconds));
         const QString cut = d + "/cut-" + name;
         if (!halfOf(whole, cut))
             return 1;
-        worst = std::max(worst, measure(QStringLiteral("%1 cut in half").arg(name), cut, seconds));
+        cutWorst = std::max(cutWorst, measure(QStringLiteral("%1 cut in half").arg(name), cut, seconds));
         QFile::remove(cut);
         QFile::remove(whole);
     }
-    std::printf("slowest large file:                %.1f ms (target < 1000), %.2f x the 7 KB clip's slowest\n", worst,
-                floor > 0 ? worst / floor : 0.0);
+    std::printf("slowest whole large file:          %.1f ms (target < 1000), %.2f x the 7 KB clip's slowest "
+                "(target <= 1.5)\n",
+                wholeWorst, floor > 0 ? wholeWorst / floor : 0.0);
+    std::printf("slowest cut file:                  %.1f ms, %.2f x the 7 KB clip's slowest\n", cutWorst,
+                floor > 0 ? cutWorst / floor : 0.0);
     return 0;
 }
