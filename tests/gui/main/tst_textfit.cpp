@@ -9,6 +9,7 @@
 // by side.
 
 #include "DialogAnswerer.h"
+#include "FormSizes.h"
 #include "Legibility.h"
 #include "PictureFit.h"
 #include "PlatformGuard.h"
@@ -41,6 +42,7 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "gui/settings/SettingDialog.h"
 #include "gui/special/PopupForm/Unclassified/AboutDialog.h"
+#include "gui/special/PopupForm/Unclassified/ErrorDialog.h"
 #include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
@@ -75,11 +77,11 @@ const double kCommonDpi[] = {100.0, 120.0};
 const char* const kWidest[] = {"en", "de"};
 const char* const kOthers[] = {"es", "fr", "it", "ja", "ko", "pt-pt", "zh-hans", "zh-hant"};
 
-const char* const kGroups[][6] = {
+const char* const kGroups[][7] = {
     {"pages", "home page", "download rows", nullptr},
-    {"analysis", "analysis window", nullptr},
+    {"analysis", "analysis window", "analysis window with an account", nullptr},
     {"settings", "settings", nullptr},
-    {"boxes", "message boxes", "update window", "about", "failed files", nullptr},
+    {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
 };
 
 // A task the fake downloader answers by its address: "/slow" runs for half
@@ -101,7 +103,9 @@ DownloadItem rowTask(int n, const QString& path)
 }
 
 #ifndef TW_TEXTFIT_REAL_ENGINE
-void fillModel()
+// Railways of the Alps: three items of three formats and five subtitles;
+// the second was downloaded before when downloaded names its file.
+void fillModel(const QString& downloaded = QString())
 {
     ScriptedEngine::reset();
     List l;
@@ -113,6 +117,11 @@ void fillModel()
         it.url = QStringLiteral("https://www.youtube.com/watch?v=r%1").arg(i);
         it.analysed = true;
         it.downloadState = 3;
+        if (i == 1 && !downloaded.isEmpty()) {
+            it.downloadState = 2;
+            it.status = YtbSkipped;
+            it.note = downloaded;
+        }
         for (const char* h : {"1080", "720", "360"}) {
             Media m;
             m.formatId = QString::number(100 + it.medias.size());
@@ -149,11 +158,39 @@ const Picture kPictures[] = {
     {"MsgDialog", "widget_15/btn_0", {124, 33}, true},
     {"FileListDialog", "widget_3/btn_close", {46, 24}},
     {"FileListDialog", "page_warning/widget_4", {34, 28}},
+    {"MainWindow", "quan/widget_31", {30, 30}},
+    {"MainWindow", "widget_32/pushButton", {9, 13}},
+    {"MainWindow", "widget_32/pushButton_3", {9, 13}},
     {"AboutDialog", "main/btn_close", {46, 24}},
     {"AboutDialog", "widget_2/widget_5", {72, 72}},
     {"AboutDialog", "widget_4/widget_10", {6, 6}},
     {"AboutDialog", "widget_13/widget_12", {18, 12}},
     {"CUxUpdate", "widget_3/widget_2", {72, 72}},
+    {"ErrorDialog", "widget_3/btn_close", {46, 24}},
+    {"ErrorDialog", "widget_log/icon_log", {142, 84}},
+    {"ErrorDialog", "widget_dump/icon_dump", {142, 84}},
+    {"ErrorDialog", "widget_zip/icon_zip", {142, 84}},
+    {"ErrorDialog", "icon_log_path_box/icon_log_path", {13, 14}},
+    {"ErrorDialog", "icon_log_file_box/icon_log_file", {13, 14}},
+    {"ErrorDialog", "icon_dump_path_box/icon_dump_path", {13, 14}},
+    {"ErrorDialog", "icon_dump_file_box/icon_dump_file", {13, 14}},
+    {"ErrorDialog", "icon_zip_path_box/icon_zip_path", {13, 14}},
+    {"ErrorDialog", "icon_zip_file_box/icon_zip_file", {13, 14}},
+    {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
+};
+
+// The designer forms of the windows: the sizes they give their widgets.
+const std::pair<const char*, const char*> kForms[] = {
+    {"MainWindow", "src/gui/main/MainWindow.ui"},
+    {"MainWindow", "src/gui/main/DownloaderForm.ui"},
+    {"UrlAnalyserDialog", "src/gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.ui"},
+    {"SettingDialog", "src/gui/settings/SettingDialog_Downloader.ui"},
+    {"SettingDialog", "src/gui/settings/SettingPage_Downloader.ui"},
+    {"MsgDialog", "src/gui/special/PopupForm/Unclassified/MsgDialog.ui"},
+    {"CUxUpdate", "src/gui/common/cuxupdate.ui"},
+    {"AboutDialog", "src/gui/special/PopupForm/Unclassified/AboutDialog.ui"},
+    {"FileListDialog", "src/gui/special/PopupForm/Unclassified/FileListDialog.ui"},
+    {"ErrorDialog", "src/gui/special/PopupForm/Unclassified/ErrorDialog.ui"},
 };
 
 QList<PictureFit::Expected> pictures(QWidget* top)
@@ -243,8 +280,11 @@ class TstTextFit : public QObject
         // Showing it already failed.
         if (QTest::currentTestFailed())
             return;
-        const QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
-                                              + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
+        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+                                        + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
+        for (const auto& form : kForms)
+            if (w->inherits(form.first))
+                found += FormSizes::unscaled(w, QLatin1String(form.second), m_scale->factor());
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
     }
 
@@ -381,6 +421,35 @@ class TstTextFit : public QObject
         QCoreApplication::processEvents();
         check(&w, "analysis window with the results and their subtitles");
     }
+
+    // A user with a stored account, whose list holds an item downloaded
+    // before: the watch-later link names the account, and the item opens
+    // on the folder and analyse buttons.
+    void analysisWithAccount()
+    {
+        SiteAccount* site = nullptr;
+        for (SiteAccount* s : *Youtube::instance()->siteAccounts())
+            if (s->website() == QLatin1String("www.youtube.com"))
+                site = s;
+        QVERIFY(site);
+        const QString name = QStringLiteral("margarethe.von-hohenstein");
+        site->addAccount(name, QStringLiteral("pw"));
+        const auto forget = qScopeGuard([site, name] { site->removeAccount(name); });
+        fillModel(QStringLiteral("/home/margarethe/Videos/Railway 1.mp4"));
+        UrlAnalyserDialog w(nullptr);
+        present(&w);
+        check(&w, "analysis window with an account");
+        w.form()->lineEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=r0"));
+        QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
+        ScriptedEngine::finishAnalysis();
+        QUxListWidget* items = w.itemRowsWidget();
+        QTRY_COMPARE(items->count(), 3);
+        QWidget* row = items->item(1);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() / 2));
+        QTRY_VERIFY(w.form()->subscribeMayRefresh->isVisible());
+        QCoreApplication::processEvents();
+        check(&w, "analysis window with an item downloaded before");
+    }
 #endif
 
     void settings()
@@ -451,6 +520,29 @@ class TstTextFit : public QObject
                                  QStringLiteral("Railways of the Alps: the Albula line")};
         emit Youtube::instance()->doDownloadFinished({}, failed);
         QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 20000);
+    }
+
+    // The crash-report window as the program starts it after a crash: the
+    // interface's only window, offering the three report files.
+    void crashReport()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SettingsStore* store = SettingsStore::instance();
+        const std::pair<const char*, const char*> files[] = {
+            {"base/Log", "log.txt"}, {"base/dump", "Error File.dmp"}, {"base/errorZip", "Error File.zip"}};
+        for (const auto& f : files) {
+            QFile file(dir.filePath(QLatin1String(f.second)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("report");
+            store->setValue(QLatin1String(f.first), SettingsStore::toStoredPath(file.fileName()));
+        }
+        store->setValue(QStringLiteral("base/criticalLog"), SettingsStore::toStoredPath(dir.filePath(QStringLiteral("Error File.txt"))));
+        store->setValue(QStringLiteral("base/configPath"), SettingsStore::toStoredPath(dir.path()));
+        ErrorDialog w(nullptr, true);
+        w.show();
+        present(&w);
+        check(&w, "crash report");
     }
 
     // The boxes open over the main window and take its looks, the interface
@@ -547,9 +639,13 @@ private slots:
 #ifndef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("analysis window"))
             analysisWindow();
+        else if (window == QLatin1String("analysis window with an account"))
+            analysisWithAccount();
 #endif
         else if (window == QLatin1String("settings"))
             settings();
+        else if (window == QLatin1String("crash report"))
+            crashReport();
         else
             overMainWindow(window);
     }
