@@ -585,6 +585,11 @@ private slots:
         m_folders = EngineTestEnv::setUp(m_root.path());
         QVERIFY(EngineTestEnv::installFake(m_folders, FakeScripts::downloads()));
 #endif
+        // A run ended at its time limit leaves its account stored in this
+        // test's home; the walk starts, as a new user does, with none.
+        for (SiteAccount* site : *Youtube::instance()->siteAccounts())
+            for (const QString& name : site->accountNames())
+                site->removeAccount(name);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
     }
 #ifdef TW_TEXTFIT_REAL_ENGINE
