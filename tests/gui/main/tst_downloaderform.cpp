@@ -29,6 +29,7 @@
 #include <QOpenGLWidget>
 #include <QTextEdit>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <memory>
 
@@ -361,6 +362,32 @@ private slots:
         QVERIFY(answerer.allAnswered());
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
         QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading(), kWaitMs);
+        page.clearDownloadList();
+    }
+
+    // A row started before the page has had a turn of its event loop since
+    // the row was made (the interface thread held up until the worker has
+    // started it, as on a loaded machine) turns the big button into "stop"
+    // all the same.
+    void rowStartedBeforeThePageTurnsShowsStop()
+    {
+        DownloaderForm page;
+        page.show();
+        Ui::DownloaderForm* f = page.form();
+        CNorVideoDlItem* r = addRow(page, QStringLiteral("Early"), QStringLiteral("/slow/early"));
+        std::atomic<bool> started{false};
+        const QMetaObject::Connection told = connect(r->downloadItem(), &DownloadItem::doStarted, this,
+                                                     [&started] { started.store(true); }, Qt::DirectConnection);
+        QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
+        QVERIFY(PageTestEnv::holdUntil(started, kWaitMs));
+        disconnect(told);
+        QTRY_VERIFY_WITH_TIMEOUT(r->isDownloading(), kWaitMs);
+        // The page hears of a start in the same turn as the row does.
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
+
+        QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!r->isDownloading(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_download, kWaitMs);
         page.clearDownloadList();
     }
 
