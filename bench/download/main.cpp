@@ -1,7 +1,8 @@
 // Fifty jobs, each of which the fake downloader finishes in 200 ms, through
 // the download thread's five workers. Prints the wall time against the
-// ideal (the children's measured lifetimes summed and divided by five), the
-// delay from a worker's end to its next start, and the engine's own CPU.
+// ideal (the children's measured lifetimes summed and divided by five: the
+// downloader's, and ffprobe's that checks each finished file), the delay
+// from a worker's end to its next start, and the engine's own CPU.
 
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
@@ -20,9 +21,13 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,6 +47,68 @@ double cpuMs()
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
+
+double bootMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The ffprobe children of this process (each worker thread's children, as
+// /proc lists them), looked at every 2 ms: their lifetimes, from the
+// kernel's start time to the first look that misses them, in ms.
+class ProbeWatch
+{
+public:
+    void start()
+    {
+        m_thread = std::thread([this] {
+            const double tick = 1000.0 / sysconf(_SC_CLK_TCK);
+            while (!m_stop.load()) {
+                std::map<qint64, bool> now;
+                for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    for (const QByteArray& pid : readAll("/proc/self/task/" + task + "/children").split(' '))
+                        if (pid.toLongLong() > 0)
+                            now[pid.toLongLong()] = true;
+                for (const auto& [pid, alive] : now) {
+                    Q_UNUSED(alive)
+                    if (m_start.count(pid) || readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() != "ffprobe")
+                        continue;
+                    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+                    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+                    if (fields.size() > 19)
+                        m_start[pid] = fields.at(19).toDouble() * tick;
+                }
+                for (const auto& [pid, started] : m_start)
+                    if (!now.count(pid) && !m_end.count(pid))
+                        m_end[pid] = bootMs();
+                usleep(2000);
+            }
+        });
+    }
+    // Stops looking; the summed lifetimes and their count.
+    std::pair<double, int> stop()
+    {
+        m_stop.store(true);
+        m_thread.join();
+        double sum = 0;
+        for (const auto& [pid, end] : m_end)
+            sum += end - m_start.at(pid);
+        return {sum, int(m_end.size())};
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::map<qint64, double> m_start, m_end;    // boot clock, ms
+};
 
 double median(std::vector<double> v)
 {
@@ -81,7 +148,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray script = R"({"default": {
-        "files": {"{arg:-o}": "media data"},
+        "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
         "steps": [
           {"stdout": "[download] Destination: temp.mp4\n[download]  50.0% of 1KiB\n", "delay": 0.2},
           {"stdout": "[download] 100% of 1KiB in 00:00:00\n"}]}})";
@@ -131,6 +198,8 @@ int main(int argc, char** argv)
     QObject::connect(&dt, &DownloadThread::doDownloadFinished, &loop,
                      [&](const QStringList& ok, const QStringList&) { succeeded = ok; loop.quit(); });
 
+    ProbeWatch probes;
+    probes.start();
     const double cpu0 = cpuMs();
     QElapsedTimer wall;
     wall.start();
@@ -139,6 +208,7 @@ int main(int argc, char** argv)
     loop.exec();
     const double wallMs = wall.nsecsElapsed() / 1e6;
     const double cpu = cpuMs() - cpu0;
+    const auto [probeSum, probeCount] = probes.stop();
 
     QFile tf(times);
     tf.open(QIODevice::ReadOnly);
@@ -168,7 +238,7 @@ int main(int argc, char** argv)
                     after.push_back(r.second - c.second);
                     break;
                 }
-    const double ideal = childSum / DownloadThread::kWorkerCount;
+    const double ideal = (childSum + probeSum) / DownloadThread::kWorkerCount;
 
     std::vector<double> gaps;
     for (auto it = runs.cbegin(); it != runs.cend(); ++it)
@@ -178,7 +248,9 @@ int main(int argc, char** argv)
     std::printf("jobs succeeded:                 %d of %d (children measured: %d)\n", int(succeeded.size()), kJobs,
                 children);
     std::printf("children's lifetimes, mean:     %.1f ms\n", children ? childSum / children : 0.0);
-    std::printf("ideal (sum / 5):                %.1f ms\n", ideal);
+    std::printf("ffprobe checks, mean:           %.1f ms (%d seen)\n", probeCount ? probeSum / probeCount : 0.0,
+                probeCount);
+    std::printf("ideal (sum of both / 5):        %.1f ms\n", ideal);
     std::printf("wall time:                      %.1f ms\n", wallMs);
     std::printf("wall / ideal:                   %.3f (target <= 1.15)\n", ideal > 0 ? wallMs / ideal : 0.0);
     std::printf("worker end -> next start:       median %.2f ms, max %.2f ms over %d hand-overs (target < 50)\n",

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace FolderFaults {
@@ -58,6 +59,14 @@ FolderFault probe(const QString& folder)
         fault = fromErrno(errno);
     ::unlink(name.constData());
     return fault;
+}
+
+qint64 freeBytes(const QString& folder)
+{
+    struct statvfs st;
+    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
 }
 
 } // namespace FolderFaults

@@ -18,4 +18,8 @@ FolderFault fromErrno(int code);
 // None when the folder takes the file.
 FolderFault probe(const QString& folder);
 
+// The bytes the user may still write to the drive that holds folder; -1
+// when that cannot be asked.
+qint64 freeBytes(const QString& folder);
+
 } // namespace FolderFaults

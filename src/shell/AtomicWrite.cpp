@@ -50,6 +50,16 @@ void succeeded(const QString& path)
     g_failing.remove(path);
 }
 
+// QSaveFile writes the file a symbolic link names, not over the link; so
+// does this.
+QString finalPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
 // A write that a file-size limit cut short leaves Qt with no reason of its
 // own; the system's is still in errno then.
 bool flushed(QSaveFile& file, QString* why)
@@ -64,27 +74,13 @@ bool flushed(QSaveFile& file, QString* why)
     return false;
 }
 
-bool finish(QSaveFile& file, QString why, QString* error, Audience audience)
+bool failed(const QString& path, QString why, QString* error, Audience audience)
 {
-    if (why.isEmpty() && !file.isOpen())
-        why = file.errorString();
-    if (why.isEmpty() && flushed(file, &why) && FileSync::syncToDisk(file.handle(), &why)) {
-        if (file.commit()) {
-            succeeded(file.fileName());
-            return true;
-        }
-        why = file.errorString();
-    }
     if (why.isEmpty())
         why = QStringLiteral("unknown error");
-    if (file.isOpen()) {
-        // Marks the write as failed, so that commit() only removes the new file.
-        file.cancelWriting();
-        file.commit();
-    }
     if (error)
         *error = why;
-    report(file.fileName(), why, audience);
+    report(path, why, audience);
     return false;
 }
 
@@ -93,20 +89,52 @@ bool finish(QSaveFile& file, QString why, QString* error, Audience audience)
 bool writeFile(const QString& path, const QByteArray& data, QString* error, QFileDevice::Permissions permissions,
                Audience audience)
 {
-    QSaveFile file(path);
+    const QString target = finalPath(path);
     QString why;
-    if (!file.open(QIODevice::WriteOnly))
-        why = file.errorString();
-    else if (permissions && !file.setPermissions(permissions))
-        why = QStringLiteral("cannot set the file's permissions: ") + file.errorString();
-    else if (file.write(data) != data.size())
-        why = file.errorString();
-    return finish(file, why, error, audience);
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isWritable()) {
+        why = QStringLiteral("the file is not writable");
+    } else {
+        FileSync::NewFile file = FileSync::create(target, permissions, &why);
+        if (file.fd >= 0) {
+            const bool placed = FileSync::writeAll(file.fd, data, &why) && FileSync::syncToDisk(file.fd, &why)
+                                && FileSync::putInPlace(file.fd, file.name, target, &why);
+            FileSync::close(file, placed);
+            if (placed) {
+                succeeded(path);
+                return true;
+            }
+        }
+    }
+    return failed(path, why, error, audience);
 }
 
 bool commit(QSaveFile& file, QString* error, Audience audience)
 {
-    return finish(file, QString(), error, audience);
+    QString why;
+    if (!file.isOpen()) {
+        why = file.errorString();
+    } else if (flushed(file, &why) && FileSync::syncToDisk(file.handle(), &why)) {
+        QString notLinked;
+        if (FileSync::putInPlace(file.handle(), QString(), finalPath(file.fileName()), &notLinked)) {
+            // What QSaveFile still holds is no longer the file in place.
+            file.cancelWriting();
+            succeeded(file.fileName());
+            return true;
+        }
+        // No way to name the open file here (no /proc, or a file system
+        // without hard links): QSaveFile's own commit, which syncs again.
+        qInfo().noquote() << "cannot put" << file.fileName() << "in place directly -" << notLinked;
+        if (file.commit()) {
+            succeeded(file.fileName());
+            return true;
+        }
+        why = file.errorString();
+    }
+    // Not committed, QSaveFile drops the new file when it goes.
+    if (file.isOpen())
+        file.cancelWriting();
+    return failed(file.fileName(), why, error, audience);
 }
 
 } // namespace AtomicWrite

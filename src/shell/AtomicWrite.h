@@ -12,6 +12,9 @@ class QSaveFile;
 // full disk or a quota only there), and renames what it has over the old
 // file. Here every byte must be written, flushed and synced before the
 // rename; on any failure the new file is dropped and the old one stays.
+// The file is synced once: a sync waits for the disk, which takes long on a
+// busy hard disk, a USB stick or a network home, so QSaveFile's own second
+// sync is left out.
 //
 // A failure is logged with the path and the reason. With TellUser the user is
 // also told, from the event loop (MessageHook), once until a write of that
@@ -28,8 +31,9 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error = nul
                QFileDevice::Permissions permissions = {}, Audience audience = LogOnly);
 
 // Finishes a QSaveFile the caller opened and wrote into (an image or a
-// stream written piece by piece): the same checks, then commit(). On failure
-// the new file is dropped.
+// stream written piece by piece): the same checks, then the file is put in
+// place. The QSaveFile is done with afterwards, whatever the answer: it is
+// not committed, and drops what it holds when it goes.
 bool commit(QSaveFile& file, QString* error = nullptr, Audience audience = LogOnly);
 
 }

@@ -222,6 +222,37 @@ inline Probe ffprobe(const QString& file)
     return r;
 }
 
+// Every packet of the file reads, up to the length its header gives, with
+// no word of data that stops early on the way. Reads the whole file.
+inline bool readsToTheEnd(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("warning"), QStringLiteral("-show_entries"),
+             QStringLiteral("format=duration:packet=pts_time,duration_time"), QStringLiteral("-of"),
+             QStringLiteral("compact"), file});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    const QByteArray err = p.readAllStandardError();
+    if (err.contains("partial file") || err.contains("ended prematurely"))
+        return false;
+    double duration = -1, reached = -1;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        double pts = -1, length = 0;
+        for (const QByteArray& field : line.split('|')) {
+            if (field.startsWith("duration="))
+                duration = field.mid(9).toDouble();
+            else if (field.startsWith("pts_time="))
+                pts = field.mid(9).toDouble();
+            else if (field.startsWith("duration_time="))
+                length = field.mid(14).toDouble();
+        }
+        if (line.startsWith("packet|") && pts >= 0)
+            reached = qMax(reached, pts + length);
+    }
+    return duration > 0 && reached > duration - 0.5;
+}
+
 // Why the real downloader and ffmpeg cannot run here; empty when they can.
 inline QString missingRealTools()
 {

@@ -27,7 +27,7 @@ inline void check()
 {
     YoutubePrivate* d = engine()->privatePart();
     bool running = d->downloads()->isRunning() || d->analyseThread()->isRunning() || d->subtitles()->isRunning()
-                   || d->upgrader()->isRunning();
+                   || d->upgrader()->isRunning() || d->downloadingStore()->isWriterRunning();
     for (const ItemDownloader* w : d->downloads()->workers())
         running = running || w->isRunning();
     if (running) {

@@ -15,6 +15,7 @@
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "function/Youtube/private/YoutubePrivate.h"
 #include "gui/PopupBase.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
@@ -38,9 +39,11 @@ static constexpr int kWaitMs = 60000;
 
 namespace {
 
-// The media entries of the first unfinished download the store holds.
+// The media entries of the first unfinished download the store holds, once
+// the engine has written what it was asked to write so far.
 QJsonArray storedMedias()
 {
+    Youtube::instance()->privatePart()->downloadingStore()->flush();
     QFile f(DownloadingStore::filePath());
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -29,8 +29,8 @@ public:
 
     // Ends every thread of the engine and waits for each: the analysis and
     // its pools, the subtitle listing, the downloads (a listed job keeps
-    // its temp folder, as at releaseDownloadingItems), the pack fetch and
-    // the thumbnail fetcher. The program calls it before main returns,
+    // its temp folder, as at releaseDownloadingItems), the pack fetch, the
+    // thumbnail fetcher and the writer of the unfinished-download list. The program calls it before main returns,
     // since the engine itself, a function-local static, lives on until
     // the statics are destroyed. The engine stays usable afterwards.
     void endThreads();
@@ -63,6 +63,9 @@ public:
     QList<DownloadItem> selectedDownloadItems();
 
     // Downloads. The jobs belong to the caller (the download page's rows).
+    // The list of unfinished downloads is written on a thread of the
+    // engine's own: adding, removing and clearing return without waiting
+    // for the disk.
     bool startDownload(const QList<DownloadItem*>& items);
     void addDownloadingItems(const QList<DownloadItem*>& items);
     void removeDownloadingItems(const QList<DownloadItem*>& items);
@@ -76,7 +79,8 @@ public:
     // At the end of the program: stops every download detached, writes the
     // list of unfinished downloads once and forgets the jobs without
     // unlisting them, so their owners may go while "downloading.json" and
-    // the partial data stay for the next run.
+    // the partial data stay for the next run. Returns once the list is on
+    // the disk.
     void releaseDownloadingItems();
 
     // Engine-pack upgrade.

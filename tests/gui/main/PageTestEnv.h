@@ -5,6 +5,7 @@
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "function/Youtube/private/YoutubePrivate.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -35,9 +36,12 @@ inline DownloadItem task(const QString& title, const QString& path)
     return t;
 }
 
-// The titles of the unfinished downloads the store holds, in its order.
+// The titles of the unfinished downloads the store holds, in its order, once
+// the engine has written what it was asked to write so far.
 inline QStringList storedTitles()
 {
+    if (Youtube* engine = Youtube::existingInstance())
+        engine->privatePart()->downloadingStore()->flush();
     QFile f(DownloadingStore::filePath());
     if (!f.open(QIODevice::ReadOnly))
         return {};

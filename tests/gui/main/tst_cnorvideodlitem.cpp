@@ -379,7 +379,9 @@ private slots:
     // The fake downloader plays a download; its worker thread emits.
     void startProgressAndFinishInOrder()
     {
-        CNorVideoDlItem row(m_list.get(), task(QStringLiteral("/delay/one")), true);
+        DownloadItem t = task(QStringLiteral("/delay/one"));
+        t.mediaDuration = 2;      // as long as the clip the fake serves
+        CNorVideoDlItem row(m_list.get(), t, true);
         QStringList seen;
         // Queued after the row's own connections, so each runs right after
         // the row has handled the same news.

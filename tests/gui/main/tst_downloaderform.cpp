@@ -490,6 +490,7 @@ private slots:
         QCOMPARE(back.count(), 1);
         QCOMPARE(page.downloadList()->count(), 0);
         QCOMPARE(page.form()->stackedWidget->currentIndex(), 0);
+        Youtube::instance()->privatePart()->downloadingStore()->flush();
         QFile f(DownloadingStore::filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray().isEmpty());

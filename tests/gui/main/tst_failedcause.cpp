@@ -108,6 +108,18 @@ private slots:
         media.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
         media.generatedBodySize = 4 * 1024 * 1024;
         m_server.addRoute(QStringLiteral("/media/clip.mp4"), media);
+        // A real clip of some 90 KB, whose metadata step writes a copy of it.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                                       "sine=frequency=440:sample_rate=44100", "-t", "4", "-g", "15", "-c:v", "libx264",
+                                       "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k", "small.mp4"},
+                                      m_root.path()));
+        QFile clip(QDir(m_root.path()).filePath(QStringLiteral("small.mp4")));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        LocalHttpServer::Route small;
+        small.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        small.body = clip.readAll();
+        QVERIFY(small.body.size() > 70 * 1024 && small.body.size() < 110 * 1024);
+        m_server.addRoute(QStringLiteral("/media/small.mp4"), small);
         LocalHttpServer::Route gone;
         gone.status = 410;
         m_server.addRoute(QStringLiteral("/gone/clip.mp4"), gone);
@@ -144,6 +156,12 @@ private slots:
         QTest::newRow("full drive, real downloader")
             << true << "full" << QStringList{"Clip 1"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 1 — no space left on the drive")};
+        // The download fits, the metadata step's copy beside it does not:
+        // ffmpeg says so but ends well, and the cut copy takes the
+        // download's place; the drive shows why.
+        QTest::newRow("drive full during the metadata step")
+            << true << "room for one copy" << QStringList{"Clip 7"} << QStringList{"/media/small.mp4"}
+            << QStringList{QStringLiteral("Clip 7 — no space left on the drive")};
         QTest::newRow("read-only drive, the program's own temp folder")
             << true << "read-only" << QStringList{"Clip 2"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 2 — the output folder is read-only")};
@@ -207,6 +225,8 @@ private slots:
                 QSKIP("no mount namespace of our own here");
             if (folder == QLatin1String("full")) {
                 QVERIFY(mountTmpfs(output, "size=256k"));
+            } else if (folder == QLatin1String("room for one copy")) {
+                QVERIFY(mountTmpfs(output, "size=128k"));
             } else if (folder == QLatin1String("full, filled")) {
                 QVERIFY(mountFullTmpfs(output));
             } else if (folder == QLatin1String("read-only")) {

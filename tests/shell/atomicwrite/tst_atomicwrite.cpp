@@ -8,22 +8,28 @@
 //   fsize    RLIMIT_FSIZE of one byte with SIGXFSZ ignored: the write that
 //            crosses it is cut short, later ones fail with EFBIG
 //   syncfail the sync of the new file fails with EIO
+//
+// The program runs with the slow-sync library preloaded (without a delay),
+// which notes every sync: each file a store puts in place is synced once.
 #include "LocalHttpServer.h"
+#include "SlowSync.h"
+#include "SmallDisk.h"
 #include "function/CMediaInfoMgr/private/ProfileMgr/ProfileData.h"
 #include "function/Youtube/private/Accounts/AccountTrusteeship.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Upgrade/UpgradeYtb.h"
 #include "platform/FileSync.h"
+#include "shell/AtomicWrite.h"
 #include "shell/MessageHook.h"
 #include "shell/SettingsStore.h"
 
+#include <QImage>
+#include <QSaveFile>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -51,6 +57,7 @@ struct KeptStore
     const char* file;
     bool secret;        // holds passwords: its owner's alone
     std::function<bool(const QString& root, int version)> write;
+    bool stays = true;  // the file is still there once the store is done with it
 };
 
 const QList<KeptStore>& keptStores()
@@ -119,6 +126,17 @@ const QList<KeptStore>& keptStores()
                                             .arg(server.url("/pack.zip").toString())
                                             .toUtf8());
              return upgrade.startDownload();
+         },
+         // An unpacked pack and its marker go.
+         false},
+        {"picture", "pictures/cover.png", false,
+         [](const QString& root, int version) {
+             // Written piece by piece by the image writer, as thumbnails and snapshots are.
+             QImage image(64, 48 + version, QImage::Format_ARGB32);
+             image.fill(version ? Qt::red : Qt::blue);
+             QDir().mkpath(root + "/pictures");
+             QSaveFile file(root + "/pictures/cover.png");
+             return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && AtomicWrite::commit(file);
          }},
     };
     return stores;
@@ -130,6 +148,17 @@ const KeptStore* storeNamed(const QString& name)
         if (name == QLatin1String(s.name))
             return &s;
     return nullptr;
+}
+
+// The process-wide settings lie outside the test folder (XDG_DATA_HOME); the
+// stores' files inside it.
+void pointSettingsAt(const QString& root)
+{
+    SettingsStore* settings = SettingsStore::instance();
+    settings->setValue("youtube/path", SettingsStore::toStoredPath(root + "/engine"));
+    settings->setValue("youtube/pack", SettingsStore::toStoredPath(root + "/engine/youtube_dl.zip"));
+    settings->setValue("base/customProfilePath", SettingsStore::toStoredPath(root + "/profiles"));
+    settings->setValue("proxy/enabled", "false");
 }
 
 // The child: --store-write <store> <version> <root> <none|fsize|syncfail>.
@@ -144,12 +173,7 @@ int storeWrite(int argc, char** argv)
     const QByteArray limit = argv[5];
     if (!store)
         return kSetupFailed;
-    // The process-wide settings lie outside the test folder (XDG_DATA_HOME).
-    SettingsStore* settings = SettingsStore::instance();
-    settings->setValue("youtube/path", SettingsStore::toStoredPath(root + "/engine"));
-    settings->setValue("youtube/pack", SettingsStore::toStoredPath(root + "/engine/youtube_dl.zip"));
-    settings->setValue("base/customProfilePath", SettingsStore::toStoredPath(root + "/profiles"));
-    settings->setValue("proxy/enabled", "false");
+    pointSettingsAt(root);
     MessageHook::installCritical([](const QString&, const QString&) { g_userTold = true; });
 
     if (limit == "fsize") {
@@ -182,21 +206,6 @@ QStringList listing(const QString& folder)
         names << QDir(folder).relativeFilePath(it.next());
     names.sort();
     return names;
-}
-
-// Writes a filler file until the file system says it is full.
-bool fill(const QString& folder)
-{
-    QFile filler(folder + "/filler");
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    // A last partial block may still fit.
-    while (filler.write(block.left(1)) == 1) {
-    }
-    return true;
 }
 
 } // namespace
@@ -252,10 +261,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString root = dir.path();
         if (way == "tmpfs") {
-            if (!g_privateMounts
-                || ::mount("tarnwick-test", QFile::encodeName(root).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                           "size=1m,mode=0700")
-                       != 0)
+            if (!g_privateMounts || !SmallDisk::mount(root, "1m"))
                 QSKIP("no tmpfs can be mounted here; the fsize rows cover this");
         }
         struct Unmount
@@ -265,7 +271,7 @@ private slots:
             ~Unmount()
             {
                 if (mounted)
-                    ::umount2(QFile::encodeName(root).constData(), MNT_DETACH);
+                    SmallDisk::unmount(root);
             }
         } unmount{root, way == "tmpfs"};
 
@@ -274,7 +280,7 @@ private slots:
         const QByteArray old = readAll(file);
         QVERIFY(!old.isEmpty());
         if (way == "tmpfs")
-            QVERIFY(fill(root));
+            QVERIFY(SmallDisk::fill(root));
         const QStringList before = listing(root);
 
         QCOMPARE(runStore(name, 1, root, limit), kReported);
@@ -283,21 +289,60 @@ private slots:
 
         // With room again the same write goes through: the store did try.
         if (way == "tmpfs")
-            QVERIFY(QFile::remove(root + "/filler"));
+            QVERIFY(SmallDisk::makeRoom(root));
         runStore(name, 1, root, "none");
         QVERIFY(readAll(file) != old);
         if (storeNamed(store)->secret)
             QCOMPARE(int(QFileInfo(file).permissions() & 0x0777), int(QFileDevice::ReadUser | QFileDevice::WriteUser));
     }
+
+    // A sync waits for the disk, which is slow on a busy hard disk, a USB
+    // stick or a network home: a checked write syncs each file once, and
+    // nothing syncs it again behind its back.
+    void everyFileIsSyncedOnce_data()
+    {
+        QTest::addColumn<QString>("store");
+        for (const KeptStore& s : keptStores())
+            QTest::addRow("%s", s.name) << QString::fromLatin1(s.name);
+    }
+
+    void everyFileIsSyncedOnce()
+    {
+        QFETCH(QString, store);
+        const KeptStore* kept = storeNamed(store);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        pointSettingsAt(dir.path());
+        const QString file = dir.path() + "/" + QString::fromLatin1(kept->file);
+        const QString folder = QFileInfo(file).absolutePath();
+        // The file's earlier version, written beforehand as it would be.
+        QVERIFY(kept->write(dir.path(), 0) || QFile::exists(file));
+        const int from = SlowSync::count();
+
+        QVERIFY(kept->write(dir.path(), 1));
+        QCOMPARE(QFile::exists(file), kept->stays);
+        const QList<tw_sync_record> syncs = SlowSync::inFolder(SlowSync::since(from), folder);
+        QVERIFY(!syncs.isEmpty());
+        int ofTheFile = 0;
+        QMap<SlowSync::FileKey, int> perFile;
+        for (const tw_sync_record& r : syncs) {
+            ofTheFile += SlowSync::sameFile(r, file) ? 1 : 0;
+            ++perFile[SlowSync::fileKey(r)];
+        }
+        QCOMPARE(ofTheFile, kept->stays ? 1 : 0);
+        for (auto it = perFile.cbegin(); it != perFile.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("a file of %1 synced %2 times").arg(folder).arg(it.value())));
+    }
 };
 
 int main(int argc, char** argv)
 {
+    SlowSync::ensureLoaded(argv, 0);
     if (argc > 1 && qstrcmp(argv[1], "--store-write") == 0)
         return storeWrite(argc, argv);
     // A mount namespace of our own (before any thread starts), so that a
     // tmpfs mounted here goes with the process whatever happens to it.
-    g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     TstAtomicWrite test;
     return QTest::qExec(&test, argc, argv);

@@ -168,6 +168,8 @@ void reportEngineThreadsAtExit()
     note(d->analyseThread(), "AnalyseThread");
     note(d->subtitles(), "SubtitleThread");
     note(d->upgrader(), "UpgradeYtb");
+    if (d->downloadingStore()->isWriterRunning())
+        names += QByteArray(names.isEmpty() ? "" : ",") + "list writer";
     say("engine threads after main=" + names);
 }
 

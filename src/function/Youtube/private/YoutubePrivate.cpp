@@ -590,6 +590,9 @@ void YoutubePrivate::endThreads()
     upgrade.stopDownload();
     upgrade.wait();
     ImageDownloader::instance()->shutdown();
+    // Last: the list the page released is written by now, and so is any
+    // change the ends above made.
+    downloading.shutDown();
 }
 
 // ----------------------------------------------------------------- upgrade

@@ -14,9 +14,17 @@
 #include <memory>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
 static constexpr int kWaitMs = 20000;
+
+// Small drives are tmpfs mounts in a mount namespace of the test's own,
+// entered before any thread starts; where the system refuses that, the
+// tests that need one are skipped.
+static bool g_privateMounts = false;
 
 // Real downloads: Debian's yt-dlp and ffmpeg against media the test makes
 // and serves on 127.0.0.1.
@@ -30,7 +38,10 @@ private:
     LocalHttpServer m_server;
     QElapsedTimer m_liveClock;
     QByteArray m_bigFile;
-    QByteArray m_clip;      // four seconds with sound, its index at the end
+    // Ten seconds with sound, a key frame every second, by name: "end.mp4"
+    // has its index at the end, "front.mp4" and "front.m4a" at the front.
+    QMap<QString, QByteArray> m_clips;
+    static constexpr double kClipSeconds = 10.0;
 
     std::unique_ptr<DownloadItem> dashJob(const QString& title, const QString& path, const QString& tarExt)
     {
@@ -114,13 +125,30 @@ private slots:
                              QStringLiteral("big.mp4"));
         QVERIFY(m_bigFile.size() > 100000);
 
-        // A clip with sound, whose index comes last: a first half of it is
-        // no playable file.
-        m_clip = madeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
-                           "sine=frequency=440:sample_rate=44100", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast",
-                           "-c:a", "aac", "-b:a", "64k"},
-                          QStringLiteral("clip.mp4"));
-        QVERIFY(m_clip.size() > 20000);
+        // The kinds of file a download gives. Of the one whose index comes
+        // last, a first half is no playable file; of the others it plays.
+        const QStringList av{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=44100", "-t", "10", "-g", "15"};
+        const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k"};
+        m_clips.insert(QStringLiteral("end.mp4"), madeFile(av + h264, QStringLiteral("end.mp4")));
+        m_clips.insert(QStringLiteral("front.mp4"),
+                       madeFile(av + h264 + QStringList{"-movflags", "+faststart"}, QStringLiteral("front.mp4")));
+        m_clips.insert(QStringLiteral("clip.webm"),
+                       madeFile(av + QStringList{"-c:v", "libvpx", "-deadline", "realtime", "-b:v", "200k", "-c:a", "libopus"},
+                                QStringLiteral("clip.webm")));
+        m_clips.insert(QStringLiteral("clip.mkv"), madeFile(av + h264, QStringLiteral("clip.mkv")));
+        m_clips.insert(QStringLiteral("front.m4a"),
+                       madeFile({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "10", "-c:a", "aac",
+                                 "-b:a", "64k", "-movflags", "+faststart"},
+                                QStringLiteral("front.m4a")));
+        // Four seconds, some 90 KB: a small drive takes it, but not twice.
+        m_clips.insert(QStringLiteral("small.mp4"),
+                       madeFile({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                                 "sine=frequency=440:sample_rate=44100", "-t", "4", "-g", "15", "-c:v", "libx264",
+                                 "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k"},
+                                QStringLiteral("small.mp4")));
+        for (auto it = m_clips.cbegin(); it != m_clips.cend(); ++it)
+            QVERIFY2(it.value().size() > 20000, qPrintable(it.key()));
 
         // Twenty one-second segments of a live stream.
         QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
@@ -344,45 +372,78 @@ private slots:
     }
 
     // A server that gives no length and closes the connection half way: the
-    // downloader takes the half it got for the whole file, and a step after
-    // the download (the embedding of the metadata, the MP3 extraction) says
-    // that it cannot read it. The job fails, nothing lands in the output
-    // folder, and what came is kept: once the server sends the whole body,
-    // the next run ends with the whole file. A whole body without a length
-    // is the control.
+    // downloader takes the half it got for the whole file. A step after the
+    // download (the embedding of the metadata, the MP3 extraction) may say
+    // that it cannot read it, or may make a whole, shorter file of it that
+    // only the analysed length shows; without a step nothing says so at
+    // all. The job fails, nothing lands in the output folder, and what came
+    // is kept: once the server sends the whole body, the next run ends with
+    // the whole file. A whole body without a length is the control.
     void cutBodyWithoutLength_data()
     {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("steps");       // false: a job too large for the embedding steps
         QTest::addColumn<bool>("mp3");
+        QTest::addColumn<int>("analysed");     // the length the analysis gave, 0: none
         QTest::addColumn<bool>("cut");
-        QTest::newRow("embedding, body cut") << false << true;
-        QTest::newRow("MP3 extraction, body cut") << true << true;
-        QTest::newRow("embedding, whole body") << false << false;
-        QTest::newRow("MP3 extraction, whole body") << true << false;
+        QTest::addColumn<bool>("halfKept");    // the half that came stays for the next run
+
+        QTest::newRow("embedding, body cut") << "end.mp4" << true << false << 0 << true << true;
+        QTest::newRow("MP3 extraction, body cut") << "end.mp4" << true << true << 0 << true << true;
+        QTest::newRow("embedding, whole body") << "end.mp4" << true << false << 0 << false << false;
+        QTest::newRow("MP3 extraction, whole body") << "end.mp4" << true << true << 0 << false << false;
+        // The embedding step copies what it can read of a file whose index
+        // comes first: the copy is whole, half as long as the video, and no
+        // beginning to go on from.
+        QTest::newRow("embedding, index at the front, body cut") << "front.mp4" << true << false << 10 << true << false;
+        QTest::newRow("embedding, WebM, body cut") << "clip.webm" << true << false << 10 << true << false;
+        QTest::newRow("embedding, index at the front, whole body")
+            << "front.mp4" << true << false << 10 << false << false;
+        for (const char* clip : {"end.mp4", "front.mp4", "clip.webm", "clip.mkv", "front.m4a"}) {
+            QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
+            QTest::addRow("no step, %s, whole body", clip) << clip << false << false << 0 << false << false;
+        }
     }
 
     void cutBodyWithoutLength()
     {
+        QFETCH(QString, clip);
+        QFETCH(bool, steps);
         QFETCH(bool, mp3);
+        QFETCH(int, analysed);
         QFETCH(bool, cut);
+        QFETCH(bool, halfKept);
+        const QByteArray body = m_clips.value(clip);
+        const QString ext = QFileInfo(clip).suffix();
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        const QString path = QStringLiteral("/nolength/%1.mp4")
-                                 .arg(QString(tag).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+        const QString path = QStringLiteral("/nolength/%1.%2")
+                                 .arg(QString(tag).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")), ext);
         LocalHttpServer::Route route;
-        route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        route.headers.append(LocalHttpServer::Header("Content-Type", ext == QLatin1String("webm") ? "video/webm"
+                                                                     : ext == QLatin1String("mkv") ? "video/x-matroska"
+                                                                     : ext == QLatin1String("m4a") ? "audio/mp4"
+                                                                                                     : "video/mp4"));
         route.sendContentLength = false;
-        route.body = cut ? m_clip.left(m_clip.size() / 2) : m_clip;
+        route.body = cut ? body.left(body.size() / 2) : body;
         m_server.addRoute(path, route);
 
         const QString title = QStringLiteral("No Length ") + tag;
         auto job = fileJob(title, path);
+        job->mediaDuration = analysed;
+        DownloadMedia& m = job->medias.first();
+        // The downloader's names for a format of that file type; it has none for mkv.
+        m.formatID = ext == QLatin1String("mkv") ? QStringLiteral("best") : ext;
+        m.srcExt = ext;
+        m.tarExt = ext;
+        if (!steps)
+            m.fileSize = QStringLiteral("1.20GB");
         if (mp3) {
-            DownloadMedia& m = job->medias.first();
             m.isMusic = true;
             m.forgeMediaForMp3 = true;
             m.tarExt = QStringLiteral("mp3");
         }
         const QString folder = mp3 ? m_f.music : m_f.video;
-        const QString file = QDir(folder).filePath(title + (mp3 ? QStringLiteral(".mp3") : QStringLiteral(".mp4")));
+        const QString file = QDir(folder).filePath(title + QLatin1Char('.') + m.tarExt);
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
@@ -394,10 +455,15 @@ private slots:
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
             QVERIFY(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("No Length")).isEmpty());
             const QString temp = job->tempFilePathSafe();
-            QVERIFY2(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() == m_clip.size() / 2,
-                     qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
+            QVERIFY2(QFileInfo(temp).isDir(), qPrintable(temp));
+            const QStringList media = QDir(temp).entryList({QStringLiteral("temp.") + ext}, QDir::Files);
+            if (halfKept)
+                QVERIFY2(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.") + ext)).size() == body.size() / 2,
+                         qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
+            else
+                QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
 
-            route.body = m_clip;
+            route.body = body;
             m_server.addRoute(path, route);
             QVERIFY(dt.add({job.get()}));
             QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
@@ -407,10 +473,67 @@ private slots:
         QCOMPARE(report.last().at(0).toStringList(), QStringList{title});
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(file);
         QVERIFY2(p.ok, qPrintable(file));
-        QCOMPARE(p.codecTypes.contains(QStringLiteral("video")), !mp3);
+        QCOMPARE(p.codecTypes.contains(QStringLiteral("video")), !mp3 && ext != QLatin1String("m4a"));
         QVERIFY(p.codecTypes.contains(QStringLiteral("audio")));
-        QVERIFY2(p.duration > 3.5, qPrintable(QString::number(p.duration)));
+        QVERIFY2(p.duration > kClipSeconds - 0.5, qPrintable(QString::number(p.duration)));
+        // Every packet up to the end reads: the file is whole, not only its header.
+        QVERIFY2(EngineTestEnv::readsToTheEnd(file), qPrintable(file));
+        QFile::remove(file);
         m_server.removeRoute(path);
+    }
+
+    // The metadata step writes its copy beside the download, and the drive
+    // has no room for it: ffmpeg says so but ends well, and the downloader
+    // puts the cut copy in the download's place. The job fails with the
+    // drive as its cause and without the cut copy, which no next run could
+    // go on from (the server resumes where the download's bytes would end);
+    // once the drive has room, the next run ends with the whole file.
+    void fullDriveDuringTheMetadataStep()
+    {
+        if (!g_privateMounts)
+            QSKIP("no mount namespace of our own here");
+        const QByteArray body = m_clips.value(QStringLiteral("small.mp4"));
+        QVERIFY(body.size() > 70 * 1024 && body.size() < 110 * 1024);
+        const QString drive = QDir(m_root.path()).filePath(QStringLiteral("small drive"));
+        QVERIFY(QDir().mkpath(drive));
+        const QByteArray mountPoint = QFile::encodeName(drive);
+        QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=128k") == 0);
+        EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(drive));
+        auto restore = qScopeGuard([&] {
+            EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(m_f.video));
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+        });
+
+        LocalHttpServer::Route route;
+        route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        route.body = body;
+        route.acceptRanges = true;
+        m_server.addRoute(QStringLiteral("/room/small.mp4"), route);
+        auto job = fileJob(QStringLiteral("Small drive"), QStringLiteral("/room/small.mp4"));
+        job->mediaDuration = 4;
+        const QString file = QDir(drive).filePath(QStringLiteral("Small drive.mp4"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(report.first().at(1).toStringList(), QStringList{QStringLiteral("Small drive")});
+        QCOMPARE(job->localFaultSafe(), FolderFault::NoSpace);
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        const QString temp = job->tempFilePathSafe();
+        QVERIFY2(QFileInfo(temp).isDir(), qPrintable(temp));
+        QVERIFY2(QDir(temp).entryList({QStringLiteral("temp*.mp4")}, QDir::Files).isEmpty(),
+                 qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
+
+        QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT, "size=1m") == 0);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        QVERIFY(!QFileInfo(temp).exists());
+        const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(file);
+        QVERIFY2(p.ok && p.duration > 3.5, qPrintable(file));
+        QVERIFY2(EngineTestEnv::readsToTheEnd(file), qPrintable(file));
+        m_server.removeRoute(QStringLiteral("/room/small.mp4"));
     }
 
     // A server that keeps answering 503 is asked again after a pause that
@@ -536,6 +659,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDownloadE2E)
+int main(int argc, char** argv)
+{
+    // Before any thread: a thread started earlier would stay outside.
+    g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QCoreApplication app(argc, argv);
+    TstDownloadE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_download_e2e.moc"
 

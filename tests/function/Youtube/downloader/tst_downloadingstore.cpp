@@ -148,10 +148,12 @@ private slots:
         DownloadingStore store;
         store.add({live.get()});
         QVERIFY(store.items().isEmpty());
+        store.flush();
         QVERIFY(!QFile::exists(DownloadingStore::filePath()) || fileRoot().value("Downloadings").toArray().isEmpty());
         store.add({a.get(), a.get()});
         store.add({a.get()});
         QCOMPARE(store.items().size(), 1);
+        store.flush();
         QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 1);
 
         auto stranger = makeJob(3);
@@ -161,6 +163,7 @@ private slots:
 
         store.remove({a.get()});
         QVERIFY(a->removeTempOnDestroy);
+        store.flush();
         QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 0);
 
         auto b = makeJob(4);
@@ -169,6 +172,7 @@ private slots:
         store.clear();
         QVERIFY(a->removeTempOnDestroy && b->removeTempOnDestroy);
         QVERIFY(store.items().isEmpty());
+        store.flush();
         QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 0);
 
         // A job destroyed while listed leaves the list.
@@ -176,6 +180,7 @@ private slots:
         store.add({c.get()});
         c.reset();
         QVERIFY(store.items().isEmpty());
+        store.flush();
         QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 0);
     }
 

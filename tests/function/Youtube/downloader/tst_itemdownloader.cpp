@@ -95,42 +95,58 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("tarExt");
+        QTest::addColumn<int>("analysed");       // the length the analysis gave, 0: none
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("output");     // file in the video folder, empty: none
         QTest::addColumn<bool>("tempKept");
+        QTest::addColumn<QStringList>("kept");   // what a kept temp folder holds
 
-        QTest::newRow("success") << "/ok" << "mp4" << 0 << "Job ok.mp4" << false;
-        QTest::newRow("nothing came") << "/fail" << "mp4" << 5 << "" << false;
-        QTest::newRow("format not offered") << "/noformat" << "mp4" << 3 << "" << false;
-        QTest::newRow("merged into another container") << "/merge" << "mkv" << 0 << "Job merge.mkv" << false;
-        QTest::newRow("media under another name") << "/othername" << "mp4" << 4 << "" << true;
-        QTest::newRow("only a subtitle came") << "/subsonly" << "mp4" << 5 << "" << false;
+        const QStringList none;
+        QTest::newRow("success") << "/ok" << "mp4" << 0 << 0 << "Job ok.mp4" << false << none;
+        QTest::newRow("nothing came") << "/fail" << "mp4" << 0 << 5 << "" << false << none;
+        QTest::newRow("format not offered") << "/noformat" << "mp4" << 0 << 3 << "" << false << none;
+        QTest::newRow("merged into another container") << "/merge" << "mkv" << 0 << 0 << "Job merge.mkv" << false << none;
+        QTest::newRow("media under another name") << "/othername" << "mp4" << 0 << 4 << "" << true << QStringList{"other.mp4"};
+        QTest::newRow("only a subtitle came") << "/subsonly" << "mp4" << 0 << 5 << "" << false << none;
         // Exited well and left media: never deleted, whatever the parser saw.
-        QTest::newRow("silent run left media") << "/silentmedia" << "mp4" << 4 << "" << true;
+        QTest::newRow("silent run left media") << "/silentmedia" << "mp4" << 0 << 4 << "" << true << QStringList{"other.webm"};
         // The download reached its end, then it or a step after it said it
         // failed: no finished file, what came is kept for the next run.
-        QTest::newRow("a step after the download failed") << "/steperror" << "mp4" << 4 << "" << true;
-        QTest::newRow("the download said it was cut") << "/cutsaid" << "mp4" << 4 << "" << true;
-        QTest::newRow("exit code alone") << "/exitonly" << "mp4" << 4 << "" << true;
-        QTest::newRow("a step failed and left nothing") << "/stepnothingleft" << "mp4" << 5 << "" << false;
+        QTest::newRow("a step after the download failed")
+            << "/steperror" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
+        QTest::newRow("the download said it was cut") << "/cutsaid" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
+        QTest::newRow("exit code alone") << "/exitonly" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
+        QTest::newRow("a step failed and left nothing") << "/stepnothingleft" << "mp4" << 0 << 5 << "" << false << none;
         // Not errors of the media: a file system without extended
         // attributes, warnings, and an attempt the next one resumed.
-        QTest::newRow("no extended attributes") << "/noxattr" << "mp4" << 0 << "Job noxattr.mp4" << false;
-        QTest::newRow("warnings") << "/warned" << "mp4" << 0 << "Job warned.mp4" << false;
-        QTest::newRow("an attempt cut, the next one whole") << "/resumedwell" << "mp4" << 0 << "Job resumedwell.mp4" << false;
+        QTest::newRow("no extended attributes") << "/noxattr" << "mp4" << 0 << 0 << "Job noxattr.mp4" << false << none;
+        QTest::newRow("warnings") << "/warned" << "mp4" << 0 << 0 << "Job warned.mp4" << false << none;
+        QTest::newRow("an attempt cut, the next one whole")
+            << "/resumedwell" << "mp4" << 0 << 0 << "Job resumedwell.mp4" << false << none;
         // A recording is what it recorded when its source fails.
-        QTest::newRow("live recording, source failed") << "/liverecorded" << "mp4" << 0 << "Job liverecorded.mp4" << false;
+        QTest::newRow("live recording, source failed")
+            << "/liverecorded" << "mp4" << 0 << 0 << "Job liverecorded.mp4" << false << none;
+        // Called finished by every tool, yet not whole: what came is kept for
+        // the next run to go on from; a step's cut copy of it is no beginning
+        // of the media and goes.
+        QTest::newRow("cut, nothing said") << "/cutsilent" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
+        QTest::newRow("a step's copy cut, nothing said") << "/rewrittencut" << "mp4" << 0 << 4 << "" << true << none;
+        QTest::newRow("shorter than analysed") << "/ok-short" << "mp4" << 60 << 4 << "" << true << QStringList{"temp.mp4"};
+        QTest::newRow("as long as analysed") << "/ok-long" << "mp4" << 2 << 0 << "Job ok-long.mp4" << false << none;
     }
 
     void results()
     {
         QFETCH(QString, path);
         QFETCH(QString, tarExt);
+        QFETCH(int, analysed);
         QFETCH(int, result);
         QFETCH(QString, output);
         QFETCH(bool, tempKept);
+        QFETCH(QStringList, kept);
 
         auto job = makeJob(path, tarExt);
+        job->mediaDuration = analysed;
         if (path == QLatin1String("/merge"))
             job->medias[0].attachedFormatID = QStringLiteral("140");
         job->isLiveStream = path == QLatin1String("/liverecorded");
@@ -146,9 +162,11 @@ private slots:
             QCOMPARE(progress.last().at(0).toInt(), 100);
             QFile::remove(file);
         }
+        QVERIFY(QDir(m_f.video).entryList(QStringList{QStringLiteral("Job*")}, QDir::Files).isEmpty());
         const QString temp = job->tempFilePathSafe();
         QCOMPARE(!temp.isEmpty() && QFileInfo(temp).isDir(), tempKept);
         if (tempKept) {
+            QCOMPARE(QDir(temp).entryList(QDir::Files), kept);
             job->removeTempFolder(true);
             QVERIFY(!QFileInfo(temp).exists());
         }

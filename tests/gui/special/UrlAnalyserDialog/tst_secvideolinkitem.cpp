@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QCursor>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -200,7 +201,28 @@ private slots:
         }
         QVERIFY(!body.isEmpty());
         const QString path = QStringLiteral("/thumb.") + format;
-        server.addFile(path, body, "image/" + format.toLatin1());
+        // The answer waits until the tile is hovered: a local server is
+        // otherwise quick enough to answer before the hover, and the picture
+        // would not arrive during it.
+        QSemaphore hovered;
+        struct Release
+        {
+            QSemaphore& s;
+            LocalHttpServer& server;
+            ~Release()
+            {
+                s.release(1000);
+                server.stop();
+            }
+        } releaseOnAnyEnd{hovered, server};
+        const QByteArray type = "image/" + format.toLatin1();
+        server.addHandler(path, [&hovered, body, type](const LocalHttpServer::Request&) {
+            hovered.acquire();
+            LocalHttpServer::Route answer;
+            answer.body = body;
+            answer.headers.append({QByteArrayLiteral("Content-Type"), type});
+            return answer;
+        });
         const QString url = server.url(path).toString();
 
         CYtbSecVideoLinkItem* t = tile(record(2, true, 0, 2, url));
@@ -208,6 +230,7 @@ private slots:
         enter(t);
         // Nothing cached yet: state 0; asking queued the download.
         QCOMPARE(t->hoverState(), 0);
+        hovered.release();
         QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(url).isNull(), 20000);
         t->setData(record(2, true, 0, 2, url));

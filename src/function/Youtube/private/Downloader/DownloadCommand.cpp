@@ -3,6 +3,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/ProxySetting.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -11,6 +12,11 @@ namespace DownloadCommand {
 QString ffmpegProgram()
 {
     return QStringLiteral("/usr/bin/ffmpeg");
+}
+
+QString ffprobeProgram()
+{
+    return QDir(ffmpegFolder()).filePath(QStringLiteral("ffprobe"));
 }
 
 QString ffmpegFolder()

@@ -14,6 +14,7 @@ namespace DownloadCommand {
 
 // Debian's ffmpeg; ffprobe sits beside it.
 QString ffmpegProgram();
+QString ffprobeProgram();
 // The folder "--ffmpeg-location" names: the one holding ffmpeg and ffprobe.
 QString ffmpegFolder();
 

@@ -11,7 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTime>
+#include <QVector>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -63,6 +65,15 @@ QJsonObject jobToJson(const DownloadItem& j)
     return o;
 }
 
+// One job's entry, laid out as it stands in the whole document's array.
+QByteArray entryText(const DownloadItem& job)
+{
+    QByteArray text = QJsonDocument(jobToJson(job)).toJson(QJsonDocument::Indented);
+    text.chop(1);
+    text.replace('\n', "\n        ");
+    return "        " + text;
+}
+
 int intOf(const QJsonObject& o, const char* key)
 {
     return o.value(QLatin1String(key)).toInt(0);
@@ -89,10 +100,7 @@ DownloadingStore::DownloadingStore(QObject* parent) : QObject(parent)
 
 DownloadingStore::~DownloadingStore()
 {
-    if (m_writeTimer.isActive()) {
-        m_writeTimer.stop();
-        writeNow();
-    }
+    shutDown();
 }
 
 QString DownloadingStore::filePath()
@@ -103,10 +111,15 @@ QString DownloadingStore::filePath()
 void DownloadingStore::watch(DownloadItem* job)
 {
     // Progress and the start both arrive from a worker; the temp folder is
-    // made right before doStarted.
-    connect(job, &DownloadItem::doProgress, this, &DownloadingStore::scheduleWrite, Qt::QueuedConnection);
-    connect(job, &DownloadItem::doStarted, this, &DownloadingStore::scheduleWrite, Qt::QueuedConnection);
-    connect(job, &DownloadItem::doFinish, this, &DownloadingStore::scheduleWrite, Qt::QueuedConnection);
+    // made right before doStarted. The job's entry is taken again when the
+    // list is next written.
+    const auto changed = [this, job] {
+        m_changed.insert(job);
+        scheduleWrite();
+    };
+    connect(job, &DownloadItem::doProgress, this, changed, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doStarted, this, changed, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doFinish, this, changed, Qt::QueuedConnection);
     // An owner that destroys a listed job without removing it first must
     // not leave a dangling entry behind.
     // The pointer is kept as it was given: a QObject that is being
@@ -114,6 +127,8 @@ void DownloadingStore::watch(DownloadItem* job)
     connect(job, &QObject::destroyed, this, [this, job](QObject*) {
         const int before = m_items.size();
         m_items.removeAll(job);
+        m_entries.remove(quintptr(job));
+        m_changed.remove(job);
         if (m_items.size() != before)
             writeNow();
     });
@@ -127,7 +142,11 @@ void DownloadingStore::unwatch(DownloadItem* job)
 void DownloadingStore::add(const QList<DownloadItem*>& list)
 {
     for (DownloadItem* job : list) {
-        if (!job || m_items.contains(job) || job->isLiveStream)
+        if (!job || job->isLiveStream)
+            continue;
+        // A listed job comes again after its format has changed.
+        takeEntry(job);
+        if (m_items.contains(job))
             continue;
         job->removeTempOnDestroy = false;
         m_items.append(job);
@@ -146,8 +165,11 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
         const int i = m_items.indexOf(job);
         if (i >= 0) {
             m_items.removeAt(i);
-            if (!m_items.contains(job))
+            if (!m_items.contains(job)) {
                 unwatch(job);
+                m_entries.remove(quintptr(job));
+                m_changed.remove(job);
+            }
         }
     }
     if (!list.isEmpty())
@@ -161,15 +183,33 @@ void DownloadingStore::clear()
         unwatch(job);
     }
     m_items.clear();
+    m_changed.clear();
     writeNow();
 }
 
 void DownloadingStore::release()
 {
+    // The last list is taken whole: nothing may be missing from it.
+    for (DownloadItem* job : qAsConst(m_items))
+        takeEntry(job);
     writeNow();
     for (DownloadItem* job : qAsConst(m_items))
         unwatch(job);
     m_items.clear();
+    m_changed.clear();
+    flush();
+}
+
+void DownloadingStore::flush()
+{
+    m_writer.flush();
+}
+
+void DownloadingStore::shutDown()
+{
+    if (m_writeTimer.isActive())
+        writeNow();
+    m_writer.shutDown();
 }
 
 void DownloadingStore::scheduleWrite()
@@ -188,29 +228,40 @@ void DownloadingStore::writeNow()
     m_writeTimer.stop();
     if (m_keepUnreadable)
         return;
-    write(m_items);
+    for (DownloadItem* job : qAsConst(m_changed))
+        if (m_items.contains(job))
+            takeEntry(job);
+    m_changed.clear();
+    DownloadingWriter::Change change;
+    change.path = filePath();
+    change.order.reserve(m_items.size());
+    for (const DownloadItem* job : qAsConst(m_items))
+        change.order.append(quintptr(job));
+    change.entries = std::exchange(m_entries, {});
+    m_writer.post(std::move(change));
+}
+
+void DownloadingStore::takeEntry(const DownloadItem* job)
+{
+    m_entries.insert(quintptr(job), entryText(*job));
 }
 
 QByteArray DownloadingStore::document(const QList<DownloadItem*>& items)
 {
-    QJsonArray jobs;
-    for (const DownloadItem* j : items)
-        jobs.append(jobToJson(*j));
-    QJsonObject root;
-    root.insert(QStringLiteral("Downloadings"), jobs);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QVector<QByteArray> texts;
+    texts.reserve(items.size());
+    for (const DownloadItem* job : items)
+        texts.append(entryText(*job));
+    QVector<const QByteArray*> entries;
+    entries.reserve(texts.size());
+    for (const QByteArray& text : qAsConst(texts))
+        entries.append(&text);
+    return DownloadingWriter::document(entries);
 }
 
 bool DownloadingStore::write(const QList<DownloadItem*>& items)
 {
-    const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString why;
-    if (!AtomicWrite::writeFile(path, document(items), &why, {}, AtomicWrite::TellUser)) {
-        qWarning() << "cannot write the list of unfinished downloads" << path << why;
-        return false;
-    }
-    return true;
+    return DownloadingWriter::writeDocument(filePath(), document(items));
 }
 
 void DownloadingStore::setAside(const QByteArray& data, const QString& why)

@@ -1,6 +1,7 @@
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
+#include "function/Youtube/private/Downloader/MediaCheck.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
 
@@ -29,6 +30,17 @@ const QRegularExpression kFormatUnavailable(QStringLiteral("requested format (?:
 
 // A ".f<id>.<ext>" stream of a merge, not the merged file.
 const QRegularExpression kStreamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
+
+// The steps after the download that write the media anew and put the copy
+// in its place ("[Metadata] Adding metadata to ...").
+const QRegularExpression kRewritingStep(QStringLiteral(
+    "^\\[(?:Metadata|Merger|ExtractAudio|EmbedThumbnail|EmbedSubtitle|VideoRemuxer|VideoConvertor|ModifyChapters|Fixup\\w*)\\] "));
+
+// The end of one download: "[download] 100% of ~  92.68KiB in 00:00:00",
+// and the units of its size, each 1024 times the one before.
+const QRegularExpression kDownloadedSize(QStringLiteral("100(?:\\.0+)?% of ~?\\s*([0-9.]+)\\s*(B|KiB|MiB|GiB|TiB)\\b"));
+const QStringList kSizeUnits = {QStringLiteral("B"), QStringLiteral("KiB"), QStringLiteral("MiB"), QStringLiteral("GiB"),
+                                QStringLiteral("TiB")};
 
 // Python's words for a failed system call: "[Errno 28] No space left ...".
 const QRegularExpression kErrno(QStringLiteral("\\[Errno (\\d+)\\]"));
@@ -168,9 +180,19 @@ FolderFault ItemDownloader::localFault(const QString& errorText, DownloadItem::F
     // the download, which writes the file anew (a merge into a full drive
     // may say no more than "Conversion failed!"). An HTTP error or a page
     // that is gone is the site's, whatever the drive holds.
-    const bool stepFailed = m_stepErrorSaid || (m_runError && m_completed);
+    // A file the downloader called finished and that is cut was cut while
+    // it was written, or the server cut it: the folder shows which.
+    const bool stepFailed = m_stepErrorSaid || (m_runError && m_completed) || m_cutFound;
     if (!noTemp && said == FolderFault::None && !stepFailed)
         return FolderFault::None;
+    // A step writes its copy of the media beside it: a drive that cannot
+    // hold both let the copy end where the drive was full (ffmpeg says so,
+    // but ends well, and the cut copy took the media's place).
+    if (m_cutFound && m_rewritten && m_downloadedBytes > 0 && !noTemp) {
+        const qint64 free = FolderFaults::freeBytes(temp);
+        if (free >= 0 && free < 2 * m_downloadedBytes)
+            return FolderFault::NoSpace;
+    }
     // A missing file or a refusal may concern anything the downloader
     // touched: the folder itself tells whether it is to blame, or the output
     // folder when the temp folder could not be made or is gone.
@@ -230,6 +252,9 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_harmlessError = false;
     m_stepErrorSaid = false;
     m_runError = false;
+    m_downloadedBytes = 0;
+    m_rewritten = false;
+    m_cutFound = false;
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
@@ -431,8 +456,10 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     std::unique_lock l(m_jobLock);
     const QString tempName = m_job->tempFileNameSafe();
     const QString folder = m_job->tempFilePathSafe();
-    if (!tempName.isEmpty() && QFileInfo(tempName).isFile())
-        return result;
+    if (!tempName.isEmpty() && QFileInfo(tempName).isFile()) {
+        l.unlock();
+        return confirmWhole();
+    }
 
     // A merge into another container names its file after the template
     // ("temp.mp4.mkv"): the downloader said where it went.
@@ -443,8 +470,10 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
             const QString target = QDir(folder).filePath(QStringLiteral("temp.") + ext);
             if (merged.absoluteFilePath() == target || QFile::rename(merged.absoluteFilePath(), target)) {
                 m_job->setTempFileExt(ext);
-                if (QFileInfo(m_job->tempFileNameSafe()).isFile())
-                    return result;
+                if (QFileInfo(m_job->tempFileNameSafe()).isFile()) {
+                    l.unlock();
+                    return confirmWhole();
+                }
             }
         }
     }
@@ -462,6 +491,45 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     }
     l.unlock();
     return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
+}
+
+int ItemDownloader::confirmWhole()
+{
+    // A recording ends where it was stopped or where its source ended.
+    if (m_live)
+        return DownloadItem::DownloadSuccess;
+    QStringList files;
+    {
+        std::unique_lock l(m_jobLock);
+        files << m_job->tempFileNameSafe();
+        const DownloadMedia* m = m_job->chosenMedia();
+        const QString folder = m_job->tempFilePathSafe();
+        for (int part = 2; m && part <= m_partCount; ++part)
+            files << QDir(folder).filePath(QStringLiteral("temp_part%1.%2").arg(part).arg(m->tarExt));
+    }
+    // The analysis gives the length of the whole video, not of one part.
+    const qint64 analysed = m_partCount == 1 ? m_mediaDuration : 0;
+    for (const QString& file : qAsConst(files)) {
+        if (!isMediaFile(file) || !QFileInfo(file).isFile())
+            continue;
+        const MediaCheck::Result r = MediaCheck::check(file, analysed, [this] { return m_stopRequested.load(); });
+        if (m_stopRequested.load())
+            return DownloadItem::DownloadStopped;
+        if (r.verdict == MediaCheck::Verdict::Unchecked) {
+            qWarning() << "the finished file could not be checked; it is taken as whole:" << file << r.detail;
+            continue;
+        }
+        if (!MediaCheck::isCut(r.verdict))
+            continue;
+        qWarning() << "the downloader called the file finished, but it is not whole:" << file << r.detail;
+        m_cutFound = true;
+        // A step's copy is no beginning of the media that a next run could
+        // go on from: it fetches the media again.
+        if (m_rewritten && QFile::remove(file))
+            qInfo() << "the cut copy of a step after the download removed:" << file;
+        return DownloadItem::DownloadInterrupted;
+    }
+    return DownloadItem::DownloadSuccess;
 }
 
 bool ItemDownloader::keepMedia(int exitCode)
@@ -553,6 +621,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_errorSaid = false;
         m_harmlessError = false;
         m_stepErrorSaid = false;
+        m_downloadedBytes = 0;
+        m_rewritten = false;
         process.start(QIODevice::ReadOnly);
         const bool running = process.waitForStarted(30000);
         qDebug() << "ProcessState" << process.state();
@@ -732,6 +802,8 @@ void ItemDownloader::analyseOutputLine(const QString& line)
             withJob([&fi](DownloadItem& j) { j.setDestination(fi.baseName(), fi.suffix()); });
         }
     }
+    if (kRewritingStep.match(line).hasMatch() && !line.contains(QLatin1String("There aren't any")))
+        m_rewritten = true;
     const int merger = line.indexOf(QLatin1String("[Merger] Merging formats into"));
     if (merger >= 0) {
         QString rest = line.mid(merger + 29).trimmed();
@@ -766,6 +838,12 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         }
         if (!media)
             return;      // a subtitle or thumbnail has ended, not a stream
+        const QRegularExpressionMatch size = kDownloadedSize.match(line);
+        if (size.hasMatch()) {
+            const double bytes = size.captured(1).toDouble() * std::pow(1024.0, kSizeUnits.indexOf(size.captured(2)));
+            if (std::isfinite(bytes) && bytes < 1e18)
+                m_downloadedBytes += qint64(bytes);
+        }
         {
             // An ended stream proves data came, however fast it was.
             m_started = true;

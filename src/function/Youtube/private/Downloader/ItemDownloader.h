@@ -132,6 +132,9 @@ private:
     void detachLocked();
     bool waitForStart();
     int decideResult(const QString& errorText, int exitCode);
+    // The result of a run the downloader ended well: success only when the
+    // media it hands over is whole.
+    int confirmWhole();
     bool keepMedia(int exitCode);
     // Media with data lies in the job's temp folder.
     bool hasMedia();
@@ -187,6 +190,12 @@ private:
     bool m_harmlessError = false;
     bool m_stepErrorSaid = false;
     bool m_runError = false;
+    // Of the downloader's last attempt: the bytes its media downloads came
+    // to (0: not told), and whether a step after them wrote the media anew.
+    qint64 m_downloadedBytes = 0;
+    bool m_rewritten = false;
+    // The media the downloader called finished is not whole.
+    bool m_cutFound = false;
     // Why the launcher could not be installed for this run; None when it was.
     FolderFault m_launcherFault = FolderFault::None;
     int m_partCount = 1;

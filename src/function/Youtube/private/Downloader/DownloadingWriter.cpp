@@ -1,0 +1,134 @@
+#include "function/Youtube/private/Downloader/DownloadingWriter.h"
+
+#include "shell/AtomicWrite.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+DownloadingWriter::~DownloadingWriter()
+{
+    shutDown();
+}
+
+void DownloadingWriter::post(Change change)
+{
+    std::unique_lock l(m_lock);
+    if (m_ended) {
+        l.unlock();
+        write(change);
+        return;
+    }
+    if (m_pending) {
+        for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it)
+            m_next.entries.insert(it.key(), it.value());
+        m_next.order = std::move(change.order);
+        m_next.path = std::move(change.path);
+    } else {
+        m_next = std::move(change);
+        m_pending = true;
+    }
+    const bool start = !m_started;
+    m_started = true;
+    l.unlock();
+    m_changed.notify_all();
+    if (start)
+        FencedThread::start();
+}
+
+void DownloadingWriter::flush()
+{
+    std::unique_lock l(m_lock);
+    m_changed.wait(l, [this] { return !m_pending && !m_writing; });
+}
+
+void DownloadingWriter::shutDown()
+{
+    bool started;
+    {
+        std::lock_guard l(m_lock);
+        if (m_ended)
+            return;
+        m_ended = true;
+        started = m_started;
+    }
+    m_changed.notify_all();
+    if (started)
+        FencedThread::wait();
+}
+
+void DownloadingWriter::run()
+{
+    const RunFence fence(this);
+    for (;;) {
+        Change change;
+        {
+            std::unique_lock l(m_lock);
+            m_changed.wait(l, [this] { return m_pending || m_ended; });
+            if (!m_pending)
+                return;
+            change = std::move(m_next);
+            m_next = Change();
+            m_pending = false;
+            m_writing = true;
+        }
+        write(change);
+        {
+            std::lock_guard l(m_lock);
+            m_writing = false;
+        }
+        m_changed.notify_all();
+    }
+}
+
+void DownloadingWriter::write(const Change& change)
+{
+    for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it)
+        m_entries.insert(it.key(), it.value());
+    QVector<const QByteArray*> entries;
+    entries.reserve(change.order.size());
+    for (quintptr job : change.order) {
+        const auto entry = m_entries.constFind(job);
+        if (entry != m_entries.constEnd())
+            entries.append(&entry.value());
+        else
+            qWarning() << "a listed download has no entry to write";
+    }
+    writeDocument(change.path, document(entries));
+    // Jobs no longer listed are forgotten.
+    if (m_entries.size() > change.order.size()) {
+        const QSet<quintptr> listed(change.order.cbegin(), change.order.cend());
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = listed.contains(it.key()) ? std::next(it) : m_entries.erase(it);
+    }
+}
+
+QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& entries)
+{
+    static const QByteArray head = "{\n    \"Downloadings\": [\n";
+    static const QByteArray tail = "    ]\n}\n";
+    int size = head.size() + tail.size();
+    for (const QByteArray* e : entries)
+        size += e->size() + 2;
+    QByteArray doc;
+    doc.reserve(size);
+    doc += head;
+    for (int i = 0; i < entries.size(); ++i) {
+        doc += *entries.at(i);
+        doc += i + 1 < entries.size() ? ",\n" : "\n";
+    }
+    doc += tail;
+    return doc;
+}
+
+bool DownloadingWriter::writeDocument(const QString& path, const QByteArray& document)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString why;
+    if (!AtomicWrite::writeFile(path, document, &why, {}, AtomicWrite::TellUser)) {
+        qWarning() << "cannot write the list of unfinished downloads" << path << why;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Whether a media file the downloader called finished is whole. Neither the
+// downloader nor ffmpeg always says when it is not: a server that sends no
+// length and closes early leaves half a file behind a "100 %", and a step
+// whose copy runs into a full drive puts the cut copy in place and exits 0.
+// ffprobe (beside ffmpeg) opens the container and reads the packets at its
+// end, where a cut file has none; the file is never decoded.
+namespace MediaCheck {
+
+enum class Verdict {
+    Whole,        // read to its end, as long as its header and the analysis say
+    Unreadable,   // the container cannot be opened (an index that never came)
+    Cut,          // its data stops before what its index or header promises
+    Short,        // clearly shorter than the length the analysis gave
+    Unchecked,    // ffprobe could not run, was stopped or took too long
+};
+
+struct Result
+{
+    Verdict verdict = Verdict::Unchecked;
+    QString detail;     // for the log
+};
+
+// A verdict that keeps the file from being handed over as finished.
+bool isCut(Verdict v);
+
+using StopFn = std::function<bool()>;
+
+// Runs ffprobe (one run, a second one when nothing could be read from the
+// end) on the calling thread, which it blocks: never the GUI thread.
+// analysedSeconds: the length the analysis gave the video, 0 when none.
+// stop ends ffprobe's run at once (the result is then Unchecked).
+Result check(const QString& file, qint64 analysedSeconds, const StopFn& stop = StopFn(),
+             const QString& program = QString());
+
+// Longest a run may take before the file is taken as unchecked.
+constexpr int kTimeLimitMs = 60000;
+
+} // namespace MediaCheck

@@ -1,0 +1,154 @@
+#include "EngineTestEnv.h"
+
+#include "function/Youtube/private/Downloader/MediaCheck.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(MediaCheck::Verdict)
+
+// Debian's ffprobe on files ffmpeg makes here, whole and cut at several
+// points: every kind of file the downloads give passes whole, and a cut one
+// never does where its container shows it.
+class TstMediaCheck : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    bool make(const QStringList& args, const QString& name)
+    {
+        return EngineTestEnv::ffmpeg(args + QStringList{name}, m_dir.path());
+    }
+
+    // The first share of a file's bytes, as a server that closed early
+    // leaves it.
+    QString cutCopy(const QString& name, double share)
+    {
+        QFile whole(path(name));
+        if (!whole.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray data = whole.readAll();
+        const QString cut = path(QStringLiteral("cut%1-").arg(int(share * 100)) + name);
+        QFile out(cut);
+        if (!out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write(data.left(int(data.size() * share)));
+        return cut;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo(QStringLiteral("/usr/bin/ffprobe")).isExecutable())
+            QSKIP("no ffprobe");
+        QVERIFY(m_dir.isValid());
+        // Ten seconds, a key frame every second, with sound.
+        const QStringList av{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=44100", "-t", "10", "-g", "15"};
+        const QStringList a{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "10"};
+        const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k"};
+        QVERIFY(make(av + h264, QStringLiteral("end.mp4")));
+        QVERIFY(make(av + h264 + QStringList{"-movflags", "+faststart"}, QStringLiteral("front.mp4")));
+        QVERIFY(make(av + QStringList{"-c:v", "libvpx", "-deadline", "realtime", "-b:v", "200k", "-c:a", "libopus"},
+                     QStringLiteral("clip.webm")));
+        QVERIFY(make(av + h264, QStringLiteral("clip.mkv")));
+        QVERIFY(make(a + QStringList{"-c:a", "aac", "-b:a", "64k"}, QStringLiteral("end.m4a")));
+        QVERIFY(make(a + QStringList{"-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart"}, QStringLiteral("front.m4a")));
+        QVERIFY(make(a + QStringList{"-c:a", "libmp3lame", "-b:a", "64k"}, QStringLiteral("clip.mp3")));
+        // What a stream's download gives with the downloader's "--hls-use-mpegts".
+        QVERIFY(make(av + h264 + QStringList{"-f", "mpegts"}, QStringLiteral("stream.mp4")));
+        // A merge with a subtitle, and a thumbnail embedded as a picture.
+        QFile srt(path(QStringLiteral("en.srt")));
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,000 --> 00:00:02,000\nHello\n");
+        srt.close();
+        QVERIFY(make({"-i", "end.mp4", "-i", "en.srt", "-map", "0", "-map", "1", "-c", "copy", "-c:s", "srt"},
+                     QStringLiteral("subtitled.mkv")));
+        QVERIFY(make({"-f", "lavfi", "-i", "color=c=red:size=64x64", "-frames:v", "1"}, QStringLiteral("cover.png")));
+        QVERIFY(make({"-i", "end.mp4", "-i", "cover.png", "-map", "0", "-map", "1", "-c", "copy", "-c:v:1", "png",
+                      "-disposition:v:1", "attached_pic"},
+                     QStringLiteral("thumbnail.mp4")));
+        // Five seconds of the ten: what a step after the download makes of a
+        // cut file, whole in itself.
+        QVERIFY(make({"-i", "front.mp4", "-t", "5", "-c", "copy"}, QStringLiteral("half.mp4")));
+        QFile text(path(QStringLiteral("page.mp4")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("<html><body>Not here</body></html>\n");
+    }
+
+    void verdicts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("cut");          // share of the bytes kept, 1: whole
+        QTest::addColumn<int>("analysed");
+        QTest::addColumn<MediaCheck::Verdict>("verdict");
+
+        using V = MediaCheck::Verdict;
+        const QStringList kinds{"end.mp4", "front.mp4", "clip.webm", "clip.mkv", "end.m4a", "front.m4a", "clip.mp3"};
+        for (const QString& kind : kinds) {
+            QTest::addRow("%s whole", qPrintable(kind)) << kind << 1.0 << 0 << V::Whole;
+            QTest::addRow("%s whole, as long as analysed", qPrintable(kind)) << kind << 1.0 << 10 << V::Whole;
+        }
+        // An index at the end that never came: nothing to read at all.
+        for (const double share : {0.3, 0.6, 0.95}) {
+            QTest::addRow("end.mp4 cut at %d %%", int(share * 100)) << "end.mp4" << share << 0 << V::Unreadable;
+            QTest::addRow("end.m4a cut at %d %%", int(share * 100)) << "end.m4a" << share << 0 << V::Unreadable;
+        }
+        // An index at the front, or a header that states the length: the
+        // data stops before it.
+        for (const double share : {0.3, 0.6, 0.95}) {
+            for (const char* kind : {"front.mp4", "front.m4a", "clip.webm", "clip.mkv"})
+                QTest::addRow("%s cut at %d %%", kind, int(share * 100)) << kind << share << 0 << V::Cut;
+        }
+        // An MP3's header counts its frames.
+        QTest::newRow("clip.mp3 cut at 30 %") << "clip.mp3" << 0.3 << 0 << V::Cut;
+        QTest::newRow("clip.mp3 cut at 60 %") << "clip.mp3" << 0.6 << 0 << V::Cut;
+        // Other files the downloads make, whole.
+        QTest::newRow("stream saved as MPEG-TS") << "stream.mp4" << 1.0 << 10 << V::Whole;
+        QTest::newRow("merge with a subtitle") << "subtitled.mkv" << 1.0 << 10 << V::Whole;
+        QTest::newRow("embedded thumbnail") << "thumbnail.mp4" << 1.0 << 10 << V::Whole;
+        // The analysis gives whole seconds, rounded either way.
+        QTest::newRow("analysed a second longer") << "front.mp4" << 1.0 << 11 << V::Whole;
+        QTest::newRow("whole in itself, half the analysed length") << "half.mp4" << 1.0 << 10 << V::Short;
+        QTest::newRow("whole in itself, no length analysed") << "half.mp4" << 1.0 << 0 << V::Whole;
+        QTest::newRow("an error page under a media name") << "page.mp4" << 1.0 << 0 << V::Unreadable;
+    }
+
+    void verdicts()
+    {
+        QFETCH(QString, file);
+        QFETCH(double, cut);
+        QFETCH(int, analysed);
+        QFETCH(MediaCheck::Verdict, verdict);
+        const QString checked = cut < 1.0 ? cutCopy(file, cut) : path(file);
+        QVERIFY(QFileInfo(checked).isFile());
+        const MediaCheck::Result r = MediaCheck::check(checked, analysed);
+        QVERIFY2(r.verdict == verdict, qPrintable(QStringLiteral("verdict %1: %2").arg(int(r.verdict)).arg(r.detail)));
+        QCOMPARE(MediaCheck::isCut(r.verdict), verdict != MediaCheck::Verdict::Whole);
+    }
+
+    // Without ffprobe, or stopped, nothing is known: the file is not failed.
+    void uncheckedWhenItCannotRun_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("no ffprobe") << "/nonexistent/ffprobe" << false;
+        QTest::newRow("not a program") << "/etc/hostname" << false;
+        QTest::newRow("stopped") << "" << true;
+    }
+
+    void uncheckedWhenItCannotRun()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, stopped);
+        const QString cut = cutCopy(QStringLiteral("end.mp4"), 0.5);
+        const MediaCheck::Result r = MediaCheck::check(cut, 0, [stopped] { return stopped; }, program);
+        QVERIFY2(r.verdict == MediaCheck::Verdict::Unchecked, qPrintable(r.detail));
+        QVERIFY(!MediaCheck::isCut(r.verdict));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMediaCheck)
+#include "tst_mediacheck.moc"
