@@ -68,6 +68,22 @@ private:
         m_server.addFile(QStringLiteral("/en.json"), description(tools), "application/json");
     }
 
+    // Unlike QTRY_*, which waits twice as long again before it reports a
+    // failure, this one fails when the wait is over.
+    template<typename Condition>
+    static bool waitFor(Condition condition)
+    {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+
+    // The page takes the news of a row or of the engine in queued calls
+    // posted beside the row's own, or the engine's report: once the row has
+    // changed or the report is out, the page's answer is already on its way.
+    static void takeQueuedNews()
+    {
+        QCoreApplication::sendPostedEvents();
+    }
+
     CNorVideoDlItem* addRow(DownloaderForm& page, const QString& title, const QString& path)
     {
         auto* r = new CNorVideoDlItem(page.downloadList(), PageTestEnv::task(title, path), true);
@@ -109,7 +125,8 @@ private slots:
     void cleanup()
     {
         QVERIFY(m_guard->powerOffs == 0);
-        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), kWaitMs);
+        QVERIFY2(waitFor([this] { return EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(); }),
+                 qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
     }
 
     void emptyStartShowsTheWelcomePage()
@@ -333,35 +350,40 @@ private slots:
         const QImage idle = f->downloadStacked->grab().toImage();
 
         QTest::mouseClick(a->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_stop, kWaitMs);
+        QVERIFY(waitFor([a] { return a->isDownloading(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
         QVERIFY(f->btn_stopAll->isVisible());
         QVERIFY(!f->btn_dowloadAll->isVisible());
         QVERIFY(f->downloadStacked->grab().toImage() != idle);
 
         // A second row joins; pausing the first leaves "stop" while the second runs.
         QTest::mouseClick(b->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(b->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([b] { return b->isDownloading(); }));
         QTest::mouseClick(a->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([a] { return !a->isDownloading(); }));
+        takeQueuedNews();
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
 
-        // Nothing downloads any more: "download" again.
+        // Nothing downloads any more: "download" again, with the engine's report.
+        QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
         QTest::mouseClick(b->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!b->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_download, kWaitMs);
+        QVERIFY(waitFor([b, &ended] { return !b->isDownloading() && !ended.isEmpty(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
         QCOMPARE(f->downloadStacked->grab().toImage(), idle);
 
         // Resumed with its icon: "stop" once more.
         QTest::mouseClick(a->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_stop, kWaitMs);
+        QVERIFY(waitFor([a] { return a->isDownloading(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
         DialogAnswerer answerer;
         answerer.press("MsgDialog", QStringLiteral("btn_0"));
         QTest::mouseClick(f->btn_stopAll, Qt::LeftButton);
         QVERIFY(answerer.allAnswered());
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
-        QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([a] { return !a->isDownloading(); }));
         page.clearDownloadList();
     }
 
@@ -381,13 +403,15 @@ private slots:
         QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
         QVERIFY(PageTestEnv::holdUntil(started, kWaitMs));
         disconnect(told);
-        QTRY_VERIFY_WITH_TIMEOUT(r->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([r] { return r->isDownloading(); }));
         // The page hears of a start in the same turn as the row does.
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
 
+        QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
         QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!r->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_download, kWaitMs);
+        QVERIFY(waitFor([r, &ended] { return !r->isDownloading() && !ended.isEmpty(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
         page.clearDownloadList();
     }
 
