@@ -69,7 +69,8 @@ private:
     }
 
     // Unlike QTRY_*, which waits twice as long again before it reports a
-    // failure, this one fails when the wait is over.
+    // failure, this one fails when the wait is over. Before a comparison its
+    // result is left to the comparison, which shows both sides.
     template<typename Condition>
     static bool waitFor(Condition condition)
     {
@@ -218,8 +219,8 @@ private slots:
         CNorVideoDlItem* r = addRow(page, QStringLiteral("Pictured"), QStringLiteral("/delay/p"));
         r->downloadItem()->thumbnail = m_server.url(QStringLiteral("/thumb.png")).toString();
         page.downloadList()->selectFirst(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!r->mediaForm()->PosterWidget->pictureLabel()->isHidden(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.form()->PhotoFrame->pictureLabel()->isHidden(), kWaitMs);
+        QVERIFY(waitFor([&] { return !r->mediaForm()->PosterWidget->pictureLabel()->isHidden(); }));
+        QVERIFY(waitFor([&] { return !page.form()->PhotoFrame->pictureLabel()->isHidden(); }));
 
         // A picture for a row that is not current leaves the preview alone.
         CNorVideoDlItem* other = addRow(page, QStringLiteral("Other"), QStringLiteral("/delay/q"));
@@ -227,7 +228,7 @@ private slots:
         m_server.addFile(QStringLiteral("/thumb2.png"), png, "image/png");
         page.form()->PhotoFrame->clear();
         ImageDownloader::instance()->getImage(other->downloadItem()->thumbnail);
-        QTRY_VERIFY_WITH_TIMEOUT(!other->mediaForm()->PosterWidget->pictureLabel()->isHidden(), kWaitMs);
+        QVERIFY(waitFor([&] { return !other->mediaForm()->PosterWidget->pictureLabel()->isHidden(); }));
         QVERIFY(page.form()->PhotoFrame->pictureLabel()->isHidden());
         page.clearDownloadList();
     }
@@ -289,7 +290,7 @@ private slots:
         CNorVideoDlItem* b = addRow(page, QStringLiteral("B"), QStringLiteral("/slow/b"));
         page.startAllDownloads();
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading() && b->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([&] { return a->isDownloading() && b->isDownloading(); }));
         {
             // No, then yes.
             DialogAnswerer answerer;
@@ -308,8 +309,8 @@ private slots:
         {
             QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
             DialogAnswerer none;
-            QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading() && !b->isDownloading(), kWaitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(ended.count() >= 1, kWaitMs);
+            QVERIFY(waitFor([&] { return !a->isDownloading() && !b->isDownloading(); }));
+            QVERIFY(waitFor([&] { return ended.count() >= 1; }));
             // The page takes the report queued; let it arrive.
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
@@ -319,7 +320,7 @@ private slots:
         QCOMPARE(a->lastResultCode(), int(DownloadItem::DownloadStopped));
         // Start all takes the stopped rows again, then clean all is asked.
         page.startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([&] { return a->isDownloading(); }));
         {
             DialogAnswerer answerer;
             answerer.press("MsgDialog", QStringLiteral("btn_0"));
@@ -449,19 +450,21 @@ private slots:
         QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
         QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
         if (stopByUser) {
-            QTRY_VERIFY_WITH_TIMEOUT(rows.first()->isCompleted() && rows.last()->isDownloading(), kWaitMs);
+            QVERIFY(waitFor([&] { return rows.first()->isCompleted() && rows.last()->isDownloading(); }));
             answerer.press("MsgDialog", QStringLiteral("btn_0"));
             QTest::mouseClick(page.form()->btn_stopAll, Qt::LeftButton);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(ended.count() >= 1, kWaitMs);
+        QVERIFY(waitFor([&] { return ended.count() >= 1; }));
         // The page takes the report queued; let it arrive.
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         if (selected < 0) {
             QVERIFY2(m_guard->fileManager.isEmpty(), qPrintable(m_guard->fileManager.value(0).folder));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(m_guard->fileManager.size(), 1, kWaitMs);
+            waitFor([&] { return m_guard->fileManager.size() == 1; });
+            QCOMPARE(m_guard->fileManager.size(), 1);
             const FileManager::Request r = m_guard->fileManager.first();
             QCOMPARE(r.kind, FileManager::Request::ShowItems);
             const QString first = rows.first()->firstOutputFile();
@@ -533,11 +536,12 @@ private slots:
         });
         answerer.press("MsgDialog", QStringLiteral("btn_1"));
         page.startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+        QVERIFY(waitFor([&] { return answerer.allAnswered(); }));
         QVERIFY(listed.contains(QStringLiteral("Broken <title>")));
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen.at(1).className, QStringLiteral("MsgDialog"));
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QCOMPARE(r->lastResultCode(), int(DownloadItem::DownloadFailed));
         QVERIFY(!UIBaseData::instance()->isShutdownRequested());
         QCOMPARE(m_guard->powerOffs, 0);
@@ -568,19 +572,20 @@ private slots:
         DialogAnswerer answerer;
         QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
         for (CNorVideoDlItem* r : qAsConst(rows))
-            QTRY_VERIFY_WITH_TIMEOUT(r->isCompleted(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(holder->isDownloading(), kWaitMs);
+            QVERIFY(waitFor([&] { return r->isCompleted(); }));
+        QVERIFY(waitFor([&] { return holder->isDownloading(); }));
         // The finished rows have had their news before the batch ends.
         QCoreApplication::processEvents();
         answerer.press("MsgDialog", QStringLiteral("btn_1"));
         QTest::mouseClick(holder->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+        QVERIFY(waitFor([&] { return answerer.allAnswered(); }));
         QVERIFY(!answerer.hasFailed());
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).className, QStringLiteral("MsgDialog"));
         for (CNorVideoDlItem* r : qAsConst(rows))
             QCOMPARE(r->lastResultCode(), int(DownloadItem::DownloadSuccess));
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QVERIFY(!UIBaseData::instance()->isShutdownRequested());
         QCOMPARE(m_guard->powerOffs, 0);
         EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
@@ -602,8 +607,9 @@ private slots:
         DialogAnswerer answerer;
         answerer.run("FileListDialog", [](QWidget*) { ::raise(SIGTERM); });
         QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        QVERIFY(waitFor([&] { return answerer.allAnswered(); }));
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(done->isCompleted());
