@@ -119,6 +119,15 @@ bool DownloaderForm::isDownloading()
     return false;
 }
 
+bool DownloaderForm::hasPendingDownloads()
+{
+    QUxListWidget* list = downloadList();
+    for (int i = 0; i < list->count(); ++i)
+        if (Youtube::instance()->isDownloadPending(row(i)->downloadItem()))
+            return true;
+    return false;
+}
+
 UrlAnalyserDialog* DownloaderForm::urlAnalyser()
 {
     if (!m_urlAnalyser) {
@@ -390,11 +399,13 @@ void DownloaderForm::followRow(QObject* child)
             return;
         // Queued after the row's own slots, which set its flags.
         connect(r->downloadItem(), &DownloadItem::doStarted, this, [this] {
-            if (isDownloading()) {
-                ui->downloadStacked->setCurrentWidget(ui->page_stop);
-                m_batchStopped = false;
-            }
+            if (isDownloading())
+                showRunning();
         }, Qt::QueuedConnection);
+        // A start in the turn the row was made, before this connection (the
+        // page starts the rows it adds while others run), went unheard.
+        if (Youtube::instance()->isDownloadPending(r->downloadItem()))
+            showRunning();
         // The task may go with its row before the news arrives.
         QPointer<DownloadItem> task(r->downloadItem());
         connect(r->downloadItem(), &DownloadItem::doFinish, this, [this, task](int result, const QStringList& files) {
@@ -405,6 +416,12 @@ void DownloaderForm::followRow(QObject* child)
                 m_batchFaults.append({task->title, fault, task->localFaultPlaceSafe()});
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
+}
+
+void DownloaderForm::showRunning()
+{
+    ui->downloadStacked->setCurrentWidget(ui->page_stop);
+    m_batchStopped = false;
 }
 
 void DownloaderForm::on_btn_stopAll_clicked()
@@ -551,7 +568,12 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
                               entries, false, UIBaseData::instance()->mainWindow());
         dialog.exec();
     }
-    ui->downloadStacked->setCurrentWidget(ui->page_download);
+    // The report comes queued: rows started since the batch ended (the
+    // page starts what it adds while "stop" shows) run on, and the end of
+    // the downloads, with its shut-down question, is theirs.
+    const bool runningOn = hasPendingDownloads();
+    if (!runningOn)
+        ui->downloadStacked->setCurrentWidget(ui->page_download);
     // The program is ending (the window's loop was quit under it): no file
     // manager and no shut-down question outlive it.
     if (Signals::terminationRequested())
@@ -566,7 +588,7 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
         && SettingsStore::instance()->value(QStringLiteral("setting/openFolder")) == QLatin1String("true"))
         openCompletedFolder(done);
     // A batch the user stopped reports no file; nobody waits for its end.
-    if (successedFiles.isEmpty() && failedFiles.isEmpty())
+    if (runningOn || (successedFiles.isEmpty() && failedFiles.isEmpty()))
         return;
     if (SettingsStore::instance()->value(QStringLiteral("setting/shutdown")) == QLatin1String("true"))
         UIBaseData::askAutoShutdown();

@@ -47,6 +47,9 @@ public:
     void stopAllDownloads(bool remove);
     // Whether a row is downloading now.
     bool isDownloading();
+    // Whether the engine holds a row's task, queued or running: it knows
+    // of a start before the row and the page have heard of it.
+    bool hasPendingDownloads();
     // At the end of the program: stops the downloads and hands the
     // unfinished rows to the engine's store for the next run, once.
     void releaseDownloads();
@@ -115,6 +118,7 @@ private:
     // the big button into "stop" as start all does, and the files it
     // finishes count for the batch's end.
     void followRow(QObject* row);
+    void showRunning();
     void openCompletedFolder(const QStringList& files);
     // The failed-files window's entry for a title: its shown name, and the
     // cause after it when a folder is to blame (the output folder, or the

@@ -2,10 +2,16 @@
 // through the real ffmpeg on a one-second test source, give a file of that
 // codec that decodes cleanly. Hardware rows: every private option the
 // builder writes is one the encoder's own help names.
+//
+// The time goes to ffmpeg's start (some 200 libraries) and to the slow
+// encoders, so the sources are small, and rows whose options come out the
+// same (a plain form that ignores the rate mode, every stream copy) share
+// one encode.
 #include "function/marbleto_library/arguments/util/arguments.h"
 #include "function/marbleto_library/arguments/util/codec_registry.h"
 #include "function/marbleto_library/arguments/util/util.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -41,9 +47,10 @@ const Case kCases[] = {
     {"pcm", 2, "wav", "pcm_s16le"}, {"adpcm", 2, "caf", "adpcm_ima_qt"}, {"opus", 2, "opus", "opus"},
 };
 
+// One ffmpeg command and the option sets that built it.
 struct Run
 {
-    QString name;
+    QStringList names;
     QStringList args;
     QString source;
     QString output;
@@ -52,7 +59,9 @@ struct Run
     QString failure;
 };
 
-QString runFfmpeg(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+// Empty when the program ran and ended with 0; else why not. quiet: a word
+// on the error stream fails it too.
+QString runFfmpeg(const QString& program, const QStringList& args, QByteArray* out = nullptr, bool quiet = false)
 {
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
@@ -62,7 +71,7 @@ QString runFfmpeg(const QString& program, const QStringList& args, QByteArray* o
     if (out)
         *out = p.readAllStandardOutput();
     const QByteArray err = p.readAllStandardError();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || (quiet && !err.trimmed().isEmpty()))
         return QString::fromLocal8Bit(err.right(600));
     return QString();
 }
@@ -101,7 +110,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_video, m_video288, m_audio;
+    QString m_video, m_videoQcif, m_audio;
     QSet<QString> m_encoders;
 };
 
@@ -112,13 +121,15 @@ void TestEncodersFfmpeg::initTestCase()
     media_congfig_global_init();
     m_encoders = availableEncoders();
     m_video = m_dir.filePath("src.mkv");
-    m_video288 = m_dir.filePath("src288.mkv");
+    m_videoQcif = m_dir.filePath("srcqcif.mkv");
     m_audio = m_dir.filePath("src.wav");
+    // A second of 25 frames spans the builders' shortest group of pictures
+    // (12); H.263 takes only its standard sizes.
     const QStringList common{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
-    QCOMPARE(runFfmpeg("/usr/bin/ffmpeg", common + QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1",
+    QCOMPARE(runFfmpeg("/usr/bin/ffmpeg", common + QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1",
                                                                  "-c:v", "ffv1", m_video}), QString());
-    QCOMPARE(runFfmpeg("/usr/bin/ffmpeg", common + QStringList{"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25:duration=1",
-                                                                 "-c:v", "ffv1", m_video288}), QString());
+    QCOMPARE(runFfmpeg("/usr/bin/ffmpeg", common + QStringList{"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25:duration=1",
+                                                                 "-c:v", "ffv1", m_videoQcif}), QString());
     QCOMPARE(runFfmpeg("/usr/bin/ffmpeg", common + QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=1",
                                                                  "-ac", "2", m_audio}), QString());
 }
@@ -126,6 +137,7 @@ void TestEncodersFfmpeg::initTestCase()
 void TestEncodersFfmpeg::builtOptionsEncode()
 {
     QList<Run> runs;
+    QHash<QString, int> runOf;     // the whole command, its run
     QStringList skipped;
     for (const Case& c : kCases) {
         const codec_descriptor* d = codec_find(c.row, c.type);
@@ -166,17 +178,23 @@ void TestEncodersFfmpeg::builtOptionsEncode()
                         QVERIFY2(args[i + 1].endsWith('k'), qPrintable(args.join(' ')));
                 }
                 Run r;
-                r.name = QStringLiteral("%1 kind %2 %3").arg(c.row).arg(kind).arg(byQuality ? "quality" : "bitrate");
                 r.args = args;
                 r.video = c.type == 1;
                 const bool h263 = QString(c.row).contains("263") && QString(c.row) != "sorenson h.263";
-                r.source = !r.video ? m_audio : h263 ? m_video288 : m_video;
-                r.output = m_dir.filePath(QStringLiteral("out_%1.%2").arg(runs.size()).arg(c.ext));
+                r.source = !r.video ? m_audio : h263 ? m_videoQcif : m_video;
+                const QString ext = kind == ENCODER_COPY ? QStringLiteral("mkv") : QString(c.ext);
                 // The mpeg1 row's plain form writes MPEG-2.
                 r.probedCodec = kind == ENCODER_COPY ? QString() : encoder == "mpeg2video" ? encoder : QString(c.probedCodec);
-                if (kind == ENCODER_COPY) {
-                    r.output = m_dir.filePath(QStringLiteral("out_%1.mkv").arg(runs.size()));
+                const QString name = QStringLiteral("%1 kind %2 %3").arg(c.row).arg(kind).arg(byQuality ? "quality" : "bitrate");
+                const QString command = QStringList{r.source, args.join(' '), ext, r.probedCodec}.join('|');
+                const auto same = runOf.constFind(command);
+                if (same != runOf.constEnd()) {
+                    runs[*same].names << name;
+                    continue;
                 }
+                r.names << name;
+                r.output = m_dir.filePath(QStringLiteral("out_%1.%2").arg(runs.size()).arg(ext));
+                runOf.insert(command, runs.size());
                 runs << r;
             }
         }
@@ -193,14 +211,22 @@ void TestEncodersFfmpeg::builtOptionsEncode()
             r.failure = runFfmpeg("/usr/bin/ffmpeg", args);
             if (!r.failure.isEmpty())
                 continue;
+            // Decoding every frame to count them: an error on the way is a
+            // word on the error stream.
             QByteArray probed;
-            r.failure = runFfmpeg("/usr/bin/ffprobe", {"-v", "error", "-select_streams", r.video ? "v:0" : "a:0",
-                                                       "-show_entries", "stream=codec_name", "-of", "default=nw=1:nk=1", r.output}, &probed);
-            probed = probed.split('\n').value(0);
-            if (r.failure.isEmpty() && !r.probedCodec.isEmpty() && probed.trimmed() != r.probedCodec.toUtf8())
-                r.failure = QStringLiteral("codec %1").arg(QString::fromUtf8(probed.trimmed()));
-            if (r.failure.isEmpty())
-                r.failure = runFfmpeg("/usr/bin/ffmpeg", {"-nostdin", "-v", "error", "-xerror", "-i", r.output, "-f", "null", "-"});
+            r.failure = runFfmpeg("/usr/bin/ffprobe", {"-v", "error", "-count_frames", "-select_streams", r.video ? "v:0" : "a:0",
+                                                       "-show_entries", "stream=codec_name,nb_read_frames", "-of", "default=nw=1", r.output},
+                                  &probed, true);
+            if (!r.failure.isEmpty())
+                continue;
+            QHash<QByteArray, QByteArray> fields;
+            for (const QByteArray& line : probed.split('\n'))
+                if (line.contains('='))
+                    fields.insert(line.left(line.indexOf('=')), line.mid(line.indexOf('=') + 1).trimmed());
+            if (!r.probedCodec.isEmpty() && fields.value("codec_name") != r.probedCodec.toUtf8())
+                r.failure = QStringLiteral("codec %1").arg(QString::fromUtf8(fields.value("codec_name")));
+            else if (fields.value("nb_read_frames").toInt() < 1)
+                r.failure = QStringLiteral("no frame decoded: ") + QString::fromUtf8(probed);
         }
     };
     std::vector<std::thread> pool;
@@ -209,12 +235,14 @@ void TestEncodersFfmpeg::builtOptionsEncode()
     for (auto& t : pool)
         t.join();
     QStringList failures;
+    int checked = 0;
     for (const Run& r : runs) {
+        checked += r.names.size();
         if (!r.failure.isEmpty())
-            failures << r.name + " [" + r.args.join(' ') + "]: " + r.failure;
+            failures << r.names.join(", ") + " [" + r.args.join(' ') + "]: " + r.failure;
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
-    QVERIFY(runs.size() > 60);
+    QVERIFY(checked > 60);
 }
 
 void TestEncodersFfmpeg::hardwareOptionsAreKnown_data()

@@ -7,13 +7,17 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/YoutubePrivate.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QStringList>
+#include <QThread>
 #include <QtGlobal>
+
+#include <atomic>
 
 namespace PageTestEnv {
 
@@ -46,6 +50,19 @@ inline QStringList storedTitles()
     for (const QJsonValue& v : a)
         titles << v.toObject().value(QStringLiteral("title")).toString();
     return titles;
+}
+
+// Keeps the interface thread from its events, as a loaded machine may,
+// until another thread sets flag; false when that took longer than ms.
+inline bool holdUntil(const std::atomic<bool>& flag, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!flag.load()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 // Debug lines, kept while a Capture lives.

@@ -29,6 +29,7 @@
 #include <QOpenGLWidget>
 #include <QTextEdit>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <memory>
 
@@ -65,6 +66,23 @@ private:
                              .arg(m_server.url(QStringLiteral("/en.json")).toString()).toUtf8(),
                          "application/json");
         m_server.addFile(QStringLiteral("/en.json"), description(tools), "application/json");
+    }
+
+    // Unlike QTRY_*, which waits twice as long again before it reports a
+    // failure, this one fails when the wait is over. Before a comparison its
+    // result is left to the comparison, which shows both sides.
+    template<typename Condition>
+    static bool waitFor(Condition condition)
+    {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+
+    // The page takes the news of a row or of the engine in queued calls
+    // posted beside the row's own, or the engine's report: once the row has
+    // changed or the report is out, the page's answer is already on its way.
+    static void takeQueuedNews()
+    {
+        QCoreApplication::sendPostedEvents();
     }
 
     CNorVideoDlItem* addRow(DownloaderForm& page, const QString& title, const QString& path)
@@ -108,7 +126,8 @@ private slots:
     void cleanup()
     {
         QVERIFY(m_guard->powerOffs == 0);
-        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), kWaitMs);
+        QVERIFY2(waitFor([this] { return EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(); }),
+                 qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
     }
 
     void emptyStartShowsTheWelcomePage()
@@ -200,8 +219,8 @@ private slots:
         CNorVideoDlItem* r = addRow(page, QStringLiteral("Pictured"), QStringLiteral("/delay/p"));
         r->downloadItem()->thumbnail = m_server.url(QStringLiteral("/thumb.png")).toString();
         page.downloadList()->selectFirst(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!r->mediaForm()->PosterWidget->pictureLabel()->isHidden(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.form()->PhotoFrame->pictureLabel()->isHidden(), kWaitMs);
+        QVERIFY(waitFor([&] { return !r->mediaForm()->PosterWidget->pictureLabel()->isHidden(); }));
+        QVERIFY(waitFor([&] { return !page.form()->PhotoFrame->pictureLabel()->isHidden(); }));
 
         // A picture for a row that is not current leaves the preview alone.
         CNorVideoDlItem* other = addRow(page, QStringLiteral("Other"), QStringLiteral("/delay/q"));
@@ -209,7 +228,7 @@ private slots:
         m_server.addFile(QStringLiteral("/thumb2.png"), png, "image/png");
         page.form()->PhotoFrame->clear();
         ImageDownloader::instance()->getImage(other->downloadItem()->thumbnail);
-        QTRY_VERIFY_WITH_TIMEOUT(!other->mediaForm()->PosterWidget->pictureLabel()->isHidden(), kWaitMs);
+        QVERIFY(waitFor([&] { return !other->mediaForm()->PosterWidget->pictureLabel()->isHidden(); }));
         QVERIFY(page.form()->PhotoFrame->pictureLabel()->isHidden());
         page.clearDownloadList();
     }
@@ -271,7 +290,7 @@ private slots:
         CNorVideoDlItem* b = addRow(page, QStringLiteral("B"), QStringLiteral("/slow/b"));
         page.startAllDownloads();
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading() && b->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([&] { return a->isDownloading() && b->isDownloading(); }));
         {
             // No, then yes.
             DialogAnswerer answerer;
@@ -290,8 +309,8 @@ private slots:
         {
             QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
             DialogAnswerer none;
-            QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading() && !b->isDownloading(), kWaitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(ended.count() >= 1, kWaitMs);
+            QVERIFY(waitFor([&] { return !a->isDownloading() && !b->isDownloading(); }));
+            QVERIFY(waitFor([&] { return ended.count() >= 1; }));
             // The page takes the report queued; let it arrive.
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
@@ -301,7 +320,7 @@ private slots:
         QCOMPARE(a->lastResultCode(), int(DownloadItem::DownloadStopped));
         // Start all takes the stopped rows again, then clean all is asked.
         page.startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([&] { return a->isDownloading(); }));
         {
             DialogAnswerer answerer;
             answerer.press("MsgDialog", QStringLiteral("btn_0"));
@@ -332,35 +351,68 @@ private slots:
         const QImage idle = f->downloadStacked->grab().toImage();
 
         QTest::mouseClick(a->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_stop, kWaitMs);
+        QVERIFY(waitFor([a] { return a->isDownloading(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
         QVERIFY(f->btn_stopAll->isVisible());
         QVERIFY(!f->btn_dowloadAll->isVisible());
         QVERIFY(f->downloadStacked->grab().toImage() != idle);
 
         // A second row joins; pausing the first leaves "stop" while the second runs.
         QTest::mouseClick(b->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(b->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([b] { return b->isDownloading(); }));
         QTest::mouseClick(a->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([a] { return !a->isDownloading(); }));
+        takeQueuedNews();
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
 
-        // Nothing downloads any more: "download" again.
+        // Nothing downloads any more: "download" again, with the engine's report.
+        QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
         QTest::mouseClick(b->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!b->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_download, kWaitMs);
+        QVERIFY(waitFor([b, &ended] { return !b->isDownloading() && !ended.isEmpty(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
         QCOMPARE(f->downloadStacked->grab().toImage(), idle);
 
         // Resumed with its icon: "stop" once more.
         QTest::mouseClick(a->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isDownloading(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(f->downloadStacked->currentWidget(), f->page_stop, kWaitMs);
+        QVERIFY(waitFor([a] { return a->isDownloading(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
         DialogAnswerer answerer;
         answerer.press("MsgDialog", QStringLiteral("btn_0"));
         QTest::mouseClick(f->btn_stopAll, Qt::LeftButton);
         QVERIFY(answerer.allAnswered());
         QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
-        QTRY_VERIFY_WITH_TIMEOUT(!a->isDownloading(), kWaitMs);
+        QVERIFY(waitFor([a] { return !a->isDownloading(); }));
+        page.clearDownloadList();
+    }
+
+    // A row started before the page has had a turn of its event loop since
+    // the row was made (the interface thread held up until the worker has
+    // started it, as on a loaded machine) turns the big button into "stop"
+    // all the same.
+    void rowStartedBeforeThePageTurnsShowsStop()
+    {
+        DownloaderForm page;
+        page.show();
+        Ui::DownloaderForm* f = page.form();
+        CNorVideoDlItem* r = addRow(page, QStringLiteral("Early"), QStringLiteral("/slow/early"));
+        std::atomic<bool> started{false};
+        const QMetaObject::Connection told = connect(r->downloadItem(), &DownloadItem::doStarted, this,
+                                                     [&started] { started.store(true); }, Qt::DirectConnection);
+        QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
+        QVERIFY(PageTestEnv::holdUntil(started, kWaitMs));
+        disconnect(told);
+        QVERIFY(waitFor([r] { return r->isDownloading(); }));
+        // The page hears of a start in the same turn as the row does.
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
+
+        QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
+        QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
+        QVERIFY(waitFor([r, &ended] { return !r->isDownloading() && !ended.isEmpty(); }));
+        takeQueuedNews();
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_download);
         page.clearDownloadList();
     }
 
@@ -398,19 +450,21 @@ private slots:
         QSignalSpy ended(Youtube::instance(), &Youtube::doDownloadFinished);
         QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
         if (stopByUser) {
-            QTRY_VERIFY_WITH_TIMEOUT(rows.first()->isCompleted() && rows.last()->isDownloading(), kWaitMs);
+            QVERIFY(waitFor([&] { return rows.first()->isCompleted() && rows.last()->isDownloading(); }));
             answerer.press("MsgDialog", QStringLiteral("btn_0"));
             QTest::mouseClick(page.form()->btn_stopAll, Qt::LeftButton);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(ended.count() >= 1, kWaitMs);
+        QVERIFY(waitFor([&] { return ended.count() >= 1; }));
         // The page takes the report queued; let it arrive.
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         if (selected < 0) {
             QVERIFY2(m_guard->fileManager.isEmpty(), qPrintable(m_guard->fileManager.value(0).folder));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(m_guard->fileManager.size(), 1, kWaitMs);
+            waitFor([&] { return m_guard->fileManager.size() == 1; });
+            QCOMPARE(m_guard->fileManager.size(), 1);
             const FileManager::Request r = m_guard->fileManager.first();
             QCOMPARE(r.kind, FileManager::Request::ShowItems);
             const QString first = rows.first()->firstOutputFile();
@@ -482,11 +536,12 @@ private slots:
         });
         answerer.press("MsgDialog", QStringLiteral("btn_1"));
         page.startAllDownloads();
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+        QVERIFY(waitFor([&] { return answerer.allAnswered(); }));
         QVERIFY(listed.contains(QStringLiteral("Broken <title>")));
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen.at(1).className, QStringLiteral("MsgDialog"));
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QCOMPARE(r->lastResultCode(), int(DownloadItem::DownloadFailed));
         QVERIFY(!UIBaseData::instance()->isShutdownRequested());
         QCOMPARE(m_guard->powerOffs, 0);
@@ -517,19 +572,20 @@ private slots:
         DialogAnswerer answerer;
         QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
         for (CNorVideoDlItem* r : qAsConst(rows))
-            QTRY_VERIFY_WITH_TIMEOUT(r->isCompleted(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(holder->isDownloading(), kWaitMs);
+            QVERIFY(waitFor([&] { return r->isCompleted(); }));
+        QVERIFY(waitFor([&] { return holder->isDownloading(); }));
         // The finished rows have had their news before the batch ends.
         QCoreApplication::processEvents();
         answerer.press("MsgDialog", QStringLiteral("btn_1"));
         QTest::mouseClick(holder->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+        QVERIFY(waitFor([&] { return answerer.allAnswered(); }));
         QVERIFY(!answerer.hasFailed());
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen.at(0).className, QStringLiteral("MsgDialog"));
         for (CNorVideoDlItem* r : qAsConst(rows))
             QCOMPARE(r->lastResultCode(), int(DownloadItem::DownloadSuccess));
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QVERIFY(!UIBaseData::instance()->isShutdownRequested());
         QCOMPARE(m_guard->powerOffs, 0);
         EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
@@ -551,8 +607,9 @@ private slots:
         DialogAnswerer answerer;
         answerer.run("FileListDialog", [](QWidget*) { ::raise(SIGTERM); });
         QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        QVERIFY(waitFor([&] { return answerer.allAnswered(); }));
+        waitFor([&] { return page.form()->downloadStacked->currentWidget() == page.form()->page_download; });
+        QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_download);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(done->isCompleted());

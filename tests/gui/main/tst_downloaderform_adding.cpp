@@ -10,14 +10,18 @@
 #include "PlatformGuard.h"
 
 #include "ui_DownloaderForm.h"
+#include "ui_mediadlitemform.h"
 
+#include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "function/Youtube/private/YoutubePrivate.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
 
 #include <QPushButton>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
@@ -97,13 +101,14 @@ private:
     }
 
     // count rows of one kind put straight into the list and the engine.
-    QList<CNorVideoDlItem*> fill(DownloaderForm& page, int count, bool live, const QString& prefix)
+    QList<CNorVideoDlItem*> fill(DownloaderForm& page, int count, bool live, const QString& prefix,
+                                 const QString& folder = QStringLiteral("/slow/"))
     {
         QList<QUxItemBase*> rows;
         QList<CNorVideoDlItem*> out;
         QList<DownloadItem*> tasks;
         for (int i = 0; i < count; ++i) {
-            DownloadItem t = PageTestEnv::task(prefix + QString::number(i), QStringLiteral("/slow/%1%2").arg(prefix).arg(i));
+            DownloadItem t = PageTestEnv::task(prefix + QString::number(i), folder + prefix + QString::number(i));
             t.isLiveStream = live;
             auto* r = new CNorVideoDlItem(page.downloadList(), t, true);
             rows << r;
@@ -317,6 +322,50 @@ private slots:
         if (!old.isEmpty() && (ordinaryAfter + liveAfter) < oldCount)
             for (const QString& t : PageTestEnv::storedTitles())
                 QVERIFY2(!t.startsWith(QLatin1String("old")), qPrintable(t));
+        empty(page);
+    }
+
+    // The last batch ends in the same turn in which the page, still showing
+    // "stop", takes a selection and starts it at once: the old batch's
+    // report comes after the new rows' start. The big button keeps "stop"
+    // while they run, and the shut-down question waits for their end.
+    void reportOfTheLastBatchAfterANewStartKeepsStop()
+    {
+        EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("true"));
+        const auto shutdownOff = qScopeGuard(
+            [] { EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false")); });
+        DownloaderForm page;
+        page.show();
+        Ui::DownloaderForm* f = page.form();
+        // Two items: a list's entries download slowly, a single page's would not.
+        select(2, 0);
+        fill(page, 1, false, QStringLiteral("ending"), QStringLiteral("/ok/"));
+        std::atomic<bool> ended{false};
+        const QMetaObject::Connection told = connect(yt()->privatePart()->downloads(), &DownloadThread::doDownloadFinished,
+                                                     this, [&ended] { ended.store(true); }, Qt::DirectConnection);
+        QSignalSpy reported(yt(), &Youtube::doDownloadFinished);
+        DialogAnswerer none;
+        page.startAllDownloads();
+        // The batch ends and its report is on its way; the page has not seen it.
+        QVERIFY(PageTestEnv::holdUntil(ended, kWaitMs));
+        disconnect(told);
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
+
+        PageTestEnv::Capture capture;
+        page.doAfterUrlAnalysis(1);
+        QVERIFY(capture.lines().contains(QStringLiteral("is run add new source")));
+        QCOMPARE(page.downloadList()->count(), 3);
+        CNorVideoDlItem* fresh = page.row(1);
+        QTRY_VERIFY_WITH_TIMEOUT(fresh->isDownloading(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), kWaitMs);
+        QCOMPARE(reported.first().at(0).toStringList(), QStringList{QStringLiteral("ending0")});
+        // The page takes the report queued; let it arrive.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(page.row(0)->isCompleted());
+        QVERIFY(fresh->isDownloading());
+        QCOMPARE(f->downloadStacked->currentWidget(), f->page_stop);
+        QVERIFY2(!none.hasFailed(), qPrintable(none.failures().join(QLatin1Char('\n'))));
         empty(page);
     }
 

@@ -156,21 +156,32 @@ private slots:
     void failuresAreNotCached_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("404 with picture body") << "/missing.png";
-        QTest::newRow("500") << "/fail.png";
-        QTest::newRow("50 MB announced") << "/huge-announced";
-        QTest::newRow("50 MB unannounced") << "/huge-unannounced";
+        QTest::addColumn<bool>("askedDuringDownload");   // the worker has already taken the queued picture
+        for (bool during : {false, true}) {
+            const char* when = during ? "asked during a download" : "asked before the queue starts";
+            QTest::addRow("404 with picture body, %s", when) << "/missing.png" << during;
+            QTest::addRow("500, %s", when) << "/fail.png" << during;
+            QTest::addRow("50 MB announced, %s", when) << "/huge-announced" << during;
+            QTest::addRow("50 MB unannounced, %s", when) << "/huge-unannounced" << during;
+        }
     }
     void failuresAreNotCached()
     {
         QFETCH(QString, path);
+        QFETCH(bool, askedDuringDownload);
         ImageDownloader dl(m_store.get());
         QSignalSpy spy(&dl, &ImageDownloader::doImgDownloadFinished);
         // A failing priority address is tried once and the queue moves on.
+        // A picture the worker has taken already (on a loaded machine it may
+        // take it before the priority address is asked for) comes first.
+        const int smallBefore = m_srv.requestCount("/small.png");
         dl.download(url("/small.png"));
+        if (askedDuringDownload)
+            QVERIFY(QTest::qWaitFor([&] { return m_srv.requestCount("/small.png") > smallBefore; }, 10000));
         QVERIFY(dl.getImage(url(path)).isNull());
         QVERIFY(spy.wait(10000));
         QCOMPARE(signalledUrls(spy), QStringList{url("/small.png")});
+        QVERIFY(QTest::qWaitFor([&] { return m_srv.requestCount(path) >= 1; }, 10000));
         // (Qt's HTTP layer may itself resend a request whose connection it
         // dropped, so the count is exact only where the server answered.)
         const bool answered = !path.startsWith("/huge");

@@ -593,7 +593,10 @@ private slots:
                 times.removeFirst();      // the analysis, answered
             return times;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!refused().isEmpty(), 120000);
+        // A failing QTRY waits twice its time again, past Qt Test's limit
+        // for a function: this wait fails when its time is over.
+        QVERIFY2(QTest::qWaitFor([&] { return !refused().isEmpty(); }, 120000),
+                 qPrintable(QStringLiteral("no refused request; %1 requests in all").arg(m_server.requests().size())));
         // The measure is ten seconds of the server's clock from the first
         // refusal; the download goes on until it is stopped.
         const QDateTime first = refused().first();
@@ -607,7 +610,7 @@ private slots:
         QVERIFY(report.isEmpty());
 
         dt.stop(job.get(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+        QVERIFY2(QTest::qWaitFor([&] { return report.count() == 1; }, kWaitMs), qPrintable(QString::number(report.count())));
         for (const QString& seg : QDir(m_media + QStringLiteral("/live")).entryList({QStringLiteral("*.ts")}))
             m_server.removeRoute(QStringLiteral("/busy/hls/") + seg);
         m_server.removeRoute(QStringLiteral("/busy/file.mp4"));

@@ -264,7 +264,10 @@ private slots:
 
             addAddress(p, url("/feed.xml"), true);
             QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == 2, kWaitMs);
-            QStringList titles = storedTitles();
+            // The program writes its list on a thread of its own, a moment
+            // after the rows change.
+            QStringList titles;
+            QTest::qWaitFor([&] { titles = storedTitles(); return titles.size() == 3; }, kWaitMs);
             QCOMPARE(titles.size(), 3);
 
             // The third clip is gone from the site; download all.
@@ -301,7 +304,7 @@ private slots:
             const QString folders = p.ask(QStringLiteral("folders"));
             QVERIFY2(folders.startsWith(QStringLiteral("folders ") + QDir(m_output).absolutePath())
                          && !folders.contains(QLatin1Char(';')), qPrintable(folders));
-            titles = storedTitles();
+            QTest::qWaitFor([&] { titles = storedTitles(); return titles.size() == 1; }, kWaitMs);
             QCOMPARE(titles.size(), 1);
             QVERIFY(titles.first().startsWith(QLatin1String("Third clip")));
 
