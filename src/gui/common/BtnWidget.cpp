@@ -1,6 +1,7 @@
 #include "gui/common/BtnWidget.h"
 
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/InkRoom.h"
 
 #include <QEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QVariant>
+#include <cmath>
 
 namespace {
 const char* const kSuffixes[5] = {"_nor", "_hover", "_down", "_checked", "_dis"};
@@ -272,8 +274,25 @@ void BtnWidget::fitToText()
     const int tw = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
     const int w = tw + UIBaseData::scaled(float(space.width())) + UIBaseData::scaled(float(pic.width())) + 2;
     const int h = UIBaseData::scaled(float(pic.height()));
+    // The line is centred in its row, whose design height a CJK line (its
+    // fallback font's glyphs reach past the interface font's) outgrows.
+    const int designLine = int(std::trunc(m_textLabel->baseSize().height() * double(UIBaseData::instance()->scale())));
+    m_textLabel->setMinimumHeight(qMax(designLine, InkRoom::neededSize(m_textLabel).height()));
+    m_fitsText = true;
+    m_fitting = true;
     resize(w, h);
     setMinimumSize(w, h);
+    m_fitting = false;
+}
+
+void BtnWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A rescale walk gives the button its design size after its picture's
+    // resize fitted it (on a shown window, at once): the design width,
+    // scaled, is narrower than the scaled font's text.
+    if (m_fitsText && !m_fitting)
+        fitToText();
 }
 
 bool BtnWidget::eventFilter(QObject* watched, QEvent* event)

@@ -64,6 +64,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void findParts();
@@ -81,6 +82,9 @@ private:
     QWidget* m_spaceWidget = nullptr;
     QLabel* m_textLabel = nullptr;
     bool m_animateSpace = false;
+    // Sized to its text: kept so through every later resize.
+    bool m_fitsText = false;
+    bool m_fitting = false;
     // Normal, hover, pressed, disabled, and the current one.
     QString m_textColors[5];
     QString m_backgroundColors[5];

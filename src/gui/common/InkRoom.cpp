@@ -1,10 +1,12 @@
 #include "InkRoom.h"
 
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxTpTextIllus.h"
 
 #include <QAbstractButton>
 #include <QLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -81,19 +83,46 @@ Watcher* watcher()
     return &w;
 }
 
+// Where the rescale walk puts a design span (the same factor and
+// rounding), grown to need about its centre; false when the span holds it.
+bool grownSpan(int basePos, int baseSize, int need, int* start, int* size)
+{
+    const double f = double(UIBaseData::instance()->scale());
+    const int design = int(baseSize * f);
+    if (baseSize <= 0 || need <= design)
+        return false;
+    const double centre = std::floor(basePos * f + 0.5) + design / 2.0;
+    *size = need;
+    *start = int(std::floor(centre - need / 2.0 + 0.5));
+    return true;
+}
+
+const char* const kPanelGrows = "inkRoomPanelGrows";
+
 void fitPanel(QWidget* panel)
 {
     const QVariant pos = panel->property("basePos");
-    const int baseHeight = panel->baseSize().height();
-    if (!panel->layout() || !pos.isValid() || baseHeight <= 0)
+    if (!panel->layout() || !pos.isValid())
         return;
-    // Where the rescale walk puts it: the same factor and rounding.
-    const double f = double(UIBaseData::instance()->scale());
-    const int design = int(baseHeight * f);
-    const int need = qMax(design, panel->layout()->minimumSize().height());
-    const double centre = std::floor(pos.toPoint().y() * f + 0.5) + design / 2.0;
-    const QRect want(panel->x(), int(std::floor(centre - need / 2.0 + 0.5)), panel->width(), need);
-    if (need > design && panel->geometry() != want)
+    const Qt::Orientations grows = Qt::Orientations(panel->property(kPanelGrows).toInt());
+    const QSize base = panel->baseSize();
+    const QSize need = panel->layout()->minimumSize();
+    const QPoint at = pos.toPoint();
+    QRect want = panel->geometry();
+    int start = 0;
+    int size = 0;
+    bool grown = false;
+    if ((grows & Qt::Horizontal) && grownSpan(at.x(), base.width(), need.width(), &start, &size)) {
+        want.setX(start);
+        want.setWidth(size);
+        grown = true;
+    }
+    if ((grows & Qt::Vertical) && grownSpan(at.y(), base.height(), need.height(), &start, &size)) {
+        want.setY(start);
+        want.setHeight(size);
+        grown = true;
+    }
+    if (grown && panel->geometry() != want)
         panel->setGeometry(want);
 }
 
@@ -217,16 +246,72 @@ void update(QWidget* w)
     const QVariant set = w->property(kSetMinimum);
     if (!set.isValid() || set.toSize() != w->minimumSize())
         w->setProperty(kDesignMinimum, w->minimumSize());
-    const QSize minimum = w->property(kDesignMinimum).toSize().expandedTo(neededSize(w));
+    // Where a base size gives it, the design minimum is that size at the
+    // interface factor, as the rescale walk sets it: a walk that sets the
+    // very minimum last laid over it cannot be told apart from no walk.
+    QSize design = w->property(kDesignMinimum).toSize();
+    const QSize base = w->baseSize();
+    const double f = double(UIBaseData::instance()->scale());
+    if (base.width() > 0)
+        design.setWidth(int(base.width() * f));
+    if (base.height() > 0)
+        design.setHeight(int(base.height() * f));
+    const QSize minimum = design.expandedTo(neededSize(w));
     w->setProperty(kSetMinimum, minimum);
     if (w->minimumSize() != minimum)
         w->setMinimumSize(minimum);
 }
 
-void keepPanel(QWidget* panel)
+QString elidedToFit(const QLabel* label, const QString& text, int width)
+{
+    // Elided by advance, the text with its ellipsis can paint wider than
+    // the room asked for: narrowed until its ink and a free column fit.
+    const QFontMetrics fm = label->fontMetrics();
+    for (int w = width - 1;; --w) {
+        const QString shown = fm.elidedText(text, Qt::ElideRight, qMax(w, 0));
+        if (w <= 0 || CUxTpTextIllus::paintedWidth(fm, shown) < width)
+            return shown;
+    }
+}
+
+namespace {
+
+const char* const kElidedText = "inkRoomElidedText";
+const char* const kElidedWidth = "inkRoomElidedWidth";
+
+void fitElided(QWidget* w)
+{
+    auto* l = static_cast<QLabel*>(w);
+    const QVariant text = l->property(kElidedText);
+    if (!text.isValid())
+        return;
+    int room = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+    const int design = l->property(kElidedWidth).toInt();
+    if (design > 0)
+        room = qMin(room, UIBaseData::scaled(float(design)));
+    const QString shown = elidedToFit(l, text.toString(), room);
+    if (l->text() != shown)
+        l->setText(shown);
+}
+
+}   // namespace
+
+void keepElided(QLabel* label, const QString& text, int designWidth)
+{
+    if (!label)
+        return;
+    static Watcher watcher(&fitElided, {QEvent::FontChange, QEvent::Resize});
+    label->setProperty(kElidedText, text);
+    label->setProperty(kElidedWidth, designWidth);
+    label->installEventFilter(&watcher);
+    fitElided(label);
+}
+
+void keepPanel(QWidget* panel, Qt::Orientations grows)
 {
     if (!panel)
         return;
+    panel->setProperty(kPanelGrows, int(grows));
     // A rescale sets the design size and place anew.
     static Watcher watcher(&fitPanel, {QEvent::LayoutRequest, QEvent::Show, QEvent::Resize, QEvent::Move});
     panel->installEventFilter(&watcher);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <Qt>
 
 class QLabel;
 class QWidget;
@@ -23,8 +24,16 @@ void keepLines(QLabel* label);
 void update(QWidget* w);
 // The size w's current text needs, its frame and margins included.
 QSize neededSize(const QWidget* w);
+// text elided at its right end until its ink as label paints it, and a
+// free column, fit width.
+QString elidedToFit(const QLabel* label, const QString& text, int width);
+// label shows text elided to fit its room, and at most designWidth design
+// pixels at the interface factor when that is given; elided again whenever
+// its font or size changes (a rescale sets them after the text).
+void keepElided(QLabel* label, const QString& text, int designWidth = -1);
 // A panel placed by its design geometry ("basePos" and base size) whose
-// layout holds kept texts: it takes the height its layout needs where
-// that is more than its design height, centred on its design line.
-void keepPanel(QWidget* panel);
+// layout holds kept texts: it takes the height (and, when asked, the
+// width) its layout needs where that is more than its design size,
+// centred on its design place.
+void keepPanel(QWidget* panel, Qt::Orientations grows = Qt::Vertical);
 }

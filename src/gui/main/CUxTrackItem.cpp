@@ -4,6 +4,7 @@
 #include "ui_trackitem.h"
 
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxTpTextIllus.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 
 CUxTrackItem::CUxTrackItem(const QString& text, bool checked, int index, CUxTracksListBox* box, int maxNameWidth)
     : QUxItemBase(box->listWidget()), ui(new Ui::trackitem), m_box(box), m_rowIndex(index), m_maxNameWidth(maxNameWidth)
@@ -67,15 +69,24 @@ bool CUxTrackItem::eventFilter(QObject* watched, QEvent* event)
 int CUxTrackItem::layoutRow()
 {
     QFont font(UIBaseData::instance()->fontFamily());
-    font.setPixelSize(12);
-    const QString name = ui->TrackNameLab->toolTip();
-    int width = QFontMetrics(font).horizontalAdvance(name);
-    if (m_maxNameWidth >= 0 && m_maxNameWidth < width) {
-        width = m_maxNameWidth;
-        ui->TrackNameLab->setText(QFontMetrics(font).elidedText(name, Qt::ElideMiddle, width));
-    }
     font.setPixelSize(UIBaseData::scaled(12.0f));
     ui->TrackNameLab->setFont(font);
+    // Measured in the font the label paints with, and its design width
+    // taken back from that: the design font's width, scaled, fell short
+    // of the scaled font's text where its size rounds up (13 px at 1.042).
+    const double f = double(UIBaseData::instance()->scale());
+    const QFontMetrics fm = ui->TrackNameLab->fontMetrics();
+    const QString name = ui->TrackNameLab->toolTip();
+    const auto designWidth = [f](int px) { return int(std::ceil(px / f - 1e-6)); };
+    QString shown = name;
+    int width = designWidth(CUxTpTextIllus::paintedWidth(fm, name) + 1);
+    if (m_maxNameWidth >= 0 && m_maxNameWidth < width) {
+        width = m_maxNameWidth;
+        const int room = UIBaseData::scaled(float(width));
+        for (int w = room - 1; w > 0 && CUxTpTextIllus::paintedWidth(fm, shown) >= room; --w)
+            shown = fm.elidedText(name, Qt::ElideMiddle, w);
+    }
+    ui->TrackNameLab->setText(shown);
     ui->TrackNameLab->setBaseSize(width, 20);
     ui->TrackNameLab->resize(UIBaseData::scaledSize(QSize(width, 20)));
     setBasePos(ui->TrackNameLab, QPoint(24, 0));

@@ -12,6 +12,7 @@
 #include "gui/accounts/CUxDlLog.h"
 #include "gui/accounts/CUxSubscribeDialog.h"
 #include "gui/accounts/YoutubeAccount.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/SmallButtons.h"
 #include "gui/common/cuxupdate.h"
@@ -26,7 +27,6 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
@@ -164,10 +164,9 @@ void DownloaderForm::refreshOutputPath()
 
 void DownloaderForm::showOutputPath(const QString& folder)
 {
-    QFont font(UIBaseData::instance()->fontFamily());
-    font.setPixelSize(UIBaseData::scaled(ui->folder_path->property("baseFontSize").toFloat()));
-    const QString elided = QFontMetrics(font).elidedText(folder, Qt::ElideRight, UIBaseData::scaled(290));
-    ui->folder_path->setText(elided);
+    // Elided in the font the label paints with, which a rescale sets after
+    // the text: a family's plain font measured another width.
+    InkRoom::keepElided(ui->folder_path, folder, 290);
 }
 
 void DownloaderForm::chooseFolder(const QString& key, bool show)

@@ -10,6 +10,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/CUxCircleBtn.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/RowParts.h"
 #include "shell/ImageDownloader.h"
 
@@ -71,9 +72,12 @@ void setCountLooks(CUxCircleBtn* count, bool selected, bool enabled)
         const char* sheet;
         QColor colour;
     };
+    // On the selected strip only white reads at 4.5:1 (4.8:1 on its blue),
+    // as the title does there in every state: the count of a locked
+    // chooser stays white, and its hidden arrow shows the lock.
     static const Looks looks[2][2] = {
         {{"color:rgba(96,96,96,128);", QColor(96, 96, 96, 128)}, {"color:\"#434652\";", QColor(0x43, 0x46, 0x52)}},
-        {{"color:rgba(255,255,255,154);", QColor(255, 255, 255, 154)}, {"color:\"#ffffff\";", QColor(Qt::white)}},
+        {{"color:\"#ffffff\";", QColor(Qt::white)}, {"color:\"#ffffff\";", QColor(Qt::white)}},
     };
     const Looks& l = looks[selected][enabled];
     count->setStyleSheet(RowParts::sharedSheet(QLatin1String(l.sheet)));
@@ -361,14 +365,7 @@ void CNorVideoDlItem::refreshInfo()
     QLabel* res = form ? form->labResolution : liveForm->labResolution;
     QLabel* sz = form ? form->labSize : liveForm->labSize;
 
-    // Elided by advance, the text with its ellipsis can paint wider than
-    // the room asked for: narrowed until its ink and a free column fit.
-    const int room = title->width() - 1;
-    for (int w = room;; --w) {
-        const QString shown = UIBaseData::setElidedText(title, item.title, Qt::ElideRight, w);
-        if (w <= 0 || CUxTpTextIllus::paintedWidth(title->fontMetrics(), shown) <= room)
-            break;
-    }
+    title->setText(InkRoom::elidedToFit(title, item.title, title->width()));
     title->setToolTip(plainTip(item.title));
     UIBaseData::setElidedText(fmt, Youtube_Structure::shownValue(format.toUpper()), Qt::ElideRight, -1);
     fmt->setToolTip(plainTip(Youtube_Structure::shownValue(format)));

@@ -164,9 +164,8 @@ private slots:
         const QString shown = page.form()->folder_path->text();
         QVERIFY(shown.endsWith(QChar(0x2026)));
         QVERIFY(chosen.startsWith(shown.left(shown.size() - 1)));
-        QFont font(UIBaseData::instance()->fontFamily());
-        font.setPixelSize(UIBaseData::scaled(11));
-        QVERIFY(QFontMetrics(font).horizontalAdvance(shown) <= UIBaseData::scaled(290));
+        // As the label paints it, in its own font.
+        QVERIFY(page.form()->folder_path->fontMetrics().horizontalAdvance(shown) <= UIBaseData::scaled(290));
         QCOMPARE(UIBaseData::scaled(290), 435);
 
         // A cancelled chooser changes nothing.

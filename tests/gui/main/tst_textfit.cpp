@@ -1,13 +1,15 @@
-// What a user sees, at the factors screens give and in every interface
-// language: no label or button shows its text cut (its glyphs' bounds lie
-// inside the room its looks give it, and its painted ink touches no edge of
-// that room), and nothing is drawn outside its window. Real windows on a
-// private X display, with the interface font the program registers.
+// What a user sees, at the factors screens give (also after a move to a
+// screen of another factor) and in every interface language: no label or
+// button shows its text cut (its glyphs' bounds lie inside the room its
+// looks give it, and its painted ink touches no edge of that room), and
+// nothing is drawn outside its window. Real windows on a private X
+// display, with the interface font the program registers.
 //
 // Built once per group of windows (TW_TEXTFIT_GROUP), so the groups run side
 // by side.
 
 #include "DialogAnswerer.h"
+#include "FormSizes.h"
 #include "Legibility.h"
 #include "PictureFit.h"
 #include "PlatformGuard.h"
@@ -40,17 +42,20 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "gui/settings/SettingDialog.h"
 #include "gui/special/PopupForm/Unclassified/AboutDialog.h"
+#include "gui/special/PopupForm/Unclassified/ErrorDialog.h"
 #include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
 
 #include <QFontInfo>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTranslator>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -72,11 +77,11 @@ const double kCommonDpi[] = {100.0, 120.0};
 const char* const kWidest[] = {"en", "de"};
 const char* const kOthers[] = {"es", "fr", "it", "ja", "ko", "pt-pt", "zh-hans", "zh-hant"};
 
-const char* const kGroups[][6] = {
+const char* const kGroups[][7] = {
     {"pages", "home page", "download rows", nullptr},
-    {"analysis", "analysis window", nullptr},
+    {"analysis", "analysis window", "analysis window with an account", nullptr},
     {"settings", "settings", nullptr},
-    {"boxes", "message boxes", "update window", "about", "failed files", nullptr},
+    {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
 };
 
 // A task the fake downloader answers by its address: "/slow" runs for half
@@ -98,7 +103,9 @@ DownloadItem rowTask(int n, const QString& path)
 }
 
 #ifndef TW_TEXTFIT_REAL_ENGINE
-void fillModel()
+// Railways of the Alps: three items of three formats and five subtitles;
+// the second was downloaded before when downloaded names its file.
+void fillModel(const QString& downloaded = QString())
 {
     ScriptedEngine::reset();
     List l;
@@ -110,6 +117,11 @@ void fillModel()
         it.url = QStringLiteral("https://www.youtube.com/watch?v=r%1").arg(i);
         it.analysed = true;
         it.downloadState = 3;
+        if (i == 1 && !downloaded.isEmpty()) {
+            it.downloadState = 2;
+            it.status = YtbSkipped;
+            it.note = downloaded;
+        }
         for (const char* h : {"1080", "720", "360"}) {
             Media m;
             m.formatId = QString::number(100 + it.medias.size());
@@ -129,31 +141,6 @@ void fillModel()
 }
 #endif
 
-// Cuts this walk finds in places outside the windows it was written to
-// mend, each left to a change of its own: reported as warnings, so that a
-// new cut anywhere else fails. Window class, parent/object name, why, and
-// the languages it is cut in (all when none are named).
-struct Known
-{
-    const char* window;
-    const char* widget;
-    const char* why;
-    const char* languages = nullptr;
-};
-// A CJK line, laid out with the fallback font's taller ascent and descent,
-// is taller than these rows of fixed design height.
-const char* const kCjk = "ja ko zh-hans zh-hant";
-const Known kKnown[] = {
-    {"MainWindow", "widget_32/btnLinkToMp3", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/btnLinkDrovik", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/label_5", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/label_6", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_32/label_7", "a CJK line taller than the row", kCjk},
-    {"MainWindow", "widget_14/label_2", "the line, with its accents or CJK glyphs, taller than its row",
-     "fr ja ko zh-hans zh-hant"},
-    {"AboutDialog", "WidgetMain/lab_des", "wrapped lines reach the label's edges"},
-};
-
 // Pictures a window shows at their design size: window class,
 // parent/object name, design size, and whether it widens with its text.
 struct Picture
@@ -171,11 +158,39 @@ const Picture kPictures[] = {
     {"MsgDialog", "widget_15/btn_0", {124, 33}, true},
     {"FileListDialog", "widget_3/btn_close", {46, 24}},
     {"FileListDialog", "page_warning/widget_4", {34, 28}},
+    {"MainWindow", "quan/widget_31", {30, 30}},
+    {"MainWindow", "widget_32/pushButton", {9, 13}},
+    {"MainWindow", "widget_32/pushButton_3", {9, 13}},
     {"AboutDialog", "main/btn_close", {46, 24}},
     {"AboutDialog", "widget_2/widget_5", {72, 72}},
     {"AboutDialog", "widget_4/widget_10", {6, 6}},
     {"AboutDialog", "widget_13/widget_12", {18, 12}},
     {"CUxUpdate", "widget_3/widget_2", {72, 72}},
+    {"ErrorDialog", "widget_3/btn_close", {46, 24}},
+    {"ErrorDialog", "widget_log/icon_log", {142, 84}},
+    {"ErrorDialog", "widget_dump/icon_dump", {142, 84}},
+    {"ErrorDialog", "widget_zip/icon_zip", {142, 84}},
+    {"ErrorDialog", "icon_log_path_box/icon_log_path", {13, 14}},
+    {"ErrorDialog", "icon_log_file_box/icon_log_file", {13, 14}},
+    {"ErrorDialog", "icon_dump_path_box/icon_dump_path", {13, 14}},
+    {"ErrorDialog", "icon_dump_file_box/icon_dump_file", {13, 14}},
+    {"ErrorDialog", "icon_zip_path_box/icon_zip_path", {13, 14}},
+    {"ErrorDialog", "icon_zip_file_box/icon_zip_file", {13, 14}},
+    {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
+};
+
+// The designer forms of the windows: the sizes they give their widgets.
+const std::pair<const char*, const char*> kForms[] = {
+    {"MainWindow", "src/gui/main/MainWindow.ui"},
+    {"MainWindow", "src/gui/main/DownloaderForm.ui"},
+    {"UrlAnalyserDialog", "src/gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.ui"},
+    {"SettingDialog", "src/gui/settings/SettingDialog_Downloader.ui"},
+    {"SettingDialog", "src/gui/settings/SettingPage_Downloader.ui"},
+    {"MsgDialog", "src/gui/special/PopupForm/Unclassified/MsgDialog.ui"},
+    {"CUxUpdate", "src/gui/common/cuxupdate.ui"},
+    {"AboutDialog", "src/gui/special/PopupForm/Unclassified/AboutDialog.ui"},
+    {"FileListDialog", "src/gui/special/PopupForm/Unclassified/FileListDialog.ui"},
+    {"ErrorDialog", "src/gui/special/PopupForm/Unclassified/ErrorDialog.ui"},
 };
 
 QList<PictureFit::Expected> pictures(QWidget* top)
@@ -190,18 +205,6 @@ QList<PictureFit::Expected> pictures(QWidget* top)
                 found.append({w, p.design, p.widens});
     }
     return found;
-}
-
-const Known* known(const TextFit::Finding& f, QWidget* top, const QString& language)
-{
-    if (!f.widget || !f.widget->parentWidget())
-        return nullptr;
-    const QString widget = f.widget->parentWidget()->objectName() + QLatin1Char('/') + f.widget->objectName();
-    for (const Known& k : kKnown)
-        if (top->inherits(k.window) && widget == QLatin1String(k.widget)
-            && (!k.languages || QString::fromLatin1(k.languages).split(QLatin1Char(' ')).contains(language)))
-            return &k;
-    return nullptr;
 }
 
 QString translated(const char* context, const char* text)
@@ -219,6 +222,7 @@ class TstTextFit : public QObject
     QTranslator m_english;
     QTranslator m_chosen;
     QString m_language;
+    double m_dpi = 96.0;
 #ifdef TW_TEXTFIT_REAL_ENGINE
     QTemporaryDir m_root;
     EngineTestEnv::Folders m_folders;
@@ -258,27 +262,51 @@ class TstTextFit : public QObject
                                           qRound(base.height() * m_scale->factor())));
         }
     }
+    // The screen under the window changes its dots per inch (a move to
+    // another screen, a change of the desktop's scaling): every window
+    // takes the new factor.
+    void moveToScreen(PopupBase* w, double dpi)
+    {
+        // One screen's guard at a time: the old one's end resets the factor.
+        m_scale.reset();
+        m_scale.reset(new ScreenScale(float(dpi / 96.0)));
+        emit QGuiApplication::primaryScreen()->logicalDotsPerInchChanged(dpi);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(m_scale->holds(w), qPrintable(m_scale->describe(w)));
+    }
     void check(QWidget* w, const char* what)
     {
         // Showing it already failed.
         if (QTest::currentTestFailed())
             return;
-        QList<TextFit::Finding> found;
-        for (const TextFit::Finding& f : TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
-                 + PictureFit::misdrawn(w, pictures(w), m_scale->factor())) {
-            if (const Known* k = known(f, w, m_language))
-                qWarning("known cut (%s): %s", k->why, qPrintable(TextFit::describe({f})));
-            else
-                found << f;
-        }
+        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+                                        + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
+        for (const auto& form : kForms)
+            if (w->inherits(form.first))
+                found += FormSizes::unscaled(w, QLatin1String(form.second), m_scale->factor());
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
     }
 
+    // A user whose home lies deep: the page shows the output folder elided.
     void homePage()
     {
+        SettingsStore* store = SettingsStore::instance();
+        const QString key = QStringLiteral("youtube/download");
+        const QString kept = store->value(key);
+        const auto restore = qScopeGuard([store, key, kept] { store->setValue(key, kept); });
+        store->setValue(key, SettingsStore::toStoredPath(QStringLiteral("/home/margarethe.von-hohenstein-wittelsbach/"
+                                                                        "Videos/Downloaded from the web/Mountain railways")));
         MainWindow w(nullptr);
         present(&w);
         check(&w, "home page");
+        // Moved to a screen of the next lower factor, the window takes
+        // that factor and its texts follow their fonts.
+        const double* lower = std::find(std::begin(kAllDpi), std::end(kAllDpi), m_dpi);
+        if (lower == std::begin(kAllDpi) || lower == std::end(kAllDpi))
+            return;
+        moveToScreen(&w, *(lower - 1));
+        check(&w, "home page moved to another screen");
     }
 
 #ifdef TW_TEXTFIT_REAL_ENGINE
@@ -349,11 +377,16 @@ class TstTextFit : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, 30000);
         QCoreApplication::processEvents();
 
-        for (Goal g : {Finished, Waiting}) {
-            select(list, g);
-            const char* what = g == Finished ? "the finished row selected" : "the waiting row selected";
-            check(&w, what);
-            countReads(rows[g], what);
+        // Each row selected in turn: its looks change with its state.
+        const std::pair<Goal, const char*> selections[] = {
+            {Finished, "the finished row selected"}, {Waiting, "the waiting row selected"},
+            {Running, "the running row selected"},   {Paused, "the paused row selected"},
+            {Failed, "the failed row selected"},
+        };
+        for (const auto& s : selections) {
+            select(list, s.first);
+            check(&w, s.second);
+            countReads(rows[s.first], s.second);
         }
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
@@ -387,6 +420,35 @@ class TstTextFit : public QObject
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         check(&w, "analysis window with the results and their subtitles");
+    }
+
+    // A user with a stored account, whose list holds an item downloaded
+    // before: the watch-later link names the account, and the item opens
+    // on the folder and analyse buttons.
+    void analysisWithAccount()
+    {
+        SiteAccount* site = nullptr;
+        for (SiteAccount* s : *Youtube::instance()->siteAccounts())
+            if (s->website() == QLatin1String("www.youtube.com"))
+                site = s;
+        QVERIFY(site);
+        const QString name = QStringLiteral("margarethe.von-hohenstein");
+        site->addAccount(name, QStringLiteral("pw"));
+        const auto forget = qScopeGuard([site, name] { site->removeAccount(name); });
+        fillModel(QStringLiteral("/home/margarethe/Videos/Railway 1.mp4"));
+        UrlAnalyserDialog w(nullptr);
+        present(&w);
+        check(&w, "analysis window with an account");
+        w.form()->lineEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=r0"));
+        QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
+        ScriptedEngine::finishAnalysis();
+        QUxListWidget* items = w.itemRowsWidget();
+        QTRY_COMPARE(items->count(), 3);
+        QWidget* row = items->item(1);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() / 2));
+        QTRY_VERIFY(w.form()->subscribeMayRefresh->isVisible());
+        QCoreApplication::processEvents();
+        check(&w, "analysis window with an item downloaded before");
     }
 #endif
 
@@ -460,6 +522,29 @@ class TstTextFit : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 20000);
     }
 
+    // The crash-report window as the program starts it after a crash: the
+    // interface's only window, offering the three report files.
+    void crashReport()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SettingsStore* store = SettingsStore::instance();
+        const std::pair<const char*, const char*> files[] = {
+            {"base/Log", "log.txt"}, {"base/dump", "Error File.dmp"}, {"base/errorZip", "Error File.zip"}};
+        for (const auto& f : files) {
+            QFile file(dir.filePath(QLatin1String(f.second)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("report");
+            store->setValue(QLatin1String(f.first), SettingsStore::toStoredPath(file.fileName()));
+        }
+        store->setValue(QStringLiteral("base/criticalLog"), SettingsStore::toStoredPath(dir.filePath(QStringLiteral("Error File.txt"))));
+        store->setValue(QStringLiteral("base/configPath"), SettingsStore::toStoredPath(dir.path()));
+        ErrorDialog w(nullptr, true);
+        w.show();
+        present(&w);
+        check(&w, "crash report");
+    }
+
     // The boxes open over the main window and take its looks, the interface
     // font among them, as in the program.
     void overMainWindow(const QString& window)
@@ -500,6 +585,11 @@ private slots:
         m_folders = EngineTestEnv::setUp(m_root.path());
         QVERIFY(EngineTestEnv::installFake(m_folders, FakeScripts::downloads()));
 #endif
+        // A run ended at its time limit leaves its account stored in this
+        // test's home; the walk starts, as a new user does, with none.
+        for (SiteAccount* site : *Youtube::instance()->siteAccounts())
+            for (const QString& name : site->accountNames())
+                site->removeAccount(name);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
     }
 #ifdef TW_TEXTFIT_REAL_ENGINE
@@ -543,6 +633,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(double, dpi);
         useLanguage(language);
+        m_dpi = dpi;
         m_scale.reset(new ScreenScale(float(dpi / 96.0)));
         if (window == QLatin1String("home page"))
             homePage();
@@ -553,9 +644,13 @@ private slots:
 #ifndef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("analysis window"))
             analysisWindow();
+        else if (window == QLatin1String("analysis window with an account"))
+            analysisWithAccount();
 #endif
         else if (window == QLatin1String("settings"))
             settings();
+        else if (window == QLatin1String("crash report"))
+            crashReport();
         else
             overMainWindow(window);
     }

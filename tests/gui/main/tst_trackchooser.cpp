@@ -1,5 +1,7 @@
 #include "DialogAnswerer.h"
+#include "ScreenScale.h"
 #include "ScriptedEngine.h"
+#include "TextFit.h"
 
 #include "ui_mediadlitemform.h"
 #include "ui_trackdropdownbox.h"
@@ -108,6 +110,36 @@ private slots:
     {
         g = Script();
         ScriptedEngine::reset();
+    }
+
+    // A name is sized and elided in the font its label paints with: a
+    // plain font of the family, at design size, measured it narrower.
+    void namesShowWhole_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("maxWidth");
+        const QString name = QStringLiteral("Deutsch (Deutschland) - Hörfilm für Blinde und Sehbehinderte");
+        for (double f : {1.0, 1.0417, 1.25, 1.75}) {
+            QTest::addRow("%.3f, whole", f) << f << name << -1;
+            QTest::addRow("%.3f, elided", f) << f << name << 150;
+        }
+    }
+    void namesShowWhole()
+    {
+        QFETCH(double, factor);
+        QFETCH(QString, name);
+        QFETCH(int, maxWidth);
+        const ScreenScale scale(static_cast<float>(factor));
+        QPointer<CUxTracksListBox> b = box(0);
+        b->setItemCount(1);
+        b->addItem(new CUxTrackItem(name, true, 0, b, maxWidth));
+        b->popup(-1);
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        const QList<TextFit::Finding> found = TextFit::clippedTexts(b);
+        QVERIFY2(found.isEmpty(), qPrintable(TextFit::describe(found)));
+        b->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(!b, kWaitMs);
     }
 
     void sizesItsRows_data()

@@ -50,7 +50,7 @@ AboutDialog::AboutDialog(QWidget* parent)
         InkRoom::keep(w);
     // Set against the top of their rows: the interface font's accents and
     // descenders, and a CJK glyph over its line, reach past their lines.
-    for (QLabel* l : {ui->label_8, ui->lab_link, ui->label_10})
+    for (QLabel* l : {ui->lab_des, ui->label_8, ui->lab_link, ui->label_10})
         InkRoom::keepLines(l);
 }
 

@@ -2,12 +2,14 @@
 
 #include "gui/ShadowDilaog.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/InkRoom.h"
 #include "shell/SettingsStore.h"
 #include "ui_ErrorDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QThread>
@@ -25,6 +27,64 @@ bool fileExists(const char* key)
     const QString path = settingPath(key);
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
+
+// A report file's two links (each an icon, a gap and the link) stand in
+// one line under the file as designed while they fit its row; the longer
+// links of most languages stand one above the other, each centred under
+// the file. The strip's line keeps its outer gaps and holds the two links
+// as lines of their own, side by side or stacked.
+const char* const kLinkGaps = "linkGaps";
+
+void splitLinks(QWidget* strip)
+{
+    auto* box = qobject_cast<QBoxLayout*>(strip->layout());
+    if (!box || box->count() != 9)
+        return;
+    // Gap, path icon, gap, path link, gap, file icon, gap, file link, gap.
+    QLayoutItem* items[9];
+    for (QLayoutItem*& item : items)
+        item = box->takeAt(0);
+    const auto line = [&items](int first) {
+        auto* l = new QHBoxLayout;
+        l->setSpacing(0);
+        l->setContentsMargins(0, 0, 0, 0);
+        for (int k = first; k < first + 3; ++k)
+            l->addItem(items[k]);
+        return l;
+    };
+    box->addItem(items[0]);
+    box->addLayout(line(1));
+    box->addItem(items[4]);
+    box->addLayout(line(5));
+    box->addItem(items[8]);
+    const QVariantList gaps{items[0]->sizeHint().width(), items[4]->sizeHint().width(), items[8]->sizeHint().width()};
+    strip->setProperty(kLinkGaps, gaps);
+}
+
+void fitLinks(QWidget* strip)
+{
+    auto* box = qobject_cast<QBoxLayout*>(strip->layout());
+    const QVariantList gaps = strip->property(kLinkGaps).toList();
+    if (!box || box->count() != 5 || gaps.size() != 3)
+        return;
+    int oneLine = 0;
+    for (int i = 0; i < 5; ++i)
+        oneLine += i % 2 ? box->itemAt(i)->minimumSize().width() : gaps.at(i / 2).toInt();
+    const bool stacked = oneLine > strip->width();
+    const QBoxLayout::Direction direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (box->direction() == direction)
+        return;
+    for (int i = 0; i < 5; i += 2) {
+        QSpacerItem* gap = box->itemAt(i)->spacerItem();
+        if (gap)
+            gap->changeSize(stacked ? 0 : gaps.at(i / 2).toInt(), stacked ? 0 : 20, QSizePolicy::Fixed,
+                            stacked ? QSizePolicy::Fixed : QSizePolicy::Minimum);
+    }
+    for (int i = 1; i < 5; i += 2)
+        box->setAlignment(box->itemAt(i)->layout(), stacked ? Qt::AlignHCenter : Qt::Alignment());
+    box->setDirection(direction);
+    box->invalidate();
+}
 }
 
 ErrorDialog::ErrorDialog(QWidget* parent, bool isMainWindow)
@@ -38,6 +98,22 @@ ErrorDialog::ErrorDialog(QWidget* parent, bool isMainWindow)
                    "to our Support Team. Your help will make our product better, Thank you!");
     ui->lab_error->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->btn_openFolder->installEventFilter(this);
+    // Laid out by their texts' advance and a line of the interface font,
+    // which the underlined links' ink and a CJK line outgrow.
+    for (QWidget* w : {static_cast<QWidget*>(ui->btn_copyLogPath), static_cast<QWidget*>(ui->btn_copyLog),
+                       static_cast<QWidget*>(ui->btn_copyDumpPath), static_cast<QWidget*>(ui->btn_copyDump),
+                       static_cast<QWidget*>(ui->btn_copyZipPath), static_cast<QWidget*>(ui->btn_copyZip),
+                       static_cast<QWidget*>(ui->label_2), static_cast<QWidget*>(ui->label_6)})
+        InkRoom::keep(w);
+    // Wrapped in its box, its glyphs reach past its lines.
+    InkRoom::keepLines(ui->lab_error);
+    for (QWidget* strip : {ui->widget_log_strip, ui->widget_dump_strip, ui->widget_zip_strip}) {
+        splitLinks(strip);
+        strip->installEventFilter(this);
+        InkRoom::keepPanel(strip);
+    }
+    // Centred under the rows, it widens about its centre for a longer word.
+    InkRoom::keepPanel(ui->btn_openFolder, Qt::Horizontal | Qt::Vertical);
     init(this, this, 0.11525424f, isMainWindow);
     setCloseButton(ui->btn_close);
     if (ShadowDilaog* s = shadow())
@@ -187,6 +263,9 @@ void ErrorDialog::openReportFolder()
 
 bool ErrorDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        && (watched == ui->widget_log_strip || watched == ui->widget_dump_strip || watched == ui->widget_zip_strip))
+        fitLinks(static_cast<QWidget*>(watched));
     if (watched == ui->btn_openFolder) {
         const auto picture = [this](const char* state) {
             ui->pic->setStyleSheet(QStringLiteral("border-image: url(:/res/folder_s_%1.png);").arg(QLatin1String(state)));

@@ -2,8 +2,10 @@
 
 #include "function/Youtube/Youtube.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/UIBaseData/WidgetRescale.h"
 #include "gui/accounts/CUxDlLog.h"
 #include "gui/accounts/YoutubeAccount.h"
+#include "gui/common/CUxTpTextIllus.h"
 #include "gui/common/InkRoom.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
@@ -45,6 +47,10 @@ void rescaleOne(QWidget* w, float f)
             w->setMinimumWidth(s.width());
         if (bs.height() != 0)
             w->setMinimumHeight(s.height());
+        // A maximum the form gives with the base size scales with it, as
+        // in every popup: left at design size under the scaled minimum, a
+        // row placed the widget by the smaller size.
+        WidgetRescale::scaleDesignMaximum(w, f);
         w->resize(s);
     }
     // The design position wins over whatever geometry the form gave.
@@ -81,6 +87,9 @@ void rescaleTree(QObject* o, float f)
 }
 
 bool g_upgradeCheckArmed = true;
+
+// The watch-later link's whole text, shown elided where the row is short.
+const char* const kWatchLaterText = "watchLaterText";
 
 const char* const kStopStyle =
     "QPushButton\n{\n\tborder-image: url(:/res/ytb_stop_button_nor.png);\n\tcolor:white;\n}\nQPushButton::hover\n{\n"
@@ -151,6 +160,8 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     // Prompts laid out by their advance as well.
     for (QLabel* l : {ui->label_7, ui->labPromptTip, ui->label_6})
         InkRoom::keep(l);
+    // The downloaded item's note wraps to a second line in most languages.
+    InkRoom::keepLines(ui->label_2);
     setShadowWidth(10);
     setDragWidget(ui->top);
     YoutubeAccount::instance(this);
@@ -231,6 +242,8 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     // link's text moved right under "My YouTube playlist".
     ui->horizontalLayout_13->addStretch(1);
     ui->lineWidget->installEventFilter(this);
+    ui->btn_myList->installEventFilter(this);
+    ui->btnLog->installEventFilter(this);
     // Plain text everywhere a site or a title may land.
     for (QLabel* l : {ui->labName, ui->labUrl, ui->labTip})
         l->setTextFormat(Qt::PlainText);
@@ -745,16 +758,43 @@ void UrlAnalyserDialog::refreshWatchLaterButton(bool enabled)
         }
     }
     if (!chosen) {
-        ui->btnLog->setText(tr("My watch later playlist"));
-        InkRoom::update(ui->btnLog);
+        showWatchLaterText(tr("My watch later playlist"));
         ui->btnLog->setEnabled(false);
         ui->btnWatchLaterlXiala->setEnabled(false);
         return;
     }
     ui->btnLog->setEnabled(true);
     ui->btnWatchLaterlXiala->setEnabled(true);
-    ui->btnLog->setText(tr("%1 's %2 watch later playlist").arg(name, siteWord(chosen->website())));
-    InkRoom::update(ui->btnLog);
+    showWatchLaterText(tr("%1 's %2 watch later playlist").arg(name, siteWord(chosen->website())));
+}
+
+void UrlAnalyserDialog::showWatchLaterText(const QString& text)
+{
+    ui->btnLog->setProperty(kWatchLaterText, text);
+    fitWatchLaterLink();
+}
+
+void UrlAnalyserDialog::fitWatchLaterLink()
+{
+    QPushButton* link = ui->btnLog;
+    const QString full = link->property(kWatchLaterText).toString();
+    if (full.isNull())
+        return;
+    // "My YouTube playlist" stands over the right of the same row: a long
+    // account name is elided before it, whole in the link's tip.
+    QWidget* top = ui->widget_10->parentWidget();
+    const int room = ui->btn_myList->mapTo(top, QPoint(0, 0)).x() - UIBaseData::scaled(8)
+                     - link->mapTo(top, QPoint(0, 0)).x();
+    const QFontMetrics fm = link->fontMetrics();
+    const int frame = InkRoom::neededSize(link).width() - CUxTpTextIllus::paintedWidth(fm, link->text());
+    QString shown = full;
+    for (int w = room - frame; w > 0 && frame + CUxTpTextIllus::paintedWidth(fm, shown) > room; --w)
+        shown = fm.elidedText(full, Qt::ElideRight, w);
+    link->setToolTip(shown == full ? QString() : full);
+    if (link->text() != shown) {
+        link->setText(shown);
+        InkRoom::update(link);
+    }
 }
 
 void UrlAnalyserDialog::on_btnLogIn_clicked()
@@ -770,8 +810,7 @@ void UrlAnalyserDialog::on_btn_clearAccount_clicked()
     ui->btn_myList->setText(tr("My YouTube playlist"));
     InkRoom::update(ui->btn_myList);
     ui->btn_myList->setProperty("loged", 0);
-    ui->btnLog->setText(tr("My watch later playlist"));
-    InkRoom::update(ui->btnLog);
+    showWatchLaterText(tr("My watch later playlist"));
     ui->btnLog->setEnabled(false);
     ui->btnWatchLaterlXiala->setEnabled(false);
     emit logged(false);
@@ -835,8 +874,7 @@ void UrlAnalyserDialog::on_btnWatchLaterlXiala_clicked()
                 }
                 const QString text = button->text();
                 CUxAccountWatchLaterList::instance()->hide();
-                ui->btnLog->setText(text);
-                InkRoom::update(ui->btnLog);
+                showWatchLaterText(text);
                 on_btn_myList_clicked();
             });
             buttons << button;
@@ -912,6 +950,9 @@ bool UrlAnalyserDialog::eventFilter(QObject* watched, QEvent* event)
         else if (watched == ui->medialistArea)
             formatRows->setGeometry(QRect(QPoint(0, 0), ui->medialistArea->size()));
     }
+    if ((watched == ui->btn_myList || watched == ui->btnLog)
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fitWatchLaterLink();
     if (watched == ui->lineWidget && event->type() == QEvent::Paint)
         paintLineWidget();
     if (watched == this && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
