@@ -10,7 +10,9 @@
 // one request to write the 2000-row list (the median of five), and, as a
 // control, the longest gap with syncs not slowed: what of the gap is not the
 // disk's, and the longest gap of the idle page before the downloads: the
-// machine's own. Each run is a child of its own with its own HOME; three
+// machine's own. Also the page faults the window's thread took while the
+// downloads ran (a child started by a fork of this process costs it one at
+// its next write to each page). Each run is a child of its own with its own HOME; three
 // runs give the min-max.
 #include "function/Youtube/Youtube.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -44,12 +47,21 @@ constexpr int kDownloads = 12;
 constexpr int kSlowSyncMs = 400;
 constexpr double kTargetMs = 100;
 
+long threadFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 DownloadItem task(int i)
 {
     DownloadItem t;
     t.title = QStringLiteral("A rather long video title number %1").arg(i);
     t.url = QStringLiteral("http://fake.example/v/%1").arg(i);
-    t.mediaDuration = 60 + i;
+    // No length from an analysis: the check of a finished file takes the
+    // clip for whole as it is.
+    t.mediaDuration = 0;
     t.tempFilePath = QDir::home().filePath(QStringLiteral("video/temp_%1").arg(i));
     DownloadMedia m;
     m.format = QStringLiteral("mp4");
@@ -64,7 +76,8 @@ DownloadItem task(int i)
 }
 
 // The fake downloader as the engine's launcher: a download of about a
-// second, with progress.
+// second, with progress, that hands over a whole clip (the finished file is
+// checked, and a failed download would open the failed-files window).
 bool setUpEngine()
 {
     const QString engine = QDir::home().filePath(QStringLiteral("engine"));
@@ -83,13 +96,14 @@ bool setUpEngine()
         QJsonObject{{"stdout", "[download]  50.0% of 1KiB\n"}, {"delay", 0.3}},
         QJsonObject{{"stdout", "[download]  80.0% of 1KiB\n"}, {"delay", 0.3}},
         QJsonObject{{"stdout", "[download] 100% of 1KiB in 00:00:01\n"}}};
-    const QJsonObject script{{"default", QJsonObject{{"files", QJsonObject{{"{arg:-o}", "media data"}}}, {"steps", steps}}}};
+    const QJsonObject script{{"default", QJsonObject{{"files", QJsonObject{{"{arg:-o}", QJsonObject{{"fixture", "media/clip.mp4"}}}}}, {"steps", steps}}}};
     QFile f(engine + QStringLiteral("/fake_script.json"));
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(QJsonDocument(script).toJson(QJsonDocument::Compact));
     f.close();
     qputenv("TW_FAKE_SCRIPT", f.fileName().toLocal8Bit());
+    qputenv("TW_SOURCE_DIR", QByteArray(TW_SOURCE_DIR));
     qputenv("TW_FAKE_LOG", (engine + QStringLiteral("/fake_log.jsonl")).toLocal8Bit());
     std::vector<std::unique_ptr<DownloadItem>> jobs;
     QList<DownloadItem*> ptrs;
@@ -101,7 +115,7 @@ bool setUpEngine()
 }
 
 // One run in this process; prints "<longest gap> <gaps over target> <ticks>
-// <request ms> <downloads finished> <longest gap while idle>".
+// <request ms> <downloads finished> <longest gap while idle> <faults>".
 int child()
 {
     if (!setUpEngine())
@@ -152,9 +166,11 @@ int child()
     idle.exec();
     into = &intervals;
     last = -1;
+    const long faultsBefore = threadFaults();
     Youtube::instance()->startDownload(running);
     loop.exec();
     timer.stop();
+    const long faults = threadFaults() - faultsBefore;
 
     // One request to write the list, as a row's finish or removal makes.
     std::vector<double> requests;
@@ -170,8 +186,8 @@ int child()
     const double longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
     const long over = std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > kTargetMs; });
     const double idleLongest = idleIntervals.empty() ? 0 : *std::max_element(idleIntervals.begin(), idleIntervals.end());
-    std::printf("%.1f %ld %zu %.4f %d %.1f\n", longest, over, intervals.size(), requests[requests.size() / 2], finished,
-                idleLongest);
+    std::printf("%.1f %ld %zu %.4f %d %.1f %ld\n", longest, over, intervals.size(), requests[requests.size() / 2], finished,
+                idleLongest, faults);
     std::fflush(stdout);
     // Tearing 2000 rows down is not measured; the page is left as is.
     std::_Exit(0);
@@ -185,6 +201,7 @@ struct Run
     double requestMs = 0;
     int finished = 0;
     double idleLongest = 0;
+    long faults = 0;
 };
 
 Run run(const QString& self, int slowSyncMs)
@@ -215,6 +232,7 @@ Run run(const QString& self, int slowSyncMs)
     r.requestMs = out.value(3).toDouble();
     r.finished = out.value(4).toInt();
     r.idleLongest = out.value(5).toDouble();
+    r.faults = out.value(6).toLong();
     return r;
 }
 
@@ -248,8 +266,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i) {
         const Run r = run(self, kSlowSyncMs);
         std::printf("run %d: longest gap %.1f ms, %d gaps over %.0f ms in %d ticks; a write request on the window's "
-                    "thread %.3f ms; %d of %d downloads finished; longest gap before, idle: %.1f ms\n",
-                    i + 1, r.longest, r.over, kTargetMs, r.ticks, r.requestMs, r.finished, kDownloads, r.idleLongest);
+                    "thread %.3f ms; %d of %d downloads finished; longest gap before, idle: %.1f ms; page faults of the "
+                    "window's thread during the downloads: %ld\n",
+                    i + 1, r.longest, r.over, kTargetMs, r.ticks, r.requestMs, r.finished, kDownloads, r.idleLongest,
+                    r.faults);
         gap.add(r.longest);
         request.add(r.requestMs);
         idle.add(r.idleLongest);
@@ -259,8 +279,9 @@ int main(int argc, char** argv)
     // is not the disk's.
     for (int i = 0; i < 3; ++i) {
         const Run r = run(self, 0);
-        std::printf("control run %d, syncs not slowed: longest gap %.1f ms, %d gaps over %.0f ms in %d ticks\n", i + 1,
-                    r.longest, r.over, kTargetMs, r.ticks);
+        std::printf("control run %d, syncs not slowed: longest gap %.1f ms, %d gaps over %.0f ms in %d ticks; page "
+                    "faults of the window's thread: %ld\n",
+                    i + 1, r.longest, r.over, kTargetMs, r.ticks, r.faults);
         control.add(r.longest);
         complete = complete && r.finished == kDownloads;
     }

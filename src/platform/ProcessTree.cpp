@@ -14,12 +14,14 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 GroupProcess::GroupProcess(QObject* parent) : QProcess(parent)
@@ -106,6 +108,105 @@ void SpawnedProcess::closePipes()
     }
 }
 
+namespace {
+
+// What the child of a spawn needs, all made before it runs: it shares this
+// process's memory until it has started the program, so it allocates nothing.
+struct ChildSetup
+{
+    const char* path = nullptr;
+    char* const* argv = nullptr;
+    char* const* envp = nullptr;
+    const char* folder = nullptr;
+    int out = -1;
+    int err = -1;
+    pid_t parent = 0;
+    bool endWithParent = false;
+    int error = 0;          // set by the child when it cannot start the program
+};
+
+int failChild(ChildSetup* s)
+{
+    s->error = errno ? errno : EINVAL;
+    ::_exit(127);
+}
+
+// Runs in the child, on a stack of its own, while the spawning thread waits:
+// only plain system calls.
+int childMain(void* arg)
+{
+    auto* s = static_cast<ChildSetup*>(arg);
+    // Default signal handling: the handlers are this process's, in memory
+    // the child still shares.
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP)
+            ::sigaction(sig, &dfl, nullptr);
+    if (::setpgid(0, 0) != 0)
+        return failChild(s);
+    if (s->endWithParent) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != s->parent)
+            ::_exit(127);
+    }
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (null < 0)
+        return failChild(s);
+    if (null != 0) {
+        if (::dup2(null, 0) < 0)
+            return failChild(s);
+        ::close(null);
+    }
+    for (const auto& [from, to] : {std::pair<int, int>{s->out, 1}, std::pair<int, int>{s->err, 2}}) {
+        // The pipes close on exec; their copies as 1 and 2 must not.
+        if (from == to ? ::fcntl(to, F_SETFD, 0) < 0 : ::dup2(from, to) < 0)
+            return failChild(s);
+    }
+    if (s->folder && ::chdir(s->folder) != 0)
+        return failChild(s);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(s->path, s->argv, s->envp);
+    return failChild(s);
+}
+
+// Starts the child without copying this process: it runs in this process's
+// memory until it has started the program (or failed to), while the calling
+// thread waits. A fork would mark every page of this large process
+// copy-on-write, and each thread would pay a fault at its next write to
+// each page. Returns the pid, or -1 with errno set.
+pid_t spawnChild(ChildSetup& setup)
+{
+    constexpr size_t kStackSize = 256 * 1024;
+    void* stack = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED)
+        return -1;
+    // No handler of this process may run in the child before it has reset them.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    setup.parent = ::getpid();
+    setup.error = 0;
+    pid_t pid = ::clone(childMain, static_cast<char*>(stack) + kStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
+    int error = pid < 0 ? errno : setup.error;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::munmap(stack, kStackSize);
+    if (pid > 0 && error != 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid = -1;
+    }
+    if (pid < 0)
+        errno = error;
+    return pid;
+}
+
+} // namespace
+
 bool SpawnedProcess::start(const QString& program, const QStringList& arguments, const QStringList& environment,
                            const QString& workingDirectory)
 {
@@ -119,7 +220,6 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
         return false;
     }
 
-    // Every text the child needs, made before the spawn.
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> argStore{path};
     for (const QString& a : arguments)
@@ -137,37 +237,22 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
     envp.push_back(nullptr);
     const QByteArray folder = QFile::encodeName(workingDirectory);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    if (!folder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // Its own group, default signal handling and nothing blocked, whatever
-    // this process has set for itself.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, path.constData(), &actions, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    ChildSetup setup;
+    setup.path = path.constData();
+    setup.argv = argv.data();
+    setup.envp = envp.data();
+    setup.folder = folder.isEmpty() ? nullptr : folder.constData();
+    setup.out = outPipe[1];
+    setup.err = errPipe[1];
+    setup.endWithParent = m_endWithParent;
+    const pid_t pid = spawnChild(setup);
+    const int error = errno;
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        m_error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(rc)));
+        m_error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(error)));
         return false;
     }
     m_pid = pid;
@@ -175,12 +260,19 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
     m_outFd = outPipe[0];
     m_errFd = errPipe[0];
     m_ended = false;
+    m_crashed = false;
+    m_exitCode = -1;
     // Not reaped yet, so the pid is still this child's. Without pidfds (an
     // old kernel) the wait looks for the end in short steps instead.
     m_pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (m_pidFd >= 0)
         ::fcntl(m_pidFd, F_SETFD, FD_CLOEXEC);
     return true;
+}
+
+bool SpawnedProcess::interruptTree()
+{
+    return ProcessTree::signalGroup(m_pid, SIGINT);
 }
 
 void SpawnedProcess::readAvailable(int timeoutMs)

@@ -39,13 +39,13 @@ private:
     qint64 m_groupId = 0;
 };
 
-// A child started with posix_spawn: far cheaper for the parent than a
-// QProcess (no fork of a large address space, no notifier set up per
-// child), for short runs whose output is read whole. Like GroupProcess the
-// child leads a new process group, reads the null device, gets an argument
-// list (never a shell) and the given environment and working folder. Its
-// standard output and error come through pipes read here; not a QObject,
-// so it may be used on any thread without an event loop.
+// A child started without a fork of this process (a fork of a large address
+// space makes every thread of it, the window's too, pay a page fault at its
+// next write to each page). Like GroupProcess the child leads a new process
+// group recorded in the child-groups file, reads the null device and gets an
+// argument list (never a shell) and the given environment and working folder. Its standard output and error come
+// through pipes read while waiting, and can be taken as they come; not a
+// QObject, so it may be used on any thread without an event loop.
 class SpawnedProcess
 {
 public:
@@ -54,6 +54,10 @@ public:
     SpawnedProcess(const SpawnedProcess&) = delete;
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
+    // A program killed outright (no chance to end its trees) takes the
+    // child along, as GroupProcess does: it gets SIGKILL when the thread that
+    // started it ends. Set before start.
+    void setEndWithParent(bool on) { m_endWithParent = on; }
     // False (with errorString set) when the child could not be started.
     bool start(const QString& program, const QStringList& arguments, const QStringList& environment,
                const QString& workingDirectory);
@@ -63,11 +67,16 @@ public:
     bool running() const { return m_pid > 0 && !m_ended; }
     // SIGTERM to the group, up to graceMs, then SIGKILL; the child is reaped.
     void terminateTree(int graceMs);
+    // SIGINT to the whole group (ffmpeg finishes its file on it); false
+    // when none of it is left.
+    bool interruptTree();
 
     qint64 groupId() const { return m_pid; }
+    // The exit code, or the signal that ended a crashed child.
     int exitCode() const { return m_exitCode; }
     bool crashed() const { return m_crashed; }
     QString errorString() const { return m_error; }
+    // What the child printed and was read so far, since the last take.
     QByteArray takeOutput() { return std::exchange(m_out, QByteArray()); }
     QByteArray takeError() { return std::exchange(m_err, QByteArray()); }
 
@@ -81,6 +90,7 @@ private:
     int m_errFd = -1;
     int m_pidFd = -1;      // readable once the child has ended
     bool m_ended = false;
+    bool m_endWithParent = false;
     bool m_crashed = false;
     int m_exitCode = -1;
     QString m_error;

@@ -1,5 +1,6 @@
 #include "EngineTestEnv.h"
 #include "FakeScripts.h"
+#include "PagesWritten.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
@@ -451,6 +452,44 @@ private slots:
         QVERIFY(run.value(QStringLiteral("config")).toString().contains(QStringLiteral("-u 'me'")));
         QVERIFY(run.value(QStringLiteral("env_pythonhome")).isNull());
         QFile::remove(QDir(m_f.video).filePath(QStringLiteral("Job ok-account.mp4")));
+    }
+
+    // A download's children are started without a fork of this process,
+    // which would cost every thread (the window's too) a fault at its next
+    // write to each page: memory this thread wrote before the run is
+    // written again after it.
+    void childStartsLeaveOurMemoryAlone_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("live");
+        QTest::newRow("the downloader") << "/ok-nofork" << false;
+        // ffmpeg records the stream itself; none answers here, so it ends soon.
+        QTest::newRow("the live recording's ffmpeg") << "http://127.0.0.1:9/live.m3u8" << true;
+    }
+
+    void childStartsLeaveOurMemoryAlone()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, live);
+        PagesWritten memory;
+        QVERIFY(memory.valid());
+        auto job = makeJob(live ? QStringLiteral("/live") : path);
+        if (live) {
+            job->url = path;
+            job->isLiveStream = true;
+            job->startNow = true;
+            job->useFfmpeg = true;
+        }
+        const int result = runOne(job.get());
+        const long faults = memory.faultsOnRewrite();
+        if (!live) {
+            QCOMPARE(result, 0);
+            QCOMPARE(runsOf(path).size(), 1);
+            QFile::remove(QDir(m_f.video).filePath(QStringLiteral("Job ok-nofork.mp4")));
+        }
+        job->removeTempFolder(true);
+        QVERIFY2(faults < long(PagesWritten::kPages / 2),
+                 qPrintable(QStringLiteral("%1 faults writing %2 pages again").arg(faults).arg(PagesWritten::kPages)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "EngineTestEnv.h"
 
 #include "LocalHttpServer.h"
+#include "PagesWritten.h"
 #include "function/Youtube/private/Subtitle/SubtitleAnalyser.h"
 #include "function/Youtube/private/Subtitle/SubtitleThread.h"
 
@@ -142,6 +143,26 @@ private slots:
         t.addItem(f.get());
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 3, kWaitMs);
         QVERIFY(f->subLangs.isEmpty());
+    }
+
+    // Listings run while downloads do: they are started without a fork of
+    // this process, which would cost every thread (the window's too) a fault
+    // at its next write to each page.
+    void listingLeavesOurMemoryAlone()
+    {
+        PagesWritten memory;
+        QVERIFY(memory.valid());
+        SubtitleThread t;
+        QSignalSpy done(&t, &SubtitleThread::doFinished);
+        auto a = item(QStringLiteral("/subs-nofork"));
+        t.addItem(a.get());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, kWaitMs);
+        QCOMPARE(runsOf(QStringLiteral("/subs-nofork")), 1);
+        QCOMPARE(names(*a), (QStringList{"en", "de-DE"}));
+        const long faults = memory.faultsOnRewrite();
+        QVERIFY2(faults < long(PagesWritten::kPages / 2),
+                 qPrintable(QStringLiteral("%1 faults writing %2 pages again").arg(faults).arg(PagesWritten::kPages)));
+        QTRY_VERIFY_WITH_TIMEOUT(!t.isRunning(), kWaitMs);
     }
 
     // Ten videos, at most eight listings at a time, none stranded; a queued

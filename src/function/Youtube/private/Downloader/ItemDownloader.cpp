@@ -604,17 +604,15 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     if (!account)
         qDebug().noquote() << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
 
+    const QStringList env = DownloaderProgram::environment().toStringList();
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
     bool ran = false;
     bool endedHere = false;
     for (;;) {
-        GroupProcess process;
-        process.setProgram(program);
-        process.setArguments(args);
-        process.setProcessEnvironment(DownloaderProgram::environment());
-        process.setWorkingDirectory(folder);
+        SpawnedProcess process;
+        process.setEndWithParent(true);
         m_outTail.clear();
         m_errTail.clear();
         // An attempt that was cut and resumed by the next does not count.
@@ -623,13 +621,11 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_stepErrorSaid = false;
         m_downloadedBytes = 0;
         m_rewritten = false;
-        process.start(QIODevice::ReadOnly);
-        const bool running = process.waitForStarted(30000);
-        qDebug() << "ProcessState" << process.state();
-        if (!running) {
-            qWarning() << process.errorString() << "ProcessError" << process.error();
+        if (!process.start(program, args, env, folder)) {
+            qWarning().noquote() << process.errorString();
             break;
         }
+        qDebug() << "downloader started, group" << process.groupId();
         ran = true;
         endedHere = watch(process, errorText, exitCode);
         if (exitCode == 3 && extra < kMaxExtraAttempts) {
@@ -677,52 +673,51 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     for (int i = 0; i + 1 < proxy.size(); i += 2)
         env.insert(proxy.at(i), proxy.at(i + 1));
 
-    GroupProcess process;
-    process.setProgram(DownloadCommand::ffmpegProgram());
-    process.setArguments(DownloadCommand::ffmpegArguments(input, tarExt));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(30000)) {
-        qWarning() << process.errorString() << "ProcessError" << process.error();
+    SpawnedProcess process;
+    process.setEndWithParent(true);
+    if (!process.start(DownloadCommand::ffmpegProgram(), DownloadCommand::ffmpegArguments(input, tarExt),
+                       env.toStringList(), folder)) {
+        qWarning().noquote() << process.errorString();
         return;
     }
     watch(process, errorText, exitCode);
 }
 
-bool ItemDownloader::watch(GroupProcess& process, QString& errorText, int& exitCode)
+bool ItemDownloader::watch(SpawnedProcess& process, QString& errorText, int& exitCode)
 {
     bool stopped = false;
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForFinished(kPollMs);
-        feedOutput(process.readAllStandardOutput(), false);
-        feedError(process.readAllStandardError(), false, errorText);
-        if (m_stopRequested.load() && process.state() != QProcess::NotRunning) {
+    for (;;) {
+        const bool ended = process.waitStep(kPollMs);
+        feedOutput(process.takeOutput(), false);
+        feedError(process.takeError(), false, errorText);
+        if (ended)
+            break;
+        if (m_stopRequested.load()) {
             qDebug() << "User cancled";
             endTree(process, m_live);
             stopped = true;
             break;
         }
     }
-    feedOutput(process.readAllStandardOutput(), true);
-    feedError(process.readAllStandardError(), true, errorText);
+    feedOutput(process.takeOutput(), true);
+    feedError(process.takeError(), true, errorText);
     // The child may be gone while something it started still runs.
     if (ProcessTree::groupAlive(process.groupId()))
         ProcessTree::terminateGroup(process.groupId(), 500);
-    exitCode = (!stopped && process.exitStatus() == QProcess::NormalExit) ? process.exitCode() : -1;
+    exitCode = (!stopped && !process.crashed()) ? process.exitCode() : -1;
     return stopped;
 }
 
-void ItemDownloader::endTree(GroupProcess& process, bool live)
+void ItemDownloader::endTree(SpawnedProcess& process, bool live)
 {
     if (live) {
         // ffmpeg closes its file properly on an interrupt; give it time.
         // While it waits for a source that has stalled, only a second
         // interrupt breaks that wait; what it recorded is on disk already.
         process.interruptTree();
-        if (process.state() != QProcess::NotRunning && !process.waitForFinished(2000)) {
+        if (!process.waitStep(2000)) {
             process.interruptTree();
-            process.waitForFinished(3000);
+            process.waitStep(3000);
         }
         for (int i = 0; i < 50 && ProcessTree::groupAlive(process.groupId()); ++i)
             QThread::msleep(20);

@@ -12,7 +12,7 @@
 #include <functional>
 #include <mutex>
 
-class GroupProcess;
+class SpawnedProcess;
 
 // One of the download thread's five workers: runs one job at a time. It
 // waits for a scheduled live recording's start, prepares the job's temp
@@ -126,8 +126,8 @@ private:
     RunEnd runDownloader(QString& errorText, int& exitCode);
     void runFfmpeg(QString& errorText, int& exitCode);
     // True when the run was ended here (a stop), not by the child itself.
-    bool watch(GroupProcess& process, QString& errorText, int& exitCode);
-    void endTree(GroupProcess& process, bool live);
+    bool watch(SpawnedProcess& process, QString& errorText, int& exitCode);
+    void endTree(SpawnedProcess& process, bool live);
     // Under m_jobLock: switches the run to m_jobCopy.
     void detachLocked();
     bool waitForStart();

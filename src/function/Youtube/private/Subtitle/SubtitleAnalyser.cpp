@@ -5,31 +5,27 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QTimer>
 
-SubtitleAnalyser::SubtitleAnalyser(QObject* parent) : QObject(parent), m_process(new GroupProcess(this))
+SubtitleAnalyser::SubtitleAnalyser(QObject* parent) : QObject(parent), m_poll(new QTimer(this))
 {
-    m_process->setProcessEnvironment(DownloaderProgram::environment());
-    connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this](int exitCode, QProcess::ExitStatus) { onProFinished(exitCode); });
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        // A program that never started sends no finished.
-        if (e == QProcess::FailedToStart && m_item)
-            onProFinished(-1);
-    });
+    // The listing's output is read and its end seen in short steps, so that
+    // this thread's loop never blocks on it.
+    m_poll->setInterval(kPollMs);
+    connect(m_poll, &QTimer::timeout, this, &SubtitleAnalyser::poll);
 }
 
 SubtitleAnalyser::~SubtitleAnalyser()
 {
     m_sendOutput = false;
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->blockSignals(true);
+    m_poll->stop();
+    if (m_process && m_process->running())
         m_process->terminateTree(500);
-    }
 }
 
 bool SubtitleAnalyser::isRunning() const
 {
-    return m_item != nullptr || m_process->state() != QProcess::NotRunning;
+    return m_item != nullptr || (m_process && m_process->running());
 }
 
 QStringList SubtitleAnalyser::listArguments(const QString& url)
@@ -50,11 +46,27 @@ bool SubtitleAnalyser::analyseSubtitles(Youtube_Structure::Item* item, const QSt
     m_generation = generation;
     qDebug() << "SubtitleAnalyser start";
     DownloaderProgram::ensureLauncher();
-    m_process->setProgram(DownloaderProgram::program());
-    m_process->setArguments(DownloaderProgram::programArguments() + listArguments(url));
-    m_process->setWorkingDirectory(DownloaderProgram::workingFolder());
-    m_process->start(QIODevice::ReadOnly);
+    // Started without a fork of this process: listings run while downloads
+    // do, and a fork costs every thread of the program, the window's too.
+    m_process = std::make_unique<SpawnedProcess>();
+    m_process->setEndWithParent(true);
+    if (!m_process->start(DownloaderProgram::program(), DownloaderProgram::programArguments() + listArguments(url),
+                          DownloaderProgram::environment().toStringList(), DownloaderProgram::workingFolder())) {
+        qWarning().noquote() << "subtitle listing:" << m_process->errorString();
+        // Told from the loop, as the end of a listing that ran is.
+        QMetaObject::invokeMethod(this, [this] { onProFinished(-1); }, Qt::QueuedConnection);
+        return true;
+    }
+    m_poll->start();
     return true;
+}
+
+void SubtitleAnalyser::poll()
+{
+    if (!m_process || !m_process->waitStep(0))
+        return;
+    m_poll->stop();
+    onProFinished(m_process->crashed() ? -1 : m_process->exitCode());
 }
 
 void SubtitleAnalyser::closeProcess(bool sendOutput)
@@ -65,16 +77,19 @@ void SubtitleAnalyser::closeProcess(bool sendOutput)
 
 void SubtitleAnalyser::closePro()
 {
-    if (m_process->state() != QProcess::NotRunning)
-        m_process->terminateTree(500);
+    if (!m_process || !m_process->running())
+        return;
+    m_process->terminateTree(500);
+    m_poll->stop();
+    onProFinished(-1);
 }
 
 void SubtitleAnalyser::onProFinished(int exitCode)
 {
     if (!m_item)
         return;
-    const QByteArray out = m_process->readAllStandardOutput();
-    const QByteArray err = m_process->readAllStandardError();
+    const QByteArray out = m_process ? m_process->takeOutput() : QByteArray();
+    const QByteArray err = m_process ? m_process->takeError() : QByteArray();
     if (!err.isEmpty())
         qWarning() << "subtitle listing:" << err;
     QStringList languages;

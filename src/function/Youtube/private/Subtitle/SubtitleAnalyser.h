@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
-class GroupProcess;
+class QTimer;
+class SpawnedProcess;
 
 // Lists the subtitle languages of one video: runs the downloader program
 // with "--list-subs" without blocking its thread and reads the language
@@ -41,10 +43,13 @@ public slots:
 
 private slots:
     void onProFinished(int exitCode);
+    void poll();
 
 private:
+    static constexpr int kPollMs = 50;
     Youtube_Structure::Item* m_item = nullptr;
-    GroupProcess* m_process = nullptr;
+    std::unique_ptr<SpawnedProcess> m_process;
+    QTimer* m_poll = nullptr;
     bool m_sendOutput = true;
     quint64 m_generation = 0;
 };
