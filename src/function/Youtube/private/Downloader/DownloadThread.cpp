@@ -119,7 +119,7 @@ bool DownloadThread::add(const QList<DownloadItem*>& items)
         m_liveBatch = live;
         for (DownloadItem* item : items) {
             if (batchIndexLocked(item) < 0)
-                m_batchJobs.append(BatchJob{item});
+                m_batchJobs.append(BatchJob{item, false, QString(), 0});
             if (!m_queue.contains(item) && !isRunningJobLocked(item))
                 m_queue.append(item);
         }
