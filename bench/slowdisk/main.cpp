@@ -21,6 +21,8 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "shell/SettingsStore.h"
 
+#include "../support/ChildEnvironment.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -208,14 +210,7 @@ Run run(const QString& self, int slowSyncMs)
 {
     QTemporaryDir home;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // No request leaves the machine: the maker's addresses go to a closed port.
-    env.insert(QStringLiteral("TW_SERVICE_BASE"), QStringLiteral("http://127.0.0.1:9"));
+    QProcessEnvironment env = childEnvironment(home.path());
     const QString before = env.value(QStringLiteral("LD_PRELOAD"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TW_SLOWSYNC_LIB) + (before.isEmpty() ? QString() : QLatin1Char(' ') + before));
     env.insert(QStringLiteral("TW_SLOWSYNC_MS"), QString::number(slowSyncMs));

@@ -43,9 +43,10 @@ private:
 // space makes every thread of it, the window's too, pay a page fault at its
 // next write to each page). Like GroupProcess the child leads a new process
 // group recorded in the child-groups file, reads the null device and gets an
-// argument list (never a shell) and the given environment and working folder. Its standard output and error come
-// through pipes read while waiting, and can be taken as they come; not a
-// QObject, so it may be used on any thread without an event loop.
+// argument list (never a shell) and the given environment and working
+// folder. Its standard output and error come through pipes read while
+// waiting, and can be taken as they come; not a QObject, so it may be used
+// on any thread without an event loop.
 class SpawnedProcess
 {
 public:

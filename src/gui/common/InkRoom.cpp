@@ -4,11 +4,11 @@
 #include "gui/common/CUxTpTextIllus.h"
 
 #include <QAbstractButton>
-#include <QLayout>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -262,16 +262,22 @@ void update(QWidget* w)
         w->setMinimumSize(minimum);
 }
 
-QString elidedToFit(const QLabel* label, const QString& text, int width)
+QString elidedToFit(const QFontMetrics& fm, const QString& text, int width, Qt::TextElideMode mode)
 {
+    if (CUxTpTextIllus::paintedWidth(fm, text) < width)
+        return text;
     // Elided by advance, the text with its ellipsis can paint wider than
     // the room asked for: narrowed until its ink and a free column fit.
-    const QFontMetrics fm = label->fontMetrics();
     for (int w = width - 1;; --w) {
-        const QString shown = fm.elidedText(text, Qt::ElideRight, qMax(w, 0));
+        const QString shown = fm.elidedText(text, mode, qMax(w, 0));
         if (w <= 0 || CUxTpTextIllus::paintedWidth(fm, shown) < width)
             return shown;
     }
+}
+
+QString elidedToFit(const QLabel* label, const QString& text, int width)
+{
+    return elidedToFit(label->fontMetrics(), text, width);
 }
 
 namespace {

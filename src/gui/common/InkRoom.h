@@ -3,6 +3,7 @@
 #include <QSize>
 #include <Qt>
 
+class QFontMetrics;
 class QLabel;
 class QWidget;
 
@@ -24,8 +25,10 @@ void keepLines(QLabel* label);
 void update(QWidget* w);
 // The size w's current text needs, its frame and margins included.
 QSize neededSize(const QWidget* w);
-// text elided at its right end until its ink as label paints it, and a
-// free column, fit width.
+// text, elided as mode asks until its ink in fm's font and a free column
+// fit width; whole when it fits.
+QString elidedToFit(const QFontMetrics& fm, const QString& text, int width, Qt::TextElideMode mode = Qt::ElideRight);
+// The same, at its right end, as label paints it.
 QString elidedToFit(const QLabel* label, const QString& text, int width);
 // label shows text elided to fit its room, and at most designWidth design
 // pixels at the interface factor when that is given; elided again whenever

@@ -5,6 +5,7 @@
 
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CUxTpTextIllus.h"
+#include "gui/common/InkRoom.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 
 #include <QEvent>
@@ -82,9 +83,7 @@ int CUxTrackItem::layoutRow()
     int width = designWidth(CUxTpTextIllus::paintedWidth(fm, name) + 1);
     if (m_maxNameWidth >= 0 && m_maxNameWidth < width) {
         width = m_maxNameWidth;
-        const int room = UIBaseData::scaled(float(width));
-        for (int w = room - 1; w > 0 && CUxTpTextIllus::paintedWidth(fm, shown) >= room; --w)
-            shown = fm.elidedText(name, Qt::ElideMiddle, w);
+        shown = InkRoom::elidedToFit(fm, name, UIBaseData::scaled(float(width)), Qt::ElideMiddle);
     }
     ui->TrackNameLab->setText(shown);
     ui->TrackNameLab->setBaseSize(width, 20);

@@ -84,6 +84,7 @@ const char* const kGroups[][7] = {
     {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
 };
 
+#ifdef TW_TEXTFIT_REAL_ENGINE
 // A task the fake downloader answers by its address: "/slow" runs for half
 // a minute, "/fail" fails, anything else finishes at once.
 DownloadItem rowTask(int n, const QString& path)
@@ -101,6 +102,7 @@ DownloadItem rowTask(int n, const QString& path)
     t.setChosenMediaIndex(0);
     return t;
 }
+#endif
 
 #ifndef TW_TEXTFIT_REAL_ENGINE
 // Railways of the Alps: three items of three formats and five subtitles;

@@ -1,4 +1,5 @@
 #include "FormSizes.h"
+#include "TextFit.h"
 
 #include <QFile>
 #include <QHash>
@@ -83,16 +84,6 @@ bool shown(QWidget* w, QWidget* top)
     return false;
 }
 
-QString pathOf(const QWidget* w, const QWidget* top)
-{
-    QStringList names;
-    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
-        if (!p->objectName().isEmpty())
-            names.prepend(p->objectName());
-    names.prepend(QString::fromLatin1(top->metaObject()->className()));
-    return names.join(QLatin1Char('/'));
-}
-
 } // namespace
 
 QList<TextFit::Finding> unscaled(QWidget* top, const QString& uiFile, double factor)
@@ -108,7 +99,7 @@ QList<TextFit::Finding> unscaled(QWidget* top, const QString& uiFile, double fac
             if ((d.minimum.width() > 0 && has.width() < least.width())
                 || (d.minimum.height() > 0 && has.height() < least.height()))
                 findings.append({w, QString(),
-                                 pathOf(w, top)
+                                 TextFit::pathOf(w, top)
                                      + QStringLiteral(": its minimum %1 x %2, the form's %3 x %4 at %5 is %6 x %7")
                                            .arg(has.width())
                                            .arg(has.height())

@@ -1,4 +1,5 @@
 #include "PictureFit.h"
+#include "TextFit.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -70,16 +71,6 @@ QImage grabbed(QWidget* w)
     return w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QString pathOf(const QWidget* w, const QWidget* top)
-{
-    QStringList names;
-    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
-        if (!p->objectName().isEmpty())
-            names.prepend(p->objectName());
-    names.prepend(QString::fromLatin1(top->metaObject()->className()));
-    return names.join(QLatin1Char('/'));
-}
-
 QString sizeText(double w, double h)
 {
     return QStringLiteral("%1 x %2").arg(w, 0, 'f', 0).arg(h, 0, 'f', 0);
@@ -97,7 +88,7 @@ QList<TextFit::Finding> misdrawn(QWidget* top, const QList<Expected>& expected, 
         const QString file = imageOf(w);
         const QImage image(file);
         if (image.isNull()) {
-            findings.append({w, QString(), pathOf(w, top) + QStringLiteral(": no picture in its looks")});
+            findings.append({w, QString(), TextFit::pathOf(w, top) + QStringLiteral(": no picture in its looks")});
             continue;
         }
         // Its parents cut off what reaches past them, however it is drawn.
@@ -106,7 +97,7 @@ QList<TextFit::Finding> misdrawn(QWidget* top, const QList<Expected>& expected, 
         for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
             shown &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
         if (shown != whole) {
-            findings.append({w, QString(), pathOf(w, top)
+            findings.append({w, QString(), TextFit::pathOf(w, top)
                                                + QStringLiteral(": its parents show %1 of its %2")
                                                      .arg(sizeText(shown.width(), shown.height()),
                                                           sizeText(whole.width(), whole.height()))});
@@ -121,7 +112,7 @@ QList<TextFit::Finding> misdrawn(QWidget* top, const QList<Expected>& expected, 
         w->setGraphicsEffect(nullptr);
         const QRect area = whole & with.rect();
         if (area.isEmpty() || with.size() != without.size()) {
-            findings.append({w, QString(), pathOf(w, top) + QStringLiteral(": not painted")});
+            findings.append({w, QString(), TextFit::pathOf(w, top) + QStringLiteral(": not painted")});
             continue;
         }
         const QRect painted = paintedInk(with, without, area);
@@ -139,7 +130,7 @@ QList<TextFit::Finding> misdrawn(QWidget* top, const QList<Expected>& expected, 
         if (painted.isValid() && across && down)
             continue;
         findings.append({w, QString(),
-                         pathOf(w, top)
+                         TextFit::pathOf(w, top)
                              + QStringLiteral(": %1 painted %2 at %3,%4 in its room %5, needs %6%7 (design %8 at %9)")
                                    .arg(file, sizeText(painted.width(), painted.height()))
                                    .arg(painted.x())

@@ -389,17 +389,6 @@ QRect visiblePart(QWidget* w, QWidget* top, bool* scrolled)
     return r;
 }
 
-QString pathOf(QWidget* w, QWidget* top)
-{
-    QStringList names;
-    for (QWidget* p = w; p && p != top; p = p->parentWidget())
-        if (!p->objectName().isEmpty())
-            names.prepend(p->objectName());
-    names.prepend(top->objectName().isEmpty() ? QString::fromLatin1(top->metaObject()->className()) : top->objectName());
-    return names.join(QLatin1Char('/')) + QStringLiteral(" (") + QLatin1String(w->metaObject()->className())
-           + QLatin1Char(')');
-}
-
 QString rectText(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -521,6 +510,17 @@ QString describe(const QList<Finding>& findings)
     for (const Finding& f : findings)
         lines << QStringLiteral("\"%1\" %2").arg(f.text, f.problem);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString pathOf(const QWidget* w, const QWidget* top)
+{
+    QStringList names;
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            names.prepend(p->objectName());
+    names.prepend(top->objectName().isEmpty() ? QString::fromLatin1(top->metaObject()->className()) : top->objectName());
+    return names.join(QLatin1Char('/')) + QStringLiteral(" (") + QLatin1String(w->metaObject()->className())
+           + QLatin1Char(')');
 }
 
 }

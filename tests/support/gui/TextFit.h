@@ -27,6 +27,8 @@ QList<Finding> clippedTexts(QWidget* top);
 // rectangle, where nothing of them is painted (scrolled contents and
 // widgets parked wholly outside their parents are left alone).
 QList<Finding> outsideWindow(QWidget* top);
+// The object names from top down to w, and w's class: how findings name a widget.
+QString pathOf(const QWidget* w, const QWidget* top);
 // One line per finding: object path, text, problem.
 QString describe(const QList<Finding>& findings);
 

@@ -16,8 +16,7 @@
 //
 // The writer keeps every listed job's entry itself; the window hands over
 // only the order of the jobs and the entries it has taken anew, so that a
-// write asks of it nothing in proportion to the whole list (touching every
-// job's memory is slow right after a child process has been forked off).
+// write asks of it nothing in proportion to the whole list.
 // Changes handed over while a write runs are folded into the next one: the
 // latest order, with every entry taken meanwhile.
 //

@@ -787,9 +787,7 @@ void UrlAnalyserDialog::fitWatchLaterLink()
                      - link->mapTo(top, QPoint(0, 0)).x();
     const QFontMetrics fm = link->fontMetrics();
     const int frame = InkRoom::neededSize(link).width() - CUxTpTextIllus::paintedWidth(fm, link->text());
-    QString shown = full;
-    for (int w = room - frame; w > 0 && frame + CUxTpTextIllus::paintedWidth(fm, shown) > room; --w)
-        shown = fm.elidedText(full, Qt::ElideRight, w);
+    const QString shown = InkRoom::elidedToFit(fm, full, room - frame + 1);
     link->setToolTip(shown == full ? QString() : full);
     if (link->text() != shown) {
         link->setText(shown);
