@@ -13,6 +13,7 @@
 #include "shell/SettingsStore.h"
 
 #include "../support/ChildEnvironment.h"
+#include "../support/LoopTicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,22 +120,11 @@ int child(const QString& what, int n)
         QCoreApplication::processEvents();
     std::vector<double> intervals;
     intervals.reserve(size_t(n) * 10);
-    QElapsedTimer clock;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(10);
-    qint64 last = -1;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            intervals.push_back((now - last) / 1e6);
-        last = now;
-    });
-    clock.start();
-    timer.start();
+    LoopTicks ticks(&intervals);
+    ticks.start();
     QTimer::singleShot(0, [&dialog] { dialog.onAnalyseUrl(QStringLiteral("http://fake.example/list")); });
     waitForAnalysis();
-    timer.stop();
+    ticks.stop();
     std::sort(intervals.begin(), intervals.end());
     const double p99 = intervals.empty() ? 0 : intervals.at(size_t(intervals.size() * 0.99));
     std::printf("%.3f %zu\n", p99, intervals.size());

@@ -22,6 +22,7 @@
 #include "shell/SettingsStore.h"
 
 #include "../support/ChildEnvironment.h"
+#include "../support/LoopTicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,18 +137,7 @@ int child()
 
     std::vector<double> idleIntervals;
     std::vector<double> intervals;
-    std::vector<double>* into = &idleIntervals;
-    QElapsedTimer clock;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(10);
-    qint64 last = -1;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            into->push_back((now - last) / 1e6);
-        last = now;
-    });
+    LoopTicks ticks(&idleIntervals);
     QList<DownloadItem*> running;
     for (int i = 0; i < kDownloads; ++i)
         running << page.row(i * (kRows / kDownloads))->downloadItem();
@@ -159,19 +149,17 @@ int child()
                 QTimer::singleShot(2000, &loop, &QEventLoop::quit);
         }, Qt::QueuedConnection);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    clock.start();
-    timer.start();
+    ticks.start();
     // First three seconds with nothing running: the gaps this machine makes
     // by itself (a loaded machine makes long ones).
     QEventLoop idle;
     QTimer::singleShot(3000, &idle, &QEventLoop::quit);
     idle.exec();
-    into = &intervals;
-    last = -1;
+    ticks.noteInto(&intervals);
     const long faultsBefore = threadFaults();
     Youtube::instance()->startDownload(running);
     loop.exec();
-    timer.stop();
+    ticks.stop();
     const long faults = threadFaults() - faultsBefore;
 
     // One request to write the list, as a row's finish or removal makes.
