@@ -7,8 +7,10 @@
 # thread: ThreadSanitizer, in build-tsan/ ($TW_SANITIZE_BUILD_DIR overrides
 # the folder; CC/CXX choose the compiler, e.g. CC=clang CXX=clang++;
 # TW_SANITIZE_JOBS limits the build jobs). Without test names every test
-# under tests/function/Youtube is built and run. Any report ends its test at once with a failure, so the
-# script's exit status says whether the run was clean.
+# under tests/function/Youtube is built and run, and with address the whole
+# program's quits during downloads (tst_quitduringdownloads, 30 rounds).
+# Any report ends its test at once with a failure, so the script's exit
+# status says whether the run was clean.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -34,7 +36,13 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t tests < <(grep -rhoE --include=CMakeLists.txt 'tw_add_test\(tst_[A-Za-z0-9_]+' \
                          "$here/tests/function/Youtube" | sed 's/^tw_add_test(//' | sort -u)
+  # The whole program too: it quits during real downloads in thirty rounds
+  # ($TW_QUIT_ROUNDS), each of which must end with no report.
+  if [ "$kind" = address ]; then
+    tests+=(tst_quitduringdownloads)
+  fi
 fi
+export TW_QUIT_ROUNDS="${TW_QUIT_ROUNDS:-30}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE="$kind" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null

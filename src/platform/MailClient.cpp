@@ -1,10 +1,13 @@
 #include "platform/MailClient.h"
 
+#include "platform/ProcessTree.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace {
 
@@ -16,23 +19,25 @@ const int kQueryTimeoutMs = 1000;
 
 bool desktopNamesMailHandler()
 {
-    QProcess query;
-    query.setProcessChannelMode(QProcess::SeparateChannels);
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
-    if (!query.waitForStarted(kQueryTimeoutMs)) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    SpawnedProcess query;
+    if (program.isEmpty()
+        || !query.start(program, {QStringLiteral("query"), QStringLiteral("default"),
+                                  QStringLiteral("x-scheme-handler/mailto")},
+                        QProcessEnvironment::systemEnvironment().toStringList(), QString())) {
         qWarning() << "xdg-mime is missing; no mail handler known";
         return false;
     }
-    if (!query.waitForFinished(kQueryTimeoutMs)) {
-        query.kill();
-        query.waitForFinished(kQueryTimeoutMs);
+    SpawnedProcess::Watch watch;
+    watch.timeLimitMs = kQueryTimeoutMs;
+    watch.graceMs = kQueryTimeoutMs;
+    if (query.run(watch) != SpawnedProcess::Ending::Itself) {
         qWarning() << "xdg-mime did not answer; no mail handler known";
         return false;
     }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+    if (query.crashed() || query.exitCode() != 0)
         return false;
-    return !query.readAllStandardOutput().trimmed().isEmpty();
+    return !query.takeOutput().trimmed().isEmpty();
 }
 
 }

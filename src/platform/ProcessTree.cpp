@@ -1,5 +1,6 @@
 #include "platform/ProcessTree.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,83 +15,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-GroupProcess::GroupProcess(QObject* parent) : QProcess(parent)
-{
-    setStandardInputFile(QProcess::nullDevice());
-    connect(this, &QProcess::started, this, [this] {
-        m_groupId = processId();
-        GroupRecord::add(m_groupId, ProcessTree::startTime(m_groupId));
-    });
-    // Once the leader is reaped its id can no longer match at the next
-    // start, so its entry is of no more use.
-    connect(this, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this] { GroupRecord::remove(m_groupId); });
-}
-
-GroupProcess::~GroupProcess()
-{
-    // A process object never outlives its child: whoever forgot to end the
-    // run gets the tree ended here rather than an orphaned downloader.
-    if (state() != QProcess::NotRunning)
-        terminateTree(500);
-    if (m_groupId > 0 && state() == QProcess::NotRunning)
-        GroupRecord::remove(m_groupId);
-}
-
-void GroupProcess::setupChildProcess()
-{
-    // Runs in the child between fork and exec: only async-signal-safe calls.
-    ::setpgid(0, 0);
-    // A program killed outright (no chance to end its trees) takes its
-    // direct children along; the starting thread waits for them anyway.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-}
-
-void GroupProcess::terminateTree(int graceMs)
-{
-    if (m_groupId <= 0) {
-        if (state() != QProcess::NotRunning) {
-            kill();
-            waitForFinished(1000);
-        }
-        return;
-    }
-    ProcessTree::signalGroup(m_groupId, SIGTERM);
-    QElapsedTimer t;
-    t.start();
-    // The leader is our child: waitForFinished reaps it. The rest of the
-    // group has been handed to another parent and is watched through /proc.
-    if (state() != QProcess::NotRunning)
-        waitForFinished(qMax(1, graceMs));
-    while (ProcessTree::groupAlive(m_groupId) && t.elapsed() < graceMs)
-        QThread::msleep(10);
-    if (state() != QProcess::NotRunning || ProcessTree::groupAlive(m_groupId)) {
-        ProcessTree::signalGroup(m_groupId, SIGKILL);
-        if (state() != QProcess::NotRunning)
-            waitForFinished(2000);
-        QElapsedTimer k;
-        k.start();
-        while (ProcessTree::groupAlive(m_groupId) && k.elapsed() < 1000)
-            QThread::msleep(5);
-    }
-}
-
-bool GroupProcess::interruptTree()
-{
-    if (m_groupId <= 0)
-        return false;
-    return ProcessTree::signalGroup(m_groupId, SIGINT);
-}
 
 SpawnedProcess::~SpawnedProcess()
 {
@@ -110,118 +41,85 @@ void SpawnedProcess::closePipes()
 
 namespace {
 
-// What the child of a spawn needs, all made before it runs: it shares this
-// process's memory until it has started the program, so it allocates nothing.
-struct ChildSetup
+// The small program that puts itself in place of a child that is to end
+// with its parent (posix_spawn cannot ask for the parent-death signal):
+// beside this program, or where the build put it.
+QByteArray execHelper()
 {
-    const char* path = nullptr;
-    char* const* argv = nullptr;
-    char* const* envp = nullptr;
-    const char* folder = nullptr;
-    int out = -1;
-    int err = -1;
-    pid_t parent = 0;
-    bool endWithParent = false;
-    int error = 0;          // set by the child when it cannot start the program
+    static const QByteArray path = [] {
+        const QString beside = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
+                               + QStringLiteral("/tarnwick-exec");
+        for (const QString& p : {beside, QStringLiteral(TW_EXEC_HELPER)})
+            if (QFileInfo(p).isExecutable())
+                return QFile::encodeName(p);
+        qWarning() << "tarnwick-exec is missing: children do not end with the program";
+        return QByteArray();
+    }();
+    return path;
+}
+
+// What posix_spawn is told; the first error of the calls that tell it is
+// kept.
+struct SpawnSetup
+{
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    int error = 0;
+
+    SpawnSetup()
+    {
+        posix_spawnattr_init(&attr);
+        posix_spawn_file_actions_init(&actions);
+    }
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    void check(int result)
+    {
+        if (error == 0)
+            error = result;
+    }
 };
-
-int failChild(ChildSetup* s)
-{
-    s->error = errno ? errno : EINVAL;
-    ::_exit(127);
-}
-
-// Runs in the child, on a stack of its own, while the spawning thread waits:
-// only plain system calls.
-int childMain(void* arg)
-{
-    auto* s = static_cast<ChildSetup*>(arg);
-    // Default signal handling: the handlers are this process's, in memory
-    // the child still shares.
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP)
-            ::sigaction(sig, &dfl, nullptr);
-    if (::setpgid(0, 0) != 0)
-        return failChild(s);
-    if (s->endWithParent) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != s->parent)
-            ::_exit(127);
-    }
-    const int null = ::open("/dev/null", O_RDONLY);
-    if (null < 0)
-        return failChild(s);
-    if (null != 0) {
-        if (::dup2(null, 0) < 0)
-            return failChild(s);
-        ::close(null);
-    }
-    for (const auto& [from, to] : {std::pair<int, int>{s->out, 1}, std::pair<int, int>{s->err, 2}}) {
-        // The pipes close on exec; their copies as 1 and 2 must not.
-        if (from == to ? ::fcntl(to, F_SETFD, 0) < 0 : ::dup2(from, to) < 0)
-            return failChild(s);
-    }
-    if (s->folder && ::chdir(s->folder) != 0)
-        return failChild(s);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(s->path, s->argv, s->envp);
-    return failChild(s);
-}
-
-// Starts the child without copying this process: it runs in this process's
-// memory until it has started the program (or failed to), while the calling
-// thread waits. A fork would mark every page of this large process
-// copy-on-write, and each thread would pay a fault at its next write to
-// each page. Returns the pid, or -1 with errno set.
-pid_t spawnChild(ChildSetup& setup)
-{
-    constexpr size_t kStackSize = 256 * 1024;
-    void* stack = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED)
-        return -1;
-    // No handler of this process may run in the child before it has reset them.
-    sigset_t all, old;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    setup.parent = ::getpid();
-    setup.error = 0;
-    pid_t pid = ::clone(childMain, static_cast<char*>(stack) + kStackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
-    int error = pid < 0 ? errno : setup.error;
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    ::munmap(stack, kStackSize);
-    if (pid > 0 && error != 0) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid = -1;
-    }
-    if (pid < 0)
-        errno = error;
-    return pid;
-}
 
 } // namespace
 
 bool SpawnedProcess::start(const QString& program, const QStringList& arguments, const QStringList& environment,
                            const QString& workingDirectory)
 {
+    m_startError = 0;
+    m_error.clear();
+    auto fail = [this, &program](int error) {
+        m_startError = error;
+        m_error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(error)));
+        return false;
+    };
+    // [0] is ours, [1] the child's; the report pipe tells of the helper's
+    // failure to start the program.
     int outPipe[2] = {-1, -1};
     int errPipe[2] = {-1, -1};
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-        m_error = QStringLiteral("cannot make pipes: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+    int reportPipe[2] = {-1, -1};
+    const QByteArray helper = m_endWithParent ? execHelper() : QByteArray();
+    auto closeAll = [&] {
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], reportPipe[0], reportPipe[1]})
             if (fd >= 0)
                 ::close(fd);
-        return false;
+    };
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0
+        || (!helper.isEmpty() && ::pipe2(reportPipe, O_CLOEXEC) != 0)) {
+        const int error = errno;
+        closeAll();
+        return fail(error);
     }
 
     const QByteArray path = QFile::encodeName(program);
-    std::vector<QByteArray> argStore{path};
+    std::vector<QByteArray> argStore;
+    if (!helper.isEmpty())
+        argStore = {helper, QByteArray::number(::getpid())};
+    argStore.push_back(path);
     for (const QString& a : arguments)
         argStore.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
@@ -237,24 +135,60 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
     envp.push_back(nullptr);
     const QByteArray folder = QFile::encodeName(workingDirectory);
 
-    ChildSetup setup;
-    setup.path = path.constData();
-    setup.argv = argv.data();
-    setup.envp = envp.data();
-    setup.folder = folder.isEmpty() ? nullptr : folder.constData();
-    setup.out = outPipe[1];
-    setup.err = errPipe[1];
-    setup.endWithParent = m_endWithParent;
-    const pid_t pid = spawnChild(setup);
-    const int error = errno;
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    if (pid < 0) {
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        m_error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(error)));
-        return false;
+    // A group of its own, every signal's default handling and none blocked;
+    // input from the null device, output and error into our pipes, the
+    // working folder, and no other descriptor (the helper keeps its report
+    // pipe as 3, which closes when the program starts).
+    pid_t pid = -1;
+    int error = 0;
+    {
+        SpawnSetup s;
+        sigset_t all, none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        s.check(posix_spawnattr_setflags(&s.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF
+                                                      | POSIX_SPAWN_SETSIGMASK));
+        s.check(posix_spawnattr_setpgroup(&s.attr, 0));
+        s.check(posix_spawnattr_setsigdefault(&s.attr, &all));
+        s.check(posix_spawnattr_setsigmask(&s.attr, &none));
+        s.check(posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0));
+        s.check(posix_spawn_file_actions_adddup2(&s.actions, outPipe[1], 1));
+        s.check(posix_spawn_file_actions_adddup2(&s.actions, errPipe[1], 2));
+        if (!helper.isEmpty())
+            s.check(posix_spawn_file_actions_adddup2(&s.actions, reportPipe[1], 3));
+        if (!folder.isEmpty())
+            s.check(posix_spawn_file_actions_addchdir_np(&s.actions, folder.constData()));
+        s.check(posix_spawn_file_actions_addclosefrom_np(&s.actions, helper.isEmpty() ? 3 : 4));
+        if (s.error == 0)
+            s.check(::posix_spawn(&pid, helper.isEmpty() ? path.constData() : helper.constData(), &s.actions,
+                                  &s.attr, argv.data(), envp.data()));
+        error = s.error;
     }
+    for (int* fd : {&outPipe[1], &errPipe[1], &reportPipe[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    if (error == 0 && reportPipe[0] >= 0) {
+        // End of file once the program runs; its errno when it could not.
+        int reported = 0;
+        ssize_t got;
+        do
+            got = ::read(reportPipe[0], &reported, sizeof reported);
+        while (got < 0 && errno == EINTR);
+        if (got == ssize_t(sizeof reported) && reported != 0) {
+            error = reported;
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    if (error != 0) {
+        closeAll();
+        return fail(error);
+    }
+    if (reportPipe[0] >= 0)
+        ::close(reportPipe[0]);
     m_pid = pid;
     GroupRecord::add(m_pid, ProcessTree::startTime(m_pid));
     m_outFd = outPipe[0];
@@ -268,6 +202,35 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
     if (m_pidFd >= 0)
         ::fcntl(m_pidFd, F_SETFD, FD_CLOEXEC);
     return true;
+}
+
+SpawnedProcess::Ending SpawnedProcess::run(const Watch& watch)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Ending ending = Ending::Itself;
+    for (;;) {
+        const bool ended = waitStep(watch.stepMs);
+        if (watch.output)
+            watch.output(takeOutput(), takeError(), false);
+        if (ended)
+            break;
+        const bool late = watch.timeLimitMs > 0 && clock.elapsed() >= watch.timeLimitMs;
+        if (late || (watch.stop && watch.stop())) {
+            ending = late ? Ending::TimedOut : Ending::Stopped;
+            if (watch.end)
+                watch.end(*this);
+            else
+                terminateTree(watch.graceMs);
+            break;
+        }
+    }
+    if (watch.output)
+        watch.output(takeOutput(), takeError(), true);
+    // The child itself may have gone while something it started still runs.
+    if (ProcessTree::groupAlive(m_pid))
+        ProcessTree::terminateGroup(m_pid, watch.restGraceMs);
+    return ending;
 }
 
 bool SpawnedProcess::interruptTree()
@@ -389,6 +352,41 @@ void SpawnedProcess::terminateTree(int graceMs)
             QThread::msleep(5);
     }
     closePipes();
+}
+
+ChildWatch::ChildWatch(QObject* parent) : QObject(parent)
+{
+    m_step.setInterval(kStepMs);
+    connect(&m_step, &QTimer::timeout, this, [this] {
+        if (!m_process.waitStep(0))
+            return;
+        m_step.stop();
+        // What the child started and left behind goes with it.
+        if (ProcessTree::groupAlive(m_process.groupId()))
+            ProcessTree::terminateGroup(m_process.groupId(), 250);
+        emit finished(m_process.exitCode(), m_process.crashed());
+    });
+}
+
+ChildWatch::~ChildWatch()
+{
+    stop(500);
+}
+
+bool ChildWatch::start(const QString& program, const QStringList& arguments, const QStringList& environment,
+                       const QString& workingDirectory)
+{
+    if (!m_process.start(program, arguments, environment, workingDirectory))
+        return false;
+    m_step.start();
+    return true;
+}
+
+void ChildWatch::stop(int graceMs)
+{
+    m_step.stop();
+    if (m_process.running())
+        m_process.terminateTree(graceMs);
 }
 
 namespace ProcessTree {

@@ -1,67 +1,70 @@
 #pragma once
 
-#include <QProcess>
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <utility>
 
-// Child processes of the engine are started each in a process group of its
-// own, so that a stop can end the child together with everything it started
-// (the downloader starts ffmpeg, ffmpeg may start more). The group id is the
-// child's pid.
+// Every child of the program is started one way, SpawnedProcess: each in a
+// process group of its own (the group id is the child's pid), so that a
+// stop can end the child together with everything it started (the
+// downloader starts ffmpeg, ffmpeg may start more), recorded in the
+// child-groups file while it runs, with an argument list (never a shell),
+// the given environment and working folder, the null device as its input
+// (a child that prompts gets end-of-file at once) and no descriptor of
+// ours but its standard output and error.
 
-// A QProcess whose child leads a new process group and reads nothing from
-// us: its standard input is the null device, so a child that prompts gets
-// end-of-file at once instead of waiting for ever.
-class GroupProcess : public QProcess
-{
-    Q_OBJECT
-public:
-    explicit GroupProcess(QObject* parent = nullptr);
-    ~GroupProcess() override;
-
-    // The group of the last started child (0 before a start). Kept after
-    // the child has been reaped, so its descendants can still be reached.
-    qint64 groupId() const { return m_groupId; }
-
-    // SIGTERM to the whole group, up to graceMs for the child to end, then
-    // SIGKILL to whatever of the group is left. Returns when the child has
-    // ended (or at once when none runs).
-    void terminateTree(int graceMs = 1000);
-    // SIGINT to the whole group (ffmpeg finishes its file on it).
-    bool interruptTree();
-
-protected:
-    void setupChildProcess() override;
-
-private:
-    qint64 m_groupId = 0;
-};
-
-// A child started without a fork of this process (a fork of a large address
-// space makes every thread of it, the window's too, pay a page fault at its
-// next write to each page). Like GroupProcess the child leads a new process
-// group recorded in the child-groups file, reads the null device and gets an
-// argument list (never a shell) and the given environment and working
-// folder. Its standard output and error come through pipes read while
-// waiting, and can be taken as they come; not a QObject, so it may be used
-// on any thread without an event loop.
+// The child is started with posix_spawn, which runs it on a stack of its
+// own without a copy of this process (a fork of a large address space
+// makes every thread of it, the window's too, pay a page fault at its next
+// write to each page). Its standard output and error come through pipes
+// read while waiting, and can be taken as they come; not a QObject, so it
+// may be used on any thread without an event loop.
 class SpawnedProcess
 {
 public:
+    // How run() watches a child to its end.
+    struct Watch
+    {
+        // The child's output is read all the time; the stop is looked at
+        // (and the output handed on) between steps of this length.
+        int stepMs = 50;
+        // Past this (when above 0) the child is ended as by a stop.
+        int timeLimitMs = 0;
+        std::function<bool()> stop;
+        // What the child printed, as it comes (last: nothing more comes);
+        // without it the output is kept for takeOutput and takeError.
+        std::function<void(const QByteArray& out, const QByteArray& err, bool last)> output;
+        // How a stop ends the child; without it terminateTree(graceMs).
+        std::function<void(SpawnedProcess&)> end;
+        int graceMs = 1000;
+        // What the child started and left running when it ended is given
+        // this long after SIGTERM.
+        int restGraceMs = 250;
+    };
+    enum class Ending { Itself, Stopped, TimedOut };
+
     SpawnedProcess() = default;
     ~SpawnedProcess();
     SpawnedProcess(const SpawnedProcess&) = delete;
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
     // A program killed outright (no chance to end its trees) takes the
-    // child along, as GroupProcess does: it gets SIGKILL when the thread that
-    // started it ends. Set before start.
+    // child along: it gets SIGKILL when the thread that started it ends.
+    // Set before start.
     void setEndWithParent(bool on) { m_endWithParent = on; }
-    // False (with errorString set) when the child could not be started.
+    // False when the child could not be started: startError() is the
+    // system's error number (ENOENT, EACCES, ENOEXEC...) and errorString()
+    // says it in words.
     bool start(const QString& program, const QStringList& arguments, const QStringList& environment,
                const QString& workingDirectory);
+    int startError() const { return m_startError; }
+    // Waits for the child's end as watch says; how it ended. Whatever of
+    // its group is left afterwards is ended too.
+    Ending run(const Watch& watch);
     // Reads what the child printed for up to ms; true once the child has
     // ended (its output up to then read).
     bool waitStep(int ms);
@@ -94,9 +97,38 @@ private:
     bool m_endWithParent = false;
     bool m_crashed = false;
     int m_exitCode = -1;
+    int m_startError = 0;
     QString m_error;
     QByteArray m_out;
     QByteArray m_err;
+};
+
+// A child watched from a thread's event loop instead of a blocking wait,
+// for the threads that must not block on one (the window's): a timer reads
+// its output and looks for its end in short steps, and finished() tells of
+// the end. Deleting it ends a running child's tree.
+class ChildWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ChildWatch(QObject* parent = nullptr);
+    ~ChildWatch() override;
+
+    SpawnedProcess& process() { return m_process; }
+    // As SpawnedProcess::start; nothing is signalled when it fails.
+    bool start(const QString& program, const QStringList& arguments, const QStringList& environment,
+               const QString& workingDirectory);
+    // Ends the child's tree now; no finished() follows.
+    void stop(int graceMs);
+
+signals:
+    // exitCode is the signal's number for a crashed child.
+    void finished(int exitCode, bool crashed);
+
+private:
+    static constexpr int kStepMs = 50;
+    SpawnedProcess m_process;
+    QTimer m_step;
 };
 
 namespace ProcessTree {
@@ -120,7 +152,7 @@ qint64 startTime(qint64 pid);
 // The process groups this program has started and not yet seen end, kept
 // in a small file so that the start after a hard end (a crash, kill -9)
 // ends what that run left running before it starts anything itself.
-// GroupProcess and SpawnedProcess record every group they start; each
+// SpawnedProcess records every group it starts; each
 // entry names the group and its leader's start time, and a leftover group
 // is ended only while its leader still has that start time (group ids are
 // reused). Every running program keeps its own file beside the others, so

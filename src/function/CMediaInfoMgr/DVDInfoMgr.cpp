@@ -3,10 +3,12 @@
 #include "function/CMediaInfoMgr/CMediaInfoMgr.h"
 #include "function/CMediaInfoMgr/private/ProfileMgr/ProfileParser.h"
 #include "function/marbleto_library/arguments/util/media_task.h"
+#include "platform/ProcessTree.h"
 #include "platform/Volumes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QProcess>
+#include <QProcessEnvironment>
 
 QList<UDFInfo> udfList;
 
@@ -102,12 +104,10 @@ DVDAnalyser::DVDAnalyser(QObject* parent)
 DVDAnalyser::~DVDAnalyser()
 {
     // No helper outlives its analyser.
-    const QList<QProcess*> running = m_sources.keys();
-    for (QProcess* p : running) {
-        p->disconnect(this);
-        p->kill();
-        p->waitForFinished(5000);
-        delete p;
+    const QList<ChildWatch*> running = m_sources.keys();
+    for (ChildWatch* c : running) {
+        c->disconnect(this);
+        delete c;
     }
 }
 
@@ -175,37 +175,37 @@ QString DVDAnalyser::discName(const QString& path, int kind)
 
 void DVDAnalyser::analyse(const QString& path, int kind, int tag, int value)
 {
-    auto* process = new QProcess(this);
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    m_sources.insert(process, {path, value, kind, tag});
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &DVDAnalyser::onProFinished);
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && m_sources.contains(process)) {
-            release(process);
+    auto* child = new ChildWatch(this);
+    child->process().setEndWithParent(true);
+    m_sources.insert(child, {path, value, kind, tag});
+    connect(child, &ChildWatch::finished, this, &DVDAnalyser::onProFinished);
+    if (!child->start(helperPath(), {path}, QProcessEnvironment::systemEnvironment().toStringList(), QString())) {
+        qWarning().noquote() << "disc analysis:" << child->process().errorString();
+        // Told from the loop, as the end of an analysis that ran is.
+        QMetaObject::invokeMethod(this, [this, child] {
+            release(child);
             emit doDVDContentInfo(nullptr);
-        }
-    });
-    process->start(helperPath(), {path});
+        }, Qt::QueuedConnection);
+    }
 }
 
-void DVDAnalyser::release(QProcess* process)
+void DVDAnalyser::release(ChildWatch* child)
 {
-    m_sources.remove(process);
-    process->disconnect(this);
-    process->deleteLater();
+    m_sources.remove(child);
+    child->disconnect(this);
+    child->deleteLater();
 }
 
-void DVDAnalyser::onProFinished(int exitCode)
+void DVDAnalyser::onProFinished(int exitCode, bool crashed)
 {
-    auto* process = qobject_cast<QProcess*>(sender());
-    if (!process || !m_sources.contains(process))
+    auto* child = qobject_cast<ChildWatch*>(sender());
+    if (!child || !m_sources.contains(child))
         return;
-    const Analysis analysis = m_sources.value(process);
-    const bool ok = process->exitStatus() == QProcess::NormalExit && exitCode == 0;
-    const QByteArray output = process->readAllStandardOutput();
-    // Every end lets go of the process and its records.
-    release(process);
+    const Analysis analysis = m_sources.value(child);
+    const bool ok = !crashed && exitCode == 0;
+    const QByteArray output = child->process().takeOutput();
+    // Every end lets go of the child and its records.
+    release(child);
     if (!ok) {
         emit doDVDContentInfo(nullptr);
         return;

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QString>
 
-class QProcess;
+class ChildWatch;
 
 // One optical drive holding a DVD video structure.
 struct UDFInfo
@@ -68,10 +68,10 @@ signals:
     void doDVDContentInfo(DVD_format_edit_s* format_edit_s);
 
 private slots:
-    void onProFinished(int exitCode);
+    void onProFinished(int exitCode, bool crashed);
 
 private:
-    void release(QProcess* process);
+    void release(ChildWatch* child);
 
     struct Analysis
     {
@@ -80,7 +80,7 @@ private:
         int kind = 0;
         int tag = 0;
     };
-    QMap<QProcess*, Analysis> m_sources;
+    QMap<ChildWatch*, Analysis> m_sources;
 };
 
 class DVDInfoMgrPrivate : public QObject

@@ -6,6 +6,7 @@
 #include "function/CMediaInfoMgr/DVDInfoMgr.h"
 #include "function/CMediaInfoMgr/private/CMediaInfoMgrPrivate.h"
 #include "function/marbleto_library/arguments/util/media_task.h"
+#include "platform/ProcessTree.h"
 #include "platform/Volumes.h"
 #include "shell/SettingsStore.h"
 
@@ -155,7 +156,7 @@ DVD_format_edit_s* TestDVDInfoMgr::analyse(const QString& path, int kind, int ta
         return reinterpret_cast<DVD_format_edit_s*>(-1);
     // Nothing of the analysis is left: no record, no child.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (mgr.analyser()->runningCount() != 0 || !mgr.analyser()->findChildren<QProcess*>().isEmpty())
+    if (mgr.analyser()->runningCount() != 0 || !mgr.analyser()->findChildren<ChildWatch*>().isEmpty())
         return reinterpret_cast<DVD_format_edit_s*>(-1);
     return spy[0][0].value<DVD_format_edit_s*>();
 }

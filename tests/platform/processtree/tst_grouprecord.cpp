@@ -175,9 +175,11 @@ private slots:
             QByteArray::number(spawned->groupId()) + ' ' + QByteArray::number(ProcessTree::startTime(spawned->groupId()));
         QCOMPARE(entries(own), QList<QByteArray>{spawnedEntry});
 
-        GroupProcess process;
-        process.start("/bin/sleep", {"300"});
-        QVERIFY(process.waitForStarted());
+        // One that ends with the program starts through the helper program
+        // and is recorded all the same.
+        SpawnedProcess process;
+        process.setEndWithParent(true);
+        QVERIFY2(process.start("/bin/sleep", {"300"}, {}, QString()), qPrintable(process.errorString()));
         const QByteArray processEntry =
             QByteArray::number(process.groupId()) + ' ' + QByteArray::number(ProcessTree::startTime(process.groupId()));
         QCOMPARE(entries(own), (QList<QByteArray>{spawnedEntry, processEntry}));

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -84,13 +87,110 @@ private slots:
         QVERIFY(p.groupId() != qint64(::getpgrp()));
     }
 
+    // Both ways a child starts: directly, and through the helper that asks
+    // for the end with the program first.
+    void startFailure_data()
+    {
+        QTest::addColumn<bool>("endWithParent");
+        QTest::addColumn<QByteArray>("file");      // written to the program's path, with mode 0700
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("error");
+        for (bool ending : {false, true}) {
+            const QByteArray way = ending ? "ending with the program, " : "started directly, ";
+            QTest::newRow(way + "missing") << ending << QByteArray() << false << int(ENOENT);
+            QTest::newRow(way + "not executable") << ending << QByteArray("#!/bin/sh\n") << false << int(EACCES);
+            QTest::newRow(way + "not a program") << ending << QByteArray("\x7f\x01 no format") << true << int(ENOEXEC);
+        }
+    }
+
+    // The caller learns that the child did not start, and why.
     void startFailure()
     {
+        QFETCH(bool, endWithParent);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, executable);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString program = dir.filePath("program");
+        if (!file.isNull()) {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+            f.close();
+            QVERIFY(f.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                : QFile::ReadOwner | QFile::WriteOwner));
+        }
         SpawnedProcess p;
-        QVERIFY(!p.start("/nonexistent/program", {}, {}, QString()));
-        QVERIFY(!p.errorString().isEmpty());
+        p.setEndWithParent(endWithParent);
+        QVERIFY(!p.start(program, {}, {}, QString()));
+        QCOMPARE(p.startError(), error);
+        QVERIFY2(p.errorString().contains(QString::fromLocal8Bit(strerror(error))), qPrintable(p.errorString()));
         QVERIFY(!p.running());
         QVERIFY(p.waitStep(10));
+        QCOMPARE(p.groupId(), qint64(0));
+    }
+
+    // The child holds its standard input, output and error and nothing
+    // else: not what this program itself was given by whatever started it
+    // (a launcher that waits for the end of a pipe it gave would wait for
+    // every child too).
+    void childHoldsOnlyTheStandardDescriptors_data()
+    {
+        QTest::addColumn<bool>("endWithParent");
+        QTest::newRow("started directly") << false;
+        QTest::newRow("ending with the program") << true;
+    }
+
+    void childHoldsOnlyTheStandardDescriptors()
+    {
+        QFETCH(bool, endWithParent);
+        int inherited[2];
+        QVERIFY(::pipe(inherited) == 0);
+        // High numbers, open across an exec, as a launcher hands them down.
+        QVERIFY(::dup2(inherited[0], 251) == 251);
+        QVERIFY(::dup2(inherited[1], 10) == 10);
+        ::close(inherited[0]);
+        ::close(inherited[1]);
+        SpawnedProcess p;
+        p.setEndWithParent(endWithParent);
+        const bool started = p.start("/bin/sh", {"-c", "ls /proc/$$/fd"}, {"PATH=/usr/bin:/bin"}, QString());
+        const bool ended = started && runToEnd(p);
+        ::close(251);
+        ::close(10);
+        QVERIFY2(started, qPrintable(p.errorString()));
+        QVERIFY(ended);
+        QCOMPARE(p.takeOutput(), QByteArray("0\n1\n2\n"));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    // A child that is to end with the program gets SIGKILL when the thread
+    // that started it ends, so a program killed outright leaves it behind
+    // nowhere; any other child is left to the record of groups.
+    void endsWithTheThreadThatStartedIt_data()
+    {
+        QTest::addColumn<bool>("endWithParent");
+        QTest::newRow("ending with the program") << true;
+        QTest::newRow("started directly") << false;
+    }
+
+    void endsWithTheThreadThatStartedIt()
+    {
+        QFETCH(bool, endWithParent);
+        SpawnedProcess p;
+        p.setEndWithParent(endWithParent);
+        bool started = false;
+        std::thread starter([&] { started = p.start("/bin/sleep", {"30"}, {}, QString()); });
+        starter.join();
+        QVERIFY2(started, qPrintable(p.errorString()));
+        if (endWithParent) {
+            QTRY_VERIFY(!ProcessTree::groupAlive(p.groupId()));
+            QVERIFY(runToEnd(p));
+            QVERIFY(p.crashed());
+            QCOMPARE(p.exitCode(), int(SIGKILL));
+        } else {
+            QVERIFY(!runToEnd(p, 300));
+            QVERIFY(ProcessTree::groupAlive(p.groupId()));
+        }
     }
 
     void crashIsReported()

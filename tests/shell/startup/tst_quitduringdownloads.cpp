@@ -8,7 +8,8 @@
 //
 // The rounds are drawn from a seed, logged at the start; TW_QUIT_SEED replays
 // one, TW_QUIT_ROUNDS sets how many rounds run, TW_QUIT_SIGNAL (a number)
-// sends that signal in every round.
+// sends that signal in every round. scripts/sanitize.sh address runs thirty
+// rounds of the program built with the address checker.
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
@@ -226,7 +227,11 @@ private slots:
             QVERIFY2(ended, (where + ": the program did not end").constData());
             QVERIFY2(program.exitStatus() == QProcess::NormalExit,
                      (where + ": ended by signal " + QByteArray::number(program.exitCode())).constData());
-            QVERIFY2(program.exitCode() == 0, (where + ": exit code " + QByteArray::number(program.exitCode())).constData());
+            // A sanitizer's report (scripts/sanitize.sh) ends the program with
+            // another code and says what it found on standard error.
+            QVERIFY2(program.exitCode() == 0, (where + ": exit code " + QByteArray::number(program.exitCode()) + "\n"
+                                               + program.readAllStandardError().right(6000))
+                                                  .constData());
             QVERIFY2(reports.isEmpty(), (where + ": " + reports.join(QLatin1Char(' ')).toUtf8()).constData());
             // The program's exit routines and its statics' destructors run
             // with no engine thread left to use what they free.

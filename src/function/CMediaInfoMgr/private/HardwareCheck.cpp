@@ -4,7 +4,33 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
+#include <QProcessEnvironment>
+
+namespace {
+
+enum class ProbeEnd { NotStarted, Ran, Hung };
+
+// Runs one probe of folder to its end; a probe that hangs (a driver that
+// never answers) must not hold the whole check, so its group is ended
+// after limitMs.
+ProbeEnd runProbe(const QString& folder, const QString& name, int limitMs, QByteArray* out, QByteArray* err)
+{
+    SpawnedProcess probe;
+    probe.setEndWithParent(true);
+    if (!probe.start(folder + QLatin1Char('/') + name, QStringList(),
+                     QProcessEnvironment::systemEnvironment().toStringList(), folder))
+        return ProbeEnd::NotStarted;
+    SpawnedProcess::Watch watch;
+    watch.stepMs = 100;
+    watch.timeLimitMs = limitMs;
+    if (probe.run(watch) != SpawnedProcess::Ending::Itself)
+        return ProbeEnd::Hung;
+    *out = probe.takeOutput();
+    *err = probe.takeError();
+    return ProbeEnd::Ran;
+}
+
+} // namespace
 
 HardwareCheck::HardwareCheck(QObject* parent)
     : QThread(parent)
@@ -28,19 +54,11 @@ void HardwareCheck::onReadOutputs()
 void HardwareCheck::run()
 {
     const QString folder = probeFolder();
-    QByteArray drivers;
-    {
-        GroupProcess process;
-        process.setWorkingDirectory(folder);
-        process.start(folder + QStringLiteral("/DisplayDrivers"), QStringList(), QIODevice::ReadWrite);
-        if (!process.waitForStarted(30000) || !process.waitForFinished(m_driverMs)) {
-            process.terminateTree();
-            QThread::msleep(1000);
-            emit doShowInfo(false);
-            return;
-        }
-        drivers = process.readAllStandardOutput();
-        process.close();
+    QByteArray drivers, driversErr;
+    if (runProbe(folder, QStringLiteral("DisplayDrivers"), m_driverMs, &drivers, &driversErr) != ProbeEnd::Ran) {
+        QThread::msleep(1000);
+        emit doShowInfo(false);
+        return;
     }
     qDebug() << "output: " << drivers;
     emit doShowInfo(drivers);
@@ -66,38 +84,13 @@ void HardwareCheck::run()
         }
         if (!vendor)
             continue;
-        GroupProcess process;
-        process.setWorkingDirectory(folder);
-        process.start(folder + QLatin1Char('/') + QLatin1String(vendor->program), QStringList(), QIODevice::ReadWrite);
-        QElapsedTimer clock;
-        clock.start();
-        bool ran = true;
-        bool hung = false;
-        for (;;) {
-            if (process.state() == QProcess::NotRunning) {
-                ran = false;
-                break;
-            }
-            if (process.waitForFinished(100))
-                break;
-            // A probe that hangs (a driver that never answers) must not hold
-            // the whole check: end its group and report it as failed.
-            if (clock.elapsed() >= m_vendorMs) {
-                process.terminateTree();
-                hung = true;
-                break;
-            }
-        }
-        if (hung) {
+        QByteArray out, err;
+        const ProbeEnd end = runProbe(folder, QLatin1String(vendor->program), m_vendorMs, &out, &err);
+        if (end == ProbeEnd::Hung)
             emit doShowInfo(QString::fromLatin1(vendor->letter) + QStringLiteral("Error"));
-        } else if (ran) {
-            const QByteArray err = process.readAllStandardError().trimmed();
-            if (!err.isEmpty())
-                emit doShowInfo(QString::fromLatin1(vendor->letter) + QStringLiteral("Error"));
-            else
-                emit doShowInfo(QString::fromLatin1(vendor->letter) + QString::fromUtf8(process.readAllStandardOutput()));
-        }
-        process.close();
+        else if (end == ProbeEnd::Ran)
+            emit doShowInfo(QString::fromLatin1(vendor->letter)
+                            + (err.trimmed().isEmpty() ? QString::fromUtf8(out) : QStringLiteral("Error")));
         QThread::msleep(20);
     }
     emit doShowInfo(true);

@@ -5,9 +5,9 @@
 #include "platform/ProcessTree.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -66,24 +66,20 @@ void SubtitleExport::exportSubtitle(int trackIndex, QString filePath, QString su
     bool ok = false;
     if (!temp.isEmpty() && !m_abort) {
         qDebug() << "start ffmpeg!!!";
-        GroupProcess ffmpeg;
-        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-        ffmpeg.start(DownloadCommand::ffmpegProgram(), arguments(trackIndex, filePath, temp), QIODevice::ReadWrite);
-        if (ffmpeg.waitForStarted(-1)) {
-            QElapsedTimer clock;
-            clock.start();
-            bool ended = false;
-            while (!ended) {
-                ended = ffmpeg.waitForFinished(100);
-                ffmpeg.readAll();
-                if (!ended && (m_abort || clock.elapsed() > g_timeLimitMs)) {
-                    qWarning() << "subtitle export ended before ffmpeg finished:" << subPath;
-                    ffmpeg.terminateTree(1000);
-                    break;
-                }
-            }
-            ok = ended && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0
-                 && QFileInfo(temp).size() > 0;
+        SpawnedProcess ffmpeg;
+        ffmpeg.setEndWithParent(true);
+        if (ffmpeg.start(DownloadCommand::ffmpegProgram(), arguments(trackIndex, filePath, temp),
+                         QProcessEnvironment::systemEnvironment().toStringList(), QString())) {
+            SpawnedProcess::Watch watch;
+            watch.stepMs = 100;
+            watch.timeLimitMs = g_timeLimitMs;
+            watch.stop = [this] { return m_abort.load(); };
+            // What it says is of no use here; reading it keeps it from blocking.
+            watch.output = [](const QByteArray&, const QByteArray&, bool) {};
+            const bool ended = ffmpeg.run(watch) == SpawnedProcess::Ending::Itself;
+            if (!ended)
+                qWarning() << "subtitle export ended before ffmpeg finished:" << subPath;
+            ok = ended && !ffmpeg.crashed() && ffmpeg.exitCode() == 0 && QFileInfo(temp).size() > 0;
             if (ended && !ok)
                 qWarning() << "ffmpeg could not export subtitle track" << trackIndex << "of" << filePath;
         } else {

@@ -392,31 +392,24 @@ QString CredentialsFile::path() const
 DownloaderRun::Result DownloaderRun::runProgram(const QString& prog, const QStringList& arguments,
                                                 const StopFn& stop, int waitAfterCloseMs)
 {
-    // Started by spawning, not through QProcess: eight analysis threads
-    // start children all the time, and a QProcess start costs the parent
-    // many times what the child itself costs to start.
     Result r;
     SpawnedProcess p;
     r.started = p.start(prog, arguments, DownloaderProgram::environment().toStringList(),
                         DownloaderProgram::workingFolder());
     if (!r.started) {
+        r.startError = p.startError();
         r.errorString = p.errorString();
         return r;
     }
     // Both pipes are drained while waiting, so a child that prints a lot
     // never blocks on a full pipe.
-    while (!p.waitStep(kStopPollMs)) {
-        if (stop && stop()) {
-            r.stopped = true;
-            p.terminateTree(qMin(waitAfterCloseMs, 250));
-            break;
-        }
-    }
+    SpawnedProcess::Watch watch;
+    watch.stepMs = kStopPollMs;
+    watch.stop = stop;
+    watch.graceMs = qMin(waitAfterCloseMs, 250);
+    r.stopped = p.run(watch) != SpawnedProcess::Ending::Itself;
     r.out = p.takeOutput();
     r.err = p.takeError();
-    // The child itself may have gone while something it started still runs.
-    if (ProcessTree::groupAlive(p.groupId()))
-        ProcessTree::terminateGroup(p.groupId(), 250);
     if (stop && stop())
         r.stopped = true;
     r.exitCode = p.crashed() ? -1 : p.exitCode();

@@ -685,25 +685,19 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
 
 bool ItemDownloader::watch(SpawnedProcess& process, QString& errorText, int& exitCode)
 {
-    bool stopped = false;
-    for (;;) {
-        const bool ended = process.waitStep(kPollMs);
-        feedOutput(process.takeOutput(), false);
-        feedError(process.takeError(), false, errorText);
-        if (ended)
-            break;
-        if (m_stopRequested.load()) {
-            qDebug() << "User cancled";
-            endTree(process, m_live);
-            stopped = true;
-            break;
-        }
-    }
-    feedOutput(process.takeOutput(), true);
-    feedError(process.takeError(), true, errorText);
-    // The child may be gone while something it started still runs.
-    if (ProcessTree::groupAlive(process.groupId()))
-        ProcessTree::terminateGroup(process.groupId(), 500);
+    SpawnedProcess::Watch watch;
+    watch.stepMs = kPollMs;
+    watch.stop = [this] { return m_stopRequested.load(); };
+    watch.output = [this, &errorText](const QByteArray& out, const QByteArray& err, bool last) {
+        feedOutput(out, last);
+        feedError(err, last, errorText);
+    };
+    watch.end = [this](SpawnedProcess& p) {
+        qDebug() << "User cancled";
+        endTree(p, m_live);
+    };
+    watch.restGraceMs = 500;
+    const bool stopped = process.run(watch) != SpawnedProcess::Ending::Itself;
     exitCode = (!stopped && !process.crashed()) ? process.exitCode() : -1;
     return stopped;
 }

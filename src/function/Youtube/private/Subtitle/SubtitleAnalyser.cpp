@@ -5,27 +5,19 @@
 
 #include <QDebug>
 #include <QRegularExpression>
-#include <QTimer>
 
-SubtitleAnalyser::SubtitleAnalyser(QObject* parent) : QObject(parent), m_poll(new QTimer(this))
+SubtitleAnalyser::SubtitleAnalyser(QObject* parent) : QObject(parent)
 {
-    // The listing's output is read and its end seen in short steps, so that
-    // this thread's loop never blocks on it.
-    m_poll->setInterval(kPollMs);
-    connect(m_poll, &QTimer::timeout, this, &SubtitleAnalyser::poll);
 }
 
 SubtitleAnalyser::~SubtitleAnalyser()
 {
     m_sendOutput = false;
-    m_poll->stop();
-    if (m_process && m_process->running())
-        m_process->terminateTree(500);
 }
 
 bool SubtitleAnalyser::isRunning() const
 {
-    return m_item != nullptr || (m_process && m_process->running());
+    return m_item != nullptr || (m_child && m_child->process().running());
 }
 
 QStringList SubtitleAnalyser::listArguments(const QString& url)
@@ -46,27 +38,18 @@ bool SubtitleAnalyser::analyseSubtitles(Youtube_Structure::Item* item, const QSt
     m_generation = generation;
     qDebug() << "SubtitleAnalyser start";
     DownloaderProgram::ensureLauncher();
-    // Started without a fork of this process: listings run while downloads
-    // do, and a fork costs every thread of the program, the window's too.
-    m_process = std::make_unique<SpawnedProcess>();
-    m_process->setEndWithParent(true);
-    if (!m_process->start(DownloaderProgram::program(), DownloaderProgram::programArguments() + listArguments(url),
-                          DownloaderProgram::environment().toStringList(), DownloaderProgram::workingFolder())) {
-        qWarning().noquote() << "subtitle listing:" << m_process->errorString();
+    // Watched from this thread's loop, which must not block on it.
+    m_child = std::make_unique<ChildWatch>();
+    m_child->process().setEndWithParent(true);
+    connect(m_child.get(), &ChildWatch::finished, this,
+            [this](int exitCode, bool crashed) { onProFinished(crashed ? -1 : exitCode); });
+    if (!m_child->start(DownloaderProgram::program(), DownloaderProgram::programArguments() + listArguments(url),
+                        DownloaderProgram::environment().toStringList(), DownloaderProgram::workingFolder())) {
+        qWarning().noquote() << "subtitle listing:" << m_child->process().errorString();
         // Told from the loop, as the end of a listing that ran is.
         QMetaObject::invokeMethod(this, [this] { onProFinished(-1); }, Qt::QueuedConnection);
-        return true;
     }
-    m_poll->start();
     return true;
-}
-
-void SubtitleAnalyser::poll()
-{
-    if (!m_process || !m_process->waitStep(0))
-        return;
-    m_poll->stop();
-    onProFinished(m_process->crashed() ? -1 : m_process->exitCode());
 }
 
 void SubtitleAnalyser::closeProcess(bool sendOutput)
@@ -77,10 +60,9 @@ void SubtitleAnalyser::closeProcess(bool sendOutput)
 
 void SubtitleAnalyser::closePro()
 {
-    if (!m_process || !m_process->running())
+    if (!m_child || !m_child->process().running())
         return;
-    m_process->terminateTree(500);
-    m_poll->stop();
+    m_child->stop(500);
     onProFinished(-1);
 }
 
@@ -88,8 +70,8 @@ void SubtitleAnalyser::onProFinished(int exitCode)
 {
     if (!m_item)
         return;
-    const QByteArray out = m_process ? m_process->takeOutput() : QByteArray();
-    const QByteArray err = m_process ? m_process->takeError() : QByteArray();
+    const QByteArray out = m_child ? m_child->process().takeOutput() : QByteArray();
+    const QByteArray err = m_child ? m_child->process().takeError() : QByteArray();
     if (!err.isEmpty())
         qWarning() << "subtitle listing:" << err;
     QStringList languages;

@@ -7,8 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-class QTimer;
-class SpawnedProcess;
+class ChildWatch;
 
 // Lists the subtitle languages of one video: runs the downloader program
 // with "--list-subs" without blocking its thread and reads the language
@@ -43,13 +42,10 @@ public slots:
 
 private slots:
     void onProFinished(int exitCode);
-    void poll();
 
 private:
-    static constexpr int kPollMs = 50;
     Youtube_Structure::Item* m_item = nullptr;
-    std::unique_ptr<SpawnedProcess> m_process;
-    QTimer* m_poll = nullptr;
+    std::unique_ptr<ChildWatch> m_child;
     bool m_sendOutput = true;
     quint64 m_generation = 0;
 };
