@@ -27,6 +27,15 @@ bool runToEnd(SpawnedProcess& p, int ms = 20000)
     return true;
 }
 
+// Both ways a child starts: directly, and through the helper that asks for
+// the end with the program first.
+void bothWays()
+{
+    QTest::addColumn<bool>("endWithParent");
+    QTest::newRow("started directly") << false;
+    QTest::newRow("ending with the program") << true;
+}
+
 } // namespace
 
 class TstSpawnedProcess : public QObject
@@ -87,8 +96,6 @@ private slots:
         QVERIFY(p.groupId() != qint64(::getpgrp()));
     }
 
-    // Both ways a child starts: directly, and through the helper that asks
-    // for the end with the program first.
     void startFailure_data()
     {
         QTest::addColumn<bool>("endWithParent");
@@ -134,12 +141,7 @@ private slots:
     // else: not what this program itself was given by whatever started it
     // (a launcher that waits for the end of a pipe it gave would wait for
     // every child too).
-    void childHoldsOnlyTheStandardDescriptors_data()
-    {
-        QTest::addColumn<bool>("endWithParent");
-        QTest::newRow("started directly") << false;
-        QTest::newRow("ending with the program") << true;
-    }
+    void childHoldsOnlyTheStandardDescriptors_data() { bothWays(); }
 
     void childHoldsOnlyTheStandardDescriptors()
     {
@@ -166,12 +168,7 @@ private slots:
     // A child that is to end with the program gets SIGKILL when the thread
     // that started it ends, so a program killed outright leaves it behind
     // nowhere; any other child is left to the record of groups.
-    void endsWithTheThreadThatStartedIt_data()
-    {
-        QTest::addColumn<bool>("endWithParent");
-        QTest::newRow("ending with the program") << true;
-        QTest::newRow("started directly") << false;
-    }
+    void endsWithTheThreadThatStartedIt_data() { bothWays(); }
 
     void endsWithTheThreadThatStartedIt()
     {
