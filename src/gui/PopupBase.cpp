@@ -216,12 +216,12 @@ void PopupBase::setCloseButton(QWidget* button)
     if (!m_shadow)
         return;
     if (button) {
-        m_shadow->setCloseButtonWidget(button);
+        shadow()->setCloseButtonWidget(button);
         button->installEventFilter(m_shadow);
     } else {
-        if (QWidget* old = m_shadow->closeButton())
+        if (QWidget* old = shadow()->closeButton())
             old->removeEventFilter(m_shadow);
-        m_shadow->setCloseButtonWidget(nullptr);
+        shadow()->setCloseButtonWidget(nullptr);
     }
 }
 
@@ -256,7 +256,7 @@ void PopupBase::applyDpiRatio(float ratio)
     resize(s);
     m_dpiRatio = r;
     if (m_shadow)
-        m_shadow->resize(s + QSize(8, 8));
+        shadow()->resize(s + QSize(8, 8));
 }
 
 namespace {
@@ -338,7 +338,7 @@ QSize PopupBase::scaledBaseSize() const
 void PopupBase::moveShadowTo(const QPoint& popupPos)
 {
     if (m_shadow)
-        m_shadow->move(popupPos - QPoint(4, 4));
+        shadow()->move(popupPos - QPoint(4, 4));
 }
 
 void PopupBase::placeWindow()
@@ -378,8 +378,8 @@ void PopupBase::placeWindow()
 void PopupBase::hideShadowFrame()
 {
     if (m_shadow) {
-        m_shadow->frame()->hide();
-        m_shadow->update();
+        shadow()->frame()->hide();
+        shadow()->update();
     }
 }
 
@@ -388,7 +388,7 @@ void PopupBase::show(bool posInit)
     if (posInit)
         placeWindow();
     if (m_shadow)
-        m_shadow->show();
+        shadow()->show();
     QDialog::show();
 }
 
@@ -406,16 +406,16 @@ int PopupBase::exec(bool posInit)
     QWidget::close();
     m_closing = false;
     if (m_shadow)
-        m_shadow->closeFromPopup();
+        shadow()->closeFromPopup();
 
     m_modalRunning = true;
     if (m_shadow) {
         QMetaObject::invokeMethod(this, "Exec", Qt::QueuedConnection);
-        m_shadow->exec();
+        shadow()->exec();
         // Quit before the popup's own loop ran (a loop asked for after a quit
         // returns at once): the shadow must not stay on screen alone.
-        if (m_shadow && m_shadow->isVisible())
-            m_shadow->closeFromPopup();
+        if (m_shadow && shadow()->isVisible())
+            shadow()->closeFromPopup();
     } else {
         if (m_pendingReceiver)
             QMetaObject::invokeMethod(m_pendingReceiver, m_pendingMethod.constData(), Qt::QueuedConnection,
@@ -445,8 +445,8 @@ int PopupBase::Exec()
     m_pendingReceiver = nullptr;
     // The popup's loop ended without close() (for instance done() from a
     // subclass): the shadow's loop must not outlive it.
-    if (m_shadow && m_shadow->isVisible())
-        m_shadow->closeFromPopup();
+    if (m_shadow && shadow()->isVisible())
+        shadow()->closeFromPopup();
     return result;
 }
 
@@ -457,7 +457,7 @@ void PopupBase::close()
     QWidget::close();
     m_closing = false;
     if (m_shadow)
-        m_shadow->closeFromPopup();
+        shadow()->closeFromPopup();
 }
 
 void PopupBase::hide()
@@ -476,8 +476,8 @@ void PopupBase::showMin()
 void PopupBase::setShadowOn()
 {
     if (m_shadow) {
-        m_shadow->frame()->show();
-        m_shadow->update();
+        shadow()->frame()->show();
+        shadow()->update();
     }
 }
 
@@ -550,8 +550,8 @@ void PopupBase::closeEvent(QCloseEvent* event)
 void PopupBase::showEvent(QShowEvent* event)
 {
     if (m_shadow && m_shadowOn) {
-        m_shadow->frame()->show();
-        m_shadow->update();
+        shadow()->frame()->show();
+        shadow()->update();
     }
     QDialog::showEvent(event);
 }

@@ -67,7 +67,11 @@ public:
     // Rescales the popup's own tree; nested popups rescale themselves.
     void rescaleChildren(float f, QWidget* root = nullptr);
 
-    ShadowDilaog* shadow() const { return m_shadow; }
+    ShadowDilaog* shadow() const { return static_cast<ShadowDilaog*>(m_shadow.data()); }
+    // The shadow as a widget: the one way to look at it while it is being
+    // destroyed (it deletes the popup it carries as its child), when it is
+    // no ShadowDilaog any more.
+    QWidget* shadowWidget() const { return m_shadow; }
     bool isMainWindowPopup() const { return m_isMainWindow; }
     float dpiRatio() const { return m_dpiRatio; }
     bool isModalRunning() const { return m_modalRunning; }
@@ -108,7 +112,7 @@ private:
 
     // Guarded: a shadow made by init belongs to the popup's parent of that
     // moment and may go before the popup does.
-    QPointer<ShadowDilaog> m_shadow;
+    QPointer<QWidget> m_shadow;
     bool m_shadowOn = true;
     bool m_isMainWindow = false;
     float m_dpiRatio = -1.0f;

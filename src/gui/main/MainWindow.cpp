@@ -71,7 +71,7 @@ MainWindow::~MainWindow()
     UIBaseData* data = UIBaseData::instance();
     if (data->mainWindow() == this)
         data->setMainWindow(nullptr);
-    if (data->topLevelWindow() == this || data->topLevelWindow() == shadow())
+    if (data->topLevelWindow() == this || data->topLevelWindow() == shadowWidget())
         data->setTopLevelWindow(nullptr);
     delete ui;
 }

@@ -38,7 +38,11 @@ bool SubtitleAnalyser::analyseSubtitles(Youtube_Structure::Item* item, const QSt
     m_generation = generation;
     qDebug() << "SubtitleAnalyser start";
     DownloaderProgram::ensureLauncher();
-    // Watched from this thread's loop, which must not block on it.
+    // Watched from this thread's loop, which must not block on it. The last
+    // one may be telling of its end right now (this start can follow from
+    // it): it goes from the loop.
+    if (m_child)
+        m_child.release()->deleteLater();
     m_child = std::make_unique<ChildWatch>();
     m_child->process().setEndWithParent(true);
     connect(m_child.get(), &ChildWatch::finished, this,
