@@ -8,14 +8,16 @@
 #include <functional>
 #include <utility>
 
-// Every child of the program is started one way, SpawnedProcess: each in a
-// process group of its own (the group id is the child's pid), so that a
-// stop can end the child together with everything it started (the
-// downloader starts ffmpeg, ffmpeg may start more), recorded in the
-// child-groups file while it runs, with an argument list (never a shell),
-// the given environment and working folder, the null device as its input
-// (a child that prompts gets end-of-file at once) and no descriptor of
-// ours but its standard output and error.
+// Every child the program starts and waits for is started one way,
+// SpawnedProcess (not the desktop's handlers that Qt hands a link to, nor
+// the detached new instance of a restart): each in a process group of its
+// own (the group id is the child's pid), so that a stop can end the child
+// together with everything it started (the downloader starts ffmpeg,
+// ffmpeg may start more), recorded in the child-groups file while it runs,
+// with an argument list (never a shell), the given environment and working
+// folder, the null device as its input (a child that prompts gets
+// end-of-file at once) and no descriptor of ours but its standard output
+// and error.
 
 // The child is started with posix_spawn, which runs it on a stack of its
 // own without a copy of this process (a fork of a large address space
@@ -106,7 +108,9 @@ private:
 // A child watched from a thread's event loop instead of a blocking wait,
 // for the threads that must not block on one (the window's): a timer reads
 // its output and looks for its end in short steps, and finished() tells of
-// the end. Deleting it ends a running child's tree.
+// the end. Deleting it ends a running child's tree; a receiver of
+// finished() lets go of it with deleteLater, as the signal comes from its
+// own timer.
 class ChildWatch : public QObject
 {
     Q_OBJECT
