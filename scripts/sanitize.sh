@@ -44,10 +44,8 @@ else
 fi
 export TW_QUIT_ROUNDS="${TW_QUIT_ROUNDS:-30}"
 
-# The libraries are linked as usual, not opened at their first call: the
-# checks of dynamic types need their type information at the link.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE="$kind" \
-  -DTW_LAZY_FFMPEG=OFF -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 cmake --build "$build" --parallel "${TW_SANITIZE_JOBS:-$(nproc)}" --target "${tests[@]}"
 
 # Debian's Qt is not instrumented: ignore_noninstrumented_modules keeps the
