@@ -91,6 +91,12 @@ endforeach()
 set(TW_TEST_FONTCONFIG ${CMAKE_BINARY_DIR}/test-fonts.conf)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/test-fonts.conf.in ${TW_TEST_FONTCONFIG} @ONLY)
 
+# Every test's SKIP_REGULAR_EXPRESSION, so that a QSKIP shows as skipped, not
+# passed: Qt Test's totals of a run that skipped something and failed
+# nothing, as the last thing it printed (a sanitizer's report after them is
+# a failure still).
+set(TW_QTEST_SKIPPED "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped, [^\n]*\n\\*+ Finished testing of [^\n]*\n?$")
+
 # tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...])
 # Every test runs headless with its own HOME and XDG folders, so nothing
 # reaches the real user's settings, and with the tests' own fonts.
@@ -116,6 +122,7 @@ function(tw_add_test name)
     set(TW_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES
+    SKIP_REGULAR_EXPRESSION "${TW_QTEST_SKIPPED}"
     TIMEOUT ${TW_TIMEOUT}
     LABELS "${TW_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;FONTCONFIG_FILE=${TW_TEST_FONTCONFIG};TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${TW_ENV}")
