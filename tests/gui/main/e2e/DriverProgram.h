@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 #include <QtDebug>
 #include <csignal>
 #include <sys/types.h>
@@ -20,6 +21,25 @@ public:
     static constexpr int kWaitMs = 120000;
 
     explicit DriverProgram(const QProcessEnvironment& env) { m_process.setProcessEnvironment(env); }
+
+    // A program of a fresh home: no proxy, the maker's services at
+    // serviceBase, no power-off, no sound, software OpenGL.
+    static QProcessEnvironment environment(const QString& home, const QString& runtimeDir, const QUrl& serviceBase)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            env.remove(QLatin1String(v));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        env.insert(QStringLiteral("TW_SERVICE_BASE"), serviceBase.toString());
+        env.insert(QStringLiteral("TW_NO_POWEROFF"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TW_AUDIO_SINK"), QStringLiteral("null"));
+        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        return env;
+    }
     ~DriverProgram()
     {
         if (m_process.state() != QProcess::NotRunning) {

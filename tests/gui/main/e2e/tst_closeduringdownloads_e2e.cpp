@@ -14,6 +14,7 @@
 #include "DriverProgram.h"
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "StoredDownloads.h"
 #include "XvfbMain.h"
 
 #include "shell/SettingsStore.h"
@@ -23,8 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,20 +32,12 @@ namespace {
 
 constexpr int kEntries = 30;
 constexpr int kDefaultRounds = 30;
-// From the first clip's request to about the batch's end, and then up to
-// this long with the question on screen.
+// The close comes within the batch's first waves (five downloads at a time),
+// "Yes" up to kMaxAnswerDelayMs after the question, and the interface thread
+// stays busy after it until a download ends, kBusyAfterYesMs at most.
 constexpr int kMaxCloseDelayMs = 3000;
 constexpr int kMaxAnswerDelayMs = 400;
 constexpr int kBusyAfterYesMs = 4000;
-
-QJsonObject entry(const QString& title, const QString& url)
-{
-    const QJsonObject media{{"formatID", "mp4"}, {"srcExt", "mp4"}, {"tarExt", "mp4"}, {"fileSize", "40.00KB"},
-                            {"videoPartCount", 1}};
-    return QJsonObject{{"title", title},      {"id", title},   {"url", url}, {"isLiveStream", false},
-                       {"startNow", true},    {"progress", 0}, {"chosenMediaIndex", 0},
-                       {"medias", QJsonArray{media}}};
-}
 
 QString title(int i)
 {
@@ -80,31 +71,7 @@ public:
 
     QProcessEnvironment environment(const QUrl& serviceBase) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TW_SERVICE_BASE"), serviceBase.toString());
-        env.insert(QStringLiteral("TW_NO_POWEROFF"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TW_AUDIO_SINK"), QStringLiteral("null"));
-        return env;
-    }
-
-    QStringList listedTitles() const
-    {
-        QFile f(listPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList titles;
-        const QJsonArray a = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
-        for (const QJsonValue& v : a)
-            titles << v.toObject().value(QStringLiteral("title")).toString();
-        return titles;
+        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
     }
 
     // The downloads whose file is in the output folder (temp folders aside).
@@ -157,21 +124,14 @@ private slots:
 
     void closeAndYesKeepsTheUnfinished()
     {
-        bool ok = false;
-        quint32 seed = qEnvironmentVariableIntValue("TW_CLOSE_SEED", &ok);
-        if (!ok)
-            seed = QRandomGenerator::global()->generate();
-        int rounds = qEnvironmentVariableIntValue("TW_CLOSE_ROUNDS", &ok);
-        if (!ok || rounds <= 0)
-            rounds = kDefaultRounds;
-        qInfo("TW_CLOSE_SEED=%u (%d rounds)", seed, rounds);
-        QRandomGenerator random(seed);
+        const StoredDownloads::Rounds rounds = StoredDownloads::rounds("TW_CLOSE", kDefaultRounds);
+        QRandomGenerator random(rounds.seed);
 
         QStringList losses;
         int asked = 0;
         QElapsedTimer all;
         all.start();
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; round < rounds.count; ++round) {
             const int closeDelay = int(random.bounded(kMaxCloseDelayMs));
             const int answerDelay = int(random.bounded(kMaxAnswerDelayMs));
             const QByteArray where = "round " + QByteArray::number(round) + ": close "
@@ -181,11 +141,9 @@ private slots:
             QVERIFY(home.isValid());
             QJsonArray entries;
             for (int i = 0; i < kEntries; ++i)
-                entries.append(entry(title(i), m_server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
-            QFile list(home.listPath());
-            QVERIFY(list.open(QIODevice::WriteOnly));
-            list.write(QJsonDocument(QJsonObject{{"Downloadings", entries}}).toJson());
-            list.close();
+                entries.append(StoredDownloads::entry(title(i),
+                                                      m_server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
+            QVERIFY(StoredDownloads::write(home.listPath(), entries));
 
             DriverProgram p(home.environment(m_server.baseUrl()));
             QVERIFY2(p.start(), where.constData());
@@ -220,7 +178,7 @@ private slots:
                                      DriverProgram::kWaitMs),
                      (where + ": left running").constData());
 
-            const QStringList listed = home.listedTitles();
+            const QStringList listed = StoredDownloads::titles(home.listPath());
             const QStringList finished = home.finishedTitles();
             QStringList lost;
             for (int i = 0; i < kEntries; ++i)
@@ -231,7 +189,7 @@ private slots:
             if (!lost.isEmpty())
                 losses << QString::fromUtf8(where) + QStringLiteral(": lost ") + lost.join(QStringLiteral(", "));
         }
-        qInfo("%d rounds in %lld s, %d of them asked; %d lost unfinished downloads", rounds,
+        qInfo("%d rounds in %lld s, %d of them asked; %d lost unfinished downloads", rounds.count,
               all.elapsed() / 1000, asked, int(losses.size()));
         QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QLatin1Char('\n'))));
     }

@@ -29,21 +29,9 @@ class TstLanguageE2E : public QObject
 
     static QProcessEnvironment environment(const QTemporaryDir& root)
     {
-        const QString home = root.filePath(QStringLiteral("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
         // Nothing answers there: no update or promotion window comes up.
-        env.insert(QStringLiteral("TW_SERVICE_BASE"), QStringLiteral("http://127.0.0.1:9"));
-        env.insert(QStringLiteral("TW_NO_POWEROFF"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TW_AUDIO_SINK"), QStringLiteral("null"));
-        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        return env;
+        return DriverProgram::environment(root.filePath(QStringLiteral("home")), root.filePath(QStringLiteral("run")),
+                                          QUrl(QStringLiteral("http://127.0.0.1:9")));
     }
 
     // The texts of the driver's "texts" answer that are still English.

@@ -48,19 +48,7 @@ private:
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("TW_SERVICE_BASE"), m_server.baseUrl().toString());
-        env.insert(QStringLiteral("TW_NO_POWEROFF"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TW_AUDIO_SINK"), QStringLiteral("null"));
-        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        return env;
+        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), m_server.baseUrl());
     }
 
     QJsonArray stored() const
