@@ -51,10 +51,10 @@ public:
     // on the caller's thread. The engine's end calls it before main returns.
     void shutDown();
     bool isWriterRunning() const { return m_writer.isRunning(); }
-    // Called as a download page starts; ends a release. The jobs of the file
-    // as fresh copies; only the first call reads. A file
-    // that cannot be read is renamed "downloading.json.unreadable-<time>"
-    // beside it before the list is written again.
+    // Called as a download page starts; ends a release. The jobs of the
+    // file as fresh copies; only the first call reads. A file that cannot be
+    // read is renamed "downloading.json.unreadable-<time>" beside it before
+    // the list is written again.
     QList<DownloadItem> read();
 
     const QList<DownloadItem*>& items() const { return m_items; }
