@@ -9,9 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <QtTest>
-#include <cstring>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -86,29 +84,13 @@ private:
         return f.readAll();
     }
 
-    // A copy whose header states twice its length: the duration of an
-    // mp4's mvhd box (version 0) or of a Matroska segment (an eight-byte
-    // float, as ffmpeg writes it). Empty when neither is found.
-    static QByteArray doubledHeader(QByteArray data)
+    // The downloader's name for the format of a file of that type; it has
+    // none of its own for most.
+    static QString formatFor(const QString& ext)
     {
-        int at = data.indexOf("mvhd");
-        if (at >= 0) {
-            at += 4 + 4 + 8 + 4;      // version and flags, two times, the time scale
-            qToBigEndian<quint32>(qFromBigEndian<quint32>(data.constData() + at) * 2, data.data() + at);
-            return data;
-        }
-        at = data.indexOf(QByteArray::fromHex("448988"));
-        if (at < 0)
-            return QByteArray();
-        at += 3;
-        const quint64 bits = qFromBigEndian<quint64>(data.constData() + at);
-        double d = 0;
-        std::memcpy(&d, &bits, sizeof d);
-        d *= 2;
-        quint64 doubled = 0;
-        std::memcpy(&doubled, &d, sizeof d);
-        qToBigEndian<quint64>(doubled, data.data() + at);
-        return data;
+        return (ext == QLatin1String("mp4") || ext == QLatin1String("webm") || ext == QLatin1String("m4a"))
+                   ? ext
+                   : QStringLiteral("best");
     }
 
     static QByteArray contentType(const QString& ext)
@@ -199,8 +181,8 @@ private slots:
                        madeFile({"-i", "end.mp4", "-c", "copy", "-output_ts_offset", "30", "-f", "mpegts"},
                                 QStringLiteral("start30-clip.ts")));
         // Headers that state twice the length the streams hold.
-        m_clips.insert(QStringLiteral("long-header.mp4"), doubledHeader(m_clips.value(QStringLiteral("front.mp4"))));
-        m_clips.insert(QStringLiteral("long-header.mkv"), doubledHeader(m_clips.value(QStringLiteral("clip.mkv"))));
+        m_clips.insert(QStringLiteral("long-header.mp4"), EngineTestEnv::doubledHeader(m_clips.value(QStringLiteral("front.mp4"))));
+        m_clips.insert(QStringLiteral("long-header.mkv"), EngineTestEnv::doubledHeader(m_clips.value(QStringLiteral("clip.mkv"))));
         for (auto it = m_clips.cbegin(); it != m_clips.cend(); ++it)
             QVERIFY2(it.value().size() > 20000, qPrintable(it.key()));
 
@@ -488,9 +470,7 @@ private slots:
         auto job = fileJob(title, path);
         job->mediaDuration = analysed;
         DownloadMedia& m = job->medias.first();
-        // The downloader's names for a format of that file type; it has none for mkv.
-        m.formatID = (ext == QLatin1String("mp4") || ext == QLatin1String("webm") || ext == QLatin1String("m4a")) ? ext
-                                                                                                            : QStringLiteral("best");
+        m.formatID = formatFor(ext);
         m.srcExt = ext;
         m.tarExt = ext;
         if (!steps)
@@ -598,9 +578,7 @@ private slots:
         // What the analysis reads from the page (PT1M), or from the file.
         job->mediaDuration = page ? 60 : 10;
         DownloadMedia& m = job->medias.first();
-        m.formatID = (ext == QLatin1String("mp4") || ext == QLatin1String("webm") || ext == QLatin1String("m4a")) && !page
-                         ? ext
-                         : QStringLiteral("best");
+        m.formatID = page ? QStringLiteral("best") : formatFor(ext);
         m.srcExt = ext;
         m.tarExt = ext;
         if (!steps)

@@ -2,9 +2,7 @@
 
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
-#include <QtEndian>
 #include <QtTest>
-#include <cstring>
 
 Q_DECLARE_METATYPE(MediaCheck::Verdict)
 
@@ -40,35 +38,15 @@ private:
         return EngineTestEnv::ffmpeg(args + QStringList{name}, m_dir.path());
     }
 
-    // The copy of a file whose header states twice its length: the
-    // duration of an mp4's mvhd box (version 0) or of a Matroska segment
-    // (an eight-byte float, as ffmpeg writes it).
+    // The copy of a file whose header states twice its length.
     bool doubledHeader(const QString& name, const QString& copy)
     {
         QFile in(path(name));
         if (!in.open(QIODevice::ReadOnly))
             return false;
-        QByteArray data = in.readAll();
-        int at = data.indexOf("mvhd");
-        if (at >= 0) {
-            at += 4 + 4 + 8 + 4;      // version and flags, two times, the time scale
-            const quint32 v = qFromBigEndian<quint32>(data.constData() + at);
-            qToBigEndian<quint32>(v * 2, data.data() + at);
-        } else {
-            at = data.indexOf(QByteArray::fromHex("448988"));
-            if (at < 0)
-                return false;
-            at += 3;
-            const quint64 bits = qFromBigEndian<quint64>(data.constData() + at);
-            double d = 0;
-            std::memcpy(&d, &bits, sizeof d);
-            d *= 2;
-            quint64 doubled = 0;
-            std::memcpy(&doubled, &d, sizeof d);
-            qToBigEndian<quint64>(doubled, data.data() + at);
-        }
+        const QByteArray data = EngineTestEnv::doubledHeader(in.readAll());
         QFile out(path(copy));
-        return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+        return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
     }
 
     // The first share of a file's bytes, as a server that closed early
