@@ -252,6 +252,7 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
     if (pid < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
+        m_startError = error;
         m_error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(error)));
         return false;
     }

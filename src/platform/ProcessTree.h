@@ -77,6 +77,8 @@ public:
     int exitCode() const { return m_exitCode; }
     bool crashed() const { return m_crashed; }
     QString errorString() const { return m_error; }
+    // The system's reason (errno) when start failed, else 0.
+    int startError() const { return m_startError; }
     // What the child printed and was read so far, since the last take.
     QByteArray takeOutput() { return std::exchange(m_out, QByteArray()); }
     QByteArray takeError() { return std::exchange(m_err, QByteArray()); }
@@ -95,6 +97,7 @@ private:
     bool m_crashed = false;
     int m_exitCode = -1;
     QString m_error;
+    int m_startError = 0;
     QByteArray m_out;
     QByteArray m_err;
 };
