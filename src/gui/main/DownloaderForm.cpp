@@ -79,7 +79,7 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
     // Laid out by their texts' advance, which a glyph's ink can pass.
     const QList<QWidget*> inked{ui->btnLinkToMp3, ui->btnLinkDrovik, ui->btnSupWebs, ui->btnLogIn,
                                 ui->labDownAll,   ui->folder_browse, ui->folder_open, ui->label,
-                                ui->label_2,      ui->label_3,       ui->label_5,     ui->label_6,
+                                ui->label_2,      ui->label_3,       ui->label_4,     ui->label_5,     ui->label_6,
                                 ui->label_7,      ui->label_8,       ui->label_9,     ui->label_15};
     for (QWidget* w : inked)
         InkRoom::keep(w);

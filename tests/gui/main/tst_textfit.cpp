@@ -36,6 +36,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CUxCircleBtn.h"
 #include "gui/common/CUxTpTextIllus.h"
+#include "gui/common/SmallButtons.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/cuxupdate.h"
 #include "gui/main/DownloaderForm.h"
@@ -54,6 +55,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QtTest>
 #include <algorithm>
@@ -104,7 +106,7 @@ QString desktop()
 }
 
 const char* const kGroups[][7] = {
-    {"pages", "home page", "download rows", nullptr},
+    {"pages", "home page", "home page signed in", "download rows", nullptr},
     {"analysis", "analysis window", "analysis window with an account", nullptr},
     {"settings", "settings", nullptr},
     {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
@@ -207,6 +209,34 @@ const Picture kPictures[] = {
     {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
 };
 
+// Texts that stand in one row and so on one baseline: window class and
+// object names.
+struct Row
+{
+    const char* window;
+    const char* texts[6];
+};
+const Row kRows[] = {
+    // The toolbar's buttons.
+    {"MainWindow", {"text_3", "text_4", "text_6", "text_7", "text_8", nullptr}},
+    // The version and its release date.
+    {"AboutDialog", {"LabCurVersion", "LabReleaseDate", nullptr}},
+};
+
+QList<TextFit::Finding> offBaseline(QWidget* top)
+{
+    QList<TextFit::Finding> found;
+    for (const Row& row : kRows) {
+        if (!top->inherits(row.window))
+            continue;
+        QList<QWidget*> texts;
+        for (int i = 0; row.texts[i]; ++i)
+            texts << top->findChild<QWidget*>(QLatin1String(row.texts[i]));
+        found += TextFit::offBaseline(top, texts);
+    }
+    return found;
+}
+
 // The designer forms of the windows: the sizes they give their widgets.
 const std::pair<const char*, const char*> kForms[] = {
     {"MainWindow", "src/gui/main/MainWindow.ui"},
@@ -308,7 +338,7 @@ class TstTextFit : public QObject
         // Showing it already failed.
         if (QTest::currentTestFailed())
             return;
-        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w) + offBaseline(w)
                                         + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
         for (const auto& form : kForms)
             if (w->inherits(form.first))
@@ -335,6 +365,68 @@ class TstTextFit : public QObject
             return;
         moveToScreen(&w, *(lower - 1));
         check(&w, "home page moved to another screen");
+    }
+
+    // A user who signed in before, with a short name and with one wider
+    // than the account's button: the page opens on the account's line.
+    void homeSignedIn()
+    {
+        SettingsStore* store = SettingsStore::instance();
+        const QString account = QStringLiteral("youtube/account");
+        const QString password = QStringLiteral("youtube/pw");
+        const auto forget = qScopeGuard([store, account, password] {
+            store->setValue(account, QString());
+            store->setEncryptedValue(password, QString());
+        });
+        for (const QString& name : {QStringLiteral("bob"), QStringLiteral("hohenzollern-sigmaringen.1987@example.org")}) {
+            store->setValue(account, name);
+            store->setEncryptedValue(password, QStringLiteral("pw"));
+            MainWindow w(nullptr);
+            present(&w);
+            const QByteArray what = "home page signed in as " + name.toUtf8();
+            check(&w, what.constData());
+            accountShown(&w, name, what.constData());
+        }
+    }
+
+    // The account's button (its two lines drawn on its face) shows whole:
+    // no other button lies on it, the name's ink keeps inside the face's
+    // border, and a name shortened to fit is whole in the tip.
+    void accountShown(QWidget* w, const QString& name, const char* what)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        auto* button = w->findChild<CUxSpecialBtn*>(QStringLiteral("btnLogOut"));
+        QVERIFY2(button && button->isVisible(), what);
+        const QRect face(button->mapTo(w, QPoint(0, 0)), button->size());
+        for (QAbstractButton* other : w->findChildren<QAbstractButton*>()) {
+            const QRect on = QRect(other->mapTo(w, QPoint(0, 0)), other->size()) & face;
+            QVERIFY2(other == button || !other->isVisible() || button->isAncestorOf(other) || on.isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2 lies on the account's button at %3,%4 %5x%6")
+                                    .arg(QLatin1String(what), TextFit::pathOf(other, w))
+                                    .arg(on.x()).arg(on.y()).arg(on.width()).arg(on.height())));
+        }
+        const QImage with = Legibility::shot(button);
+        button->setExtraText(QString());
+        const QImage without = Legibility::shot(button);
+        button->setExtraText(name);
+        const QRect ink = PictureFit::paintedInk(with, without, with.rect());
+        // The button's looks draw a border of 4 design pixels round its face.
+        const int border = UIBaseData::scaled(4);
+        QVERIFY2(ink.left() >= border && ink.right() < button->width() - border,
+                 qPrintable(QStringLiteral("%1: the account's lines paint from %2 to %3 on a face of %4 px, %5 px of it border")
+                                .arg(QLatin1String(what))
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(button->width())
+                                .arg(border)));
+        QTextDocument tip;
+        tip.setHtml(button->toolTip());
+        const QList<QLabel*> lines = button->findChildren<QLabel*>();
+        const bool whole = std::any_of(lines.cbegin(), lines.cend(), [&name](const QLabel* l) { return l->text() == name; });
+        QVERIFY2(whole || tip.toPlainText() == name,
+                 qPrintable(QStringLiteral("%1: the name is shortened and its tip reads \"%2\"")
+                                .arg(QLatin1String(what), tip.toPlainText())));
     }
 
 #ifdef TW_TEXTFIT_REAL_ENGINE
@@ -684,6 +776,8 @@ private slots:
         m_scale.reset(new ScreenScale(float(dpi / 96.0)));
         if (window == QLatin1String("home page"))
             homePage();
+        else if (window == QLatin1String("home page signed in"))
+            homeSignedIn();
 #ifdef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("download rows"))
             downloadRows();
