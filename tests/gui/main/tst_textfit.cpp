@@ -378,21 +378,23 @@ class TstTextFit : public QObject
             store->setValue(account, QString());
             store->setEncryptedValue(password, QString());
         });
-        for (const QString& name : {QStringLiteral("bob"), QStringLiteral("hohenzollern-sigmaringen.1987@example.org")}) {
+        const std::pair<QString, bool> names[] = {{QStringLiteral("bob"), false},
+                                                  {QStringLiteral("hohenzollern-sigmaringen.1987@example.org"), true}};
+        for (const auto& [name, wider] : names) {
             store->setValue(account, name);
             store->setEncryptedValue(password, QStringLiteral("pw"));
             MainWindow w(nullptr);
             present(&w);
             const QByteArray what = "home page signed in as " + name.toUtf8();
             check(&w, what.constData());
-            accountShown(&w, name, what.constData());
+            accountShown(&w, name, wider, what.constData());
         }
     }
 
     // The account's button (its two lines drawn on its face) shows whole:
     // no other button lies on it, the name's ink keeps inside the face's
-    // border, and a name shortened to fit is whole in the tip.
-    void accountShown(QWidget* w, const QString& name, const char* what)
+    // border, and a name wider than the face is whole in the tip.
+    void accountShown(QWidget* w, const QString& name, bool wider, const char* what)
     {
         if (QTest::currentTestFailed())
             return;
@@ -422,11 +424,8 @@ class TstTextFit : public QObject
                                 .arg(border)));
         QTextDocument tip;
         tip.setHtml(button->toolTip());
-        const QList<QLabel*> lines = button->findChildren<QLabel*>();
-        const bool whole = std::any_of(lines.cbegin(), lines.cend(), [&name](const QLabel* l) { return l->text() == name; });
-        QVERIFY2(whole || tip.toPlainText() == name,
-                 qPrintable(QStringLiteral("%1: the name is shortened and its tip reads \"%2\"")
-                                .arg(QLatin1String(what), tip.toPlainText())));
+        QVERIFY2(!wider || tip.toPlainText() == name,
+                 qPrintable(QStringLiteral("%1: the tip reads \"%2\"").arg(QLatin1String(what), tip.toPlainText())));
     }
 
 #ifdef TW_TEXTFIT_REAL_ENGINE
