@@ -11,6 +11,7 @@
 #include "DialogAnswerer.h"
 #include "FormSizes.h"
 #include "Legibility.h"
+#include "PaintingFaces.h"
 #include "PictureFit.h"
 #include "PlatformGuard.h"
 #include "ScreenScale.h"
@@ -35,6 +36,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CUxCircleBtn.h"
 #include "gui/common/CUxTpTextIllus.h"
+#include "gui/common/SmallButtons.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/cuxupdate.h"
 #include "gui/main/DownloaderForm.h"
@@ -53,6 +55,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QtTest>
 #include <algorithm>
@@ -77,8 +80,33 @@ const double kCommonDpi[] = {100.0, 120.0};
 const char* const kWidest[] = {"en", "de"};
 const char* const kOthers[] = {"es", "fr", "it", "ja", "ko", "pt-pt", "zh-hans", "zh-hant"};
 
+// The Asian languages, a word of each in its own script, and the face
+// that paints it in the interface font: WenQuanYi Micro Hei where the
+// tests' fonts are used, else the face of the desktop the run stands for
+// (TW_TEXTFIT_DESKTOP, its locale and fonts set by the run), whose locale
+// chooses among the faces of one family.
+struct AsianText
+{
+    const char* language;
+    const char* word;
+    const char* desktopFace;
+};
+const AsianText kAsian[] = {
+    {"zh-hans", "\u8bbe\u7f6e", "Noto Sans CJK SC"},
+    {"zh-hant", "\u8a2d\u5b9a", "Noto Sans CJK TC"},
+    {"ko", "\uc124\uc815", "Noto Sans CJK KR"},
+    // VL Gothic, named first in Japanese under a Japanese locale.
+    {"ja", "\u8a2d\u5b9a", "VL \u30b4\u30b7\u30c3\u30af"},
+};
+const char* const kTestFace = "WenQuanYi Micro Hei";
+
+QString desktop()
+{
+    return qEnvironmentVariable("TW_TEXTFIT_DESKTOP");
+}
+
 const char* const kGroups[][7] = {
-    {"pages", "home page", "download rows", nullptr},
+    {"pages", "home page", "home page signed in", "download rows", nullptr},
     {"analysis", "analysis window", "analysis window with an account", nullptr},
     {"settings", "settings", nullptr},
     {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
@@ -181,6 +209,34 @@ const Picture kPictures[] = {
     {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
 };
 
+// Texts that stand in one row and so on one baseline: window class and
+// object names.
+struct Row
+{
+    const char* window;
+    const char* texts[6];
+};
+const Row kRows[] = {
+    // The toolbar's buttons.
+    {"MainWindow", {"text_3", "text_4", "text_6", "text_7", "text_8", nullptr}},
+    // The version and its release date.
+    {"AboutDialog", {"LabCurVersion", "LabReleaseDate", nullptr}},
+};
+
+QList<TextFit::Finding> offBaseline(QWidget* top)
+{
+    QList<TextFit::Finding> found;
+    for (const Row& row : kRows) {
+        if (!top->inherits(row.window))
+            continue;
+        QList<QWidget*> texts;
+        for (int i = 0; row.texts[i]; ++i)
+            texts << top->findChild<QWidget*>(QLatin1String(row.texts[i]));
+        found += TextFit::offBaseline(top, texts);
+    }
+    return found;
+}
+
 // The designer forms of the windows: the sizes they give their widgets.
 const std::pair<const char*, const char*> kForms[] = {
     {"MainWindow", "src/gui/main/MainWindow.ui"},
@@ -282,7 +338,7 @@ class TstTextFit : public QObject
         // Showing it already failed.
         if (QTest::currentTestFailed())
             return;
-        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w) + offBaseline(w)
                                         + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
         for (const auto& form : kForms)
             if (w->inherits(form.first))
@@ -309,6 +365,67 @@ class TstTextFit : public QObject
             return;
         moveToScreen(&w, *(lower - 1));
         check(&w, "home page moved to another screen");
+    }
+
+    // A user who signed in before, with a short name and with one wider
+    // than the account's button: the page opens on the account's line.
+    void homeSignedIn()
+    {
+        SettingsStore* store = SettingsStore::instance();
+        const QString account = QStringLiteral("youtube/account");
+        const QString password = QStringLiteral("youtube/pw");
+        const auto forget = qScopeGuard([store, account, password] {
+            store->setValue(account, QString());
+            store->setEncryptedValue(password, QString());
+        });
+        const std::pair<QString, bool> names[] = {{QStringLiteral("bob"), false},
+                                                  {QStringLiteral("hohenzollern-sigmaringen.1987@example.org"), true}};
+        for (const auto& [name, wider] : names) {
+            store->setValue(account, name);
+            store->setEncryptedValue(password, QStringLiteral("pw"));
+            MainWindow w(nullptr);
+            present(&w);
+            const QByteArray what = "home page signed in as " + name.toUtf8();
+            check(&w, what.constData());
+            accountShown(&w, name, wider, what.constData());
+        }
+    }
+
+    // The account's button (its two lines drawn on its face) shows whole:
+    // no other button lies on it, the name's ink keeps inside the face's
+    // border, and a name wider than the face is whole in the tip.
+    void accountShown(QWidget* w, const QString& name, bool wider, const char* what)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        auto* button = w->findChild<CUxSpecialBtn*>(QStringLiteral("btnLogOut"));
+        QVERIFY2(button && button->isVisible(), what);
+        const QRect face(button->mapTo(w, QPoint(0, 0)), button->size());
+        for (QAbstractButton* other : w->findChildren<QAbstractButton*>()) {
+            const QRect on = QRect(other->mapTo(w, QPoint(0, 0)), other->size()) & face;
+            QVERIFY2(other == button || !other->isVisible() || button->isAncestorOf(other) || on.isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2 lies on the account's button at %3,%4 %5x%6")
+                                    .arg(QLatin1String(what), TextFit::pathOf(other, w))
+                                    .arg(on.x()).arg(on.y()).arg(on.width()).arg(on.height())));
+        }
+        const QImage with = Legibility::shot(button);
+        button->setExtraText(QString());
+        const QImage without = Legibility::shot(button);
+        button->setExtraText(name);
+        const QRect ink = PictureFit::paintedInk(with, without, with.rect());
+        // The button's looks draw a border of 4 design pixels round its face.
+        const int border = UIBaseData::scaled(4);
+        QVERIFY2(ink.left() >= border && ink.right() < button->width() - border,
+                 qPrintable(QStringLiteral("%1: the account's lines paint from %2 to %3 on a face of %4 px, %5 px of it border")
+                                .arg(QLatin1String(what))
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(button->width())
+                                .arg(border)));
+        QTextDocument tip;
+        tip.setHtml(button->toolTip());
+        QVERIFY2(!wider || tip.toPlainText() == name,
+                 qPrintable(QStringLiteral("%1: the tip reads \"%2\"").arg(QLatin1String(what), tip.toPlainText())));
     }
 
 #ifdef TW_TEXTFIT_REAL_ENGINE
@@ -593,6 +710,19 @@ private slots:
             for (const QString& name : site->accountNames())
                 site->removeAccount(name);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
+        // The walk's answers hold for the faces named, whatever else the
+        // machine has.
+        bool known = desktop().isEmpty();
+        for (const AsianText& a : kAsian) {
+            if (!desktop().isEmpty() && desktop() != QLatin1String(a.language))
+                continue;
+            known = true;
+            const QString face = QString::fromUtf8(desktop().isEmpty() ? kTestFace : a.desktopFace);
+            const QStringList faces = PaintingFaces::of(QFont(QStringLiteral("Tahoma")), QString::fromUtf8(a.word));
+            qInfo("%s painted in %s", a.language, qPrintable(faces.join(QStringLiteral(", "))));
+            QCOMPARE(faces, QStringList{face});
+        }
+        QVERIFY2(known, qPrintable(desktop()));
     }
 #ifdef TW_TEXTFIT_REAL_ENGINE
     void cleanupTestCase()
@@ -617,6 +747,12 @@ private slots:
             if (qstrcmp(group[0], TW_TEXTFIT_GROUP) != 0)
                 continue;
             for (int i = 1; group[i]; ++i) {
+                if (!desktop().isEmpty()) {
+                    for (double dpi : kCommonDpi)
+                        QTest::addRow("%s, %s, %.3f", group[i], qPrintable(desktop()), dpi / 96.0)
+                            << QString::fromLatin1(group[i]) << desktop() << dpi;
+                    continue;
+                }
                 for (const char* language : kWidest)
                     for (double dpi : kAllDpi)
                         QTest::addRow("%s, %s, %.3f", group[i], language, dpi / 96.0)
@@ -639,6 +775,8 @@ private slots:
         m_scale.reset(new ScreenScale(float(dpi / 96.0)));
         if (window == QLatin1String("home page"))
             homePage();
+        else if (window == QLatin1String("home page signed in"))
+            homeSignedIn();
 #ifdef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("download rows"))
             downloadRows();
