@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <Qt>
 
@@ -40,4 +41,11 @@ void keepElided(QLabel* label, const QString& text, int designWidth = -1);
 // width) its layout needs where that is more than its design size,
 // centred on its design place.
 void keepPanel(QWidget* panel, Qt::Orientations grows = Qt::Vertical);
+// Rows placed by their design geometry one below another in one parent:
+// a row takes the height its texts need (its layout's minimum, a label's
+// kept minimum) where that is more than its design height, and the rows
+// below it move down by as much. The widgets of a row share its top and
+// height, so their centred texts share a baseline; a hidden widget takes
+// no room.
+void keepColumn(const QList<QList<QWidget*>>& rows);
 }

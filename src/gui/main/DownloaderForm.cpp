@@ -83,11 +83,14 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
                                 ui->label_7,      ui->label_8,       ui->label_9,     ui->label_15};
     for (QWidget* w : inked)
         InkRoom::keep(w);
-    // The account lines, the second step and the tools panel are placed by
-    // geometry at their design height, which a CJK line (its fallback font
-    // taller) or a line of accented capitals outgrows.
-    for (QWidget* panel : {ui->widget_20, ui->widget_24, ui->widget_14, ui->widget_32})
+    // The second step and the tools panel are placed by geometry at their
+    // design height, which a CJK line (its fallback font taller) or a line
+    // of accented capitals outgrows.
+    for (QWidget* panel : {ui->widget_14, ui->widget_32})
         InkRoom::keepPanel(panel);
+    // So are the account lines, one below another: a taller line moves
+    // the lines below it.
+    InkRoom::keepColumn({{ui->myYtbAccountLogOut, ui->myYtbAccountLogIn}, {ui->widget_20}, {ui->widget_24}});
 
     ui->btnLinkToMp3->setProperty("URL", tr("https://www.marbleto.example/mp3-converter.html"));
     ui->btnLinkDrovik->setProperty("URL", tr("https://www.drovik.example/iphone-transfer.html"));
@@ -247,6 +250,9 @@ void DownloaderForm::showAccount(bool loggedIn)
 {
     ui->myYtbAccountLogIn->setVisible(loggedIn);
     ui->myYtbAccountLogOut->setVisible(!loggedIn);
+    // Signed in, the account's line stands alone: the log-in button below
+    // the signed-out line would cover its "Sign out".
+    ui->widget_20->setVisible(!loggedIn);
     if (loggedIn)
         ui->btnLogOut->setExtraText(YoutubeAccount::account());
 }

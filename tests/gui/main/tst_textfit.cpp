@@ -11,6 +11,7 @@
 #include "DialogAnswerer.h"
 #include "FormSizes.h"
 #include "Legibility.h"
+#include "PaintingFaces.h"
 #include "PictureFit.h"
 #include "PlatformGuard.h"
 #include "ScreenScale.h"
@@ -78,6 +79,31 @@ const double kCommonDpi[] = {100.0, 120.0};
 // common ones.
 const char* const kWidest[] = {"en", "de"};
 const char* const kOthers[] = {"es", "fr", "it", "ja", "ko", "pt-pt", "zh-hans", "zh-hant"};
+
+// The Asian languages, a word of each in its own script, and the face
+// that paints it in the interface font: WenQuanYi Micro Hei where the
+// tests' fonts are used, else the face of the desktop the run stands for
+// (TW_TEXTFIT_DESKTOP, its locale and fonts set by the run), whose locale
+// chooses among the faces of one family.
+struct AsianText
+{
+    const char* language;
+    const char* word;
+    const char* desktopFace;
+};
+const AsianText kAsian[] = {
+    {"zh-hans", "\u8bbe\u7f6e", "Noto Sans CJK SC"},
+    {"zh-hant", "\u8a2d\u5b9a", "Noto Sans CJK TC"},
+    {"ko", "\uc124\uc815", "Noto Sans CJK KR"},
+    // VL Gothic, named first in Japanese under a Japanese locale.
+    {"ja", "\u8a2d\u5b9a", "VL \u30b4\u30b7\u30c3\u30af"},
+};
+const char* const kTestFace = "WenQuanYi Micro Hei";
+
+QString desktop()
+{
+    return qEnvironmentVariable("TW_TEXTFIT_DESKTOP");
+}
 
 const char* const kGroups[][7] = {
     {"pages", "home page", "download rows", nullptr},
@@ -835,6 +861,19 @@ private slots:
             for (const QString& name : site->accountNames())
                 site->removeAccount(name);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
+        // The walk's answers hold for the faces named, whatever else the
+        // machine has.
+        bool known = desktop().isEmpty();
+        for (const AsianText& a : kAsian) {
+            if (!desktop().isEmpty() && desktop() != QLatin1String(a.language))
+                continue;
+            known = true;
+            const QString face = QString::fromUtf8(desktop().isEmpty() ? kTestFace : a.desktopFace);
+            const QStringList faces = PaintingFaces::of(QFont(QStringLiteral("Tahoma")), QString::fromUtf8(a.word));
+            qInfo("%s painted in %s", a.language, qPrintable(faces.join(QStringLiteral(", "))));
+            QCOMPARE(faces, QStringList{face});
+        }
+        QVERIFY2(known, qPrintable(desktop()));
     }
 #ifdef TW_TEXTFIT_REAL_ENGINE
     void cleanupTestCase()
@@ -859,6 +898,12 @@ private slots:
             if (qstrcmp(group[0], TW_TEXTFIT_GROUP) != 0)
                 continue;
             for (int i = 1; group[i]; ++i) {
+                if (!desktop().isEmpty()) {
+                    for (double dpi : kCommonDpi)
+                        QTest::addRow("%s, %s, %.3f", group[i], qPrintable(desktop()), dpi / 96.0)
+                            << QString::fromLatin1(group[i]) << desktop() << dpi;
+                    continue;
+                }
                 for (const char* language : kWidest)
                     for (double dpi : kAllDpi)
                         QTest::addRow("%s, %s, %.3f", group[i], language, dpi / 96.0)

@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
 namespace TextFit {
@@ -68,28 +69,41 @@ QRect plainBounds(const QFont& font, const QString& text, int flags, const QRect
     const bool mnemonic = flags & Qt::TextShowMnemonic;
     const QRect laid = fm.boundingRect(room, flags, text);
     QRect bounds;
-    int y = laid.top();
+    qreal y = laid.top();
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString shown = mnemonic ? plain(line) : line;
         const QString core = shown.trimmed();
+        // A line stands on the baseline of the tallest face it uses, as
+        // the painter lays it: a CJK fallback face's ascent lowers it.
+        QTextLayout layout(shown, font);
+        layout.beginLayout();
+        const QTextLine laidLine = layout.createLine();
+        layout.endLayout();
+        const int lineTop = qRound(y);
+        const int lineHeight = qRound(laidLine.height());
+        const int baseline = qRound(y + laidLine.ascent());
         if (!core.isEmpty()) {
             // Spaces that pad a text out show nothing: the text's bounds
             // are those of what lies between them.
             const int lead = fm.horizontalAdvance(shown.left(shown.indexOf(core)));
             const QRect lineBox =
                 QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags) & Qt::AlignHorizontal_Mask,
-                                    QSize(fm.horizontalAdvance(shown), fm.height()),
-                                    QRect(laid.left(), y, laid.width(), fm.height()));
+                                    QSize(fm.horizontalAdvance(shown), lineHeight),
+                                    QRect(laid.left(), lineTop, laid.width(), lineHeight));
             const QRect coreBox(lineBox.left() + lead, lineBox.top(), fm.horizontalAdvance(core), lineBox.height());
-            QRect ink = fm.boundingRect(core).translated(coreBox.left(), coreBox.top() + fm.ascent());
+            // Up and down, the glyphs' own ink: the box a face declares
+            // (a CJK face's is tall) is leading, not ink.
+            const QRect across = fm.boundingRect(core);
+            const QRect tight = fm.tightBoundingRect(core);
+            QRect ink = QRect(across.left(), tight.top(), across.width(), tight.height()).translated(coreBox.left(), baseline);
             // An underline is part of what the text shows, below its glyphs.
             if (font.underline())
-                ink.setBottom(qMax(ink.bottom(), coreBox.top() + fm.ascent() + fm.underlinePos() + fm.lineWidth() - 1));
+                ink.setBottom(qMax(ink.bottom(), baseline + fm.underlinePos() + fm.lineWidth() - 1));
             const int left = qMin(coreBox.left(), ink.left());
             const int right = qMax(coreBox.right(), ink.right());
             bounds |= QRect(left, ink.top(), right - left + 1, ink.height());
         }
-        y += fm.lineSpacing();
+        y += laidLine.height() + fm.leading();
     }
     return bounds;
 }

@@ -52,6 +52,10 @@ AboutDialog::AboutDialog(QWidget* parent)
     // descenders, and a CJK glyph over its line, reach past their lines.
     for (QLabel* l : {ui->lab_des, ui->label_8, ui->lab_link, ui->label_10})
         InkRoom::keepLines(l);
+    // Placed one below another at their design height: the version line
+    // and the feedback link grow to a CJK fallback's taller line, and what
+    // lies below them moves down.
+    InkRoom::keepColumn({{ui->LabCurVersion, ui->widget_4}, {ui->WidgetLine}, {ui->WidgetMain}, {ui->widget_11}, {ui->widget_13}});
 }
 
 AboutDialog::~AboutDialog()
