@@ -203,9 +203,10 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     for (QLabel* l : {ui->label_2, ui->labPromptTip})
         InkRoom::keepLines(l);
     // The account row takes the height of its prompt where a taller line
-    // (a CJK fallback font's) needs it: its button, centred in the row,
-    // then stands on the prompt's baseline.
+    // (a CJK fallback font's) needs it, and its button the row's height:
+    // the two centred texts then stand on one baseline.
     InkRoom::keepPanel(ui->widget_7);
+    ui->btnLogIn->setSizePolicy(ui->btnLogIn->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     setShadowWidth(10);
     setDragWidget(ui->top);
     YoutubeAccount::instance(this);
