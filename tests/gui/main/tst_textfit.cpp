@@ -59,6 +59,7 @@
 #include <QTranslator>
 #include <QtTest>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -476,7 +477,7 @@ class TstTextFit : public QObject
     // the interface factor) free between their text's ink and their edges.
     void toolMarginsKept(CNorVideoDlItem* r, const char* what)
     {
-        // Once in a walk is enough to tell.
+        // Told once a walk.
         if (QTest::currentTestFailed())
             return;
         const int margin = UIBaseData::scaled(5);
@@ -648,9 +649,10 @@ class TstTextFit : public QObject
         SettingsStore* store = SettingsStore::instance();
         store->setValue(QStringLiteral("youtube/account"), name);
         store->setEncryptedValue(QStringLiteral("youtube/pw"), QStringLiteral("pw"));
-        const auto forget = qScopeGuard([site, name] {
+        const auto forget = qScopeGuard([site, name, store] {
             site->removeAccount(name);
             YoutubeAccount::clearPassword();
+            store->setValue(QStringLiteral("youtube/account"), QString());
         });
         // Opened from the download page, as the program opens it: it takes
         // the main window's looks.
