@@ -248,9 +248,17 @@ void update(QWidget* w)
 {
     if (!w)
         return;
+    QSize need;
     if (w->property(kLinesDesignMargins).isValid()) {
-        updateLines(static_cast<QLabel*>(w));
-        return;
+        auto* l = static_cast<QLabel*>(w);
+        updateLines(l);
+        // Its margins hold its ink up and down, and a wrapped label's
+        // height follows its width; one line needs the width of its ink.
+        if (l->wordWrap())
+            return;
+        need.setWidth(neededSize(w).width());
+    } else {
+        need = neededSize(w);
     }
     // A minimum set since the last update is the looks' own (a rescaled
     // design width): the ink's is laid over that one.
@@ -267,7 +275,7 @@ void update(QWidget* w)
         design.setWidth(int(base.width() * f));
     if (base.height() > 0)
         design.setHeight(int(base.height() * f));
-    const QSize minimum = design.expandedTo(neededSize(w));
+    const QSize minimum = design.expandedTo(need);
     w->setProperty(kSetMinimum, minimum);
     if (w->minimumSize() != minimum)
         w->setMinimumSize(minimum);

@@ -19,8 +19,9 @@ void keep(QWidget* w);
 // A label whose lines stand against its edges (wrapped, or set against its
 // top) keeps the ink past its lines (the interface font's umlauts reach
 // above its line box, its descenders below) free as contents margins over
-// those the form gave, so its height for a width holds its ink; watched
-// and updated as keep() does.
+// those the form gave, so its height for a width holds its ink (and one
+// that does not wrap its width, as keep() gives); watched and updated as
+// keep() does.
 void keepLines(QLabel* label);
 // Call after changing a kept widget's text.
 void update(QWidget* w);

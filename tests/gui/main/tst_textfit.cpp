@@ -34,6 +34,7 @@
 #include "function/Youtube/Youtube.h"
 #include "gui/PopupBase.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/accounts/YoutubeAccount.h"
 #include "gui/common/CUxCircleBtn.h"
 #include "gui/common/CUxTpTextIllus.h"
 #include "gui/common/SmallButtons.h"
@@ -51,6 +52,7 @@
 #include "shell/SettingsStore.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,6 +61,7 @@
 #include <QTranslator>
 #include <QtTest>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -107,7 +110,8 @@ QString desktop()
 
 const char* const kGroups[][7] = {
     {"pages", "home page", "home page signed in", "download rows", nullptr},
-    {"analysis", "analysis window", "analysis window with an account", nullptr},
+    {"analysis", "analysis window", "analysis window with an account", "analysis window with a long account",
+     "analysis start page", nullptr},
     {"settings", "settings", nullptr},
     {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
 };
@@ -268,6 +272,116 @@ QList<PictureFit::Expected> pictures(QWidget* top)
 QString translated(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text);
+}
+
+// The pixels of w's text as view shows them (w itself by default), in
+// view's coordinates: where view's picture changes when the text goes (a
+// self-drawn button's text only turns clear, as its size follows its text),
+// by at least half the largest change: the glyphs' cores.
+QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
+{
+    if (!view)
+        view = w;
+    const auto grabbed = [view] { return view->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage with = grabbed();
+    QImage without;
+    if (auto* s = qobject_cast<CUxTpTextIllus*>(w)) {
+        QColor colors[4];
+        for (int i = 0; i < 4; ++i)
+            colors[i] = s->textColor(i);
+        s->setTextColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
+        without = grabbed();
+        s->setTextColors(colors[0], colors[1], colors[2], colors[3]);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        const QString text = l->text();
+        l->setText(QString());
+        without = grabbed();
+        l->setText(text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        const QString text = b->text();
+        b->setText(QString());
+        without = grabbed();
+        b->setText(text);
+    }
+    QVector<QPoint> ink;
+    if (without.size() != with.size())
+        return ink;
+    const auto change = [&](int x, int y) {
+        const QRgb a = with.pixel(x, y);
+        const QRgb b = without.pixel(x, y);
+        return qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                    qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+    };
+    int most = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            most = qMax(most, change(x, y));
+    for (int y = 0; y < with.height() && most > 0; ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (2 * change(x, y) >= most)
+                ink.append(QPoint(x, y));
+    return ink;
+}
+
+// How many of the points lie on each row.
+QVector<int> rowCounts(const QVector<QPoint>& points, int rows)
+{
+    QVector<int> counts(rows, 0);
+    for (const QPoint& p : points)
+        if (p.y() >= 0 && p.y() < rows)
+            ++counts[p.y()];
+    return counts;
+}
+
+// The text drawn alone in font, black on white, standing on row `baseline`:
+// its glyphs' cores, as textInk() finds them.
+QVector<QPoint> inkAlone(const QFont& font, const QString& text, int baseline)
+{
+    const QFontMetrics fm(font);
+    QImage alone(fm.horizontalAdvance(text) + 4 * fm.height(), 2 * baseline, QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(2 * fm.height(), baseline, text);
+    p.end();
+    QVector<QPoint> ink;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qGray(alone.pixel(x, y)) < 128)
+                ink.append(QPoint(x, y));
+    return ink;
+}
+
+// The baseline w's text is painted on, in view's coordinates: where the
+// text drawn alone in w's font matches the rows of its painted ink best.
+int paintedBaseline(QWidget* w, const QString& text, QWidget* view)
+{
+    const QVector<int> painted = rowCounts(textInk(w), w->height());
+    const int baseline = 2 * QFontMetrics(w->font()).height();
+    const QVector<int> alone = rowCounts(inkAlone(w->font(), text, baseline), 2 * baseline);
+    int best = 0;
+    long bestMiss = -1;
+    for (int shift = -baseline; shift < w->height(); ++shift) {
+        long miss = 0;
+        for (int y = 0; y < alone.size(); ++y)
+            miss += qAbs(alone[y] - painted.value(y + shift, 0));
+        if (bestMiss < 0 || miss < bestMiss) {
+            bestMiss = miss;
+            best = shift;
+        }
+    }
+    return baseline + best + w->mapTo(view, QPoint(0, 0)).y();
+}
+
+// How far above its baseline the ink of a text's columns [from, to) reaches.
+int heightAbove(const QVector<QPoint>& ink, int baseline, int from, int to)
+{
+    int top = baseline;
+    for (const QPoint& p : ink)
+        if (p.x() >= from && p.x() < to)
+            top = qMin(top, p.y());
+    return baseline - top;
 }
 
 } // namespace
@@ -450,6 +564,31 @@ class TstTextFit : public QObject
                                 .arg(c.glyphPixels)));
     }
 
+    // The finished row's two buttons keep their content margin (5 px at
+    // the interface factor) free between their text's ink and their edges.
+    void toolMarginsKept(CNorVideoDlItem* r, const char* what)
+    {
+        // Told once a walk.
+        if (QTest::currentTestFailed())
+            return;
+        const int margin = UIBaseData::scaled(5);
+        for (CUxTpTextIllus* b : {r->mediaForm()->btnToMp3, r->mediaForm()->btnMarbletone}) {
+            QVERIFY2(b->isVisible(), what);
+            const QVector<QPoint> ink = textInk(b);
+            QVERIFY2(!ink.isEmpty(), what);
+            int left = b->width();
+            int right = -1;
+            for (const QPoint& p : ink) {
+                left = qMin(left, p.x());
+                right = qMax(right, p.x());
+            }
+            QVERIFY2(left >= margin && b->width() - 1 - right >= margin,
+                     qPrintable(QStringLiteral("%1: \"%2\" ink %3 px from the left edge, %4 px from the right of %5 px, margin %6")
+                                    .arg(QLatin1String(what), b->text()).arg(left).arg(b->width() - 1 - right)
+                                    .arg(b->width()).arg(margin)));
+        }
+    }
+
     // The row as the user picks it: a click on its strip beside the poster.
     void select(QUxListWidget* list, int index)
     {
@@ -506,6 +645,7 @@ class TstTextFit : public QObject
             select(list, s.first);
             check(&w, s.second);
             countReads(rows[s.first], s.second);
+            toolMarginsKept(rows[Finished], s.second);
         }
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
@@ -541,15 +681,20 @@ class TstTextFit : public QObject
         check(&w, "analysis window with the results and their subtitles");
     }
 
+    static SiteAccount* youtubeSite()
+    {
+        for (SiteAccount* s : *Youtube::instance()->siteAccounts())
+            if (s->website() == QLatin1String("www.youtube.com"))
+                return s;
+        return nullptr;
+    }
+
     // A user with a stored account, whose list holds an item downloaded
     // before: the watch-later link names the account, and the item opens
     // on the folder and analyse buttons.
     void analysisWithAccount()
     {
-        SiteAccount* site = nullptr;
-        for (SiteAccount* s : *Youtube::instance()->siteAccounts())
-            if (s->website() == QLatin1String("www.youtube.com"))
-                site = s;
+        SiteAccount* site = youtubeSite();
         QVERIFY(site);
         const QString name = QStringLiteral("margarethe.von-hohenstein");
         site->addAccount(name, QStringLiteral("pw"));
@@ -568,6 +713,105 @@ class TstTextFit : public QObject
         QTRY_VERIFY(w.form()->subscribeMayRefresh->isVisible());
         QCoreApplication::processEvents();
         check(&w, "analysis window with an item downloaded before");
+    }
+
+    // The link reads its pattern with the account name whole, or with the
+    // name's start and "…" and the whole text in its tip.
+    void readsWithName(QAbstractButton* link, const QString& pattern, const QString& name)
+    {
+        const QString whole = pattern.arg(name);
+        bool reads = link->text() == whole;
+        for (int keep = 0; !reads && keep < name.size(); ++keep)
+            reads = link->text() == pattern.arg(name.left(keep) + QChar(0x2026)) && link->toolTip().contains(whole);
+        QVERIFY2(reads, qPrintable(QStringLiteral("%1 reads \"%2\" (tip \"%3\"), not \"%4\" with the name whole or shortened")
+                                       .arg(link->objectName(), link->text(), link->toolTip(), whole)));
+    }
+
+    // A stored account with a long name, after an analysis, then again with
+    // a watch-later account of that name too: the playlist link and the
+    // watch-later link share the row, and each keeps its words ("…'s
+    // playlist", "My watch later playlist", "…'s youtube watch later
+    // playlist").
+    void analysisWithLongAccount()
+    {
+        SiteAccount* site = youtubeSite();
+        QVERIFY(site);
+        const QString name = QStringLiteral("margarethe.luise.von-hohenzollern-sigmaringen.1987@googlemail.com");
+        SettingsStore* store = SettingsStore::instance();
+        store->setValue(QStringLiteral("youtube/account"), name);
+        store->setEncryptedValue(QStringLiteral("youtube/pw"), QStringLiteral("pw"));
+        const auto forget = qScopeGuard([site, name, store] {
+            site->removeAccount(name);
+            YoutubeAccount::clearPassword();
+            store->setValue(QStringLiteral("youtube/account"), QString());
+        });
+        // Opened from the download page, as the program opens it: it takes
+        // the main window's looks.
+        MainWindow main(nullptr);
+        UrlAnalyserDialog& w = *main.downloaderForm()->urlAnalyser();
+        present(&w);
+        for (bool watchLaterAccount : {false, true}) {
+            if (watchLaterAccount)
+                site->addAccount(name, QStringLiteral("pw"));
+            fillModel();
+            w.form()->lineEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=r0"));
+            QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
+            ScriptedEngine::finishAnalysis();
+            QTRY_COMPARE(w.itemRowsWidget()->count(), 3);
+            QTRY_VERIFY(w.form()->btn_paste->isEnabled());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            check(&w, watchLaterAccount ? "a long account and its watch-later list after an analysis"
+                                        : "a long account after an analysis");
+            readsWithName(w.form()->btn_myList, translated("UrlAnalyserDialog", "%1's playlist"), name);
+            if (watchLaterAccount)
+                readsWithName(w.form()->btnLog,
+                              translated("UrlAnalyserDialog", "%1 's %2 watch later playlist")
+                                  .arg(QStringLiteral("%1"), QStringLiteral("youtube")),
+                              name);
+            else
+                QCOMPARE(w.form()->btnLog->text(), translated("UrlAnalyserDialog", "My watch later playlist"));
+        }
+    }
+
+    // The start page: the account row's prompt stands on the baseline of
+    // its button's text, and a capital of the tip with a mark above it
+    // (pt-pt's "SUGESTÃO") shows its mark.
+    void analysisStartPage()
+    {
+        MainWindow main(nullptr);
+        UrlAnalyserDialog& w = *main.downloaderForm()->urlAnalyser();
+        present(&w);
+        if (QTest::currentTestFailed())
+            return;
+        Ui::UrlAnalyserDialog* f = w.form();
+        const int prompt = paintedBaseline(f->label_7, f->label_7->text(), &w);
+        const int button = paintedBaseline(f->btnLogIn, f->btnLogIn->text(), &w);
+        QVERIFY2(qAbs(prompt - button) <= 1,
+                 qPrintable(QStringLiteral("\"%1\" stands on row %2, its button's \"%3\" on row %4")
+                                .arg(f->label_7->text()).arg(prompt).arg(f->btnLogIn->text()).arg(button)));
+
+        QLabel* tip = f->labPromptTip;
+        const QString text = tip->text();
+        const QFontMetrics fm(tip->font());
+        const QVector<QPoint> shown = textInk(tip, &w);
+        // Ink stands on the row above the baseline.
+        const int bottom = paintedBaseline(tip, text, &w) - 1;
+        const int start = tip->mapTo(&w, tip->contentsRect().topLeft()).x();
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const QString parts = c.decomposition();
+            if (!c.isUpper() || parts.size() < 2 || parts.at(1).unicode() < 0x300 || parts.at(1).unicode() > 0x314)
+                continue;
+            // The letter drawn alone, nothing around to cut its mark.
+            const int baseRow = 2 * fm.height();
+            const int whole = heightAbove(inkAlone(tip->font(), QString(c), baseRow), baseRow - 1, 0, INT_MAX);
+            const int from = start + fm.horizontalAdvance(text.left(i));
+            const int height = heightAbove(shown, bottom, from, from + fm.horizontalAdvance(c));
+            QVERIFY2(height >= whole - 1,
+                     qPrintable(QStringLiteral("\"%1\" in \"%2\": painted %3 px above its baseline, the letter reaches %4")
+                                    .arg(c).arg(text).arg(height).arg(whole)));
+        }
     }
 #endif
 
@@ -786,6 +1030,10 @@ private slots:
             analysisWindow();
         else if (window == QLatin1String("analysis window with an account"))
             analysisWithAccount();
+        else if (window == QLatin1String("analysis window with a long account"))
+            analysisWithLongAccount();
+        else if (window == QLatin1String("analysis start page"))
+            analysisStartPage();
 #endif
         else if (window == QLatin1String("settings"))
             settings();
