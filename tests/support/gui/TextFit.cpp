@@ -370,24 +370,26 @@ QString otherFacePainted(CUxTpTextIllus* s)
     QImage without;
     if (s->paintedText().trimmed().isEmpty() || !grabWithAndWithoutText(s, with, without))
         return QString();
-    QImage reported(with.size(), QImage::Format_ARGB32_Premultiplied);
-    reported.fill(Qt::transparent);
-    const QImage blank = reported;
+    // Drawn as the button draws its own, in its pen over its own face: the
+    // raster engine blends a glyph's edge onto an opaque face with gamma and
+    // onto a transparent image without, so only the face may differ.
+    QImage reported = without;
     QPainter painter(&reported);
     painter.setFont(s->paintedFont());
-    painter.setPen(Qt::black);
+    painter.setPen(s->textColor(s->state()));
     painter.drawText(s->textRect(), Qt::AlignLeft | Qt::AlignVCenter, s->paintedText());
     painter.end();
     const QVector<bool> painted = inkMask(with, without);
-    const QVector<bool> expected = inkMask(reported, blank);
+    const QVector<bool> expected = inkMask(reported, without);
     int differ = 0;
     int either = 0;
     for (int i = 0; i < painted.size(); ++i) {
         differ += painted[i] != expected[i];
         either += painted[i] || expected[i];
     }
-    // Anti-aliasing against another background moves a few edge pixels.
-    if (either == 0 || differ * 5 < either)
+    // The same engine, pen and face draw both: the button's own font differs
+    // in no pixel, Noto Sans CJK's bold from its regular in a fifth of them.
+    if (either == 0 || differ * 20 < either)
         return QString();
     return QStringLiteral("%1 of %2 glyph pixels differ from the text drawn in its reported font %3")
         .arg(differ)
