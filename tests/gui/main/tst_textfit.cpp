@@ -225,6 +225,11 @@ const Row kRows[] = {
     {"MainWindow", {"text_3", "text_4", "text_6", "text_7", "text_8", nullptr}},
     // The version and its release date.
     {"AboutDialog", {"LabCurVersion", "LabReleaseDate", nullptr}},
+    // The analysis window's subtitles prompt and its search button, the
+    // downloaded item's two buttons, the buttons under the results.
+    {"UrlAnalyserDialog", {"label_6", "btn_search", nullptr}},
+    {"UrlAnalyserDialog", {"btnOpen", "btnReload", nullptr}},
+    {"UrlAnalyserDialog", {"btn_doneAll", "btn_applyToAll", "btn_done", nullptr}},
 };
 
 QList<TextFit::Finding> offBaseline(QWidget* top)
@@ -357,9 +362,12 @@ QVector<QPoint> inkAlone(const QFont& font, const QString& text, int baseline)
 // text drawn alone in w's font matches the rows of its painted ink best.
 int paintedBaseline(QWidget* w, const QString& text, QWidget* view)
 {
+    // A self-drawn button paints in a font of its own.
+    const auto* sliced = qobject_cast<CUxTpTextIllus*>(w);
+    const QFont font = sliced ? sliced->paintedFont() : w->font();
     const QVector<int> painted = rowCounts(textInk(w), w->height());
-    const int baseline = 2 * QFontMetrics(w->font()).height();
-    const QVector<int> alone = rowCounts(inkAlone(w->font(), text, baseline), 2 * baseline);
+    const int baseline = 2 * QFontMetrics(font).height();
+    const QVector<int> alone = rowCounts(inkAlone(font, text, baseline), 2 * baseline);
     int best = 0;
     long bestMiss = -1;
     for (int shift = -baseline; shift < w->height(); ++shift) {
@@ -664,6 +672,17 @@ class TstTextFit : public QObject
 #endif
 
 #ifndef TW_TEXTFIT_REAL_ENGINE
+    // A prompt and the button beside it, their texts as painted on one
+    // baseline.
+    void paintedOnOneBaseline(QLabel* prompt, QWidget* button, const QString& text, QWidget* view)
+    {
+        const int at = paintedBaseline(prompt, prompt->text(), view);
+        const int beside = paintedBaseline(button, text, view);
+        QVERIFY2(qAbs(at - beside) <= 1,
+                 qPrintable(QStringLiteral("\"%1\" stands on row %2, its button's \"%3\" on row %4")
+                                .arg(prompt->text()).arg(at).arg(text).arg(beside)));
+    }
+
     void analysisWindow()
     {
         fillModel();
@@ -679,6 +698,9 @@ class TstTextFit : public QObject
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         check(&w, "analysis window with the results and their subtitles");
+        if (QTest::currentTestFailed())
+            return;
+        paintedOnOneBaseline(w.form()->label_6, w.form()->btn_search, w.form()->btn_search->paintedText(), &w);
     }
 
     static SiteAccount* youtubeSite()
@@ -785,11 +807,9 @@ class TstTextFit : public QObject
         if (QTest::currentTestFailed())
             return;
         Ui::UrlAnalyserDialog* f = w.form();
-        const int prompt = paintedBaseline(f->label_7, f->label_7->text(), &w);
-        const int button = paintedBaseline(f->btnLogIn, f->btnLogIn->text(), &w);
-        QVERIFY2(qAbs(prompt - button) <= 1,
-                 qPrintable(QStringLiteral("\"%1\" stands on row %2, its button's \"%3\" on row %4")
-                                .arg(f->label_7->text()).arg(prompt).arg(f->btnLogIn->text()).arg(button)));
+        paintedOnOneBaseline(f->label_7, f->btnLogIn, f->btnLogIn->text(), &w);
+        if (QTest::currentTestFailed())
+            return;
 
         QLabel* tip = f->labPromptTip;
         const QString text = tip->text();

@@ -207,6 +207,9 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     // the two centred texts then stand on one baseline.
     InkRoom::keepPanel(ui->widget_7);
     ui->btnLogIn->setSizePolicy(ui->btnLogIn->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    // The search button keeps its picture's height: given the row's, it
+    // shrank back to it at the row's top, its text above its prompt's.
+    ui->horizontalLayout_8->setAlignment(ui->btn_search, Qt::AlignVCenter);
     setShadowWidth(10);
     setDragWidget(ui->top);
     YoutubeAccount::instance(this);
