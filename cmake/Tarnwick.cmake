@@ -59,8 +59,8 @@ endfunction()
 # rules the machine has besides (a desktop's, a printing system's) would
 # change how wide a text measures.
 set(TW_TEST_FONT_CACHE ${CMAKE_BINARY_DIR}/fontconfig-cache)
-set(TW_TEST_FONT_RULES "")
-foreach(rule
+set(TW_TEST_FONT_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/test-fonts.conf.in)
+set(TW_TEST_FONT_COMMON_RULES
     /usr/share/fontconfig/conf.avail/10-hinting-slight.conf
     /usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf
     /usr/share/fontconfig/conf.avail/10-yes-antialias.conf
@@ -81,17 +81,50 @@ foreach(rule
     /usr/share/fontconfig/conf.avail/60-latin.conf
     /usr/share/fontconfig/conf.avail/65-fonts-persian.conf
     /usr/share/fontconfig/conf.avail/65-nonlatin.conf
-    /etc/fonts/conf.avail/65-wqy-microhei.conf
     /usr/share/fontconfig/conf.avail/69-unifont.conf
     /usr/share/fontconfig/conf.avail/70-no-bitmaps.conf
     /usr/share/fontconfig/conf.avail/80-delicious.conf
     /usr/share/fontconfig/conf.avail/90-synthetic.conf)
-  string(APPEND TW_TEST_FONT_RULES "  <include ignore_missing=\"yes\">${rule}</include>\n")
-endforeach()
-set(TW_TEST_FONTCONFIG ${CMAKE_BINARY_DIR}/test-fonts.conf)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/test-fonts.conf.in ${TW_TEST_FONTCONFIG} @ONLY)
 
-# tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...])
+# tw_test_fonts(<set> DIRS <folder>... RULES <conf>...)
+# Writes test-fonts-<set>.conf: DejaVu, the given folders' fonts and their
+# packages' rules beside the common ones, in the order of their numbers.
+function(tw_test_fonts set)
+  cmake_parse_arguments(TW "" "" "DIRS;RULES" ${ARGN})
+  set(TW_TEST_FONT_DIRS "")
+  foreach(d IN LISTS TW_DIRS)
+    string(APPEND TW_TEST_FONT_DIRS "  <dir>${d}</dir>\n")
+  endforeach()
+  set(rules ${TW_TEST_FONT_COMMON_RULES} ${TW_RULES})
+  # fontconfig reads conf.d's rules in the order of their names.
+  set(keyed)
+  foreach(rule IN LISTS rules)
+    get_filename_component(n ${rule} NAME)
+    list(APPEND keyed "${n}|${rule}")
+  endforeach()
+  list(SORT keyed)
+  set(TW_TEST_FONT_RULES "")
+  foreach(k IN LISTS keyed)
+    string(REGEX REPLACE "^[^|]*\\|" "" rule "${k}")
+    string(APPEND TW_TEST_FONT_RULES "  <include ignore_missing=\"yes\">${rule}</include>\n")
+  endforeach()
+  configure_file(${TW_TEST_FONT_TEMPLATE} ${CMAKE_BINARY_DIR}/test-fonts-${set}.conf @ONLY)
+endfunction()
+
+# What every test measures with: WenQuanYi Micro Hei for the CJK texts.
+tw_test_fonts(wqy DIRS /usr/share/fonts/truetype/wqy RULES /etc/fonts/conf.avail/65-wqy-microhei.conf)
+# What Debian's Chinese and Korean desktops install (fonts-noto-cjk) and its
+# Japanese one (fonts-vlgothic), for the tests that run as those desktops.
+tw_test_fonts(noto-cjk DIRS /usr/share/fonts/opentype/noto RULES /usr/share/fontconfig/conf.avail/70-fonts-noto-cjk.conf)
+tw_test_fonts(vlgothic DIRS /usr/share/fonts/truetype/vlgothic)
+
+# Every test's SKIP_REGULAR_EXPRESSION, so that a QSKIP shows as skipped, not
+# passed: Qt Test's totals of a run that skipped something and failed
+# nothing, as the last thing it printed (a sanitizer's report after them is
+# a failure still).
+set(TW_QTEST_SKIPPED "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped, [^\n]*\n\\*+ Finished testing of [^\n]*\n?$")
+
+# tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...])
 # Every test runs headless with its own HOME and XDG folders, so nothing
 # reaches the real user's settings, and with the tests' own fonts.
 function(tw_add_test name)
@@ -109,16 +142,28 @@ function(tw_add_test name)
   add_executable(${name} ${TW_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${TW_LIBS} Qt5::Test)
-  add_test(NAME ${name} COMMAND ${name})
+  tw_add_test_run(${name} PROGRAM ${name} TIMEOUT "${TW_TIMEOUT}" LABELS "${TW_LABELS}" ENV "${TW_ENV}")
+endfunction()
+
+# tw_add_test_run(<name> PROGRAM <test target> [FONTS <set>] [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...])
+# One more run of a test program, as tw_add_test sets it up (a HOME of its
+# own), with the fonts of the given set (wqy unless told).
+function(tw_add_test_run name)
+  cmake_parse_arguments(TW "" "PROGRAM;FONTS;TIMEOUT" "LABELS;ENV" ${ARGN})
+  add_test(NAME ${name} COMMAND ${TW_PROGRAM})
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home} ${home}/.config ${home}/.local/share ${home}/.cache ${home}/run)
   if(NOT TW_TIMEOUT)
     set(TW_TIMEOUT 300)
   endif()
+  if(NOT TW_FONTS)
+    set(TW_FONTS wqy)
+  endif()
   set_tests_properties(${name} PROPERTIES
+    SKIP_REGULAR_EXPRESSION "${TW_QTEST_SKIPPED}"
     TIMEOUT ${TW_TIMEOUT}
     LABELS "${TW_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;FONTCONFIG_FILE=${TW_TEST_FONTCONFIG};TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${TW_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/test-fonts-${TW_FONTS}.conf;TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${TW_ENV}")
 endfunction()
 
 # tw_add_test_folders([EXCEPT <folder>...])

@@ -16,11 +16,12 @@ PACKAGES=(
 )
 # Only the test run needs these (a private sound server for the sound
 # tests, disc authoring, the fonts the tests measure texts with: the only
-# ones their font configuration holds, a CJK one for the Asian interface
-# texts among them); ./test.sh passes --with-tests so run.sh never installs
-# them.
+# ones their font configurations hold, a CJK one for the Asian interface
+# texts among them, and those Debian's Chinese, Korean and Japanese desktops
+# install); ./test.sh passes --with-tests so run.sh never installs them.
 if [ "${1:-}" = "--with-tests" ]; then
-  PACKAGES+=(pulseaudio pulseaudio-utils dvdauthor genisoimage fonts-dejavu-core fonts-wqy-microhei)
+  PACKAGES+=(pulseaudio pulseaudio-utils dvdauthor genisoimage fonts-dejavu-core fonts-wqy-microhei
+             fonts-noto-cjk fonts-vlgothic)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — keine Schreibberechtigung für den Einstellungsordner</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — kein Speicherplatz mehr auf dem Laufwerk des Einstellungsordners</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — die Datei kam unvollständig an: sie endet bei %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — die Datei kam unvollständig an</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — die Download-Engine konnte nicht gestartet werden: sie fehlt</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — die Download-Engine konnte nicht gestartet werden: keine Berechtigung, sie auszuführen</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — die Download-Engine konnte nicht gestartet werden: sie ist kein Programm, das dieser Computer ausführen kann</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — die Download-Engine konnte nicht gestartet werden</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — no permission to write to the settings folder</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — no space left on the settings folder&apos;s drive</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — the file arrived cut: it ends at %2 of %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — the file arrived cut</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — the downloader could not be started: it is missing</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — the downloader could not be started: no permission to run it</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — the downloader could not be started: it is not a program this computer can run</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — the downloader could not be started</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — sin permiso para escribir en la carpeta de ajustes</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — no queda espacio en la unidad de la carpeta de ajustes</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — el archivo llegó cortado: termina en %2 de %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — el archivo llegó cortado</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — no se pudo iniciar el motor de descarga: no se encuentra</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — no se pudo iniciar el motor de descarga: no hay permiso para ejecutarlo</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — no se pudo iniciar el motor de descarga: no es un programa que este equipo pueda ejecutar</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — no se pudo iniciar el motor de descarga</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — pas d&apos;autorisation d&apos;écriture dans le dossier des paramètres</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — plus d&apos;espace libre sur le disque du dossier des paramètres</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — le fichier est arrivé tronqué&#xa0;: il s&apos;arrête à %2 sur %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — le fichier est arrivé tronqué</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — impossible de démarrer le moteur de téléchargement&#xa0;: il est introuvable</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — impossible de démarrer le moteur de téléchargement&#xa0;: pas d&apos;autorisation pour l&apos;exécuter</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — impossible de démarrer le moteur de téléchargement&#xa0;: ce n&apos;est pas un programme que cet ordinateur peut exécuter</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — impossible de démarrer le moteur de téléchargement</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — nessun permesso di scrittura nella cartella delle impostazioni</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — spazio esaurito sul disco della cartella delle impostazioni</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — il file è arrivato troncato: finisce a %2 su %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — il file è arrivato troncato</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — impossibile avviare il motore di download: non esiste</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — impossibile avviare il motore di download: non hai il permesso di eseguirlo</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — impossibile avviare il motore di download: non è un programma che questo computer può eseguire</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — impossibile avviare il motore di download</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — 設定フォルダーへの書き込み権限がありません</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — 設定フォルダーのドライブの空き容量がありません</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — ファイルが途中で切れています：%3 のうち %2 までしかありません</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — ファイルが途中で切れています</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — ダウンロードエンジンを起動できません：見つかりません</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — ダウンロードエンジンを起動できません：実行する権限がありません</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — ダウンロードエンジンを起動できません：このコンピューターで実行できるプログラムではありません</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — ダウンロードエンジンを起動できません</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — 설정 폴더에 쓸 권한이 없습니다</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — 설정 폴더가 있는 드라이브에 남은 공간이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — 파일이 잘린 채로 도착했습니다: %3 중 %2까지만 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — 파일이 잘린 채로 도착했습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — 다운로더 엔진을 시작할 수 없습니다: 프로그램이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — 다운로더 엔진을 시작할 수 없습니다: 실행 권한이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 다운로더 엔진을 시작할 수 없습니다: 이 컴퓨터에서 실행할 수 있는 프로그램이 아닙니다</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — 다운로더 엔진을 시작할 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — sem permissão para escrever na pasta de definições</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — sem espaço livre na unidade da pasta de definições</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — o ficheiro chegou cortado: termina aos %2 de %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — o ficheiro chegou cortado</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — não foi possível iniciar o motor de transferência: não existe</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — não foi possível iniciar o motor de transferência: sem permissão para o executar</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — não foi possível iniciar o motor de transferência: não é um programa que este computador consiga executar</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — não foi possível iniciar o motor de transferência</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

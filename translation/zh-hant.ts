@@ -619,6 +619,34 @@
         <source>%1 — no permission to write to the settings folder</source>
         <translation>%1 — 沒有寫入設定資料夾的權限</translation>
     </message>
+    <message>
+        <source>%1 — no space left on the settings folder&apos;s drive</source>
+        <translation>%1 — 設定資料夾所在的磁碟空間已滿</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
+        <translation>%1 — 檔案下載不完整：只到 %2（共 %3）</translation>
+    </message>
+    <message>
+        <source>%1 — the file arrived cut</source>
+        <translation>%1 — 檔案下載不完整</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is missing</source>
+        <translation>%1 — 無法啟動下載引擎：找不到該程式</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: no permission to run it</source>
+        <translation>%1 — 無法啟動下載引擎：沒有執行權限</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 無法啟動下載引擎：這不是此電腦可以執行的程式</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader could not be started</source>
+        <translation>%1 — 無法啟動下載引擎</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

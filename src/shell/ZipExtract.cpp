@@ -647,8 +647,11 @@ quint32 zipExtractEntry(ZipArchiveHandle* handle, int index, void* target, qint6
     if (rc == ZIP_OK && !out.flush())
         rc = ZIP_ERR_WRITE;
     if (rc != ZIP_OK) {
-        // A half-written file would pass for a good one later.
-        out.remove();
+        // A half-written file would pass for a good one later. On a full
+        // drive the close cannot write what is buffered, and QFile::remove
+        // of the open file gives up after that: remove it by name.
+        out.close();
+        QFile::remove(path);
         return setResult(rc);
     }
     // Creation time cannot be set on this platform.

@@ -19,9 +19,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace EngineTestEnv {
@@ -220,6 +222,31 @@ inline Probe ffprobe(const QString& file)
     r.duration = o.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
     r.ok = true;
     return r;
+}
+
+// A copy of a media file whose header states twice its length: the
+// duration of an mp4's mvhd box (version 0) or of a Matroska segment (an
+// eight-byte float, as ffmpeg writes it). Empty when neither is found.
+inline QByteArray doubledHeader(QByteArray data)
+{
+    int at = data.indexOf("mvhd");
+    if (at >= 0) {
+        at += 4 + 4 + 8 + 4;      // version and flags, two times, the time scale
+        qToBigEndian<quint32>(qFromBigEndian<quint32>(data.constData() + at) * 2, data.data() + at);
+        return data;
+    }
+    at = data.indexOf(QByteArray::fromHex("448988"));
+    if (at < 0)
+        return QByteArray();
+    at += 3;
+    const quint64 bits = qFromBigEndian<quint64>(data.constData() + at);
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    d *= 2;
+    quint64 doubled = 0;
+    std::memcpy(&doubled, &d, sizeof d);
+    qToBigEndian<quint64>(doubled, data.data() + at);
+    return data;
 }
 
 // Every packet of the file reads, up to the length its header gives, with

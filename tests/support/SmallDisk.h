@@ -21,12 +21,13 @@ inline bool privateMounts()
     return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// A tmpfs of size (in mount's words, "1m") on folder, its owner's alone.
-inline bool mount(const QString& folder, const char* size)
+// A tmpfs of size (in mount's words, "1m") on folder, its owner's alone; a
+// read-only one refuses every write, the superuser's too.
+inline bool mount(const QString& folder, const char* size, bool readOnly = false)
 {
     const QByteArray options = QByteArray("size=") + size + ",mode=0700";
-    return ::mount("tarnwick-test", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                   options.constData())
+    return ::mount("tarnwick-test", QFile::encodeName(folder).constData(), "tmpfs",
+                   MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0), options.constData())
            == 0;
 }
 

@@ -362,7 +362,7 @@ QStringList DownloadItem::outputNames(const QString& folder, const QString& list
     return names;
 }
 
-void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place)
+void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place, const RunFailure& failure)
 {
     std::unique_lock naming(namingLock());
     m_lock.lock();
@@ -371,8 +371,9 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
     if (!m && err == DownloadSuccess)
         err = DownloadFormatUnavailable;
     result = err;
-    localFault = (err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed)
-        ? fault : FolderFault::None;
+    const bool failed = err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed;
+    localFault = failed ? fault : FolderFault::None;
+    runFailure = failed ? failure : RunFailure();
     localFaultPlace = localFault == FolderFault::None ? FaultPlace::OutputFolder : place;
     const QString tarExt = m ? m->tarExt : QString();
     const int n = m ? qMax(1, m->videoPartCount) : 1;
@@ -496,4 +497,10 @@ DownloadItem::FaultPlace DownloadItem::localFaultPlaceSafe() const
 {
     std::unique_lock l(m_lock);
     return localFaultPlace;
+}
+
+DownloadItem::RunFailure DownloadItem::runFailureSafe() const
+{
+    std::unique_lock l(m_lock);
+    return runFailure;
 }

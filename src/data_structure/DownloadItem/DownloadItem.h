@@ -51,6 +51,19 @@ struct DownloadItemSummary
 };
 Q_DECLARE_METATYPE(DownloadItemSummary)
 
+// Why a run failed when it is neither a folder's fault nor the site's or the
+// network's: the file arrived cut, or the downloader could not be started
+// (it is missing, may not be run, or is no program this system runs).
+struct DownloadRunFailure
+{
+    enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted };
+    Kind kind = Kind::None;
+    // Cut: where the file's data ends and the length it should have, in
+    // seconds; negative when not known.
+    double endsAt = -1;
+    double length = -1;
+};
+
 // One download job. The download page's rows own the jobs; the engine and
 // the item downloaders work on them through plain pointers.
 //
@@ -76,6 +89,8 @@ public:
     // the settings folder, where the downloader's launcher has to be put.
     enum class FaultPlace { OutputFolder, SettingsFolder };
 
+    using RunFailure = DownloadRunFailure;
+
     explicit DownloadItem(QObject* parent = nullptr);
     DownloadItem(const DownloadItem& other);
     DownloadItem& operator=(const DownloadItem& other);
@@ -97,9 +112,10 @@ public:
     // Names the output files and acts on the result; a success of a job
     // that has no chosen format becomes DownloadFormatUnavailable. fault:
     // the cause of a failure that lies with the output folder, kept for the
-    // download page (a success keeps none), and the folder it lies with.
+    // download page (a success keeps none), and the folder it lies with;
+    // failure: a cause that lies elsewhere, kept likewise.
     void finish(DownloadError err, FolderFault fault = FolderFault::None,
-                FaultPlace place = FaultPlace::OutputFolder);
+                FaultPlace place = FaultPlace::OutputFolder, const RunFailure& failure = RunFailure());
 
     // The output folder of the job: youtube/download_music for an audio
     // entry, youtube/download otherwise (Qt path form).
@@ -114,6 +130,7 @@ public:
     int resultSafe() const;
     FolderFault localFaultSafe() const;
     FaultPlace localFaultPlaceSafe() const;
+    RunFailure runFailureSafe() const;
     std::mutex& fieldLock() const { return m_lock; }
 
     // Fields, in the record's order.
@@ -148,6 +165,7 @@ public:
     // finish and not part of the stored record.
     FolderFault localFault = FolderFault::None;
     FaultPlace localFaultPlace = FaultPlace::OutputFolder;
+    RunFailure runFailure;
 
     // Pure naming rules of finish, exposed for tests and for the
     // download side. folder is the output folder (Qt form). The names

@@ -15,9 +15,12 @@ class YoutubePrivate;
 
 // The site engine as the rest of the program sees it: a process-wide
 // singleton reached through Youtube::instance(). Windows call its operations
-// on the graphical thread; the engine's worker threads call only
-// isMusicMode, accountInfo, loginSite, setLastError and
-// filterSubscribedList. Results come back through the signals below.
+// on the graphical thread. The engine's worker threads call only these: the
+// analysis thread accountFits, setLastError and filterSubscribedList; the
+// item analysers accountInfoFor, accountInfo and isMusicMode (were it ever
+// true, also setMusicMode and doLiveMusicToVideo); a finishing download
+// posts onDownloadItemFinished to this thread. Results come back through the
+// signals below.
 class Youtube : public QObject
 {
     Q_OBJECT

@@ -11,7 +11,6 @@
 
 namespace {
 
-QString g_account;
 QString g_password;
 QMap<QWidget*, YoutubeAccount*> g_dialogs;
 
@@ -37,9 +36,8 @@ YoutubeAccount* YoutubeAccount::instance(QWidget* owner)
 
 QString YoutubeAccount::account()
 {
-    if (g_account.isEmpty())
-        g_account = SettingsStore::instance()->value(QLatin1String(kAccountKey));
-    return g_account;
+    // Every account confirmed is stored: the store is the one answer.
+    return SettingsStore::instance()->value(QLatin1String(kAccountKey));
 }
 
 QString YoutubeAccount::password()
@@ -174,10 +172,9 @@ void YoutubeAccount::confirm()
     if (m_confirmed)
         return;
     m_confirmed = true;
-    g_account = m_editAccount->text();
     g_password = m_editPassword->text();
     SettingsStore* settings = SettingsStore::instance();
-    settings->setValue(QLatin1String(kAccountKey), g_account);
+    settings->setValue(QLatin1String(kAccountKey), m_editAccount->text());
     // A password typed when none was stored stays in memory only.
     settings->setEncryptedValue(QLatin1String(kPasswordKey),
                                 m_checkRemember->isChecked() ? g_password : QString());

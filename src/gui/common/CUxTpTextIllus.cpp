@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -201,10 +202,16 @@ bool CUxTpTextIllus::slicesFor(int state, int textWidth, Slices& out) const
     out.middle = ButtonImages::load(m_images[state][MiddleSlice]);
     out.right = ButtonImages::scaledKeepAspect(ButtonImages::load(m_images[state][RightSlice]), factor);
     // Slices under an icon stretch to the button; only a text sizes it.
-    // A free column each side of the text keeps its ink off the box's edges.
+    // A free column each side of the text keeps its ink off the box's
+    // edges; the narrower content margin stays free between the ink and
+    // the button's edges too (the box reaches into the end slices).
+    const int marginLeft = sc(m_contentMarginLeft);
+    const int marginRight = sc(m_contentMarginRight);
+    const int keptFree = 2 * qMin(marginLeft, marginRight);
     out.middleWidth = m_iconVisible ? width() - out.left.width() - out.right.width()
-                                    : qMax(textWidth + 2 - sc(m_contentMarginLeft) - sc(m_contentMarginRight),
-                                           int(std::lround(out.middle.width() * factor)));
+                                    : std::max({textWidth + 2 - marginLeft - marginRight,
+                                            textWidth + 2 + keptFree - out.left.width() - out.right.width(),
+                                            int(std::lround(out.middle.width() * factor))});
     out.background = false;
     return true;
 }

@@ -9,12 +9,15 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVector>
+#include <climits>
 #include <cmath>
 
 namespace InkRoom {
@@ -154,13 +157,21 @@ QSize neededSize(const QWidget* w)
         const qreal left = lead + qMin(qreal(0), ink.left());
         const qreal right = lead + qMax(fm.horizontalAdvance(core), ink.right());
         widest = qMax(widest, 2 * qMax(advance / 2 - left, right - advance / 2));
-        // Up and down the line is centred by its height (a CJK fallback
-        // font's is taller); an underline may lie below its descent.
-        const qreal height = QFontMetricsF(w->font()).boundingRect(QRectF(0, 0, 1 << 16, 1 << 16), 0, line).height();
-        qreal bottom = fm.ascent() + ink.bottom();
+        // Up and down the line is centred by its height and stands on the
+        // baseline of its tallest face (a CJK fallback's is taller and
+        // lower); its glyphs' ink may reach past it, and an underline
+        // below its descent.
+        QTextLayout layout(line, w->font());
+        layout.beginLayout();
+        const QTextLine laid = layout.createLine();
+        layout.endLayout();
+        const qreal height = laid.height();
+        const qreal baseline = laid.ascent();
+        const QRectF glyphs = fm.tightBoundingRect(core);
+        qreal bottom = qMax(baseline + glyphs.bottom(), height);
         if (w->font().underline())
-            bottom = qMax(bottom, fm.ascent() + fm.underlinePos() + fm.lineWidth());
-        const qreal top = fm.ascent() + ink.top();
+            bottom = qMax(bottom, baseline + fm.underlinePos() + fm.lineWidth());
+        const qreal top = qMin(baseline + glyphs.top(), qreal(0));
         tallest = qMax(tallest, 2 * qMax(height / 2 - top, bottom - height / 2));
     }
     return QSize(int(std::ceil(widest)) + 2, int(std::ceil(tallest)) + 2) + frame(w);
@@ -237,9 +248,17 @@ void update(QWidget* w)
 {
     if (!w)
         return;
+    QSize need;
     if (w->property(kLinesDesignMargins).isValid()) {
-        updateLines(static_cast<QLabel*>(w));
-        return;
+        auto* l = static_cast<QLabel*>(w);
+        updateLines(l);
+        // Its margins hold its ink up and down, and a wrapped label's
+        // height follows its width; one line needs the width of its ink.
+        if (l->wordWrap())
+            return;
+        need.setWidth(neededSize(w).width());
+    } else {
+        need = neededSize(w);
     }
     // A minimum set since the last update is the looks' own (a rescaled
     // design width): the ink's is laid over that one.
@@ -256,7 +275,7 @@ void update(QWidget* w)
         design.setWidth(int(base.width() * f));
     if (base.height() > 0)
         design.setHeight(int(base.height() * f));
-    const QSize minimum = design.expandedTo(neededSize(w));
+    const QSize minimum = design.expandedTo(need);
     w->setProperty(kSetMinimum, minimum);
     if (w->minimumSize() != minimum)
         w->setMinimumSize(minimum);
@@ -322,6 +341,94 @@ void keepPanel(QWidget* panel, Qt::Orientations grows)
     static Watcher watcher(&fitPanel, {QEvent::LayoutRequest, QEvent::Show, QEvent::Resize, QEvent::Move});
     panel->installEventFilter(&watcher);
     fitPanel(panel);
+}
+
+namespace {
+
+class Column : public QObject
+{
+public:
+    Column(const QList<QList<QWidget*>>& rows, QObject* parent)
+        : QObject(parent)
+    {
+        for (const QList<QWidget*>& row : rows) {
+            QList<QPointer<QWidget>> kept;
+            for (QWidget* w : row) {
+                kept << w;
+                w->installEventFilter(this);
+            }
+            m_rows << kept;
+        }
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize:
+        case QEvent::Move:
+            fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static int needed(const QWidget* w)
+    {
+        return qMax(w->minimumHeight(), w->layout() ? w->layout()->minimumSize().height() : 0);
+    }
+    void fit()
+    {
+        // Moving a row reports its move again.
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        const double f = double(UIBaseData::instance()->scale());
+        int shift = 0;
+        for (const QList<QPointer<QWidget>>& row : qAsConst(m_rows)) {
+            int top = INT_MAX;
+            int design = 0;
+            int need = 0;
+            QList<QWidget*> shown;
+            for (QWidget* w : row) {
+                const QVariant pos = w ? w->property("basePos") : QVariant();
+                if (!w || w->isHidden() || !pos.isValid())
+                    continue;
+                shown << w;
+                // Where the rescale walk puts them: the same factor and rounding.
+                top = qMin(top, int(std::floor(pos.toPoint().y() * f + 0.5)));
+                design = qMax(design, int(w->baseSize().height() * f));
+                need = qMax(need, needed(w));
+            }
+            if (shown.isEmpty())
+                continue;
+            const int height = qMax(design, need);
+            for (QWidget* w : qAsConst(shown)) {
+                const QRect want(w->x(), top + shift, w->width(), height);
+                if (w->geometry() != want)
+                    w->setGeometry(want);
+            }
+            shift += height - design;
+        }
+        m_fitting = false;
+    }
+
+    QList<QList<QPointer<QWidget>>> m_rows;
+    bool m_fitting = false;
+};
+
+}   // namespace
+
+void keepColumn(const QList<QList<QWidget*>>& rows)
+{
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return;
+    // Goes with the rows' parent.
+    new Column(rows, rows.first().first()->parentWidget());
 }
 
 void keep(QWidget* w)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <Qt>
 
@@ -18,8 +19,9 @@ void keep(QWidget* w);
 // A label whose lines stand against its edges (wrapped, or set against its
 // top) keeps the ink past its lines (the interface font's umlauts reach
 // above its line box, its descenders below) free as contents margins over
-// those the form gave, so its height for a width holds its ink; watched
-// and updated as keep() does.
+// those the form gave, so its height for a width holds its ink (and one
+// that does not wrap its width, as keep() gives); watched and updated as
+// keep() does.
 void keepLines(QLabel* label);
 // Call after changing a kept widget's text.
 void update(QWidget* w);
@@ -39,4 +41,11 @@ void keepElided(QLabel* label, const QString& text, int designWidth = -1);
 // width) its layout needs where that is more than its design size,
 // centred on its design place.
 void keepPanel(QWidget* panel, Qt::Orientations grows = Qt::Vertical);
+// Rows placed by their design geometry one below another in one parent:
+// a row takes the height its texts need (its layout's minimum, a label's
+// kept minimum) where that is more than its design height, and the rows
+// below it move down by as much. The widgets of a row share its top and
+// height, so their centred texts share a baseline; a hidden widget takes
+// no room.
+void keepColumn(const QList<QList<QWidget*>>& rows);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/ButtonImages.h"
+#include "gui/common/InkRoom.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <QVariant>
 
 namespace {
@@ -339,43 +341,102 @@ CUxSpecialBtn::CUxSpecialBtn(QWidget* parent)
     : QPushButton(parent)
 {
     setAttribute(Qt::WA_MouseTracking);
+    // Its two lines are labels the clicks pass through: each keeps to its
+    // half of the face, and the name is elided to it.
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("accountName"));
+    m_name->setFont(uiFont(UIBaseData::scaled(11)));
+    m_name->setProperty("baseFontSize", 11);
+    m_signOut = new QLabel(tr("Sign out"), this);
+    m_signOut->setObjectName(QStringLiteral("signOut"));
+    QFont bold = uiFont(UIBaseData::scaled(12));
+    bold.setWeight(75);
+    m_signOut->setFont(bold);
+    m_signOut->setProperty("baseFontSize", 12);
+    for (QLabel* l : {m_name, m_signOut}) {
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setAlignment(Qt::AlignCenter);
+        l->hide();
+    }
+    m_name->installEventFilter(this);
+    setState(0);
 }
 
 void CUxSpecialBtn::setExtraText(const QString& text)
 {
     m_extraText = text;
-    repaint();
+    m_name->setVisible(!text.isEmpty());
+    m_signOut->setVisible(!text.isEmpty());
+    fitName();
+    update();
+}
+
+void CUxSpecialBtn::setState(int state)
+{
+    m_state = state;
+    const bool down = state == 2;
+    m_name->setStyleSheet(QStringLiteral("color:%1;").arg(down ? QStringLiteral("white") : QStringLiteral("#828a99")));
+    m_signOut->setStyleSheet(QStringLiteral("color:%1;").arg(down ? QStringLiteral("white") : QStringLiteral("#656b79")));
+    update();
+}
+
+void CUxSpecialBtn::placeLines()
+{
+    // Inside the rule's ends, above and below it.
+    const int inset = UIBaseData::scaled(6);
+    const int w = width() - 2 * inset;
+    const int h = height();
+    m_name->setGeometry(inset, 0, w, h / 2);
+    m_signOut->setGeometry(inset, h / 2, w, h / 2 - UIBaseData::scaled(3));
+}
+
+void CUxSpecialBtn::fitName()
+{
+    const QString shown = InkRoom::elidedToFit(m_name, m_extraText, m_name->contentsRect().width());
+    if (m_name->text() != shown)
+        m_name->setText(shown);
+    setToolTip(shown == m_extraText ? QString() : Qt::convertFromPlainText(m_extraText, Qt::WhiteSpaceNoWrap));
+}
+
+bool CUxSpecialBtn::eventFilter(QObject* watched, QEvent* event)
+{
+    // A rescale gives the name its font after its size.
+    if (watched == m_name && (event->type() == QEvent::FontChange || event->type() == QEvent::Resize))
+        fitName();
+    return QPushButton::eventFilter(watched, event);
+}
+
+void CUxSpecialBtn::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    placeLines();
 }
 
 void CUxSpecialBtn::enterEvent(QEvent* event)
 {
     if (isEnabled())
-        m_state = 1;
-    repaint();
+        setState(1);
     QPushButton::enterEvent(event);
 }
 
 void CUxSpecialBtn::leaveEvent(QEvent* event)
 {
     if (isEnabled() && m_state != 2)
-        m_state = 0;
-    repaint();
+        setState(0);
     QPushButton::leaveEvent(event);
 }
 
 void CUxSpecialBtn::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        m_state = 2;
-    repaint();
+        setState(2);
     QPushButton::mousePressEvent(event);
 }
 
 void CUxSpecialBtn::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        m_state = 1;
-    repaint();
+        setState(1);
     QPushButton::mouseReleaseEvent(event);
 }
 
@@ -384,22 +445,11 @@ void CUxSpecialBtn::paintEvent(QPaintEvent* event)
     QPushButton::paintEvent(event);
     if (m_extraText.isEmpty())
         return;
-    const bool down = m_state == 2;
-    const QColor upper = down ? QColor(Qt::white) : QColor(QStringLiteral("#828a99"));
-    const QColor lower = down ? QColor(Qt::white) : QColor(QStringLiteral("#656b79"));
     const int w = width();
     const int h = height();
     QPainter p(this);
-    p.setPen(upper);
-    p.setFont(uiFont(UIBaseData::scaled(11)));
-    p.drawText(QRect(0, 0, w, h / 2), Qt::AlignCenter, m_extraText);
     p.setPen(QColor(237, 236, 237));
     p.drawLine(UIBaseData::scaled(6), h / 2, w - UIBaseData::scaled(12), h / 2);
-    QFont f = uiFont(UIBaseData::scaled(12));
-    f.setWeight(75);
-    p.setFont(f);
-    p.setPen(lower);
-    p.drawText(QRect(0, h / 2, w, h / 2 - UIBaseData::scaled(3)), Qt::AlignCenter, tr("Sign out"));
 }
 
 // ---- CUxDpiBtn --------------------------------------------------------------

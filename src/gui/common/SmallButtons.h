@@ -137,20 +137,30 @@ class CUxSpecialBtn : public QPushButton
 public:
     explicit CUxSpecialBtn(QWidget* parent = nullptr);
 
+    // The account shown above the rule, "Sign out" below it; a name wider
+    // than the face is elided, whole in the tip.
     void setExtraText(const QString& text);
     QString extraText() const { return m_extraText; }
     int state() const { return m_state; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void setState(int state);
+    void placeLines();
+    void fitName();
+
     int m_state = 0;
     QString m_extraText;
+    QLabel* m_name = nullptr;
+    QLabel* m_signOut = nullptr;
 };
 
 // A push button that sizes itself from its design font when shown.

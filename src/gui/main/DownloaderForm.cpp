@@ -79,15 +79,18 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
     // Laid out by their texts' advance, which a glyph's ink can pass.
     const QList<QWidget*> inked{ui->btnLinkToMp3, ui->btnLinkDrovik, ui->btnSupWebs, ui->btnLogIn,
                                 ui->labDownAll,   ui->folder_browse, ui->folder_open, ui->label,
-                                ui->label_2,      ui->label_3,       ui->label_5,     ui->label_6,
+                                ui->label_2,      ui->label_3,       ui->label_4,     ui->label_5,     ui->label_6,
                                 ui->label_7,      ui->label_8,       ui->label_9,     ui->label_15};
     for (QWidget* w : inked)
         InkRoom::keep(w);
-    // The account lines, the second step and the tools panel are placed by
-    // geometry at their design height, which a CJK line (its fallback font
-    // taller) or a line of accented capitals outgrows.
-    for (QWidget* panel : {ui->widget_20, ui->widget_24, ui->widget_14, ui->widget_32})
+    // The second step and the tools panel are placed by geometry at their
+    // design height, which a CJK line (its fallback font taller) or a line
+    // of accented capitals outgrows.
+    for (QWidget* panel : {ui->widget_14, ui->widget_32})
         InkRoom::keepPanel(panel);
+    // So are the account lines, one below another: a taller line moves
+    // the lines below it.
+    InkRoom::keepColumn({{ui->myYtbAccountLogOut, ui->myYtbAccountLogIn}, {ui->widget_20}, {ui->widget_24}});
 
     ui->btnLinkToMp3->setProperty("URL", tr("https://www.marbleto.example/mp3-converter.html"));
     ui->btnLinkDrovik->setProperty("URL", tr("https://www.drovik.example/iphone-transfer.html"));
@@ -247,6 +250,9 @@ void DownloaderForm::showAccount(bool loggedIn)
 {
     ui->myYtbAccountLogIn->setVisible(loggedIn);
     ui->myYtbAccountLogOut->setVisible(!loggedIn);
+    // Signed in, the account's line stands alone: the log-in button below
+    // the signed-out line would cover its "Sign out".
+    ui->widget_20->setVisible(!loggedIn);
     if (loggedIn)
         ui->btnLogOut->setExtraText(YoutubeAccount::account());
 }
@@ -411,9 +417,12 @@ void DownloaderForm::followRow(QObject* child)
         connect(r->downloadItem(), &DownloadItem::doFinish, this, [this, task](int result, const QStringList& files) {
             if (result == DownloadItem::DownloadSuccess)
                 m_batchFiles << files;
-            const FolderFault fault = task ? task->localFaultSafe() : FolderFault::None;
-            if (result != DownloadItem::DownloadSuccess && fault != FolderFault::None)
-                m_batchFaults.append({task->title, fault, task->localFaultPlaceSafe()});
+            if (result == DownloadItem::DownloadSuccess || !task)
+                return;
+            const FolderFault fault = task->localFaultSafe();
+            const DownloadItem::RunFailure failure = task->runFailureSafe();
+            if (fault != FolderFault::None || failure.kind != DownloadItem::RunFailure::Kind::None)
+                m_batchFaults.append({task->title, fault, task->localFaultPlaceSafe(), failure});
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
@@ -521,13 +530,31 @@ void DownloaderForm::stopAllDownloads(bool remove)
     ui->downloadStacked->setCurrentWidget(ui->page_download);
 }
 
-QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place)
+namespace {
+
+// A length as the failed-files window shows it: "40 s", "2:05", "1:02:05".
+QString shownSeconds(double seconds)
+{
+    const qint64 s = qint64(seconds);
+    if (s < 60)
+        return QStringLiteral("%1 s").arg(s);
+    const QString ms = QStringLiteral("%1:%2").arg((s / 60) % 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (s < 3600)
+        return ms;
+    return QStringLiteral("%1:%2").arg(s / 3600).arg(ms.rightJustified(5, QLatin1Char('0')));
+}
+
+} // namespace
+
+QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
+                                    const DownloadItem::RunFailure& failure)
 {
     const QString name = FileListDialog::shownName(title);
     const bool settings = place == DownloadItem::FaultPlace::SettingsFolder;
     switch (fault) {
     case FolderFault::NoSpace:
-        return tr("%1 — no space left on the drive").arg(name);
+        return settings ? tr("%1 — no space left on the settings folder's drive").arg(name)
+                        : tr("%1 — no space left on the drive").arg(name);
     case FolderFault::ReadOnly:
         return settings ? tr("%1 — the settings folder is read-only").arg(name)
                         : tr("%1 — the output folder is read-only").arg(name);
@@ -540,6 +567,24 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
     case FolderFault::None:
         break;
     }
+    using Kind = DownloadItem::RunFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Cut:
+        if (failure.endsAt >= 0 && failure.length > 0)
+            return tr("%1 — the file arrived cut: it ends at %2 of %3")
+                .arg(name, shownSeconds(failure.endsAt), shownSeconds(qRound64(failure.length)));
+        return tr("%1 — the file arrived cut").arg(name);
+    case Kind::ProgramMissing:
+        return tr("%1 — the downloader could not be started: it is missing").arg(name);
+    case Kind::ProgramNotPermitted:
+        return tr("%1 — the downloader could not be started: no permission to run it").arg(name);
+    case Kind::ProgramNotRunnable:
+        return tr("%1 — the downloader could not be started: it is not a program this computer can run").arg(name);
+    case Kind::ProgramNotStarted:
+        return tr("%1 — the downloader could not be started").arg(name);
+    case Kind::None:
+        break;
+    }
     return title;
 }
 
@@ -550,13 +595,13 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
     QList<FailedCause> faults = std::exchange(m_batchFaults, {});
     QStringList entries;
     for (const QString& title : qAsConst(failedFiles)) {
-        FailedCause cause{title, FolderFault::None, DownloadItem::FaultPlace::OutputFolder};
+        FailedCause cause{title, FolderFault::None, DownloadItem::FaultPlace::OutputFolder, {}};
         for (int i = 0; i < faults.size(); ++i)
             if (faults.at(i).title == title) {
                 cause = faults.takeAt(i);
                 break;
             }
-        entries << failedEntry(title, cause.fault, cause.place);
+        entries << failedEntry(title, cause.fault, cause.place, cause.failure);
     }
     if (!failedFiles.isEmpty()) {
         FileListDialog dialog(tr("Failed to download the files below"),

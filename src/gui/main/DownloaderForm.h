@@ -122,9 +122,10 @@ private:
     void openCompletedFolder(const QStringList& files);
     // The failed-files window's entry for a title: its shown name, and the
     // cause after it when a folder is to blame (the output folder, or the
-    // settings folder that the downloader's launcher could not go into).
-    static QString failedEntry(const QString& title, FolderFault fault,
-                               DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder);
+    // settings folder that the downloader's launcher could not go into),
+    // else when the file arrived cut or the downloader could not start.
+    static QString failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
+                               const DownloadItem::RunFailure& failure);
 
     Ui::DownloaderForm* ui;
     UrlAnalyserDialog* m_urlAnalyser = nullptr;
@@ -135,13 +136,15 @@ private:
     bool m_batchStopped = false;
     // The files the rows finished since the last batch ended.
     QStringList m_batchFiles;
-    // The rows that failed for a fault of a folder since then, in the order
+    // The rows that failed for a cause of their own (a folder's fault, a
+    // cut file, a downloader that could not start) since then, in the order
     // they ended.
     struct FailedCause
     {
         QString title;
         FolderFault fault;
         DownloadItem::FaultPlace place;
+        DownloadItem::RunFailure failure;
     };
     QList<FailedCause> m_batchFaults;
     QUxListWidget* m_list = nullptr;

@@ -8,6 +8,7 @@
 #include "shell/SettingsStore.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -195,11 +196,13 @@ private slots:
         CUxSubscribeDialog dialog(nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QPushButton* remove = row(dialog, 1)->removeButton();
+        const QPointer<CUxSubscribeItem> removed = row(dialog, 1);
+        QPushButton* remove = removed->removeButton();
         QTest::mouseClick(remove, Qt::LeftButton);
         QTest::mouseClick(remove, Qt::LeftButton);
         QTRY_COMPARE(dialog.list()->count(), 4);
-        QTest::qWait(300);
+        // Nothing of the removal is pending once its row is gone.
+        QTRY_VERIFY(removed.isNull());
         QCOMPARE(Youtube::instance()->subscribeLists().size(), 4);
         verifyAligned(dialog);
         dialog.close();

@@ -3,6 +3,8 @@
 // What the download page's tests share: rows made from scripted tasks, the
 // titles "downloading.json" holds, and the debug lines the page writes.
 
+#include "StoredDownloads.h"
+
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/YoutubePrivate.h"
@@ -42,14 +44,7 @@ inline QStringList storedTitles()
 {
     if (Youtube* engine = Youtube::existingInstance())
         engine->privatePart()->downloadingStore()->flush();
-    QFile f(DownloadingStore::filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList titles;
-    const QJsonArray a = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
-    for (const QJsonValue& v : a)
-        titles << v.toObject().value(QStringLiteral("title")).toString();
-    return titles;
+    return StoredDownloads::titles(DownloadingStore::filePath());
 }
 
 // Keeps the interface thread from its events, as a loaded machine may,

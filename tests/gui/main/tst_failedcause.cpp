@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 
@@ -23,8 +24,10 @@
 #include <sys/mount.h>
 
 // A download that fails because of its output folder (a full drive, a
-// read-only drive, a folder that cannot exist) is named with its cause in
-// the failed-files window; any other failure keeps its bare title.
+// read-only drive, a folder that cannot exist) or of the settings folder, a
+// file that arrived cut, or a downloader that could not be started is named
+// with its cause in the failed-files window, in the interface's language;
+// any other failure keeps its bare title.
 //
 // The full and read-only drives are small tmpfs mounts in a mount namespace
 // of the test's own, entered before any thread starts, so they vanish with
@@ -58,6 +61,14 @@ const char* const kScript = R"({
     {"text": "/fail", "answer": {"stderr": "ERROR: Unable to download webpage\n", "exit": 1}}
   ]
 })";
+
+// The bundled Python the engine starts instead of the system's, when its
+// file is executable, and the reason the system then refuses to start it.
+const QMap<QString, QByteArray> kBrokenPython{
+    {QStringLiteral("python3 without its interpreter"), "#!/nonexistent/bin/python3\n"},   // ENOENT
+    {QStringLiteral("python3 whose interpreter is a folder"), "#!/\n"},                       // EACCES
+    {QStringLiteral("python3 that is no program"), QByteArray("\x7f" "ELF garbage\n")},       // ENOEXEC
+};
 
 } // namespace
 
@@ -93,6 +104,81 @@ private:
         return true;
     }
 
+    // An engine folder of its own whose bundled Python is contents.
+    bool installBrokenPython(const QString& engine, const QByteArray& contents)
+    {
+        const QString python = engine + QStringLiteral("/python/bin/python3");
+        QDir().mkpath(QFileInfo(python).absolutePath());
+        QFile f(python);
+        if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
+            return false;
+        f.close();
+        if (!f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+            return false;
+        EngineTestEnv::setSetting(QStringLiteral("youtube/path"), SettingsStore::toStoredPath(engine));
+        return true;
+    }
+
+    // Rows made of tasks on the download page, all started by "download
+    // all"; the failed-files window's entries once the batch has ended.
+    QStringList failedEntries(const QStringList& titles, const QStringList& paths, bool realDownloader,
+                              const QString& kept = QString())
+    {
+        DownloaderForm page;
+        QList<CNorVideoDlItem*> rows;
+        for (int i = 0; i < titles.size(); ++i) {
+            DownloadItem task = PageTestEnv::task(titles.at(i), paths.at(i));
+            DownloadMedia& m = task.medias.first();
+            if (realDownloader) {
+                task.url = m_server.url(paths.at(i)).toString();
+                m.formatID = QStringLiteral("mp4");
+            }
+            // A Matroska file, too large for the embedding steps.
+            if (paths.at(i).endsWith(QLatin1String(".mkv"))) {
+                m.formatID = QStringLiteral("best");
+                m.srcExt = m.tarExt = QStringLiteral("mkv");
+                m.fileSize = QStringLiteral("1.20GB");
+            }
+            task.tempFilePath = kept;
+            auto* r = new CNorVideoDlItem(page.downloadList(), task, true);
+            page.downloadList()->insertItem(r, false, -1);
+            Youtube::instance()->addDownloadingItems({r->downloadItem()});
+            rows << r;
+        }
+        page.form()->stackedWidget->setCurrentIndex(1);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return {QStringLiteral("the page was not shown")};
+
+        QString title, warning, listed;
+        DialogAnswerer answerer(kWaitMs);
+        answerer.run("FileListDialog", [&](QWidget* w) {
+            title = w->findChild<QLabel*>(QStringLiteral("lab_title"))->text();
+            warning = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
+            listed = w->findChild<QTextEdit*>(QStringLiteral("fileList"))->toPlainText();
+            DialogAnswerer::closeDialog(w);
+        });
+        QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+            QVERIFY(!answerer.hasFailed());
+            // The window and its words stay as they were.
+            QCOMPARE(title, DownloaderForm::tr("Failed to download the files below"));
+            QVERIFY2(warning.contains(DownloaderForm::tr("Something wrong with the download line, it may be the network "
+                                                         "problem or the chosen media track no longer exists on the "
+                                                         "website. Please check and try it one more time.")),
+                     qPrintable(warning));
+            for (CNorVideoDlItem* r : qAsConst(rows))
+                QVERIFY(r->lastResultCode() >= int(DownloadItem::DownloadFormatUnavailable));
+            QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+        }();
+        page.stopAllDownloads(true);
+        page.clearDownloadList();
+        if (QTest::currentTestFailed())
+            return {};
+        return listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -120,6 +206,24 @@ private slots:
         small.body = clip.readAll();
         QVERIFY(small.body.size() > 70 * 1024 && small.body.size() < 110 * 1024);
         m_server.addRoute(QStringLiteral("/media/small.mp4"), small);
+        // Ten seconds of Matroska, whose header states its length; its first
+        // half, served without a length, is all that arrives.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                                       "sine=frequency=440:sample_rate=44100", "-t", "10", "-g", "15", "-c:v", "libx264",
+                                       "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k", "clip.mkv"},
+                                      m_root.path()));
+        QFile mkv(QDir(m_root.path()).filePath(QStringLiteral("clip.mkv")));
+        QVERIFY(mkv.open(QIODevice::ReadOnly));
+        const QByteArray whole = mkv.readAll();
+        QFile half(QDir(m_root.path()).filePath(QStringLiteral("half.mkv")));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        QVERIFY(half.write(whole.left(whole.size() / 2)) == whole.size() / 2);
+        half.close();
+        LocalHttpServer::Route cut;
+        cut.headers.append(LocalHttpServer::Header("Content-Type", "video/x-matroska"));
+        cut.sendContentLength = false;
+        cut.body = whole.left(whole.size() / 2);
+        m_server.addRoute(QStringLiteral("/cut/clip.mkv"), cut);
         LocalHttpServer::Route gone;
         gone.status = 410;
         m_server.addRoute(QStringLiteral("/gone/clip.mp4"), gone);
@@ -197,10 +301,25 @@ private slots:
         // no download can run, for that reason.
         QTest::newRow("settings drive full, launcher not installed")
             << true << "settings full" << QStringList{"Clip 5"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 5 — no space left on the drive")};
+            << QStringList{QStringLiteral("Clip 5 — no space left on the settings folder's drive")};
         QTest::newRow("settings drive read-only, launcher not installed")
             << true << "settings read-only" << QStringList{"Clip 6"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 6 — the settings folder is read-only")};
+        // The server sends half and no length; the downloader calls it
+        // finished, the check finds its header's length.
+        QTest::newRow("the file arrived cut, beside a network failure")
+            << true << "plain" << QStringList{"Clip 8", "Not Found"} << QStringList{"/cut/clip.mkv", "/missing/clip.mp4"}
+            << QStringList{QStringLiteral("Clip 8 — the file arrived cut: it ends at 5 s of 10 s"), QStringLiteral("Not Found")};
+        // The system refuses to start the downloader's Python.
+        QTest::newRow("python3 without its interpreter")
+            << true << "python3 without its interpreter" << QStringList{"Clip 9"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 9 — the downloader could not be started: it is missing")};
+        QTest::newRow("python3 whose interpreter is a folder")
+            << true << "python3 whose interpreter is a folder" << QStringList{"Clip 10"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 10 — the downloader could not be started: no permission to run it")};
+        QTest::newRow("python3 that is no program")
+            << true << "python3 that is no program" << QStringList{"Clip 11"} << QStringList{media}
+            << QStringList{QStringLiteral("Clip 11 — the downloader could not be started: it is not a program this computer can run")};
     }
 
     void failedFilesWindowNamesTheCause()
@@ -214,7 +333,11 @@ private slots:
         const QString output = QDir(m_root.path()).filePath(QString::fromLatin1(QTest::currentDataTag())
                                                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
         QString kept;
-        if (folder == QLatin1String("under a file")) {
+        if (kBrokenPython.contains(folder)) {
+            QDir().mkpath(output);
+            QVERIFY(installBrokenPython(output + QStringLiteral("_engine"), kBrokenPython.value(folder)));
+            EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output));
+        } else if (folder == QLatin1String("under a file")) {
             QFile file(output);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("a file, not a folder");
@@ -258,45 +381,68 @@ private slots:
         else
             QVERIFY(EngineTestEnv::installFake(m_f, QJsonDocument::fromJson(kScript).object()));
 
-        DownloaderForm page;
-        QList<CNorVideoDlItem*> rows;
-        for (int i = 0; i < titles.size(); ++i) {
-            DownloadItem task = PageTestEnv::task(titles.at(i), paths.at(i));
-            if (realDownloader) {
-                task.url = m_server.url(paths.at(i)).toString();
-                task.medias.first().formatID = QStringLiteral("mp4");
-            }
-            task.tempFilePath = kept;
-            auto* r = new CNorVideoDlItem(page.downloadList(), task, true);
-            page.downloadList()->insertItem(r, false, -1);
-            Youtube::instance()->addDownloadingItems({r->downloadItem()});
-            rows << r;
+        QCOMPARE(failedEntries(titles, paths, realDownloader, kept), expected);
+    }
+
+    // Each cause's entry in every interface language: the file arrived cut
+    // (the scripted downloader leaves half a Matroska file and calls it
+    // finished), the downloader could not be started, the settings drive
+    // is full.
+    void causeInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cause");
+        for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
+            for (const char* cause : {"cut", "no program", "settings full"})
+                QTest::addRow("%s, %s", code, cause) << code << cause;
+    }
+
+    void causeInEveryLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, cause);
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+
+        const QString output = QDir(m_root.path()).filePath(QStringLiteral("lang_%1_%2").arg(code, cause).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QDir().mkpath(output);
+        EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output));
+        const QString half = QDir(m_root.path()).filePath(QStringLiteral("half.mkv"));
+        QJsonObject script;
+        script.insert(QStringLiteral("default"),
+                      QJsonObject{{QStringLiteral("files"),
+                                   QJsonObject{{QStringLiteral("{arg:-o}"), QJsonObject{{QStringLiteral("fixture"), half}}}}},
+                                  {QStringLiteral("stdout"), QStringLiteral("[download] Destination: temp.mkv\n"
+                                                                            "[download] 100% of 117.00KiB in 00:00:00 at 1.00MiB/s\n")},
+                                  {QStringLiteral("exit"), 0}});
+        QVERIFY(EngineTestEnv::installFake(m_f, script));
+        QString english;
+        if (cause == QLatin1String("cut")) {
+            english = QStringLiteral("%1 — the file arrived cut: it ends at %2 of %3");
+        } else if (cause == QLatin1String("no program")) {
+            QVERIFY(installBrokenPython(output + QStringLiteral("_engine"),
+                                        kBrokenPython.value(QStringLiteral("python3 that is no program"))));
+            english = QStringLiteral("%1 — the downloader could not be started: it is not a program this computer can run");
+        } else {
+            if (!g_privateMounts)
+                QSKIP("no mount namespace of our own here");
+            const QString engine = output + QStringLiteral("_settings/youtube");
+            QVERIFY(mountFullTmpfs(engine));
+            EngineTestEnv::setSetting(QStringLiteral("youtube/path"), SettingsStore::toStoredPath(engine));
+            english = QStringLiteral("%1 — no space left on the settings folder's drive");
         }
-        page.form()->stackedWidget->setCurrentIndex(1);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-
-        QString title, warning, listed;
-        DialogAnswerer answerer(kWaitMs);
-        answerer.run("FileListDialog", [&](QWidget* w) {
-            title = w->findChild<QLabel*>(QStringLiteral("lab_title"))->text();
-            warning = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
-            listed = w->findChild<QTextEdit*>(QStringLiteral("fileList"))->toPlainText();
-            DialogAnswerer::closeDialog(w);
-        });
-        QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
-        QVERIFY(!answerer.hasFailed());
-
-        QCOMPARE(listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
-        // The window and its words stay as they were.
-        QCOMPARE(title, QStringLiteral("Failed to download the files below"));
-        QVERIFY2(warning.contains(QStringLiteral("it may be the network problem")), qPrintable(warning));
-        for (CNorVideoDlItem* r : qAsConst(rows))
-            QVERIFY(r->lastResultCode() >= int(DownloadItem::DownloadFormatUnavailable));
-        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
-        page.stopAllDownloads(true);
-        page.clearDownloadList();
+        const QString translated = QCoreApplication::translate("DownloaderForm", english.toUtf8().constData());
+        if (code != QLatin1String("en"))
+            QVERIFY2(translated != english, qPrintable(QStringLiteral("left in English: ") + english));
+        // The title goes in as it is, the lengths as a number and "s"; the
+        // window's plain text has no no-break spaces.
+        QString expected = cause == QLatin1String("cut")
+                               ? translated.arg(QStringLiteral("Clip"), QStringLiteral("5 s"), QStringLiteral("10 s"))
+                               : translated.arg(QStringLiteral("Clip"));
+        expected.replace(QChar::Nbsp, QLatin1Char(' '));
+        QCOMPARE(failedEntries({QStringLiteral("Clip")}, {QStringLiteral("/clip.mkv")}, false), QStringList{expected});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "DialogAnswerer.h"
 #include "FormSizes.h"
 #include "Legibility.h"
+#include "PaintingFaces.h"
 #include "PictureFit.h"
 #include "PlatformGuard.h"
 #include "ScreenScale.h"
@@ -33,8 +34,10 @@
 #include "function/Youtube/Youtube.h"
 #include "gui/PopupBase.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/accounts/YoutubeAccount.h"
 #include "gui/common/CUxCircleBtn.h"
 #include "gui/common/CUxTpTextIllus.h"
+#include "gui/common/SmallButtons.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/common/cuxupdate.h"
 #include "gui/main/DownloaderForm.h"
@@ -49,13 +52,16 @@
 #include "shell/SettingsStore.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QtTest>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -77,9 +83,35 @@ const double kCommonDpi[] = {100.0, 120.0};
 const char* const kWidest[] = {"en", "de"};
 const char* const kOthers[] = {"es", "fr", "it", "ja", "ko", "pt-pt", "zh-hans", "zh-hant"};
 
+// The Asian languages, a word of each in its own script, and the face
+// that paints it in the interface font: WenQuanYi Micro Hei where the
+// tests' fonts are used, else the face of the desktop the run stands for
+// (TW_TEXTFIT_DESKTOP, its locale and fonts set by the run), whose locale
+// chooses among the faces of one family.
+struct AsianText
+{
+    const char* language;
+    const char* word;
+    const char* desktopFace;
+};
+const AsianText kAsian[] = {
+    {"zh-hans", "\u8bbe\u7f6e", "Noto Sans CJK SC"},
+    {"zh-hant", "\u8a2d\u5b9a", "Noto Sans CJK TC"},
+    {"ko", "\uc124\uc815", "Noto Sans CJK KR"},
+    // VL Gothic, named first in Japanese under a Japanese locale.
+    {"ja", "\u8a2d\u5b9a", "VL \u30b4\u30b7\u30c3\u30af"},
+};
+const char* const kTestFace = "WenQuanYi Micro Hei";
+
+QString desktop()
+{
+    return qEnvironmentVariable("TW_TEXTFIT_DESKTOP");
+}
+
 const char* const kGroups[][7] = {
-    {"pages", "home page", "download rows", nullptr},
-    {"analysis", "analysis window", "analysis window with an account", nullptr},
+    {"pages", "home page", "home page signed in", "download rows", nullptr},
+    {"analysis", "analysis window", "analysis window with an account", "analysis window with a long account",
+     "analysis start page", nullptr},
     {"settings", "settings", nullptr},
     {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
 };
@@ -181,6 +213,39 @@ const Picture kPictures[] = {
     {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
 };
 
+// Texts that stand in one row and so on one baseline: window class and
+// object names.
+struct Row
+{
+    const char* window;
+    const char* texts[6];
+};
+const Row kRows[] = {
+    // The toolbar's buttons.
+    {"MainWindow", {"text_3", "text_4", "text_6", "text_7", "text_8", nullptr}},
+    // The version and its release date.
+    {"AboutDialog", {"LabCurVersion", "LabReleaseDate", nullptr}},
+    // The analysis window's subtitles prompt and its search button, the
+    // downloaded item's two buttons, the buttons under the results.
+    {"UrlAnalyserDialog", {"label_6", "btn_search", nullptr}},
+    {"UrlAnalyserDialog", {"btnOpen", "btnReload", nullptr}},
+    {"UrlAnalyserDialog", {"btn_doneAll", "btn_applyToAll", "btn_done", nullptr}},
+};
+
+QList<TextFit::Finding> offBaseline(QWidget* top)
+{
+    QList<TextFit::Finding> found;
+    for (const Row& row : kRows) {
+        if (!top->inherits(row.window))
+            continue;
+        QList<QWidget*> texts;
+        for (int i = 0; row.texts[i]; ++i)
+            texts << top->findChild<QWidget*>(QLatin1String(row.texts[i]));
+        found += TextFit::offBaseline(top, texts);
+    }
+    return found;
+}
+
 // The designer forms of the windows: the sizes they give their widgets.
 const std::pair<const char*, const char*> kForms[] = {
     {"MainWindow", "src/gui/main/MainWindow.ui"},
@@ -212,6 +277,119 @@ QList<PictureFit::Expected> pictures(QWidget* top)
 QString translated(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text);
+}
+
+// The pixels of w's text as view shows them (w itself by default), in
+// view's coordinates: where view's picture changes when the text goes (a
+// self-drawn button's text only turns clear, as its size follows its text),
+// by at least half the largest change: the glyphs' cores.
+QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
+{
+    if (!view)
+        view = w;
+    const auto grabbed = [view] { return view->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage with = grabbed();
+    QImage without;
+    if (auto* s = qobject_cast<CUxTpTextIllus*>(w)) {
+        QColor colors[4];
+        for (int i = 0; i < 4; ++i)
+            colors[i] = s->textColor(i);
+        s->setTextColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
+        without = grabbed();
+        s->setTextColors(colors[0], colors[1], colors[2], colors[3]);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        const QString text = l->text();
+        l->setText(QString());
+        without = grabbed();
+        l->setText(text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        const QString text = b->text();
+        b->setText(QString());
+        without = grabbed();
+        b->setText(text);
+    }
+    QVector<QPoint> ink;
+    if (without.size() != with.size())
+        return ink;
+    const auto change = [&](int x, int y) {
+        const QRgb a = with.pixel(x, y);
+        const QRgb b = without.pixel(x, y);
+        return qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                    qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+    };
+    int most = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            most = qMax(most, change(x, y));
+    for (int y = 0; y < with.height() && most > 0; ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (2 * change(x, y) >= most)
+                ink.append(QPoint(x, y));
+    return ink;
+}
+
+// How many of the points lie on each row.
+QVector<int> rowCounts(const QVector<QPoint>& points, int rows)
+{
+    QVector<int> counts(rows, 0);
+    for (const QPoint& p : points)
+        if (p.y() >= 0 && p.y() < rows)
+            ++counts[p.y()];
+    return counts;
+}
+
+// The text drawn alone in font, black on white, standing on row `baseline`:
+// its glyphs' cores, as textInk() finds them.
+QVector<QPoint> inkAlone(const QFont& font, const QString& text, int baseline)
+{
+    const QFontMetrics fm(font);
+    QImage alone(fm.horizontalAdvance(text) + 4 * fm.height(), 2 * baseline, QImage::Format_ARGB32);
+    alone.fill(Qt::white);
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(2 * fm.height(), baseline, text);
+    p.end();
+    QVector<QPoint> ink;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qGray(alone.pixel(x, y)) < 128)
+                ink.append(QPoint(x, y));
+    return ink;
+}
+
+// The baseline w's text is painted on, in view's coordinates: where the
+// text drawn alone in w's font matches the rows of its painted ink best.
+int paintedBaseline(QWidget* w, const QString& text, QWidget* view)
+{
+    // A self-drawn button paints in a font of its own.
+    const auto* sliced = qobject_cast<CUxTpTextIllus*>(w);
+    const QFont font = sliced ? sliced->paintedFont() : w->font();
+    const QVector<int> painted = rowCounts(textInk(w), w->height());
+    const int baseline = 2 * QFontMetrics(font).height();
+    const QVector<int> alone = rowCounts(inkAlone(font, text, baseline), 2 * baseline);
+    int best = 0;
+    long bestMiss = -1;
+    for (int shift = -baseline; shift < w->height(); ++shift) {
+        long miss = 0;
+        for (int y = 0; y < alone.size(); ++y)
+            miss += qAbs(alone[y] - painted.value(y + shift, 0));
+        if (bestMiss < 0 || miss < bestMiss) {
+            bestMiss = miss;
+            best = shift;
+        }
+    }
+    return baseline + best + w->mapTo(view, QPoint(0, 0)).y();
+}
+
+// How far above its baseline the ink of a text's columns [from, to) reaches.
+int heightAbove(const QVector<QPoint>& ink, int baseline, int from, int to)
+{
+    int top = baseline;
+    for (const QPoint& p : ink)
+        if (p.x() >= from && p.x() < to)
+            top = qMin(top, p.y());
+    return baseline - top;
 }
 
 } // namespace
@@ -282,7 +460,7 @@ class TstTextFit : public QObject
         // Showing it already failed.
         if (QTest::currentTestFailed())
             return;
-        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w)
+        QList<TextFit::Finding> found = TextFit::clippedTexts(w) + TextFit::outsideWindow(w) + offBaseline(w)
                                         + PictureFit::misdrawn(w, pictures(w), m_scale->factor());
         for (const auto& form : kForms)
             if (w->inherits(form.first))
@@ -311,6 +489,67 @@ class TstTextFit : public QObject
         check(&w, "home page moved to another screen");
     }
 
+    // A user who signed in before, with a short name and with one wider
+    // than the account's button: the page opens on the account's line.
+    void homeSignedIn()
+    {
+        SettingsStore* store = SettingsStore::instance();
+        const QString account = QStringLiteral("youtube/account");
+        const QString password = QStringLiteral("youtube/pw");
+        const auto forget = qScopeGuard([store, account, password] {
+            store->setValue(account, QString());
+            store->setEncryptedValue(password, QString());
+        });
+        const std::pair<QString, bool> names[] = {{QStringLiteral("bob"), false},
+                                                  {QStringLiteral("hohenzollern-sigmaringen.1987@example.org"), true}};
+        for (const auto& [name, wider] : names) {
+            store->setValue(account, name);
+            store->setEncryptedValue(password, QStringLiteral("pw"));
+            MainWindow w(nullptr);
+            present(&w);
+            const QByteArray what = "home page signed in as " + name.toUtf8();
+            check(&w, what.constData());
+            accountShown(&w, name, wider, what.constData());
+        }
+    }
+
+    // The account's button (its two lines drawn on its face) shows whole:
+    // no other button lies on it, the name's ink keeps inside the face's
+    // border, and a name wider than the face is whole in the tip.
+    void accountShown(QWidget* w, const QString& name, bool wider, const char* what)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        auto* button = w->findChild<CUxSpecialBtn*>(QStringLiteral("btnLogOut"));
+        QVERIFY2(button && button->isVisible(), what);
+        const QRect face(button->mapTo(w, QPoint(0, 0)), button->size());
+        for (QAbstractButton* other : w->findChildren<QAbstractButton*>()) {
+            const QRect on = QRect(other->mapTo(w, QPoint(0, 0)), other->size()) & face;
+            QVERIFY2(other == button || !other->isVisible() || button->isAncestorOf(other) || on.isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2 lies on the account's button at %3,%4 %5x%6")
+                                    .arg(QLatin1String(what), TextFit::pathOf(other, w))
+                                    .arg(on.x()).arg(on.y()).arg(on.width()).arg(on.height())));
+        }
+        const QImage with = Legibility::shot(button);
+        button->setExtraText(QString());
+        const QImage without = Legibility::shot(button);
+        button->setExtraText(name);
+        const QRect ink = PictureFit::paintedInk(with, without, with.rect());
+        // The button's looks draw a border of 4 design pixels round its face.
+        const int border = UIBaseData::scaled(4);
+        QVERIFY2(ink.left() >= border && ink.right() < button->width() - border,
+                 qPrintable(QStringLiteral("%1: the account's lines paint from %2 to %3 on a face of %4 px, %5 px of it border")
+                                .arg(QLatin1String(what))
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(button->width())
+                                .arg(border)));
+        QTextDocument tip;
+        tip.setHtml(button->toolTip());
+        QVERIFY2(!wider || tip.toPlainText() == name,
+                 qPrintable(QStringLiteral("%1: the tip reads \"%2\"").arg(QLatin1String(what), tip.toPlainText())));
+    }
+
 #ifdef TW_TEXTFIT_REAL_ENGINE
     // A selected row's count beside the format chooser reads like its
     // title: its glyphs against the strip on the screen.
@@ -331,6 +570,31 @@ class TstTextFit : public QObject
                                 .arg(QLatin1String(what), text)
                                 .arg(c.readable)
                                 .arg(c.glyphPixels)));
+    }
+
+    // The finished row's two buttons keep their content margin (5 px at
+    // the interface factor) free between their text's ink and their edges.
+    void toolMarginsKept(CNorVideoDlItem* r, const char* what)
+    {
+        // Told once a walk.
+        if (QTest::currentTestFailed())
+            return;
+        const int margin = UIBaseData::scaled(5);
+        for (CUxTpTextIllus* b : {r->mediaForm()->btnToMp3, r->mediaForm()->btnMarbletone}) {
+            QVERIFY2(b->isVisible(), what);
+            const QVector<QPoint> ink = textInk(b);
+            QVERIFY2(!ink.isEmpty(), what);
+            int left = b->width();
+            int right = -1;
+            for (const QPoint& p : ink) {
+                left = qMin(left, p.x());
+                right = qMax(right, p.x());
+            }
+            QVERIFY2(left >= margin && b->width() - 1 - right >= margin,
+                     qPrintable(QStringLiteral("%1: \"%2\" ink %3 px from the left edge, %4 px from the right of %5 px, margin %6")
+                                    .arg(QLatin1String(what), b->text()).arg(left).arg(b->width() - 1 - right)
+                                    .arg(b->width()).arg(margin)));
+        }
     }
 
     // The row as the user picks it: a click on its strip beside the poster.
@@ -389,6 +653,7 @@ class TstTextFit : public QObject
             select(list, s.first);
             check(&w, s.second);
             countReads(rows[s.first], s.second);
+            toolMarginsKept(rows[Finished], s.second);
         }
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
@@ -407,6 +672,17 @@ class TstTextFit : public QObject
 #endif
 
 #ifndef TW_TEXTFIT_REAL_ENGINE
+    // A prompt and the button beside it, their texts as painted on one
+    // baseline.
+    void paintedOnOneBaseline(QLabel* prompt, QWidget* button, const QString& text, QWidget* view)
+    {
+        const int at = paintedBaseline(prompt, prompt->text(), view);
+        const int beside = paintedBaseline(button, text, view);
+        QVERIFY2(qAbs(at - beside) <= 1,
+                 qPrintable(QStringLiteral("\"%1\" stands on row %2, its button's \"%3\" on row %4")
+                                .arg(prompt->text()).arg(at).arg(text).arg(beside)));
+    }
+
     void analysisWindow()
     {
         fillModel();
@@ -422,6 +698,17 @@ class TstTextFit : public QObject
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         check(&w, "analysis window with the results and their subtitles");
+        if (QTest::currentTestFailed())
+            return;
+        paintedOnOneBaseline(w.form()->label_6, w.form()->btn_search, w.form()->btn_search->paintedText(), &w);
+    }
+
+    static SiteAccount* youtubeSite()
+    {
+        for (SiteAccount* s : *Youtube::instance()->siteAccounts())
+            if (s->website() == QLatin1String("www.youtube.com"))
+                return s;
+        return nullptr;
     }
 
     // A user with a stored account, whose list holds an item downloaded
@@ -429,10 +716,7 @@ class TstTextFit : public QObject
     // on the folder and analyse buttons.
     void analysisWithAccount()
     {
-        SiteAccount* site = nullptr;
-        for (SiteAccount* s : *Youtube::instance()->siteAccounts())
-            if (s->website() == QLatin1String("www.youtube.com"))
-                site = s;
+        SiteAccount* site = youtubeSite();
         QVERIFY(site);
         const QString name = QStringLiteral("margarethe.von-hohenstein");
         site->addAccount(name, QStringLiteral("pw"));
@@ -451,6 +735,103 @@ class TstTextFit : public QObject
         QTRY_VERIFY(w.form()->subscribeMayRefresh->isVisible());
         QCoreApplication::processEvents();
         check(&w, "analysis window with an item downloaded before");
+    }
+
+    // The link reads its pattern with the account name whole, or with the
+    // name's start and "…" and the whole text in its tip.
+    void readsWithName(QAbstractButton* link, const QString& pattern, const QString& name)
+    {
+        const QString whole = pattern.arg(name);
+        bool reads = link->text() == whole;
+        for (int keep = 0; !reads && keep < name.size(); ++keep)
+            reads = link->text() == pattern.arg(name.left(keep) + QChar(0x2026)) && link->toolTip().contains(whole);
+        QVERIFY2(reads, qPrintable(QStringLiteral("%1 reads \"%2\" (tip \"%3\"), not \"%4\" with the name whole or shortened")
+                                       .arg(link->objectName(), link->text(), link->toolTip(), whole)));
+    }
+
+    // A stored account with a long name, after an analysis, then again with
+    // a watch-later account of that name too: the playlist link and the
+    // watch-later link share the row, and each keeps its words ("…'s
+    // playlist", "My watch later playlist", "…'s youtube watch later
+    // playlist").
+    void analysisWithLongAccount()
+    {
+        SiteAccount* site = youtubeSite();
+        QVERIFY(site);
+        const QString name = QStringLiteral("margarethe.luise.von-hohenzollern-sigmaringen.1987@googlemail.com");
+        SettingsStore* store = SettingsStore::instance();
+        store->setValue(QStringLiteral("youtube/account"), name);
+        store->setEncryptedValue(QStringLiteral("youtube/pw"), QStringLiteral("pw"));
+        const auto forget = qScopeGuard([site, name, store] {
+            site->removeAccount(name);
+            YoutubeAccount::clearPassword();
+            store->setValue(QStringLiteral("youtube/account"), QString());
+        });
+        // Opened from the download page, as the program opens it: it takes
+        // the main window's looks.
+        MainWindow main(nullptr);
+        UrlAnalyserDialog& w = *main.downloaderForm()->urlAnalyser();
+        present(&w);
+        for (bool watchLaterAccount : {false, true}) {
+            if (watchLaterAccount)
+                site->addAccount(name, QStringLiteral("pw"));
+            fillModel();
+            w.form()->lineEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=r0"));
+            QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
+            ScriptedEngine::finishAnalysis();
+            QTRY_COMPARE(w.itemRowsWidget()->count(), 3);
+            QTRY_VERIFY(w.form()->btn_paste->isEnabled());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            check(&w, watchLaterAccount ? "a long account and its watch-later list after an analysis"
+                                        : "a long account after an analysis");
+            readsWithName(w.form()->btn_myList, translated("UrlAnalyserDialog", "%1's playlist"), name);
+            if (watchLaterAccount)
+                readsWithName(w.form()->btnLog,
+                              translated("UrlAnalyserDialog", "%1 's %2 watch later playlist")
+                                  .arg(QStringLiteral("%1"), QStringLiteral("youtube")),
+                              name);
+            else
+                QCOMPARE(w.form()->btnLog->text(), translated("UrlAnalyserDialog", "My watch later playlist"));
+        }
+    }
+
+    // The start page: the account row's prompt stands on the baseline of
+    // its button's text, and a capital of the tip with a mark above it
+    // (pt-pt's "SUGESTÃO") shows its mark.
+    void analysisStartPage()
+    {
+        MainWindow main(nullptr);
+        UrlAnalyserDialog& w = *main.downloaderForm()->urlAnalyser();
+        present(&w);
+        if (QTest::currentTestFailed())
+            return;
+        Ui::UrlAnalyserDialog* f = w.form();
+        paintedOnOneBaseline(f->label_7, f->btnLogIn, f->btnLogIn->text(), &w);
+        if (QTest::currentTestFailed())
+            return;
+
+        QLabel* tip = f->labPromptTip;
+        const QString text = tip->text();
+        const QFontMetrics fm(tip->font());
+        const QVector<QPoint> shown = textInk(tip, &w);
+        // Ink stands on the row above the baseline.
+        const int bottom = paintedBaseline(tip, text, &w) - 1;
+        const int start = tip->mapTo(&w, tip->contentsRect().topLeft()).x();
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const QString parts = c.decomposition();
+            if (!c.isUpper() || parts.size() < 2 || parts.at(1).unicode() < 0x300 || parts.at(1).unicode() > 0x314)
+                continue;
+            // The letter drawn alone, nothing around to cut its mark.
+            const int baseRow = 2 * fm.height();
+            const int whole = heightAbove(inkAlone(tip->font(), QString(c), baseRow), baseRow - 1, 0, INT_MAX);
+            const int from = start + fm.horizontalAdvance(text.left(i));
+            const int height = heightAbove(shown, bottom, from, from + fm.horizontalAdvance(c));
+            QVERIFY2(height >= whole - 1,
+                     qPrintable(QStringLiteral("\"%1\" in \"%2\": painted %3 px above its baseline, the letter reaches %4")
+                                    .arg(c).arg(text).arg(height).arg(whole)));
+        }
     }
 #endif
 
@@ -593,6 +974,19 @@ private slots:
             for (const QString& name : site->accountNames())
                 site->removeAccount(name);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
+        // The walk's answers hold for the faces named, whatever else the
+        // machine has.
+        bool known = desktop().isEmpty();
+        for (const AsianText& a : kAsian) {
+            if (!desktop().isEmpty() && desktop() != QLatin1String(a.language))
+                continue;
+            known = true;
+            const QString face = QString::fromUtf8(desktop().isEmpty() ? kTestFace : a.desktopFace);
+            const QStringList faces = PaintingFaces::of(QFont(QStringLiteral("Tahoma")), QString::fromUtf8(a.word));
+            qInfo("%s painted in %s", a.language, qPrintable(faces.join(QStringLiteral(", "))));
+            QCOMPARE(faces, QStringList{face});
+        }
+        QVERIFY2(known, qPrintable(desktop()));
     }
 #ifdef TW_TEXTFIT_REAL_ENGINE
     void cleanupTestCase()
@@ -617,6 +1011,12 @@ private slots:
             if (qstrcmp(group[0], TW_TEXTFIT_GROUP) != 0)
                 continue;
             for (int i = 1; group[i]; ++i) {
+                if (!desktop().isEmpty()) {
+                    for (double dpi : kCommonDpi)
+                        QTest::addRow("%s, %s, %.3f", group[i], qPrintable(desktop()), dpi / 96.0)
+                            << QString::fromLatin1(group[i]) << desktop() << dpi;
+                    continue;
+                }
                 for (const char* language : kWidest)
                     for (double dpi : kAllDpi)
                         QTest::addRow("%s, %s, %.3f", group[i], language, dpi / 96.0)
@@ -639,6 +1039,8 @@ private slots:
         m_scale.reset(new ScreenScale(float(dpi / 96.0)));
         if (window == QLatin1String("home page"))
             homePage();
+        else if (window == QLatin1String("home page signed in"))
+            homeSignedIn();
 #ifdef TW_TEXTFIT_REAL_ENGINE
         else if (window == QLatin1String("download rows"))
             downloadRows();
@@ -648,6 +1050,10 @@ private slots:
             analysisWindow();
         else if (window == QLatin1String("analysis window with an account"))
             analysisWithAccount();
+        else if (window == QLatin1String("analysis window with a long account"))
+            analysisWithLongAccount();
+        else if (window == QLatin1String("analysis start page"))
+            analysisStartPage();
 #endif
         else if (window == QLatin1String("settings"))
             settings();

@@ -4,6 +4,7 @@
 #include "platform/CrashHandler.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -72,14 +73,15 @@ __attribute__((noinline)) int crashOnPurposeRecurse(int depth)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "crash") == 0) {
-        QFile record(QString::fromLocal8Bit(qgetenv("TW_CRASH_RECORD")));
+        // Put in place whole, so that the test may read it once it is there.
+        QSaveFile record(QString::fromLocal8Bit(qgetenv("TW_CRASH_RECORD")));
         if (!record.open(QIODevice::WriteOnly))
             return 2;
         QStringList args;
         for (int i = 1; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
         record.write(args.join(QLatin1Char('\n')).toUtf8());
-        return 0;
+        return record.commit() ? 0 : 2;
     }
     if (argc < 4)
         return 2;

@@ -58,9 +58,7 @@ TestCrashHandler::Run TestCrashHandler::runHelper(const QTemporaryDir& dir, cons
 
     // The relaunched instance runs detached; wait for what it records.
     QFile record(recordPath);
-    for (int i = 0; i < 200 && !record.exists(); ++i)
-        QTest::qWait(50);
-    QTest::qWait(50);
+    QTest::qWaitFor([&record] { return record.exists(); }, 10000);
     if (record.open(QIODevice::ReadOnly))
         run.record = QString::fromUtf8(record.readAll());
     QFile report(reportPath);

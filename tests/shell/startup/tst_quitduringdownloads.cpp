@@ -13,6 +13,7 @@
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "StoredDownloads.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -95,23 +96,6 @@ private:
     QTemporaryDir m_root;
 };
 
-QJsonObject entry(const QString& title, const QString& url)
-{
-    const QJsonObject media{{"formatID", "mp4"}, {"srcExt", "mp4"}, {"tarExt", "mp4"}, {"fileSize", "40.00KB"},
-                            {"videoPartCount", 1}};
-    return QJsonObject{{"title", title},      {"id", title},  {"url", url}, {"isLiveStream", false},
-                       {"startNow", true},    {"progress", 0}, {"chosenMediaIndex", 0},
-                       {"medias", QJsonArray{media}}};
-}
-
-QJsonArray listedEntries(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
-}
-
 void killLeftovers(const QString& marker)
 {
     for (const QString& line : EngineTestEnv::leftoverProcesses({marker}))
@@ -158,17 +142,10 @@ private slots:
 
     void quitAtRandomMoments()
     {
-        bool ok = false;
-        quint32 seed = qEnvironmentVariableIntValue("TW_QUIT_SEED", &ok);
-        if (!ok)
-            seed = QRandomGenerator::global()->generate();
-        int rounds = qEnvironmentVariableIntValue("TW_QUIT_ROUNDS", &ok);
-        if (!ok || rounds <= 0)
-            rounds = kDefaultRounds;
-        qInfo("TW_QUIT_SEED=%u (%d rounds)", seed, rounds);
-        QRandomGenerator random(seed);
+        const StoredDownloads::Rounds rounds = StoredDownloads::rounds("TW_QUIT", kDefaultRounds);
+        QRandomGenerator random(rounds.seed);
 
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; round < rounds.count; ++round) {
             const int delay = int(random.bounded(kMinQuitDelayMs, kMaxQuitDelayMs));
             static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
             int signal = kSignals[random.bounded(3)];
@@ -185,12 +162,9 @@ private slots:
             QVERIFY(inst.isValid());
             QJsonArray entries;
             for (int i = 0; i < kEntries; ++i)
-                entries.append(entry(QStringLiteral("Clip %1").arg(i, 2, 10, QLatin1Char('0')),
-                                     m_server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
-            QFile list(inst.listPath());
-            QVERIFY(list.open(QIODevice::WriteOnly));
-            list.write(QJsonDocument(QJsonObject{{"Downloadings", entries}}).toJson());
-            list.close();
+                entries.append(StoredDownloads::entry(QStringLiteral("Clip %1").arg(i, 2, 10, QLatin1Char('0')),
+                                                      m_server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
+            QVERIFY(StoredDownloads::write(inst.listPath(), entries));
 
             const int requestsBefore = m_server.requestCount();
             QProcess program;
@@ -242,7 +216,7 @@ private slots:
             QVERIFY2(left.isEmpty(), (where + ": left running: " + left.join(QLatin1Char('\n')).toUtf8()).constData());
 
             // What stays listed resumes next time from its temp folder.
-            for (const QJsonValue& v : listedEntries(inst.listPath())) {
+            for (const QJsonValue& v : StoredDownloads::entries(inst.listPath())) {
                 const QString temp = v.toObject().value(QStringLiteral("tempFilePath")).toString();
                 if (!temp.isEmpty() && v.toObject().value(QStringLiteral("progress")).toInt() < 100)
                     QVERIFY2(QFileInfo(temp).isDir(), (where + ": temp folder gone: " + temp.toUtf8()).constData());

@@ -1,3 +1,5 @@
+#include "SmallDisk.h"
+
 #include "shell/ZipExtract.h"
 
 #include <QCryptographicHash>
@@ -9,6 +11,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
+
+namespace {
+bool g_privateMounts = false;
+}
 
 // A tiny zip writer, so that tests can make entries no ordinary tool makes
 // (climbing names, odd extra blocks, broken data).
@@ -428,17 +434,51 @@ private slots:
             ::close(full);
         }
         zipClose(h);
+    }
 
-        // A folder without write permission (not enforced for the superuser).
-        ZipWriter w2;
-        w2.addFile("blocked/y.txt", "y");
-        const QString dest2 = newDir();
-        QDir(dest2).mkdir("blocked");
-        QVERIFY(QFile::setPermissions(dest2 + "/blocked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        if (QFileInfo(dest2 + "/blocked").isWritable())
-            QSKIP("running with rights that ignore permissions");
-        QVERIFY(!extractZip(archive(w2), dest2));
-        QFile::setPermissions(dest2 + "/blocked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A drive that takes no more: the extraction fails and leaves no
+    // half-written file behind, whoever runs it (a drive refuses the
+    // superuser too, where a folder's permissions do not).
+    void refusingDrive_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("full drive") << false;
+        QTest::newRow("read-only drive") << true;
+    }
+    void refusingDrive()
+    {
+        QFETCH(bool, readOnly);
+        if (!g_privateMounts)
+            QSKIP("no mount namespace of our own here");
+        ZipWriter w;
+        w.addFile("small.txt", "s");
+        ZipWriter::Entry big;
+        big.name = "folder/big.bin";
+        for (int i = 0; i < 40000; ++i)
+            big.data += QByteArray::number(quint32(i) * 2654435761u, 16);
+        big.deflate = true;
+        w.add(big);
+        const QString zip = archive(w);
+        const QString drive = newDir();
+        QVERIFY(SmallDisk::mount(drive, "64k", readOnly));
+        struct Unmount
+        {
+            QString folder;
+            ~Unmount() { SmallDisk::unmount(folder); }
+        } unmount{drive};
+        QVERIFY(big.data.size() > 4 * 64 * 1024);
+
+        QVERIFY(!extractZip(zip, drive));
+        QVERIFY(!QFileInfo::exists(drive + "/folder/big.bin"));
+        if (readOnly)
+            QVERIFY(QDir(drive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        // Its handle answers the same, once per entry.
+        ZipArchiveHandle* h = zipOpenFile(zip);
+        QVERIFY(h);
+        const QString target = drive + "/one.bin";
+        QVERIFY(zipExtractEntryToFile(h, 1, target) != ZIP_OK);
+        zipClose(h);
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void notArchives_data()
@@ -537,5 +577,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestZipExtract)
+int main(int argc, char** argv)
+{
+    // A mount namespace of our own (before any thread starts), so that a
+    // tmpfs mounted here goes with the process whatever happens to it.
+    g_privateMounts = SmallDisk::privateMounts();
+    QCoreApplication app(argc, argv);
+    TestZipExtract test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_zipextract.moc"

@@ -53,6 +53,18 @@ QRect sourceInk(const QImage& image, QRgb under)
     return ink;
 }
 
+QImage grabbed(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString sizeText(double w, double h)
+{
+    return QStringLiteral("%1 x %2").arg(w, 0, 'f', 0).arg(h, 0, 'f', 0);
+}
+
+} // namespace
+
 QRect paintedInk(const QImage& with, const QImage& without, const QRect& area)
 {
     QRect ink;
@@ -65,18 +77,6 @@ QRect paintedInk(const QImage& with, const QImage& without, const QRect& area)
     }
     return ink;
 }
-
-QImage grabbed(QWidget* w)
-{
-    return w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-QString sizeText(double w, double h)
-{
-    return QStringLiteral("%1 x %2").arg(w, 0, 'f', 0).arg(h, 0, 'f', 0);
-}
-
-} // namespace
 
 QList<TextFit::Finding> misdrawn(QWidget* top, const QList<Expected>& expected, double factor)
 {

@@ -10,7 +10,9 @@
 
 #include "TextFit.h"
 
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -29,5 +31,8 @@ struct Expected
 // The shown pictures among expected that top does not paint whole, at
 // their design size times factor.
 QList<TextFit::Finding> misdrawn(QWidget* top, const QList<Expected>& expected, double factor);
+// The bounds of what differs between two pictures of one place within area:
+// what was painted in one and not the other.
+QRect paintedInk(const QImage& with, const QImage& without, const QRect& area);
 
 }

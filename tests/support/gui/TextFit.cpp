@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
 namespace TextFit {
@@ -45,6 +46,17 @@ struct Placed
     Qt::Alignment align = Qt::AlignCenter;
     // What the looks keep free between the text and the room's edges.
     QMargins margins;
+    // A single plain line's box (its baseline at its top plus ascent);
+    // empty for other texts.
+    QRect line;
+    int ascent = 0;
+};
+
+// The first line's box as the painter lays it, and its ascent.
+struct LineBox
+{
+    QRect rect;
+    int ascent = 0;
 };
 
 QString plain(const QString& text)
@@ -62,36 +74,59 @@ bool isRich(const QString& text, Qt::TextFormat format)
 // The bounds of a plain text drawn with flags in room, as its glyphs
 // cover it: across, the lines' advances and any glyph reaching past them;
 // up and down, the glyphs themselves (an umlaut's dots over a capital).
-QRect plainBounds(const QFont& font, const QString& text, int flags, const QRect& room)
+QRect plainBounds(const QFont& font, const QString& text, int flags, const QRect& room, LineBox* first = nullptr)
 {
     const QFontMetrics fm(font);
     const bool mnemonic = flags & Qt::TextShowMnemonic;
     const QRect laid = fm.boundingRect(room, flags, text);
     QRect bounds;
-    int y = laid.top();
+    qreal y = laid.top();
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString shown = mnemonic ? plain(line) : line;
         const QString core = shown.trimmed();
+        // A line stands on the baseline of the tallest face it uses, as
+        // the painter lays it: a CJK fallback face's ascent lowers it.
+        QTextLayout layout(shown, font);
+        layout.beginLayout();
+        const QTextLine laidLine = layout.createLine();
+        layout.endLayout();
+        const int lineTop = qRound(y);
+        const int lineHeight = qRound(laidLine.height());
+        const int baseline = qRound(y + laidLine.ascent());
         if (!core.isEmpty()) {
             // Spaces that pad a text out show nothing: the text's bounds
             // are those of what lies between them.
             const int lead = fm.horizontalAdvance(shown.left(shown.indexOf(core)));
             const QRect lineBox =
                 QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(flags) & Qt::AlignHorizontal_Mask,
-                                    QSize(fm.horizontalAdvance(shown), fm.height()),
-                                    QRect(laid.left(), y, laid.width(), fm.height()));
+                                    QSize(fm.horizontalAdvance(shown), lineHeight),
+                                    QRect(laid.left(), lineTop, laid.width(), lineHeight));
             const QRect coreBox(lineBox.left() + lead, lineBox.top(), fm.horizontalAdvance(core), lineBox.height());
-            QRect ink = fm.boundingRect(core).translated(coreBox.left(), coreBox.top() + fm.ascent());
+            if (first && first->rect.isNull()) {
+                first->rect = coreBox;
+                first->ascent = baseline - lineTop;
+            }
+            // Up and down, the glyphs' own ink: the box a face declares
+            // (a CJK face's is tall) is leading, not ink.
+            const QRect across = fm.boundingRect(core);
+            const QRect tight = fm.tightBoundingRect(core);
+            QRect ink = QRect(across.left(), tight.top(), across.width(), tight.height()).translated(coreBox.left(), baseline);
             // An underline is part of what the text shows, below its glyphs.
             if (font.underline())
-                ink.setBottom(qMax(ink.bottom(), coreBox.top() + fm.ascent() + fm.underlinePos() + fm.lineWidth() - 1));
+                ink.setBottom(qMax(ink.bottom(), baseline + fm.underlinePos() + fm.lineWidth() - 1));
             const int left = qMin(coreBox.left(), ink.left());
             const int right = qMax(coreBox.right(), ink.right());
             bounds |= QRect(left, ink.top(), right - left + 1, ink.height());
         }
-        y += fm.lineSpacing();
+        y += laidLine.height() + fm.leading();
     }
     return bounds;
+}
+
+void setLine(Placed& out, const LineBox& first)
+{
+    out.line = first.rect;
+    out.ascent = first.ascent;
 }
 
 bool placeLabel(QLabel* l, Placed& out)
@@ -116,8 +151,11 @@ bool placeLabel(QLabel* l, Placed& out)
         const QSize size(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
         bounds = QStyle::alignedRect(l->layoutDirection(), align, size, cr);
     } else {
-        bounds = plainBounds(l->font(), l->text(), int(align), cr);
+        LineBox first;
+        bounds = plainBounds(l->font(), l->text(), int(align), cr, &first);
         out.slackY = 0;
+        if (!l->text().contains(QLatin1Char('\n')))
+            setLine(out, first);
     }
     out.widget = l;
     out.text = l->text();
@@ -165,8 +203,11 @@ bool placeButton(QAbstractButton* b, Placed& out)
     out.widget = b;
     out.text = b->text();
     out.room = room;
-    out.textRect = plainBounds(b->font(), b->text(), int(align) | Qt::TextShowMnemonic, textRoom);
+    LineBox first;
+    out.textRect = plainBounds(b->font(), b->text(), int(align) | Qt::TextShowMnemonic, textRoom, &first);
     out.align = align;
+    if (!b->text().contains(QLatin1Char('\n')))
+        setLine(out, first);
     return true;
 }
 
@@ -182,7 +223,10 @@ bool placeSliced(CUxTpTextIllus* b, Placed& out)
     out.text = b->text();
     out.room = b->textRoom(&out.margins);
     out.align = b->textAlignment();
-    out.textRect = plainBounds(b->paintedFont(), b->paintedText(), int(out.align), drawn);
+    LineBox first;
+    out.textRect = plainBounds(b->paintedFont(), b->paintedText(), int(out.align), drawn, &first);
+    if (!b->paintedText().contains(QLatin1Char('\n')))
+        setLine(out, first);
     return true;
 }
 
@@ -326,24 +370,26 @@ QString otherFacePainted(CUxTpTextIllus* s)
     QImage without;
     if (s->paintedText().trimmed().isEmpty() || !grabWithAndWithoutText(s, with, without))
         return QString();
-    QImage reported(with.size(), QImage::Format_ARGB32_Premultiplied);
-    reported.fill(Qt::transparent);
-    const QImage blank = reported;
+    // Drawn as the button draws its own, in its pen over its own face: the
+    // raster engine blends a glyph's edge onto an opaque face with gamma and
+    // onto a transparent image without, so only the face may differ.
+    QImage reported = without;
     QPainter painter(&reported);
     painter.setFont(s->paintedFont());
-    painter.setPen(Qt::black);
+    painter.setPen(s->textColor(s->state()));
     painter.drawText(s->textRect(), Qt::AlignLeft | Qt::AlignVCenter, s->paintedText());
     painter.end();
     const QVector<bool> painted = inkMask(with, without);
-    const QVector<bool> expected = inkMask(reported, blank);
+    const QVector<bool> expected = inkMask(reported, without);
     int differ = 0;
     int either = 0;
     for (int i = 0; i < painted.size(); ++i) {
         differ += painted[i] != expected[i];
         either += painted[i] || expected[i];
     }
-    // Anti-aliasing against another background moves a few edge pixels.
-    if (either == 0 || differ * 5 < either)
+    // The same engine, pen and face draw both: the button's own font differs
+    // in no pixel, Noto Sans CJK's bold from its regular in a fifth of them.
+    if (either == 0 || differ * 20 < either)
         return QString();
     return QStringLiteral("%1 of %2 glyph pixels differ from the text drawn in its reported font %3")
         .arg(differ)
@@ -389,6 +435,85 @@ QRect visiblePart(QWidget* w, QWidget* top, bool* scrolled)
     return r;
 }
 
+// A justified label widens each wrapped line by its spaces, which reads
+// well where lines break between words. A line of a language that does not
+// separate its words (Chinese, Japanese) or breaks inside them (Korean)
+// ends inside a word and stretches its few spaces into gaps. Empty when no
+// such line's space is stretched.
+QString stretchedSpace(const QLabel* l)
+{
+    if (!l->wordWrap() || !(l->alignment() & Qt::AlignJustify) || isRich(l->text(), l->textFormat()))
+        return QString();
+    const int width = l->contentsRect().width() - 2 * l->margin();
+    const QString text = l->text();
+    QTextLayout layout(text, l->font());
+    QTextOption option(Qt::AlignJustify);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << line;
+    }
+    layout.endLayout();
+    const qreal space = QFontMetricsF(l->font()).horizontalAdvance(QLatin1Char(' '));
+    // The last line is not justified.
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QTextLine& line = lines.at(i);
+        const int next = lines.at(i + 1).textStart();
+        if (!text.at(next - 1).isLetter() || !text.at(next).isLetter())
+            continue;
+        for (int c = line.textStart(); c < next - 1; ++c) {
+            if (text.at(c) != QLatin1Char(' '))
+                continue;
+            const qreal gap = line.cursorToX(c + 1) - line.cursorToX(c);
+            if (gap > space + 1)
+                return QStringLiteral("justified, line %1 breaks inside a word (\"%2|%3\") and stretches a space to %4 px (a space is %5 px)")
+                    .arg(i + 1)
+                    .arg(text.at(next - 1))
+                    .arg(text.at(next))
+                    .arg(qRound(gap))
+                    .arg(qRound(space));
+        }
+    }
+    return QString();
+}
+
+// A widget that paints a shape of its own: a button's face, or a styled
+// panel, rule or picture; what it covers does not show.
+bool paintsFace(QWidget* w)
+{
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<CUxTpTextIllus*>(w))
+        return drawsFace(w);
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractScrollArea*>(w))
+        return false;
+    static const QRegularExpression face(
+        QStringLiteral("border-image|background|border-(top|bottom|left|right)\\s*:\\s*[1-9]|border\\s*:\\s*[1-9]"));
+    return w->styleSheet().contains(face);
+}
+
+// Whether a is painted after b: of the two children of their nearest
+// common parent that hold them, a's comes later.
+bool paintedAfter(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* ca = a; ca; ca = ca->parentWidget()) {
+        const QWidget* parent = ca->parentWidget();
+        if (!parent)
+            return false;
+        for (const QWidget* cb = b; cb; cb = cb->parentWidget())
+            if (cb->parentWidget() == parent)
+                return parent->children().indexOf(const_cast<QWidget*>(ca))
+                       > parent->children().indexOf(const_cast<QWidget*>(cb));
+    }
+    return false;
+}
+
+bool related(const QWidget* a, const QWidget* b)
+{
+    return a == b || a->isAncestorOf(b) || b->isAncestorOf(a);
+}
+
 QString rectText(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -410,12 +535,31 @@ QList<Finding> clippedTexts(QWidget* top)
         QString text;
     };
     QList<Drawn> drawn;
+    struct Face
+    {
+        QWidget* widget;
+        QRect rect;   // the part its parents show, in top's coordinates
+    };
+    QList<Face> faces;
     for (QWidget* w : qAsConst(widgets)) {
         if (!shown(w, top) || w->window() != top->window())
             continue;
+        if (w != top && paintsFace(w)) {
+            bool scrolled = false;
+            const QRect visible = visiblePart(w, top, &scrolled);
+            if (!scrolled && !visible.isEmpty())
+                faces.append({w, visible});
+        }
         Placed p;
         if (!place(w, p))
             continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const QString stretched = stretchedSpace(l);
+            if (!stretched.isEmpty()) {
+                findings.append({w, p.text, stretched});
+                continue;
+            }
+        }
         // Nothing is painted outside the widget, whatever room its looks
         // leave the text there.
         p.room &= w->rect();
@@ -474,8 +618,39 @@ QList<Finding> clippedTexts(QWidget* top)
                 findings.append({a.widget, a.text, QStringLiteral("drawn over \"%1\" at %2")
                                                        .arg(b.text, rectText(both))});
         }
+    // A face painted over a text hides its ink.
+    for (const Face& f : qAsConst(faces))
+        for (const Drawn& d : qAsConst(drawn)) {
+            const QRect both = f.rect & d.rect;
+            if (!related(f.widget, d.widget) && paintedAfter(f.widget, d.widget) && both.width() > 1 && both.height() > 1)
+                findings.append({d.widget, d.text, QStringLiteral("covered at %1 by %2")
+                                                       .arg(rectText(both), pathOf(f.widget, top))});
+        }
     for (Finding& f : findings)
         f.problem = pathOf(f.widget, top) + QStringLiteral(": ") + f.problem;
+    return findings;
+}
+
+QList<Finding> offBaseline(QWidget* top, const QList<QWidget*>& row)
+{
+    QList<Finding> findings;
+    QString firstText;
+    int firstBaseline = 0;
+    for (QWidget* w : row) {
+        Placed p;
+        if (!w || !shown(w, top) || !place(w, p) || p.line.isEmpty())
+            continue;
+        const int baseline = w->mapTo(top, QPoint(0, 0)).y() + p.line.top() + p.ascent;
+        if (firstText.isNull()) {
+            firstText = p.text;
+            firstBaseline = baseline;
+        } else if (qAbs(baseline - firstBaseline) > 1) {
+            findings.append({w, p.text, pathOf(w, top) + QStringLiteral(": its baseline %1 px %2 that of \"%3\" in its row")
+                                                        .arg(qAbs(baseline - firstBaseline))
+                                                        .arg(baseline > firstBaseline ? QStringLiteral("below") : QStringLiteral("above"))
+                                                        .arg(firstText)});
+        }
+    }
     return findings;
 }
 

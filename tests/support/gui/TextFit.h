@@ -2,7 +2,9 @@
 
 // Finds texts a window does not show whole: a visible label or button whose
 // text is wider (or taller) than the rectangle it is drawn in, a text that
-// its parents or its window cut off, and two texts drawn over each other.
+// its parents or its window cut off, two texts drawn over each other, a
+// text under a face painted after it, a justified line's stretched space;
+// and the texts of a row off its baseline.
 // Usable for any top-level widget, in any language and at any scale.
 
 #include <QList>
@@ -23,6 +25,9 @@ struct Finding
 
 // The visible text widgets under top (top included) whose text is cut.
 QList<Finding> clippedTexts(QWidget* top);
+// The texts of one row (labels, buttons, self-drawn buttons, each of one
+// line) that do not stand on the baseline of its first shown text.
+QList<Finding> offBaseline(QWidget* top, const QList<QWidget*>& row);
 // The visible widgets under top that reach partly outside top's own
 // rectangle, where nothing of them is painted (scrolled contents and
 // widgets parked wholly outside their parents are left alone).

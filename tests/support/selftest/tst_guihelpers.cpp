@@ -4,14 +4,42 @@
 #include "PlatformGuard.h"
 #include "TextFit.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/common/CUxTpTextIllus.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// A self-drawn button that paints its text in another weight than the one
+// it reports and sizes itself by.
+class BoldPaintingButton : public CUxTpTextIllus
+{
+public:
+    using CUxTpTextIllus::CUxTpTextIllus;
+    QColor face;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        CUxTpTextIllus::paintEvent(event);
+        QPainter painter(this);
+        painter.fillRect(rect(), face);
+        QFont bold = paintedFont();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(textColor(state()));
+        painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, paintedText());
+    }
+};
 
 class TestGuiHelpers : public QObject
 {
@@ -89,6 +117,75 @@ private slots:
             QCOMPARE(guard.links.at(1).scheme(), QStringLiteral("mailto"));
             QCOMPARE(guard.total(), 3);
         }
+    }
+
+    // A self-drawn button's glyphs are checked against its reported font:
+    // another weight painted is found, its own face on any colours is not.
+    // Noto Sans CJK is a CFF face, whose stems FreeType darkens: Qt blends
+    // it with gamma onto an opaque face and linearly onto a transparent one.
+    void textFitComparesTheFacePainted_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("pen");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("found");
+        const QString noto = QStringLiteral("Noto Sans CJK SC");
+        const QString cjk = QStringLiteral("\u7c98\u8d34\u7f51\u5740\u5e76\u89e3\u6790");
+        const QString dejavu = QStringLiteral("DejaVu Sans");
+        const QString latin = QStringLiteral("Paste URL and analyse");
+        const QColor darkRed(191, 44, 3);
+        const QColor white(Qt::white);
+        const QColor black(Qt::black);
+        QTest::newRow("own face, CFF, white on dark red") << noto << cjk << darkRed << white << false << false;
+        QTest::newRow("own face, CFF, black on white") << noto << cjk << white << black << false << false;
+        QTest::newRow("own face, TrueType, white on dark red") << dejavu << latin << darkRed << white << false << false;
+        QTest::newRow("bold painted, CFF, white on dark red") << noto << cjk << darkRed << white << true << true;
+        QTest::newRow("bold painted, TrueType, white on dark red") << dejavu << latin << darkRed << white << true << true;
+        QTest::newRow("bold painted, TrueType, black on white") << dejavu << latin << white << black << true << true;
+    }
+
+    void textFitComparesTheFacePainted()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        QFETCH(QColor, face);
+        QFETCH(QColor, pen);
+        QFETCH(bool, bold);
+        QFETCH(bool, found);
+        // Debian's Chinese desktops' face, as the tests' own fonts lack it.
+        for (const char* file : {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"})
+            QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/opentype/noto/")
+                                                      + QLatin1String(file)) >= 0);
+        QVERIFY2(QFontInfo(QFont(family)).family() == family, qPrintable(QFontInfo(QFont(family)).family()));
+        const QString uiFamily = UIBaseData::instance()->fontFamily();
+        UIBaseData::instance()->setFontFamily(family);
+        auto restore = qScopeGuard([&] { UIBaseData::instance()->setFontFamily(uiFamily); });
+        QTemporaryDir dir;
+        QImage image(60, 30, QImage::Format_RGB32);
+        image.fill(face);
+        const QString path = dir.filePath(QStringLiteral("face.png"));
+        QVERIFY(image.save(path));
+
+        QWidget window;
+        window.resize(400, 60);
+        auto* boldButton = bold ? new BoldPaintingButton(&window) : nullptr;
+        CUxTpTextIllus* button = boldButton ? boldButton : new CUxTpTextIllus(&window);
+        if (boldButton)
+            boldButton->face = face;
+        button->setObjectName(QStringLiteral("button"));
+        button->setBackgroundImages(path, path, path, path, 10, 40, 1.0f, 0);
+        button->setFontPixelSize(15);
+        button->setText(text);
+        button->setTextColors(pen, pen, pen, pen);
+        button->move(10, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!button->textRect().isEmpty());
+
+        const QString shown = TextFit::describe(TextFit::clippedTexts(&window));
+        QVERIFY2(shown.contains(QStringLiteral("glyph pixels differ")) == found, qPrintable(shown));
     }
 
     // The text check names each cut, covered or overlapping text once, and

@@ -154,11 +154,17 @@ private slots:
         player.play(AvTestMedia::h264Aac());
         QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 10, 20000);
         player.pause(true);
-        QTest::qWait(100);
-        const VideoFrame shown = player.videoCapture()->lastFrame();
-        player.videoCapture()->capture();
-        QCOMPARE(captured.count(), 1);
-        const QImage img = captured.first().first().value<QImage>();
+        // A frame already on its way may still be shown after the pause: the
+        // capture counts once no frame came between it and the one read.
+        VideoFrame shown;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     shown = player.videoCapture()->lastFrame();
+                                     player.videoCapture()->capture();
+                                     return player.videoCapture()->lastFrame().timestamp() == shown.timestamp();
+                                 }()),
+                                 20000);
+        QVERIFY(!captured.isEmpty());
+        const QImage img = captured.last().first().value<QImage>();
         const qint64 ms = qint64(shown.timestamp() * 1000 + 0.5);
         QVERIFY(AvTestMedia::imageDifference(img, AvTestMedia::ffmpegFrameAt(AvTestMedia::h264Aac(), ms)) < kSameFrame);
         player.stop();

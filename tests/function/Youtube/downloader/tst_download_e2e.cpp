@@ -84,6 +84,24 @@ private:
         return f.readAll();
     }
 
+    // The downloader's name for the format of a file of that type; it has
+    // none of its own for most.
+    static QString formatFor(const QString& ext)
+    {
+        return (ext == QLatin1String("mp4") || ext == QLatin1String("webm") || ext == QLatin1String("m4a"))
+                   ? ext
+                   : QStringLiteral("best");
+    }
+
+    static QByteArray contentType(const QString& ext)
+    {
+        static const QMap<QString, QByteArray> types{
+            {QStringLiteral("webm"), "video/webm"}, {QStringLiteral("mkv"), "video/x-matroska"},
+            {QStringLiteral("m4a"), "audio/mp4"},   {QStringLiteral("mp3"), "audio/mpeg"},
+            {QStringLiteral("flv"), "video/x-flv"}, {QStringLiteral("ts"), "video/mp2t"}};
+        return types.value(ext, "video/mp4");
+    }
+
     void noLeftovers()
     {
         QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
@@ -147,6 +165,24 @@ private slots:
                                  "sine=frequency=440:sample_rate=44100", "-t", "4", "-g", "15", "-c:v", "libx264",
                                  "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k"},
                                 QStringLiteral("small.mp4")));
+        // Cut, these two say nothing of it in their header once the
+        // metadata step has copied them: a VBR MP3 without the Xing header
+        // that counts its frames, and an FLV.
+        m_clips.insert(QStringLiteral("vbr.mp3"),
+                       madeFile({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "10", "-c:a",
+                                 "libmp3lame", "-q:a", "4", "-write_xing", "0"},
+                                QStringLiteral("vbr.mp3")));
+        m_clips.insert(QStringLiteral("clip.flv"), madeFile(av + h264 + QStringList{"-f", "flv"}, QStringLiteral("clip.flv")));
+        // Whole files whose first packet comes 30 s in.
+        for (const char* from : {"end.mp4", "front.m4a", "clip.webm", "clip.mkv", "clip.flv"})
+            m_clips.insert(QStringLiteral("start30-") + from,
+                           madeFile({"-i", from, "-c", "copy", "-output_ts_offset", "30"}, QStringLiteral("start30-") + from));
+        m_clips.insert(QStringLiteral("start30-clip.ts"),
+                       madeFile({"-i", "end.mp4", "-c", "copy", "-output_ts_offset", "30", "-f", "mpegts"},
+                                QStringLiteral("start30-clip.ts")));
+        // Headers that state twice the length the streams hold.
+        m_clips.insert(QStringLiteral("long-header.mp4"), EngineTestEnv::doubledHeader(m_clips.value(QStringLiteral("front.mp4"))));
+        m_clips.insert(QStringLiteral("long-header.mkv"), EngineTestEnv::doubledHeader(m_clips.value(QStringLiteral("clip.mkv"))));
         for (auto it = m_clips.cbegin(); it != m_clips.cend(); ++it)
             QVERIFY2(it.value().size() > 20000, qPrintable(it.key()));
 
@@ -403,6 +439,12 @@ private slots:
             QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
             QTest::addRow("no step, %s, whole body", clip) << clip << false << false << 0 << false << false;
         }
+        // The metadata step copies the cut last frame or packet along.
+        for (const char* clip : {"vbr.mp3", "clip.flv"}) {
+            QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
+            QTest::addRow("embedding, %s, body cut", clip) << clip << true << false << 0 << true << false;
+            QTest::addRow("embedding, %s, whole body", clip) << clip << true << false << 0 << false << false;
+        }
     }
 
     void cutBodyWithoutLength()
@@ -419,10 +461,7 @@ private slots:
         const QString path = QStringLiteral("/nolength/%1.%2")
                                  .arg(QString(tag).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")), ext);
         LocalHttpServer::Route route;
-        route.headers.append(LocalHttpServer::Header("Content-Type", ext == QLatin1String("webm") ? "video/webm"
-                                                                     : ext == QLatin1String("mkv") ? "video/x-matroska"
-                                                                     : ext == QLatin1String("m4a") ? "audio/mp4"
-                                                                                                     : "video/mp4"));
+        route.headers.append(LocalHttpServer::Header("Content-Type", contentType(ext)));
         route.sendContentLength = false;
         route.body = cut ? body.left(body.size() / 2) : body;
         m_server.addRoute(path, route);
@@ -431,8 +470,7 @@ private slots:
         auto job = fileJob(title, path);
         job->mediaDuration = analysed;
         DownloadMedia& m = job->medias.first();
-        // The downloader's names for a format of that file type; it has none for mkv.
-        m.formatID = ext == QLatin1String("mkv") ? QStringLiteral("best") : ext;
+        m.formatID = formatFor(ext);
         m.srcExt = ext;
         m.tarExt = ext;
         if (!steps)
@@ -473,13 +511,93 @@ private slots:
         QCOMPARE(report.last().at(0).toStringList(), QStringList{title});
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(file);
         QVERIFY2(p.ok, qPrintable(file));
-        QCOMPARE(p.codecTypes.contains(QStringLiteral("video")), !mp3 && ext != QLatin1String("m4a"));
+        QCOMPARE(p.codecTypes.contains(QStringLiteral("video")), !mp3 && ext != QLatin1String("m4a") && ext != QLatin1String("mp3"));
         QVERIFY(p.codecTypes.contains(QStringLiteral("audio")));
-        QVERIFY2(p.duration > kClipSeconds - 0.5, qPrintable(QString::number(p.duration)));
+        // A VBR MP3 without a Xing header has a length guessed from its first frames.
+        if (clip != QLatin1String("vbr.mp3") || steps)
+            QVERIFY2(p.duration > kClipSeconds - 0.5, qPrintable(QString::number(p.duration)));
         // Every packet up to the end reads: the file is whole, not only its header.
         QVERIFY2(EngineTestEnv::readsToTheEnd(file), qPrintable(file));
         QFile::remove(file);
         m_server.removeRoute(path);
+    }
+
+    // Whole files that today's sites serve, each failed by the check once
+    // (and, resumed at its end, again and again): a first packet 30 s in
+    // (mp4 and Matroska state their length from zero, FLV and MPEG-TS from
+    // that packet), a header that states more than the streams hold though
+    // every byte came with its length, a page that states a minute for a
+    // file of ten seconds. Each ends finished, as it came.
+    void wholeFilesEndFinished_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("length");      // the server sends Content-Length
+        QTest::addColumn<bool>("steps");       // false: a job too large for the embedding steps
+        QTest::addColumn<bool>("page");        // through a page that states PT1M
+        for (const char* clip : {"start30-end.mp4", "start30-front.m4a", "start30-clip.webm", "start30-clip.mkv",
+                                 "start30-clip.flv", "start30-clip.ts"})
+            QTest::addRow("no step, %s, no length", clip) << clip << false << false << false;
+        QTest::newRow("embedding, start30-end.mp4, no length") << "start30-end.mp4" << false << true << false;
+        for (const char* clip : {"long-header.mp4", "long-header.mkv"})
+            QTest::addRow("no step, %s, with its length", clip) << clip << true << false << false;
+        QTest::newRow("page states a minute, with steps") << "front.mp4" << true << true << true;
+        QTest::newRow("page states a minute, no step") << "front.mp4" << true << false << true;
+    }
+
+    void wholeFilesEndFinished()
+    {
+        QFETCH(QString, clip);
+        QFETCH(bool, length);
+        QFETCH(bool, steps);
+        QFETCH(bool, page);
+        const QByteArray body = m_clips.value(clip);
+        QVERIFY(!body.isEmpty());
+        const QString ext = QFileInfo(clip).suffix();
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                                                  QStringLiteral("_"));
+        const QString path = QStringLiteral("/whole/%1.%2").arg(name, ext);
+        LocalHttpServer::Route route;
+        route.headers.append(LocalHttpServer::Header("Content-Type", contentType(ext)));
+        route.sendContentLength = length;
+        route.acceptRanges = length;
+        route.body = body;
+        m_server.addRoute(path, route);
+        const QString pagePath = QStringLiteral("/whole/%1.html").arg(name);
+        if (page) {
+            LocalHttpServer::Route html;
+            html.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            html.body = "<html><head><title>Page</title><script type=\"application/ld+json\">"
+                        "{\"@context\": \"https://schema.org\", \"@type\": \"VideoObject\", \"name\": \"Page clip\", "
+                        "\"duration\": \"PT1M\", \"uploadDate\": \"2024-01-01\", \"contentUrl\": \""
+                        + m_server.url(path).toString().toUtf8() + "\"}</script></head><body></body></html>";
+            m_server.addRoute(pagePath, html);
+        }
+
+        const QString title = QStringLiteral("Whole ") + name;
+        auto job = fileJob(title, page ? pagePath : path);
+        // What the analysis reads from the page (PT1M), or from the file.
+        job->mediaDuration = page ? 60 : 10;
+        DownloadMedia& m = job->medias.first();
+        m.formatID = page ? QStringLiteral("best") : formatFor(ext);
+        m.srcExt = ext;
+        m.tarExt = ext;
+        if (!steps)
+            m.fileSize = QStringLiteral("1.20GB");
+        const QString file = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
+        QVERIFY2(EngineTestEnv::ffprobe(file).ok, qPrintable(file));
+        // Without a step, what came is handed over byte for byte.
+        if (!steps)
+            QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
+        QFile::remove(file);
+        m_server.removeRoute(path);
+        if (page)
+            m_server.removeRoute(pagePath);
     }
 
     // The metadata step writes its copy beside the download, and the drive

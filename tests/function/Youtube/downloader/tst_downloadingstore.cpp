@@ -205,6 +205,61 @@ private slots:
         QCOMPARE(jobs.at(1).toObject().value("title").toString(), makeJob(2)->title);
     }
 
+    // What reaches the store after the quit's release: the list on the disk
+    // stays the one release() wrote, and the released jobs keep their temp
+    // folders, as that list still names them.
+    void lateNewsAfterTheRelease_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("a finish unlists its job") << QStringLiteral("remove");
+        QTest::newRow("a format change lists a job again") << QStringLiteral("add again");
+        QTest::newRow("a new job is listed") << QStringLiteral("add new");
+        QTest::newRow("the list is cleared") << QStringLiteral("clear");
+        QTest::newRow("a job reports its finish and progress") << QStringLiteral("report");
+        QTest::newRow("a released job goes") << QStringLiteral("destroy");
+    }
+
+    void lateNewsAfterTheRelease()
+    {
+        QFETCH(QString, late);
+        auto a = makeJob(1);
+        auto b = makeJob(2);
+        auto c = makeJob(3);
+        DownloadingStore store;
+        QVERIFY(store.read().isEmpty());
+        store.add({a.get(), b.get()});
+        store.release();
+        QFile f(DownloadingStore::filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray released = f.readAll();
+        f.close();
+        QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 2);
+
+        if (late == QLatin1String("remove")) {
+            a->setProgress(100);
+            store.remove({a.get()});
+        } else if (late == QLatin1String("add again")) {
+            store.add({a.get()});
+        } else if (late == QLatin1String("add new")) {
+            store.add({c.get()});
+        } else if (late == QLatin1String("clear")) {
+            store.clear();
+        } else if (late == QLatin1String("report")) {
+            emit a->doProgress(100);
+            emit a->doFinish(0, {});
+        } else if (late == QLatin1String("destroy")) {
+            a.reset();
+        }
+        QCoreApplication::sendPostedEvents();
+        // Whatever waits is written now, at the latest.
+        store.shutDown();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), released);
+        f.close();
+        for (const auto& job : {a.get(), b.get()})
+            QVERIFY(!job || !job->removeTempOnDestroy);
+    }
+
     void progressIsWrittenWithinASecond()
     {
         auto a = makeJob(1);

@@ -420,7 +420,7 @@ private slots:
         waiting->startTime = QTime::currentTime().addSecs(-300);   // tomorrow
         QueuedSpy finished(waiting.get(), &DownloadItem::doFinish);
         w.start(waiting.get());
-        QTest::qWait(100);
+        QTRY_VERIFY(w.isRunning() && w.isBusy() && w.currentJob() == waiting.get());
         t.restart();
         w.stop(waiting.get(), false);
         QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 2, kWaitMs);

@@ -6,6 +6,22 @@
 
 Q_DECLARE_METATYPE(MediaCheck::Verdict)
 
+namespace {
+
+// How a file came: of unknown length, whole by the length the server gave,
+// or whole and then rewritten by a step after the download.
+enum Came { Unmeasured, CameWhole, CameWholeRewritten };
+
+MediaCheck::Transfer transferOf(int came)
+{
+    MediaCheck::Transfer t;
+    t.complete = came != Unmeasured;
+    t.rewritten = came == CameWholeRewritten;
+    return t;
+}
+
+} // namespace
+
 // Debian's ffprobe on files ffmpeg makes here, whole and cut at several
 // points: every kind of file the downloads give passes whole, and a cut one
 // never does where its container shows it.
@@ -20,6 +36,17 @@ private:
     bool make(const QStringList& args, const QString& name)
     {
         return EngineTestEnv::ffmpeg(args + QStringList{name}, m_dir.path());
+    }
+
+    // The copy of a file whose header states twice its length.
+    bool doubledHeader(const QString& name, const QString& copy)
+    {
+        QFile in(path(name));
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray data = EngineTestEnv::doubledHeader(in.readAll());
+        QFile out(path(copy));
+        return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
     }
 
     // The first share of a file's bytes, as a server that closed early
@@ -73,6 +100,35 @@ private slots:
         // Five seconds of the ten: what a step after the download makes of a
         // cut file, whole in itself.
         QVERIFY(make({"-i", "front.mp4", "-t", "5", "-c", "copy"}, QStringLiteral("half.mp4")));
+        // Whole files whose first packet comes 30 s in (an HLS recording
+        // remuxed, a cut made with -copyts).
+        QVERIFY(make(av + h264 + QStringList{"-f", "flv"}, QStringLiteral("clip.flv")));
+        for (const char* from : {"end.mp4", "front.mp4", "end.m4a", "clip.webm", "clip.mkv", "clip.flv"}) {
+            QStringList args{"-i", from, "-c", "copy", "-output_ts_offset", "30"};
+            if (qstrcmp(from, "front.mp4") == 0)
+                args << "-movflags" << "+faststart";
+            QVERIFY(make(args, QStringLiteral("start30-") + from));
+        }
+        QVERIFY(make({"-i", "stream.mp4", "-c", "copy", "-output_ts_offset", "30", "-f", "mpegts"},
+                     QStringLiteral("start30-stream.ts")));
+        // Headers that promise twice what the streams hold.
+        QVERIFY(doubledHeader(QStringLiteral("front.mp4"), QStringLiteral("long-header.mp4")));
+        QVERIFY(doubledHeader(QStringLiteral("clip.mkv"), QStringLiteral("long-header.mkv")));
+        // A VBR MP3 without the Xing header that counts its frames; cut,
+        // its last frame is shorter than its header says.
+        QVERIFY(make(a + QStringList{"-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0"}, QStringLiteral("vbr.mp3")));
+        // What the metadata step makes of a cut file: a whole container that
+        // still carries the cut last packet.
+        // An MP3 gets an ID3v1 tag at its end there.
+        for (const char* from : {"clip.flv", "vbr.mp3"}) {
+            const QString cut = cutCopy(QString::fromLatin1(from), 0.5);
+            QVERIFY(!cut.isEmpty());
+            QStringList step{"-map", "0", "-c", "copy", "-metadata", "title=Clip"};
+            if (QByteArray(from).endsWith(".mp3"))
+                step << "-write_id3v1" << "1" << "-id3v2_version" << "3";
+            QVERIFY(make(QStringList{"-i", cut} + step, QStringLiteral("step-cut50-") + from));
+            QVERIFY(make(QStringList{"-i", from} + step, QStringLiteral("step-") + from));
+        }
         QFile text(path(QStringLiteral("page.mp4")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("<html><body>Not here</body></html>\n");
@@ -83,37 +139,75 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("cut");          // share of the bytes kept, 1: whole
         QTest::addColumn<int>("analysed");
+        QTest::addColumn<int>("came");
         QTest::addColumn<MediaCheck::Verdict>("verdict");
 
         using V = MediaCheck::Verdict;
+        const int u = Unmeasured;
         const QStringList kinds{"end.mp4", "front.mp4", "clip.webm", "clip.mkv", "end.m4a", "front.m4a", "clip.mp3"};
         for (const QString& kind : kinds) {
-            QTest::addRow("%s whole", qPrintable(kind)) << kind << 1.0 << 0 << V::Whole;
-            QTest::addRow("%s whole, as long as analysed", qPrintable(kind)) << kind << 1.0 << 10 << V::Whole;
+            QTest::addRow("%s whole", qPrintable(kind)) << kind << 1.0 << 0 << u << V::Whole;
+            QTest::addRow("%s whole, as long as analysed", qPrintable(kind)) << kind << 1.0 << 10 << u << V::Whole;
         }
         // An index at the end that never came: nothing to read at all.
         for (const double share : {0.3, 0.6, 0.95}) {
-            QTest::addRow("end.mp4 cut at %d %%", int(share * 100)) << "end.mp4" << share << 0 << V::Unreadable;
-            QTest::addRow("end.m4a cut at %d %%", int(share * 100)) << "end.m4a" << share << 0 << V::Unreadable;
+            QTest::addRow("end.mp4 cut at %d %%", int(share * 100)) << "end.mp4" << share << 0 << u << V::Unreadable;
+            QTest::addRow("end.m4a cut at %d %%", int(share * 100)) << "end.m4a" << share << 0 << u << V::Unreadable;
         }
         // An index at the front, or a header that states the length: the
         // data stops before it.
         for (const double share : {0.3, 0.6, 0.95}) {
             for (const char* kind : {"front.mp4", "front.m4a", "clip.webm", "clip.mkv"})
-                QTest::addRow("%s cut at %d %%", kind, int(share * 100)) << kind << share << 0 << V::Cut;
+                QTest::addRow("%s cut at %d %%", kind, int(share * 100)) << kind << share << 0 << u << V::Cut;
         }
         // An MP3's header counts its frames.
-        QTest::newRow("clip.mp3 cut at 30 %") << "clip.mp3" << 0.3 << 0 << V::Cut;
-        QTest::newRow("clip.mp3 cut at 60 %") << "clip.mp3" << 0.6 << 0 << V::Cut;
+        QTest::newRow("clip.mp3 cut at 30 %") << "clip.mp3" << 0.3 << 0 << u << V::Cut;
+        QTest::newRow("clip.mp3 cut at 60 %") << "clip.mp3" << 0.6 << 0 << u << V::Cut;
         // Other files the downloads make, whole.
-        QTest::newRow("stream saved as MPEG-TS") << "stream.mp4" << 1.0 << 10 << V::Whole;
-        QTest::newRow("merge with a subtitle") << "subtitled.mkv" << 1.0 << 10 << V::Whole;
-        QTest::newRow("embedded thumbnail") << "thumbnail.mp4" << 1.0 << 10 << V::Whole;
+        QTest::newRow("stream saved as MPEG-TS") << "stream.mp4" << 1.0 << 10 << u << V::Whole;
+        QTest::newRow("merge with a subtitle") << "subtitled.mkv" << 1.0 << 10 << u << V::Whole;
+        QTest::newRow("embedded thumbnail") << "thumbnail.mp4" << 1.0 << 10 << u << V::Whole;
         // The analysis gives whole seconds, rounded either way.
-        QTest::newRow("analysed a second longer") << "front.mp4" << 1.0 << 11 << V::Whole;
-        QTest::newRow("whole in itself, half the analysed length") << "half.mp4" << 1.0 << 10 << V::Short;
-        QTest::newRow("whole in itself, no length analysed") << "half.mp4" << 1.0 << 0 << V::Whole;
-        QTest::newRow("an error page under a media name") << "page.mp4" << 1.0 << 0 << V::Unreadable;
+        QTest::newRow("analysed a second longer") << "front.mp4" << 1.0 << 11 << u << V::Whole;
+        QTest::newRow("whole in itself, half the analysed length") << "half.mp4" << 1.0 << 10 << u << V::Short;
+        QTest::newRow("whole in itself, no length analysed") << "half.mp4" << 1.0 << 0 << u << V::Whole;
+        QTest::newRow("an error page under a media name") << "page.mp4" << 1.0 << 0 << u << V::Unreadable;
+
+        // A first packet 30 s in: mp4 and Matroska state their length from
+        // zero, FLV and MPEG-TS from that packet.
+        for (const char* kind : {"end.mp4", "front.mp4", "end.m4a", "clip.webm", "clip.mkv", "clip.flv", "stream.ts"})
+            QTest::addRow("%s starting at 30 s, whole", kind) << QStringLiteral("start30-") + kind << 1.0 << 10 << u << V::Whole;
+        for (const char* kind : {"front.mp4", "clip.webm", "clip.mkv"})
+            QTest::addRow("%s starting at 30 s, cut at 60 %%", kind) << QStringLiteral("start30-") + kind << 0.6 << 0 << u << V::Cut;
+        QTest::newRow("clip.flv cut at 50 %") << "clip.flv" << 0.5 << 0 << u << V::Cut;
+        QTest::newRow("clip.flv whole") << "clip.flv" << 1.0 << 10 << u << V::Whole;
+
+        // A header that promises more than the streams hold: what the site
+        // serves when every byte of it came; of a transfer without a length
+        // it cannot be told from a cut file.
+        for (const char* kind : {"long-header.mp4", "long-header.mkv"}) {
+            QTest::addRow("%s, came whole", kind) << kind << 1.0 << 10 << int(CameWhole) << V::Whole;
+            QTest::addRow("%s, length unknown", kind) << kind << 1.0 << 0 << u << V::Cut;
+        }
+        // The page states a minute, the file that came whole has ten seconds;
+        // a step's copy is checked, but not against the page.
+        QTest::newRow("page states longer, came whole, rewritten")
+            << "front.mp4" << 1.0 << 60 << int(CameWholeRewritten) << V::Whole;
+        QTest::newRow("half of the page's length, came whole, rewritten")
+            << "half.mp4" << 1.0 << 10 << int(CameWholeRewritten) << V::Whole;
+        // A step that ran into a full drive cuts its own copy.
+        QTest::newRow("a step's cut copy of a whole transfer")
+            << "front.mp4" << 0.6 << 0 << int(CameWholeRewritten) << V::Cut;
+        QTest::newRow("a step's copy without its index, of a whole transfer")
+            << "end.mp4" << 0.6 << 0 << int(CameWholeRewritten) << V::Unreadable;
+
+        // Cut files whose header says nothing of it.
+        QTest::newRow("VBR mp3 without a Xing header, whole") << "vbr.mp3" << 1.0 << 0 << u << V::Whole;
+        QTest::newRow("VBR mp3 without a Xing header, cut at 50 %") << "vbr.mp3" << 0.5 << 0 << u << V::Cut;
+        QTest::newRow("VBR mp3, cut, after the metadata step") << "step-cut50-vbr.mp3" << 1.0 << 0 << u << V::Cut;
+        QTest::newRow("VBR mp3, whole, after the metadata step") << "step-vbr.mp3" << 1.0 << 10 << u << V::Whole;
+        QTest::newRow("h264 flv, cut, after the metadata step") << "step-cut50-clip.flv" << 1.0 << 0 << u << V::Cut;
+        QTest::newRow("h264 flv, whole, after the metadata step") << "step-clip.flv" << 1.0 << 10 << u << V::Whole;
     }
 
     void verdicts()
@@ -121,10 +215,11 @@ private slots:
         QFETCH(QString, file);
         QFETCH(double, cut);
         QFETCH(int, analysed);
+        QFETCH(int, came);
         QFETCH(MediaCheck::Verdict, verdict);
         const QString checked = cut < 1.0 ? cutCopy(file, cut) : path(file);
         QVERIFY(QFileInfo(checked).isFile());
-        const MediaCheck::Result r = MediaCheck::check(checked, analysed);
+        const MediaCheck::Result r = MediaCheck::check(checked, analysed, transferOf(came));
         QVERIFY2(r.verdict == verdict, qPrintable(QStringLiteral("verdict %1: %2").arg(int(r.verdict)).arg(r.detail)));
         QCOMPARE(MediaCheck::isCut(r.verdict), verdict != MediaCheck::Verdict::Whole);
     }
@@ -144,7 +239,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(bool, stopped);
         const QString cut = cutCopy(QStringLiteral("end.mp4"), 0.5);
-        const MediaCheck::Result r = MediaCheck::check(cut, 0, [stopped] { return stopped; }, program);
+        const MediaCheck::Result r = MediaCheck::check(cut, 0, {}, [stopped] { return stopped; }, program);
         QVERIFY2(r.verdict == MediaCheck::Verdict::Unchecked, qPrintable(r.detail));
         QVERIFY(!MediaCheck::isCut(r.verdict));
     }

@@ -9,6 +9,9 @@
 //   mouse <objectName>      a mouse click on the widget's centre, given to its
 //                           window as the display gives one (enter, press, release)
 //   mouselabel <text>       the same on the visible label showing exactly text
+//   mousehold <objectName> <ms>  the same, then keeps the interface thread
+//                           from its events, as a loaded machine may, until
+//                           a download on the page reports its end or ms passed
 //   mouseitem <text>        the same on the visible list entry showing exactly text
 //   texts main|front|menu   the texts the main window (the front dialog, the
 //                           open popup menu) shows: a JSON array of {"where", "text"}
@@ -40,6 +43,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,8 +53,10 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
@@ -109,12 +115,17 @@ void mouseClick(QWidget* w)
     });
 }
 
+// Set on a worker's thread when a download of the page reports its end.
+std::atomic<bool> g_downloadEnded{false};
+
 // Through the window, as the display delivers a click: the window finds the
 // widget under the point, so a covered or blocked widget does not get it.
-void windowClick(QWidget* w, QPoint point = QPoint(-1, -1))
+// With holdMs, the click's own handling is followed by a busy interface
+// thread (see mousehold).
+void windowClick(QWidget* w, QPoint point = QPoint(-1, -1), int holdMs = 0)
 {
     QPointer<QWidget> target(w);
-    QTimer::singleShot(0, qApp, [target, point] {
+    QTimer::singleShot(0, qApp, [target, point, holdMs] {
         if (!target)
             return;
         QWidget* top = target->window();
@@ -126,6 +137,9 @@ void windowClick(QWidget* w, QPoint point = QPoint(-1, -1))
         QCursor::setPos(handle->screen(), handle->mapToGlobal(at));
         QTest::mouseMove(handle, at);
         QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+        const QDeadlineTimer held(holdMs);
+        while (holdMs > 0 && !g_downloadEnded && !held.hasExpired())
+            QThread::msleep(2);
     });
 }
 
@@ -200,6 +214,15 @@ DownloaderForm* page()
     return nullptr;
 }
 
+void watchDownloadEnds()
+{
+    g_downloadEnded = false;
+    DownloaderForm* f = page();
+    for (int i = 0; f && i < f->downloadList()->count(); ++i)
+        QObject::connect(f->row(i)->downloadItem(), &DownloadItem::doFinish, qApp,
+                         [] { g_downloadEnded = true; }, Qt::DirectConnection);
+}
+
 void run(const QString& line)
 {
     const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -229,6 +252,15 @@ void run(const QString& line)
             return;
         }
         windowClick(w);
+        say(QStringLiteral("ok"));
+    } else if (command == QLatin1String("mousehold")) {
+        QWidget* w = find(rest.section(QLatin1Char(' '), 0, 0));
+        if (!w || !w->isEnabled()) {
+            say(QStringLiteral("missing ") + rest);
+            return;
+        }
+        watchDownloadEnds();
+        windowClick(w, QPoint(-1, -1), rest.section(QLatin1Char(' '), 1).toInt());
         say(QStringLiteral("ok"));
     } else if (command == QLatin1String("mouseitem")) {
         QPoint at;

@@ -6,6 +6,7 @@
 // arguments it named, must show the main window, its options menu, the
 // analysis window and the settings window in that language.
 
+#include "DriverProgram.h"
 #include "InterfaceTexts.h"
 #include "XvfbMain.h"
 
@@ -16,108 +17,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
-// Waits are generous: tests run in parallel on a loaded machine, and a wait
-// ends as soon as its condition holds.
-static constexpr int kWaitMs = 120000;
+static constexpr int kWaitMs = DriverProgram::kWaitMs;
 
-namespace {
-
-// The program with its driver, talked to line by line.
-class Program
-{
-public:
-    explicit Program(const QProcessEnvironment& env) { m_process.setProcessEnvironment(env); }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    bool start(const QStringList& arguments = QStringList())
-    {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(TW_DRIVER_PATH), arguments);
-        return m_process.waitForStarted(kWaitMs) && nextLine(kWaitMs) == QLatin1String("ready");
-    }
-
-    QString ask(const QString& command)
-    {
-        m_process.write(command.toUtf8() + '\n');
-        m_process.waitForBytesWritten(5000);
-        return nextLine(kWaitMs);
-    }
-
-    // Asks until the answer is expected (the program works meanwhile).
-    bool waitFor(const QString& command, const QString& expected)
-    {
-        QElapsedTimer t;
-        t.start();
-        QString last;
-        while (!t.hasExpired(kWaitMs)) {
-            last = ask(command);
-            if (last == expected)
-                return true;
-            QTest::qWait(200);
-        }
-        qWarning() << command << "last answered" << last;
-        return false;
-    }
-
-    // Asks "dialog" until the front dialog is of that class; its answer.
-    QString waitForDialog(const QString& className)
-    {
-        QElapsedTimer t;
-        t.start();
-        QString last;
-        while (!t.hasExpired(kWaitMs)) {
-            last = ask(QStringLiteral("dialog"));
-            if (last.startsWith(QStringLiteral("dialog ") + className + QLatin1Char('|')))
-                break;
-            QTest::qWait(200);
-        }
-        return last;
-    }
-
-    // A line the driver says unasked.
-    QString nextLine(int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            const int end = m_buffer.indexOf('\n');
-            if (end >= 0) {
-                const QByteArray line = m_buffer.left(end);
-                m_buffer.remove(0, end + 1);
-                if (line.startsWith("driver: "))
-                    return QString::fromUtf8(line.mid(8));
-                continue;
-            }
-            if (t.hasExpired(timeoutMs))
-                return QStringLiteral("<no answer>");
-            if (m_process.state() == QProcess::NotRunning) {
-                m_buffer += m_process.readAllStandardOutput();
-                if (m_buffer.indexOf('\n') < 0)
-                    return QStringLiteral("<no answer>");
-                continue;
-            }
-            m_process.waitForReadyRead(100);
-            m_buffer += m_process.readAllStandardOutput();
-            m_process.readAllStandardError();
-        }
-    }
-
-    bool ended() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(kWaitMs); }
-    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    int exitCode() const { return m_process.exitCode(); }
-
-private:
-    QProcess m_process;
-    QByteArray m_buffer;
-};
-
-} // namespace
+using Program = DriverProgram;
 
 class TstLanguageE2E : public QObject
 {
@@ -127,21 +29,9 @@ class TstLanguageE2E : public QObject
 
     static QProcessEnvironment environment(const QTemporaryDir& root)
     {
-        const QString home = root.filePath(QStringLiteral("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
         // Nothing answers there: no update or promotion window comes up.
-        env.insert(QStringLiteral("TW_SERVICE_BASE"), QStringLiteral("http://127.0.0.1:9"));
-        env.insert(QStringLiteral("TW_NO_POWEROFF"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TW_AUDIO_SINK"), QStringLiteral("null"));
-        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        return env;
+        return DriverProgram::environment(root.filePath(QStringLiteral("home")), root.filePath(QStringLiteral("run")),
+                                          QUrl(QStringLiteral("http://127.0.0.1:9")));
     }
 
     // The texts of the driver's "texts" answer that are still English.

@@ -4,6 +4,7 @@
 // 127.0.0.1, where every maker address points as well.
 
 #include "AvTestMedia.h"
+#include "DriverProgram.h"
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "XvfbMain.h"
@@ -14,9 +15,7 @@
 #include <csignal>
 #include <memory>
 
-// Waits are generous: tests run in parallel on a loaded machine, and a wait
-// ends as soon as its condition holds.
-static constexpr int kWaitMs = 120000;
+static constexpr int kWaitMs = DriverProgram::kWaitMs;
 
 namespace {
 
@@ -29,87 +28,7 @@ QString page(const QString& title, const QString& video, const QString& track = 
     return body + QStringLiteral("</video></body></html>");
 }
 
-// The program with its driver, talked to line by line.
-class Program
-{
-public:
-    explicit Program(const QProcessEnvironment& env) { m_process.setProcessEnvironment(env); }
-    ~Program()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    bool start()
-    {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(TW_DRIVER_PATH), QStringList());
-        return m_process.waitForStarted(kWaitMs) && nextLine(kWaitMs) == QLatin1String("ready");
-    }
-
-    QString ask(const QString& command)
-    {
-        m_process.write(command.toUtf8() + '\n');
-        m_process.waitForBytesWritten(5000);
-        return nextLine(kWaitMs);
-    }
-
-    // Asks until the answer is expected (the program works meanwhile).
-    bool waitFor(const QString& command, const QString& expected, int timeoutMs = kWaitMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        QString last;
-        while (!t.hasExpired(timeoutMs)) {
-            last = ask(command);
-            if (last == expected)
-                return true;
-            QTest::qWait(200);
-        }
-        qWarning() << command << "last answered" << last;
-        return false;
-    }
-
-    qint64 pid() const { return m_process.processId(); }
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-    void killHard()
-    {
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(kWaitMs);
-    }
-    bool endGently()
-    {
-        m_process.terminate();
-        return m_process.waitForFinished(kWaitMs);
-    }
-
-private:
-    QString nextLine(int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            const int end = m_buffer.indexOf('\n');
-            if (end >= 0) {
-                const QByteArray line = m_buffer.left(end);
-                m_buffer.remove(0, end + 1);
-                if (line.startsWith("driver: "))
-                    return QString::fromUtf8(line.mid(8));
-                continue;
-            }
-            if (t.hasExpired(timeoutMs) || m_process.state() == QProcess::NotRunning)
-                return QStringLiteral("<no answer>");
-            m_process.waitForReadyRead(100);
-            m_buffer += m_process.readAllStandardOutput();
-            m_process.readAllStandardError();
-        }
-    }
-
-    QProcess m_process;
-    QByteArray m_buffer;
-};
+using Program = DriverProgram;
 
 } // namespace
 
@@ -129,19 +48,7 @@ private:
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("TW_SERVICE_BASE"), m_server.baseUrl().toString());
-        env.insert(QStringLiteral("TW_NO_POWEROFF"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TW_AUDIO_SINK"), QStringLiteral("null"));
-        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        return env;
+        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), m_server.baseUrl());
     }
 
     QJsonArray stored() const

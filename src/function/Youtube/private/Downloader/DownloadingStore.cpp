@@ -141,6 +141,8 @@ void DownloadingStore::unwatch(DownloadItem* job)
 
 void DownloadingStore::add(const QList<DownloadItem*>& list)
 {
+    if (m_released)
+        return;
     for (DownloadItem* job : list) {
         if (!job || job->isLiveStream)
             continue;
@@ -158,6 +160,10 @@ void DownloadingStore::add(const QList<DownloadItem*>& list)
 
 void DownloadingStore::remove(const QList<DownloadItem*>& list)
 {
+    // A late finish of a released job: the job stays listed in the file, so
+    // its temp folder stays too.
+    if (m_released)
+        return;
     for (DownloadItem* job : list) {
         if (!job)
             continue;
@@ -178,6 +184,8 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
 
 void DownloadingStore::clear()
 {
+    if (m_released)
+        return;
     for (DownloadItem* job : qAsConst(m_items)) {
         job->removeTempOnDestroy = true;
         unwatch(job);
@@ -197,6 +205,7 @@ void DownloadingStore::release()
         unwatch(job);
     m_items.clear();
     m_changed.clear();
+    m_released = true;
     flush();
 }
 
@@ -226,7 +235,9 @@ void DownloadingStore::scheduleWrite()
 void DownloadingStore::writeNow()
 {
     m_writeTimer.stop();
-    if (m_keepUnreadable)
+    // After release() the file holds the last list of the run; news that
+    // arrives later (a queued finish, a change) must not replace it.
+    if (m_keepUnreadable || m_released)
         return;
     for (DownloadItem* job : qAsConst(m_changed))
         if (m_items.contains(job))
@@ -329,6 +340,9 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
 
 QList<DownloadItem> DownloadingStore::read()
 {
+    // A page starting after another was released keeps a list of its own
+    // (only tests make a second page in one run).
+    m_released = false;
     QList<DownloadItem> jobs;
     if (!m_firstRead)
         return jobs;

@@ -42,7 +42,8 @@ public:
     void clear();
     // Writes the list once and forgets the jobs, leaving them listed in the
     // file and their temp folders in place (the owners are about to go).
-    // Returns once the list is on the disk: the program is ending.
+    // Returns once the list is on the disk: the program is ending, and
+    // nothing writes the file again until a page reads it anew (read()).
     void release();
     // Returns once every list asked for so far is written (or has failed).
     void flush();
@@ -50,9 +51,10 @@ public:
     // on the caller's thread. The engine's end calls it before main returns.
     void shutDown();
     bool isWriterRunning() const { return m_writer.isRunning(); }
-    // The jobs of the file as fresh copies; only the first call reads. A file
-    // that cannot be read is renamed "downloading.json.unreadable-<time>"
-    // beside it before the list is written again.
+    // Called as a download page starts; ends a release. The jobs of the
+    // file as fresh copies; only the first call reads. A file that cannot be
+    // read is renamed "downloading.json.unreadable-<time>" beside it before
+    // the list is written again.
     QList<DownloadItem> read();
 
     const QList<DownloadItem*>& items() const { return m_items; }
@@ -85,6 +87,8 @@ private:
     bool m_firstRead = true;
     // An unreadable file that could not be set aside is never written over.
     bool m_keepUnreadable = false;
+    // The last list of the run is written (release()).
+    bool m_released = false;
     QTimer m_writeTimer;
     DownloadingWriter m_writer;
 };

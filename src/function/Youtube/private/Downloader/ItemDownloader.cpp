@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
+#include <cerrno>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -41,6 +42,13 @@ const QRegularExpression kRewritingStep(QStringLiteral(
 const QRegularExpression kDownloadedSize(QStringLiteral("100(?:\\.0+)?% of ~?\\s*([0-9.]+)\\s*(B|KiB|MiB|GiB|TiB)\\b"));
 const QStringList kSizeUnits = {QStringLiteral("B"), QStringLiteral("KiB"), QStringLiteral("MiB"), QStringLiteral("GiB"),
                                 QStringLiteral("TiB")};
+
+// A media download's progress with the length the server gave, and one
+// without (bytes only, or a guessed total of fragments): "[download]  50.0%
+// of  229.63KiB at ...", "[download]  127.00KiB at ...", "... of ~  1.20MiB".
+const QRegularExpression kLengthGiven(QStringLiteral("\\[download\\]\\s+[0-9.]+% of\\s+[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b"));
+const QRegularExpression kLengthUnknown(
+    QStringLiteral("\\[download\\]\\s+(?:[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b|[0-9.]+% of ~)"));
 
 // Python's words for a failed system call: "[Errno 28] No space left ...".
 const QRegularExpression kErrno(QStringLiteral("\\[Errno (\\d+)\\]"));
@@ -254,6 +262,10 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_runError = false;
     m_downloadedBytes = 0;
     m_rewritten = false;
+    m_lengthGiven = false;
+    m_lengthUnknown = false;
+    m_resuming = false;
+    m_failure = DownloadItem::RunFailure();
     m_cutFound = false;
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
@@ -385,7 +397,7 @@ void ItemDownloader::run()
                         || result == DownloadItem::DownloadFailed;
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
     const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
-    finishJob(DownloadItem::DownloadError(result), fault, place);
+    finishJob(DownloadItem::DownloadError(result), fault, place, m_failure);
     {
         // A dropped job's data goes with it; a job still listed for the
         // next run resumes from it (the copy only forgets the folder).
@@ -402,12 +414,36 @@ void ItemDownloader::run()
     endRun(result);
 }
 
-void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault fault, DownloadItem::FaultPlace place)
+void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault fault, DownloadItem::FaultPlace place,
+                               const DownloadItem::RunFailure& failure)
 {
     std::unique_lock l(m_jobLock);
-    m_job->finish(err, fault, place);
+    m_job->finish(err, fault, place, failure);
     m_finishedResult = m_job->resultSafe();
     m_jobFinished = true;
+}
+
+void ItemDownloader::noteStartFailure(int error)
+{
+    using Kind = DownloadItem::RunFailure::Kind;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        m_failure.kind = Kind::ProgramMissing;
+        break;
+    case EACCES:
+    case EPERM:
+        m_failure.kind = Kind::ProgramNotPermitted;
+        break;
+    case ENOEXEC:
+    case ELIBBAD:
+    case ELIBACC:
+        m_failure.kind = Kind::ProgramNotRunnable;
+        break;
+    default:
+        m_failure.kind = Kind::ProgramNotStarted;
+        break;
+    }
 }
 
 void ItemDownloader::endRun(int result)
@@ -512,7 +548,10 @@ int ItemDownloader::confirmWhole()
     for (const QString& file : qAsConst(files)) {
         if (!isMediaFile(file) || !QFileInfo(file).isFile())
             continue;
-        const MediaCheck::Result r = MediaCheck::check(file, analysed, [this] { return m_stopRequested.load(); });
+        MediaCheck::Transfer transfer;
+        transfer.complete = m_lengthGiven && !m_lengthUnknown;
+        transfer.rewritten = m_rewritten;
+        const MediaCheck::Result r = MediaCheck::check(file, analysed, transfer, [this] { return m_stopRequested.load(); });
         if (m_stopRequested.load())
             return DownloadItem::DownloadStopped;
         if (r.verdict == MediaCheck::Verdict::Unchecked) {
@@ -523,6 +562,9 @@ int ItemDownloader::confirmWhole()
             continue;
         qWarning() << "the downloader called the file finished, but it is not whole:" << file << r.detail;
         m_cutFound = true;
+        m_failure.kind = DownloadItem::RunFailure::Kind::Cut;
+        m_failure.endsAt = r.endsAt;
+        m_failure.length = r.length;
         // A step's copy is no beginning of the media that a next run could
         // go on from: it fetches the media again.
         if (m_rewritten && QFile::remove(file))
@@ -621,8 +663,12 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_stepErrorSaid = false;
         m_downloadedBytes = 0;
         m_rewritten = false;
+        m_lengthGiven = false;
+        m_lengthUnknown = false;
+        m_resuming = false;
         if (!process.start(program, args, env, folder)) {
             qWarning().noquote() << process.errorString();
+            noteStartFailure(process.startError());
             break;
         }
         qDebug() << "downloader started, group" << process.groupId();
@@ -678,6 +724,7 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     if (!process.start(DownloadCommand::ffmpegProgram(), DownloadCommand::ffmpegArguments(input, tarExt),
                        env.toStringList(), folder)) {
         qWarning().noquote() << process.errorString();
+        noteStartFailure(process.startError());
         return;
     }
     watch(process, errorText, exitCode);
@@ -785,6 +832,7 @@ void ItemDownloader::analyseOutputLine(const QString& line)
     if (dest >= 0) {
         const QString path = line.mid(dest + kDestination.size()).simplified();
         m_destIsMedia = isMediaFile(path);
+        m_resuming = false;
         // A subtitle or thumbnail file says nothing of the media's name.
         if (m_destIsMedia) {
             const QFileInfo fi(path);
@@ -793,6 +841,12 @@ void ItemDownloader::analyseOutputLine(const QString& line)
     }
     if (kRewritingStep.match(line).hasMatch() && !line.contains(QLatin1String("There aren't any")))
         m_rewritten = true;
+    if (m_destIsMedia && kLengthGiven.match(line).hasMatch())
+        m_lengthGiven = true;
+    else if (m_destIsMedia && kLengthUnknown.match(line).hasMatch())
+        m_lengthUnknown = true;
+    if (line.contains(QLatin1String("[download] Resuming download at byte")))
+        m_resuming = true;
     const int merger = line.indexOf(QLatin1String("[Merger] Merging formats into"));
     if (merger >= 0) {
         QString rest = line.mid(merger + 29).trimmed();
@@ -824,6 +878,12 @@ void ItemDownloader::analyseOutputLine(const QString& line)
             // The merged file itself (not one of its ".f<id>." streams):
             // nothing is left to fetch.
             whole = media && !kStreamPart.match(name).hasMatch();
+            // Asked to resume at its end, the server gave the length of what
+            // is kept; without that ask nothing was fetched in this run.
+            if (media && m_resuming)
+                m_lengthGiven = true;
+            else if (media)
+                m_lengthUnknown = true;
         }
         if (!media)
             return;      // a subtitle or thumbnail has ended, not a stream

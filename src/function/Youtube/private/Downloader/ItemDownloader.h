@@ -144,7 +144,10 @@ private:
     // Finishes the job and notes its result under the job lock, so that a
     // stop that follows the job's news finds the run finished.
     void finishJob(DownloadItem::DownloadError err, FolderFault fault = FolderFault::None,
-                   DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder);
+                   DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder,
+                   const DownloadItem::RunFailure& failure = DownloadItem::RunFailure());
+    // Notes that the downloader (or ffmpeg) could not be started, and why.
+    void noteStartFailure(int error);
     void endRun(int result);
     void showProgress(int v);
 
@@ -194,6 +197,14 @@ private:
     // to (0: not told), and whether a step after them wrote the media anew.
     qint64 m_downloadedBytes = 0;
     bool m_rewritten = false;
+    // Of the same attempt: a media download gave its length (the downloader
+    // holds the body to it), one did not (no length, or fragments of a
+    // guessed total), and the current one resumes from kept bytes.
+    bool m_lengthGiven = false;
+    bool m_lengthUnknown = false;
+    bool m_resuming = false;
+    // Why the run failed, when neither a folder nor the site is to blame.
+    DownloadItem::RunFailure m_failure;
     // The media the downloader called finished is not whole.
     bool m_cutFound = false;
     // Why the launcher could not be installed for this run; None when it was.

@@ -4,10 +4,13 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QVector>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace MediaCheck {
 
@@ -22,15 +25,17 @@ const QString kToTheEnd = QStringLiteral("99999999%");
 // to the very end lands past the data of some containers (FLV).
 constexpr double kTailSeconds = 30.0;
 
-// What the demuxers say when the data stops before what the index promises
-// (mp4, matroska/webm).
-const char* const kTruncation[] = {"partial file", "File ended prematurely"};
+// What the demuxers and parsers say when the data stops before what the
+// index promises (mp4, Matroska/WebM) or a packet is cut off (the length of
+// an H.264/HEVC unit beyond its packet: FLV passes a cut packet on).
+const char* const kTruncation[] = {"partial file", "File ended prematurely", "Invalid NAL unit size"};
 
 struct Reading
 {
     bool ran = false;          // ffprobe started and ended by itself
     QString why;               // why not, or how it failed
     int exitCode = -1;
+    QString format;            // ffprobe's names of the container
     double start = kNone;
     double duration = kNone;
     bool estimated = false;    // the duration is a guess from the bitrate
@@ -38,9 +43,19 @@ struct Reading
     bool seekFailed = false;
     int packets = 0;
     double reached = kNone;    // the latest end of a packet read
+    QVector<QPair<qint64, qint64>> places;   // where each packet read lies, and its bytes
 
     bool headerLength() const { return std::isfinite(duration) && duration > 0 && !estimated; }
     double begin() const { return std::isfinite(start) ? start : 0.0; }
+    // mp4 and Matroska give the time of their end (an edit list or the
+    // first packet's time included); the others the time from their start.
+    bool lengthFromZero() const
+    {
+        return format.contains(QLatin1String("mov")) || format.contains(QLatin1String("matroska"));
+    }
+    double promisedEnd() const { return lengthFromZero() ? duration : begin() + duration; }
+    // Times on the scale the header's length is given in.
+    double shown(double at) const { return lengthFromZero() ? at : at - begin(); }
 };
 
 double number(const QStringRef& text)
@@ -62,14 +77,16 @@ void parseOutput(const QByteArray& out, Reading& r)
         const bool format = fields.first() == QLatin1String("format");
         if (!packet && !format)
             continue;
-        double pts = kNone, dts = kNone, length = kNone;
+        double pts = kNone, dts = kNone, length = kNone, pos = kNone, size = kNone;
         for (const QStringRef& f : fields) {
             const int eq = f.indexOf(QLatin1Char('='));
             if (eq <= 0)
                 continue;
             const QStringRef key = f.left(eq);
             const double v = number(f.mid(eq + 1));
-            if (format && key == QLatin1String("start_time"))
+            if (format && key == QLatin1String("format_name"))
+                r.format = f.mid(eq + 1).toString();
+            else if (format && key == QLatin1String("start_time"))
                 r.start = v;
             else if (format && key == QLatin1String("duration"))
                 r.duration = v;
@@ -79,10 +96,16 @@ void parseOutput(const QByteArray& out, Reading& r)
                 dts = v;
             else if (packet && key == QLatin1String("duration_time"))
                 length = v;
+            else if (packet && key == QLatin1String("pos"))
+                pos = v;
+            else if (packet && key == QLatin1String("size"))
+                size = v;
         }
         if (!packet)
             continue;
         ++r.packets;
+        if (std::isfinite(pos) && std::isfinite(size))
+            r.places.append({qint64(pos), qint64(size)});
         const double at = std::isfinite(pts) ? pts : dts;
         if (!std::isfinite(at))
             continue;
@@ -112,7 +135,7 @@ Reading probe(const QString& program, const QString& file, const QString& from, 
     Reading r;
     const QStringList args{QStringLiteral("-v"), QStringLiteral("warning"), QStringLiteral("-hide_banner"),
                            QStringLiteral("-show_entries"),
-                           QStringLiteral("format=start_time,duration:packet=pts_time,dts_time,duration_time"),
+                           QStringLiteral("format=format_name,start_time,duration:packet=pts_time,dts_time,duration_time,pos,size"),
                            QStringLiteral("-read_intervals"), from, QStringLiteral("-of"), QStringLiteral("compact"),
                            // Never taken for a protocol, whatever the name holds.
                            QStringLiteral("file:") + file};
@@ -147,9 +170,76 @@ Reading probe(const QString& program, const QString& file, const QString& from, 
 
 // Clearly short: more than a second and more than a hundredth of the
 // length missing (the last packet's own length may be unknown).
-bool clearlyShort(double reached, double promised)
+bool clearlyShort(double reached, double promised, double length)
 {
-    return promised - reached > qMax(1.0, promised * 0.01);
+    return promised - reached > qMax(1.0, length * 0.01);
+}
+
+// The bytes an MPEG audio frame takes, read from its four-byte header; 0
+// when they are no frame header of a known rate.
+int mpegAudioFrameBytes(const QByteArray& h)
+{
+    if (h.size() < 4 || quint8(h[0]) != 0xFF || (quint8(h[1]) & 0xE0) != 0xE0)
+        return 0;
+    const int version = (quint8(h[1]) >> 3) & 3;     // 0: 2.5, 2: 2, 3: 1
+    const int layer = 4 - ((quint8(h[1]) >> 1) & 3);  // 4: reserved
+    const int rateIndex = quint8(h[2]) >> 4;
+    const int sampleIndex = (quint8(h[2]) >> 2) & 3;
+    const int padding = (quint8(h[2]) >> 1) & 1;
+    if (version == 1 || layer == 4 || rateIndex == 0 || rateIndex == 15 || sampleIndex == 3)
+        return 0;
+    static const int kRates[5][14] = {
+        {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},   // MPEG-1 layer I
+        {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},      // MPEG-1 layer II
+        {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},       // MPEG-1 layer III
+        {32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},      // MPEG-2 layer I
+        {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},           // MPEG-2 layers II, III
+    };
+    static const int kSampleRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    const int bitrate = kRates[table][rateIndex - 1] * 1000;
+    const int sampleRate = kSampleRates[sampleIndex] >> (mpeg1 ? 0 : (version == 2 ? 1 : 2));
+    if (layer == 1)
+        return (12 * bitrate / sampleRate + padding) * 4;
+    return (layer == 3 && !mpeg1 ? 72 : 144) * bitrate / sampleRate + padding;
+}
+
+// An MP3 whose header gives no length (a VBR file without a Xing header)
+// ends cut where its last frame is shorter than its own header says. An
+// ID3v1 tag after it is no frame, whatever the parser makes of its bytes.
+// Nothing when no frame before the tag was read.
+std::optional<bool> lastFrameCut(const QString& file, const Reading& r)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    qint64 end = f.size();
+    if (end >= 128 && f.seek(end - 128) && f.read(3) == "TAG")
+        end -= 128;
+    QPair<qint64, qint64> last{-1, 0};
+    for (const auto& place : r.places)
+        if (place.first < end && place.first > last.first)
+            last = place;
+    if (last.first < 0)
+        return std::nullopt;
+    if (!f.seek(last.first))
+        return false;
+    const int bytes = mpegAudioFrameBytes(f.read(4));
+    return bytes > 0 && qMin(last.second, end - last.first) < bytes;
+}
+
+// A cut file, with where its data ends and the length its header states
+// when they are known.
+Result cutAt(const Reading& r, const QString& detail)
+{
+    Result cut{Verdict::Cut, detail};
+    if (std::isfinite(r.reached) && r.headerLength()
+        && clearlyShort(r.reached, r.promisedEnd(), r.promisedEnd() - r.begin())) {
+        cut.endsAt = qMax(0.0, r.shown(r.reached));
+        cut.length = r.shown(r.promisedEnd());
+    }
+    return cut;
 }
 
 } // namespace
@@ -159,8 +249,13 @@ bool isCut(Verdict v)
     return v == Verdict::Unreadable || v == Verdict::Cut || v == Verdict::Short;
 }
 
-Result check(const QString& file, qint64 analysedSeconds, const StopFn& stop, const QString& program)
+Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer, const StopFn& stop,
+             const QString& program)
 {
+    // Nothing can have cut a file that came whole and that nothing wrote
+    // since: it is what the site serves, whatever it promises.
+    if (transfer.complete && !transfer.rewritten)
+        return {Verdict::Whole, QStringLiteral("every byte the server sent arrived")};
     const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
     Reading r = probe(ffprobe, file, kToTheEnd, stop);
     if (!r.ran)
@@ -172,35 +267,55 @@ Result check(const QString& file, qint64 analysedSeconds, const StopFn& stop, co
         return {Verdict::Unreadable, r.why};
     }
     if (r.truncated)
-        return {Verdict::Cut, QStringLiteral("its data stops early")};
+        return cutAt(r, QStringLiteral("its data stops early"));
     if (r.packets == 0 && r.headerLength()) {
-        const double from = qMax(0.0, r.begin() + r.duration - kTailSeconds);
+        const double from = qMax(0.0, r.promisedEnd() - kTailSeconds);
         Reading tail = probe(ffprobe, file, QString::number(from, 'f', 3) + QLatin1Char('%'), stop);
         if (!tail.ran)
             return {Verdict::Unchecked, tail.why};
-        if (tail.truncated)
-            return {Verdict::Cut, QStringLiteral("its data stops early")};
-        // Its index places the last packets beyond the end of the file.
-        if (tail.exitCode == 0 && tail.packets == 0)
-            return {Verdict::Cut, QStringLiteral("nothing can be read near its end")};
         r.packets = tail.packets;
         r.reached = tail.reached;
+        r.places = tail.places;
+        if (tail.truncated)
+            return cutAt(r, QStringLiteral("its data stops early"));
+        // Its index places the last packets beyond the end of the file.
+        if (tail.exitCode == 0 && tail.packets == 0)
+            return cutAt(r, QStringLiteral("nothing can be read near its end"));
     }
-    if (r.headerLength() && std::isfinite(r.reached) && clearlyShort(r.reached, r.begin() + r.duration))
-        return {Verdict::Cut, QStringLiteral("its packets end at %1 s of %2 s")
-                                  .arg(r.reached - r.begin(), 0, 'f', 2)
-                                  .arg(r.duration, 0, 'f', 2)};
+    if (r.format == QLatin1String("mp3")) {
+        std::optional<bool> frameCut = lastFrameCut(file, r);
+        // The seek to the end found only the tag: read the last seconds.
+        if (!frameCut && std::isfinite(r.reached)) {
+            const Reading near = probe(ffprobe, file, QString::number(qMax(0.0, r.reached - 5.0), 'f', 3) + QLatin1Char('%'), stop);
+            if (!near.ran)
+                return {Verdict::Unchecked, near.why};
+            r.places += near.places;
+            frameCut = lastFrameCut(file, r);
+        }
+        if (frameCut.value_or(false))
+            return cutAt(r, QStringLiteral("its last frame is cut"));
+    }
+    if (r.headerLength() && std::isfinite(r.reached)
+        && clearlyShort(r.reached, r.promisedEnd(), r.promisedEnd() - r.begin()))
+        return cutAt(r, QStringLiteral("its packets end at %1 s of %2 s")
+                            .arg(r.shown(r.reached), 0, 'f', 2)
+                            .arg(r.shown(r.promisedEnd()), 0, 'f', 2));
 
-    // A step after the download may have made a whole file of a cut one.
+    // A step after the download may have made a whole file of a cut one;
+    // a transfer that came whole is what the site serves, however long the
+    // page says it is.
+    if (transfer.complete)
+        return {Verdict::Whole, QString()};
     double seconds = kNone;
     if (r.headerLength())
-        seconds = r.duration;
+        seconds = r.promisedEnd() - r.begin();
     if (std::isfinite(r.reached) && (!std::isfinite(seconds) || r.reached - r.begin() > seconds))
         seconds = r.reached - r.begin();
     // The analysed length is in whole seconds and may be rounded either way.
     if (analysedSeconds > 0 && std::isfinite(seconds)
         && double(analysedSeconds) - seconds > qMax(3.0, double(analysedSeconds) * 0.05))
-        return {Verdict::Short, QStringLiteral("%1 s of the %2 s analysed").arg(seconds, 0, 'f', 2).arg(analysedSeconds)};
+        return {Verdict::Short, QStringLiteral("%1 s of the %2 s analysed").arg(seconds, 0, 'f', 2).arg(analysedSeconds),
+                seconds, double(analysedSeconds)};
     return {Verdict::Whole, QString()};
 }
 

@@ -12,7 +12,7 @@
 namespace MediaCheck {
 
 enum class Verdict {
-    Whole,        // read to its end, as long as its header and the analysis say
+    Whole,        // read to its end, as long as its header and the analysis say, or came whole
     Unreadable,   // the container cannot be opened (an index that never came)
     Cut,          // its data stops before what its index or header promises
     Short,        // clearly shorter than the length the analysis gave
@@ -23,6 +23,20 @@ struct Result
 {
     Verdict verdict = Verdict::Unchecked;
     QString detail;     // for the log
+    // Of a cut or short file, when known (else negative): where its data
+    // ends and the length it should have, in seconds.
+    double endsAt = -1;
+    double length = -1;
+};
+
+// What the download of the file showed.
+struct Transfer
+{
+    // Every byte arrived as the server sent it: it stated the length, which
+    // the downloader holds the body to.
+    bool complete = false;
+    // A step after the download wrote the file anew.
+    bool rewritten = false;
 };
 
 // A verdict that keeps the file from being handed over as finished.
@@ -34,8 +48,17 @@ using StopFn = std::function<bool()>;
 // end) on the calling thread, which it blocks: never the GUI thread.
 // analysedSeconds: the length the analysis gave the video, 0 when none.
 // stop ends ffprobe's run at once (the result is then Unchecked).
-Result check(const QString& file, qint64 analysedSeconds, const StopFn& stop = StopFn(),
-             const QString& program = QString());
+//
+// A file is cut when its data shows it: it cannot be opened, a demuxer or
+// parser finds its last packet cut off, nothing can be read where its index
+// ends, or its packets end clearly before the length its header states
+// (mp4 and Matroska count that length from zero, other containers from
+// their first packet). A transfer that came whole and that no step rewrote
+// cannot have been cut: it is what the site serves, and whole whatever its
+// header or the page promise. The length the analysis gave counts only
+// when the transfer is not known to be whole.
+Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer = Transfer(),
+             const StopFn& stop = StopFn(), const QString& program = QString());
 
 // Longest a run may take before the file is taken as unchecked.
 constexpr int kTimeLimitMs = 60000;

@@ -8,9 +8,21 @@
 #include "ui_AboutDialog.h"
 
 #include <QCoreApplication>
+#include <QTextBoundaryFinder>
 
 namespace {
 enum class Edition { Default, Pelodvd, Marbleton, Marbleton4k };
+
+// Whether a line of text may break between two letters: Chinese and
+// Japanese do not separate their words, Korean breaks inside them.
+bool breaksInsideWords(const QString& text)
+{
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (int at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
+        if (text.at(at - 1).isLetter() && text.at(at).isLetter())
+            return true;
+    return false;
+}
 
 Edition edition()
 {
@@ -35,9 +47,13 @@ AboutDialog::AboutDialog(QWidget* parent)
     init(this, this, 1.0f, false);
     setCloseButton(ui->btn_close);
 
-    ui->lab_des->setText(tr("Tarnwick is the strongest yet easy-to-use video processing software. It provides you "
-                            "ultimate solution to convert videos, audio and DVDs; edit, transcode, compress and adjust "
-                            "video files; download online media content; record screen and webcam."));
+    const QString description = tr("Tarnwick is the strongest yet easy-to-use video processing software. It provides you "
+                                   "ultimate solution to convert videos, audio and DVDs; edit, transcode, compress and "
+                                   "adjust video files; download online media content; record screen and webcam.");
+    ui->lab_des->setText(description);
+    // Justified, a line broken inside a word stretches its few spaces.
+    if (breaksInsideWords(description))
+        ui->lab_des->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui->label->setText(QStringLiteral("Tarnwick"));
 
     connect(ui->lab_link, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
@@ -52,6 +68,10 @@ AboutDialog::AboutDialog(QWidget* parent)
     // descenders, and a CJK glyph over its line, reach past their lines.
     for (QLabel* l : {ui->lab_des, ui->label_8, ui->lab_link, ui->label_10})
         InkRoom::keepLines(l);
+    // Placed one below another at their design height: the version line
+    // and the feedback link grow to a CJK fallback's taller line, and what
+    // lies below them moves down.
+    InkRoom::keepColumn({{ui->LabCurVersion, ui->widget_4}, {ui->WidgetLine}, {ui->WidgetMain}, {ui->widget_11}, {ui->widget_13}});
 }
 
 AboutDialog::~AboutDialog()

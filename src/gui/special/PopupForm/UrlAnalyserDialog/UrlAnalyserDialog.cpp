@@ -88,8 +88,11 @@ void rescaleTree(QObject* o, float f)
 
 bool g_upgradeCheckArmed = true;
 
-// The watch-later link's whole text, shown elided where the row is short.
-const char* const kWatchLaterText = "watchLaterText";
+// An account link's text: its pattern and the account name put in it
+// (none for a pattern without "%1"); the name is shortened where the row
+// is short.
+const char* const kLinkPattern = "accountLinkPattern";
+const char* const kLinkName = "accountLinkName";
 
 const char* const kStopStyle =
     "QPushButton\n{\n\tborder-image: url(:/res/ytb_stop_button_nor.png);\n\tcolor:white;\n}\nQPushButton::hover\n{\n"
@@ -148,6 +151,40 @@ int nearestEnabledRow(QUxListWidget* rows, int index)
     return -1;
 }
 
+void setLinkText(QPushButton* link, const QString& pattern, const QString& name = QString())
+{
+    link->setProperty(kLinkPattern, pattern);
+    link->setProperty(kLinkName, name);
+}
+
+// The link's text with the first `keep` characters of its account name,
+// followed by "…" when that is not all of it.
+QString linkText(const QWidget* link, int keep = -1)
+{
+    const QString pattern = link->property(kLinkPattern).toString();
+    if (!pattern.contains(QLatin1String("%1")))
+        return pattern;
+    const QString name = link->property(kLinkName).toString();
+    if (keep < 0 || keep >= name.size())
+        return pattern.arg(name);
+    return pattern.arg(name.left(keep) + QChar(0x2026));
+}
+
+// The link's text whose ink fits width, the account name shortened first
+// so the text keeps its meaning; the whole text elided only when even "…"
+// for the name is too wide.
+QString fittedLinkText(const QPushButton* link, int width)
+{
+    const QFontMetrics fm = link->fontMetrics();
+    const int length = link->property(kLinkName).toString().size();
+    for (int keep = length; keep >= 0; --keep) {
+        const QString text = linkText(link, keep);
+        if (CUxTpTextIllus::paintedWidth(fm, text) < width)
+            return text;
+    }
+    return InkRoom::elidedToFit(fm, linkText(link, 0), width);
+}
+
 } // namespace
 
 UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(new Ui::UrlAnalyserDialog)
@@ -158,10 +195,21 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     InkRoom::keep(ui->btnLog);
     InkRoom::keep(ui->btn_myList);
     // Prompts laid out by their advance as well.
-    for (QLabel* l : {ui->label_7, ui->labPromptTip, ui->label_6})
+    for (QLabel* l : {ui->label_7, ui->label_6})
         InkRoom::keep(l);
-    // The downloaded item's note wraps to a second line in most languages.
-    InkRoom::keepLines(ui->label_2);
+    // The downloaded item's note wraps to a second line in most languages;
+    // the tip stands against its top, where an accent above a capital
+    // ("SUGESTÃO") reaches past its line.
+    for (QLabel* l : {ui->label_2, ui->labPromptTip})
+        InkRoom::keepLines(l);
+    // The account row takes the height of its prompt where a taller line
+    // (a CJK fallback font's) needs it, and its button the row's height:
+    // the two centred texts then stand on one baseline.
+    InkRoom::keepPanel(ui->widget_7);
+    ui->btnLogIn->setSizePolicy(ui->btnLogIn->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    // The search button keeps its picture's height: given the row's, it
+    // shrank back to it at the row's top, its text above its prompt's.
+    ui->horizontalLayout_8->setAlignment(ui->btn_search, Qt::AlignVCenter);
     setShadowWidth(10);
     setDragWidget(ui->top);
     YoutubeAccount::instance(this);
@@ -237,6 +285,7 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     ui->stackedWidget->setCurrentWidget(ui->page_preview);
     ui->btnWatchLaterlXiala->hide();
     ui->btn_clearAccount->hide();
+    setLinkText(ui->btn_myList, tr("My YouTube playlist"));
     // The address label, the paste button and the watch-later link keep
     // their own widths from the left: shared out over the whole row, the
     // link's text moved right under "My YouTube playlist".
@@ -552,8 +601,8 @@ bool UrlAnalyserDialog::handleAnalyseResult(YoutubeError ret, bool& relogin, QSt
     switch (ret) {
     case YtbNoError: {
         if (YoutubeAccount::hasAccount() && !YoutubeAccount::password().isEmpty()) {
-            ui->btn_myList->setText(tr("%1's playlist").arg(YoutubeAccount::account()));
-            InkRoom::update(ui->btn_myList);
+            setLinkText(ui->btn_myList, tr("%1's playlist"), YoutubeAccount::account());
+            fitAccountLinks();
             ui->btn_myList->setProperty("loged", 1);
             emit logged(true);
         }
@@ -758,40 +807,64 @@ void UrlAnalyserDialog::refreshWatchLaterButton(bool enabled)
         }
     }
     if (!chosen) {
-        showWatchLaterText(tr("My watch later playlist"));
+        showWatchLaterText(tr("My watch later playlist"), QString());
         ui->btnLog->setEnabled(false);
         ui->btnWatchLaterlXiala->setEnabled(false);
         return;
     }
     ui->btnLog->setEnabled(true);
     ui->btnWatchLaterlXiala->setEnabled(true);
-    showWatchLaterText(tr("%1 's %2 watch later playlist").arg(name, siteWord(chosen->website())));
+    showWatchLaterText(tr("%1 's %2 watch later playlist").arg(QStringLiteral("%1"), siteWord(chosen->website())), name);
 }
 
-void UrlAnalyserDialog::showWatchLaterText(const QString& text)
+void UrlAnalyserDialog::showWatchLaterText(const QString& pattern, const QString& name)
 {
-    ui->btnLog->setProperty(kWatchLaterText, text);
-    fitWatchLaterLink();
+    setLinkText(ui->btnLog, pattern, name);
+    fitAccountLinks();
 }
 
-void UrlAnalyserDialog::fitWatchLaterLink()
+void UrlAnalyserDialog::fitAccountLinks()
 {
-    QPushButton* link = ui->btnLog;
-    const QString full = link->property(kWatchLaterText).toString();
-    if (full.isNull())
+    QPushButton* const links[2] = {ui->btnLog, ui->btn_myList};
+    if (links[0]->property(kLinkPattern).isNull() || links[1]->property(kLinkPattern).isNull())
         return;
-    // "My YouTube playlist" stands over the right of the same row: a long
-    // account name is elided before it, whole in the link's tip.
+    // The watch-later link stands on the left of the row, the playlist link
+    // at its right end: they share what lies between, 8 px apart.
     QWidget* top = ui->widget_10->parentWidget();
-    const int room = ui->btn_myList->mapTo(top, QPoint(0, 0)).x() - UIBaseData::scaled(8)
-                     - link->mapTo(top, QPoint(0, 0)).x();
-    const QFontMetrics fm = link->fontMetrics();
-    const int frame = InkRoom::neededSize(link).width() - CUxTpTextIllus::paintedWidth(fm, link->text());
-    const QString shown = InkRoom::elidedToFit(fm, full, room - frame + 1);
-    link->setToolTip(shown == full ? QString() : full);
-    if (link->text() != shown) {
-        link->setText(shown);
-        InkRoom::update(link);
+    const int room = ui->widget_34->mapTo(top, QPoint(ui->widget_34->width(), 0)).x() - UIBaseData::scaled(8)
+                     - links[0]->mapTo(top, QPoint(0, 0)).x();
+    int avail = room;
+    int frame[2];
+    int need[2];
+    int least[2];
+    for (int i = 0; i < 2; ++i) {
+        const QFontMetrics fm = links[i]->fontMetrics();
+        frame[i] = InkRoom::neededSize(links[i]).width() - CUxTpTextIllus::paintedWidth(fm, links[i]->text());
+        avail -= frame[i];
+        need[i] = CUxTpTextIllus::paintedWidth(fm, linkText(links[i])) + 1;
+        least[i] = CUxTpTextIllus::paintedWidth(fm, linkText(links[i], 0)) + 1;
+    }
+    // Both whole where they fit; else each keeps its words and the names
+    // share the rest evenly, a short one giving what it leaves to the other.
+    int give[2] = {need[0], need[1]};
+    if (need[0] + need[1] > avail) {
+        const int half = (avail - least[0] - least[1]) / 2;
+        for (int i = 0; i < 2; ++i)
+            give[i] = qMin(need[i], least[i] + half);
+        for (int i = 0; i < 2; ++i)
+            give[i] = qMax(give[i], avail - give[1 - i]);
+    }
+    // The playlist link stays inside its own panel.
+    give[1] = qMin(give[1], ui->widget_34->width() - frame[1]);
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* link = links[i];
+        const QString full = linkText(link);
+        const QString shown = fittedLinkText(link, give[i]);
+        link->setToolTip(shown == full ? QString() : literalToolTip(full));
+        if (link->text() != shown) {
+            link->setText(shown);
+            InkRoom::update(link);
+        }
     }
 }
 
@@ -805,10 +878,9 @@ void UrlAnalyserDialog::on_btnLogIn_clicked()
 void UrlAnalyserDialog::on_btn_clearAccount_clicked()
 {
     YoutubeAccount::clearPassword();
-    ui->btn_myList->setText(tr("My YouTube playlist"));
-    InkRoom::update(ui->btn_myList);
+    setLinkText(ui->btn_myList, tr("My YouTube playlist"));
     ui->btn_myList->setProperty("loged", 0);
-    showWatchLaterText(tr("My watch later playlist"));
+    showWatchLaterText(tr("My watch later playlist"), QString());
     ui->btnLog->setEnabled(false);
     ui->btnWatchLaterlXiala->setEnabled(false);
     emit logged(false);
@@ -855,13 +927,14 @@ void UrlAnalyserDialog::on_btnWatchLaterlXiala_clicked()
         SiteAccount* site = sites->at(s);
         for (const QString& name : site->accountNames()) {
             auto* button = new QPushButton(popup);
-            button->setText(tr("%1's %2 watch later playlist").arg(name, siteWord(site->website())));
+            const QString pattern = tr("%1's %2 watch later playlist").arg(QStringLiteral("%1"), siteWord(site->website()));
+            button->setText(pattern.arg(name));
             button->setFont(font);
             button->setFlat(true);
             button->setStyleSheet(style);
             widest = qMax(widest, metrics.horizontalAdvance(button->text()));
             const QString website = site->website();
-            connect(button, &QPushButton::clicked, this, [this, website, name, button] {
+            connect(button, &QPushButton::clicked, this, [this, website, name, pattern] {
                 QList<SiteAccount*>* all = Youtube::instance()->siteAccounts();
                 for (int i = 0; all && i < all->size(); ++i) {
                     if (all->at(i)->website() != website)
@@ -870,9 +943,8 @@ void UrlAnalyserDialog::on_btnWatchLaterlXiala_clicked()
                     Youtube::instance()->moveSiteAccountToFront(i);
                     break;
                 }
-                const QString text = button->text();
                 CUxAccountWatchLaterList::instance()->hide();
-                showWatchLaterText(text);
+                showWatchLaterText(pattern, name);
                 on_btn_myList_clicked();
             });
             buttons << button;
@@ -950,7 +1022,7 @@ bool UrlAnalyserDialog::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == ui->btn_myList || watched == ui->btnLog)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
-        fitWatchLaterLink();
+        fitAccountLinks();
     if (watched == ui->lineWidget && event->type() == QEvent::Paint)
         paintLineWidget();
     if (watched == this && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))

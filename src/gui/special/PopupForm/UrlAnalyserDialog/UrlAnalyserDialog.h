@@ -123,8 +123,8 @@ private:
     bool askAgain();
     void showPreview();
     void refreshWatchLaterButton(bool enabled);
-    void showWatchLaterText(const QString& text);
-    void fitWatchLaterLink();
+    void showWatchLaterText(const QString& pattern, const QString& name);
+    void fitAccountLinks();
     void hideLanguageChoice();
     void startMovie(QLabel* label);
     void stopMovie(QLabel* label);

@@ -1,0 +1,199 @@
+// The whole program (its own main with the driver linked in) closed with the
+// window's close button and "Yes" at a random moment while "Download all"
+// runs thirty stored downloads: Debian's yt-dlp fetching a short clip this
+// test makes and serves on 127.0.0.1. Whatever finished just before or just
+// after the answer, every download that did not finish must still be listed
+// in "downloading.json" for the next start. Right after the "Yes" click the
+// interface thread is kept busy, as on a loaded machine, until a download
+// reports its end (at most a few seconds): a finish then reaches the window
+// only after the quit has taken the last list.
+//
+// The rounds are drawn from a seed, logged at the start; TW_CLOSE_SEED
+// replays one, TW_CLOSE_ROUNDS sets how many rounds run.
+
+#include "DriverProgram.h"
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "StoredDownloads.h"
+#include "XvfbMain.h"
+
+#include "shell/SettingsStore.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kEntries = 30;
+constexpr int kDefaultRounds = 30;
+// The close comes within the batch's first waves (five downloads at a time),
+// "Yes" up to kMaxAnswerDelayMs after the question, and the interface thread
+// stays busy after it until a download ends, kBusyAfterYesMs at most.
+constexpr int kMaxCloseDelayMs = 3000;
+constexpr int kMaxAnswerDelayMs = 400;
+constexpr int kBusyAfterYesMs = 4000;
+
+QString title(int i)
+{
+    return QStringLiteral("Clip %1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// One fresh home with the stored list of unfinished downloads.
+class Home
+{
+public:
+    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/closedl-XXXXXX"))
+    {
+        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
+            QDir().mkpath(m_root.filePath(QLatin1String(d)));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(engineFolder());
+        SettingsStore store(settingsFolder(), false);
+        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
+        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
+        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
+    }
+
+    bool isValid() const { return m_root.isValid(); }
+    QString root() const { return m_root.path(); }
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
+    QString output() const { return m_root.filePath(QStringLiteral("output")); }
+    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
+    QString engineFolder() const { return settingsFolder() + QStringLiteral("/youtube"); }
+    QString listPath() const { return engineFolder() + QStringLiteral("/downloading.json"); }
+
+    QProcessEnvironment environment(const QUrl& serviceBase) const
+    {
+        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
+    }
+
+    // The downloads whose file is in the output folder (temp folders aside).
+    QStringList finishedTitles() const
+    {
+        QStringList titles;
+        for (const QFileInfo& f : QDir(output()).entryInfoList(QDir::Files))
+            for (int i = 0; i < kEntries; ++i)
+                if (f.completeBaseName() == title(i))
+                    titles << title(i);
+        return titles;
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+} // namespace
+
+class TstCloseDuringDownloadsE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_media;
+    LocalHttpServer m_server;
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(m_media.isValid());
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v",
+                                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
+                                      m_media.path()));
+        QFile clip(m_media.filePath(QStringLiteral("clip.mp4")));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        LocalHttpServer::Route r;
+        r.body = clip.readAll();
+        QVERIFY(r.body.size() > 1000);
+        r.acceptRanges = true;
+        r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        QVERIFY(m_server.start(true));
+        for (int i = 0; i < kEntries; ++i)
+            m_server.addRoute(QStringLiteral("/clip/v%1.mp4").arg(i), r);
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void closeAndYesKeepsTheUnfinished()
+    {
+        const StoredDownloads::Rounds rounds = StoredDownloads::rounds("TW_CLOSE", kDefaultRounds);
+        QRandomGenerator random(rounds.seed);
+
+        QStringList losses;
+        int asked = 0;
+        QElapsedTimer all;
+        all.start();
+        for (int round = 0; round < rounds.count; ++round) {
+            const int closeDelay = int(random.bounded(kMaxCloseDelayMs));
+            const int answerDelay = int(random.bounded(kMaxAnswerDelayMs));
+            const QByteArray where = "round " + QByteArray::number(round) + ": close "
+                                     + QByteArray::number(closeDelay) + " ms after the first request, Yes "
+                                     + QByteArray::number(answerDelay) + " ms after the question";
+            Home home;
+            QVERIFY(home.isValid());
+            QJsonArray entries;
+            for (int i = 0; i < kEntries; ++i)
+                entries.append(StoredDownloads::entry(title(i),
+                                                      m_server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
+            QVERIFY(StoredDownloads::write(home.listPath(), entries));
+
+            DriverProgram p(home.environment(m_server.baseUrl()));
+            QVERIFY2(p.start(), where.constData());
+            QVERIFY2(p.waitFor(QStringLiteral("prop btn_dowloadAll enabled"), QStringLiteral("prop true")),
+                     where.constData());
+            QVERIFY2(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == kEntries - 1, where.constData());
+            const int requestsBefore = m_server.requestCount();
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+            QVERIFY2(QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, DriverProgram::kWaitMs),
+                     where.constData());
+            // The random moment is what this test is about, not a wait for a
+            // condition.
+            QTest::qWait(closeDelay);
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+            // The question comes while a download runs; once all are done
+            // the window closes without one.
+            QString dialog;
+            QVERIFY2(QTest::qWaitFor([&] {
+                         dialog = p.ask(QStringLiteral("dialog"));
+                         return dialog.startsWith(QLatin1String("dialog MsgDialog|")) || !p.running();
+                     }, DriverProgram::kWaitMs),
+                     (where + ": " + dialog.toUtf8()).constData());
+            if (p.running()) {
+                ++asked;
+                QTest::qWait(answerDelay);
+                QCOMPARE(p.ask(QStringLiteral("mousehold btn_0 %1").arg(kBusyAfterYesMs)), QStringLiteral("ok"));
+            }
+            QVERIFY2(p.ended(), (where + ": the program did not end").constData());
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     (where + ": exit code " + QByteArray::number(p.exitCode())).constData());
+            QVERIFY2(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); },
+                                     DriverProgram::kWaitMs),
+                     (where + ": left running").constData());
+
+            const QStringList listed = StoredDownloads::titles(home.listPath());
+            const QStringList finished = home.finishedTitles();
+            QStringList lost;
+            for (int i = 0; i < kEntries; ++i)
+                if (!listed.contains(title(i)) && !finished.contains(title(i)))
+                    lost << title(i);
+            qInfo("%s: %d finished, %d listed, %d lost", where.constData(), int(finished.size()), int(listed.size()),
+                  int(lost.size()));
+            if (!lost.isEmpty())
+                losses << QString::fromUtf8(where) + QStringLiteral(": lost ") + lost.join(QStringLiteral(", "));
+        }
+        qInfo("%d rounds in %lld s, %d of them asked; %d lost unfinished downloads", rounds.count,
+              all.elapsed() / 1000, asked, int(losses.size()));
+        QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QLatin1Char('\n'))));
+    }
+};
+
+TW_XVFB_TEST_MAIN(TstCloseDuringDownloadsE2E)
+#include "tst_closeduringdownloads_e2e.moc"
