@@ -328,6 +328,8 @@ QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
     return ink;
 }
 
+// The analysis window's measures.
+#ifndef TW_TEXTFIT_REAL_ENGINE
 // How many of the points lie on each row.
 QVector<int> rowCounts(const QVector<QPoint>& points, int rows)
 {
@@ -391,6 +393,8 @@ int heightAbove(const QVector<QPoint>& ink, int baseline, int from, int to)
             top = qMin(top, p.y());
     return baseline - top;
 }
+
+#endif
 
 } // namespace
 

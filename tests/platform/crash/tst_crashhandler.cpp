@@ -58,7 +58,8 @@ TestCrashHandler::Run TestCrashHandler::runHelper(const QTemporaryDir& dir, cons
 
     // The relaunched instance runs detached; wait for what it records.
     QFile record(recordPath);
-    QTest::qWaitFor([&record] { return record.exists(); }, 10000);
+    if (!QTest::qWaitFor([&record] { return record.exists(); }, 10000))
+        qWarning() << "the relaunched instance recorded nothing in time";
     if (record.open(QIODevice::ReadOnly))
         run.record = QString::fromUtf8(record.readAll());
     QFile report(reportPath);

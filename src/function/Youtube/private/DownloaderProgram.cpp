@@ -397,7 +397,6 @@ DownloaderRun::Result DownloaderRun::runProgram(const QString& prog, const QStri
     r.started = p.start(prog, arguments, DownloaderProgram::environment().toStringList(),
                         DownloaderProgram::workingFolder());
     if (!r.started) {
-        r.startError = p.startError();
         r.errorString = p.errorString();
         return r;
     }

@@ -152,7 +152,6 @@ public:
         bool stopped = false;      // the stop flag ended the run
         int exitCode = -1;
         QProcess::ExitStatus exitStatus = QProcess::NormalExit;
-        int startError = 0;        // why it could not start (errno)
         QString errorString;       // the process's own error text
         QByteArray out;
         QByteArray err;

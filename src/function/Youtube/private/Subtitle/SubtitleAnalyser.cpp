@@ -41,8 +41,10 @@ bool SubtitleAnalyser::analyseSubtitles(Youtube_Structure::Item* item, const QSt
     // Watched from this thread's loop, which must not block on it. The last
     // one may be telling of its end right now (this start can follow from
     // it): it goes from the loop.
-    if (m_child)
+    if (m_child) {
+        m_child->disconnect(this);
         m_child.release()->deleteLater();
+    }
     m_child = std::make_unique<ChildWatch>();
     m_child->process().setEndWithParent(true);
     connect(m_child.get(), &ChildWatch::finished, this,
