@@ -52,12 +52,16 @@ struct DownloadItemSummary
 Q_DECLARE_METATYPE(DownloadItemSummary)
 
 // Why a run failed when it is neither a folder's fault nor the site's or the
-// network's: the file arrived cut, or the downloader could not be started
-// (it is missing, may not be run, or is no program this system runs).
+// network's: the file arrived cut or damaged, or a program could not be
+// started (it is missing, may not be run, or is no program this system runs).
 struct DownloadRunFailure
 {
-    enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted };
+    enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged };
+    // The program a Program* kind names: the downloader, the ffmpeg it
+    // merges and converts with, or the small helper that starts children.
+    enum class Program { Downloader, Ffmpeg, StartHelper };
     Kind kind = Kind::None;
+    Program program = Program::Downloader;
     // Cut: where the file's data ends and the length it should have, in
     // seconds; negative when not known.
     double endsAt = -1;

@@ -582,6 +582,7 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
         return tr("%1 — the downloader could not be started: it is not a program this computer can run").arg(name);
     case Kind::ProgramNotStarted:
         return tr("%1 — the downloader could not be started").arg(name);
+    case Kind::Damaged:
     case Kind::None:
         break;
     }
