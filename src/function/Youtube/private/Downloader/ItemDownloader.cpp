@@ -4,11 +4,14 @@
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
+#include "shell/AtomicWrite.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 #include <cerrno>
@@ -237,6 +240,64 @@ QStringList ItemDownloader::dropUnfinishedOutputs(const QString& folder, const Q
     for (const QString& name : qAsConst(outputs))
         dir.remove(name);
     return outputs;
+}
+
+namespace {
+
+// The downloader's record of a fragmented download, saying that fragments up
+// to this index are in the file: past any count, so it skips them all.
+const QByteArray kWholeRecord = QByteArrayLiteral("{\"downloader\": {\"current_fragment\": {\"index\": 1073741824}}}");
+
+// The downloader reads the index from its record; one it cannot read makes
+// it start again from the first fragment, appended to what the file holds.
+bool readableRecord(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonValue index = QJsonDocument::fromJson(f.readAll())
+                                 .object()
+                                 .value(QLatin1String("downloader"))
+                                 .toObject()
+                                 .value(QLatin1String("current_fragment"))
+                                 .toObject()
+                                 .value(QLatin1String("index"));
+    return index.isDouble();
+}
+
+} // namespace
+
+QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QString& downloadName)
+{
+    if (folder.isEmpty() || downloadName.isEmpty())
+        return {};
+    const QString stem = QFileInfo(downloadName).completeBaseName() + QLatin1Char('.');
+    const QDir dir(folder);
+    QStringList fetched;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(stem) && isMediaFile(name) && kStreamPart.match(name).hasMatch())
+            fetched.append(name);
+    if (fetched.isEmpty() && QFileInfo(dir.filePath(downloadName)).isFile())
+        fetched.append(downloadName);
+    QStringList recorded;
+    for (const QString& name : qAsConst(fetched)) {
+        const QString path = dir.filePath(name);
+        const QString record = path + QStringLiteral(".ytdl");
+        if (QFileInfo::exists(record)) {
+            if (readableRecord(record))
+                continue;
+        } else if (QFileInfo(path).size() == 0) {
+            continue;
+        } else if (AtomicWrite::writeFile(record, kWholeRecord)) {
+            recorded.append(name);
+            continue;
+        }
+        // Fetched afresh rather than doubled.
+        QFile::remove(record);
+        if (QFile::remove(path))
+            qInfo() << "a download that would have been appended to again removed:" << path;
+    }
+    return recorded;
 }
 
 void ItemDownloader::beginRun(DownloadItem* item)
@@ -653,6 +714,9 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     bool ran = false;
     bool endedHere = false;
     for (;;) {
+        const QStringList recorded = recordWholeDownloads(folder, outAt > 0 ? opts.arguments.value(outAt) : QString());
+        if (!recorded.isEmpty())
+            qInfo() << "kept downloads of an earlier run given a record of all fragments:" << recorded;
         SpawnedProcess process;
         process.setEndWithParent(true);
         m_outTail.clear();

@@ -113,6 +113,14 @@ public:
     // is still there, every other media file is one. Returns their names.
     static QStringList dropUnfinishedOutputs(const QString& folder, const QString& downloadName,
                                              const QString& outputName);
+    // Before a run: the fragment downloader appends every fragment again to
+    // a file it finds without its ".ytdl" record, which it removes only once
+    // the file is whole. Each file the run would fetch (a merge's ".f<id>."
+    // streams, else downloadName) without one gets a record of all fragments
+    // in; the plain HTTP downloader ignores it and goes on from the file's
+    // end. A file whose record is unreadable, or that cannot get one, goes.
+    // Returns the names given a record.
+    static QStringList recordWholeDownloads(const QString& folder, const QString& downloadName);
 
 public slots:
     // The scheduled start time of a live job has come.

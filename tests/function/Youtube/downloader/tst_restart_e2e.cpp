@@ -1,0 +1,285 @@
+#include "EngineTestEnv.h"
+
+#include "LocalHttpServer.h"
+#include "../QueuedSpy.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/ItemDownloader.h"
+
+#include <QtTest>
+#include <memory>
+
+#include <csignal>
+
+static constexpr int kWaitMs = 60000;
+
+// Three seconds at 25 frames a second, a key frame every second.
+static constexpr int kFrames = 75;
+static constexpr double kSeconds = 3.0;
+
+// A download quit at some moment and started again, with Debian's yt-dlp
+// and ffmpeg against media the test makes and serves on 127.0.0.1: the file
+// it ends with holds the media once, whole.
+class TstRestartE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    QString m_media;
+    QString m_control;      // where the held ffmpeg says so and is held
+    LocalHttpServer m_server;
+    QByteArray m_file;
+
+    std::unique_ptr<DownloadItem> job(const QString& title, const QString& path, const QString& format,
+                                      const QString& attached)
+    {
+        auto j = std::make_unique<DownloadItem>();
+        j->title = title;
+        j->url = m_server.url(path).toString();
+        DownloadMedia m;
+        m.formatID = format;
+        m.attachedFormatID = attached;
+        if (!attached.isEmpty())
+            m.attachedExt = QStringLiteral("m4a");
+        m.srcExt = QStringLiteral("mp4");
+        m.tarExt = QStringLiteral("mp4");
+        m.fileSize = QStringLiteral("200.00KB");
+        j->medias.append(m);
+        j->setChosenMediaIndex(0);
+        return j;
+    }
+
+    static bool writeProgram(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size()
+               && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The processes that work in folder (the downloader and what it runs).
+    static QList<qint64> workingIn(const QString& folder)
+    {
+        QList<qint64> found;
+        const QString self = QString::number(::getpid());
+        for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool ok = false;
+            const qint64 pid = e.toLongLong(&ok);
+            if (ok && e != self
+                && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(e)).symLinkTarget() == QFileInfo(folder).canonicalFilePath())
+                found.append(pid);
+        }
+        return found;
+    }
+
+    // The video frames ffprobe counts and what a full decode complains of.
+    static int videoFrames(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffprobe"),
+                {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries", "stream=nb_read_packets",
+                 "-of", "csv=p=0", file});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return -1;
+        return p.readAllStandardOutput().trimmed().toInt();
+    }
+
+    static QByteArray decodeErrors(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffmpeg"), {"-v", "error", "-i", file, "-f", "null", "-"});
+        if (!p.waitForFinished(60000))
+            return "ffmpeg did not end";
+        return p.readAllStandardError();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(m_root.isValid());
+        m_f = EngineTestEnv::setUp(m_root.path());
+        EngineTestEnv::useRealDownloader(m_f);
+        m_media = QDir(m_root.path()).filePath(QStringLiteral("media"));
+        m_control = QDir(m_root.path()).filePath(QStringLiteral("control"));
+        QDir().mkpath(m_media + QStringLiteral("/dash"));
+        QDir().mkpath(m_media + QStringLiteral("/hls"));
+        QDir().mkpath(m_control);
+
+        const QStringList av{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=44100", "-t", "3", "-c:v", "libx264", "-preset",
+                             "ultrafast", "-g", "25", "-c:a", "aac", "-b:a", "64k"};
+        // Video and audio apart, in one-second fragments.
+        QVERIFY(EngineTestEnv::ffmpeg(av + QStringList{"-map", "0:v", "-map", "1:a", "-f", "dash", "-seg_duration", "1",
+                                                       "out.mpd"},
+                                      m_media + QStringLiteral("/dash")));
+        // Both in one-second segments of a playlist.
+        QVERIFY(EngineTestEnv::ffmpeg(av + QStringList{"-f", "hls", "-hls_time", "1", "-hls_list_size", "0",
+                                                       "-hls_segment_filename", "s%03d.ts", "clip.m3u8"},
+                                      m_media + QStringLiteral("/hls")));
+        // One plain file.
+        QVERIFY(EngineTestEnv::ffmpeg(av + QStringList{"-movflags", "+faststart", "clip.mp4"}, m_media));
+        QFile plain(QDir(m_media).filePath(QStringLiteral("clip.mp4")));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        m_file = plain.readAll();
+        QVERIFY(m_file.size() > 50000);
+
+        // The engine's own interpreter hands the downloader an ffmpeg folder
+        // whose ffmpeg, while m_control holds "hold", makes the copy of a step
+        // after the download only half and waits there to be ended.
+        const QString tools = QDir(m_root.path()).filePath(QStringLiteral("tools"));
+        QDir().mkpath(tools);
+        QDir().mkpath(m_f.engine + QStringLiteral("/python/bin"));
+        QVERIFY(writeProgram(m_f.engine + QStringLiteral("/python/bin/python3"),
+                             "#!/usr/bin/python3\n"
+                             "import os, sys\n"
+                             "args = sys.argv[1:]\n"
+                             "for i in range(len(args) - 1):\n"
+                             "    if args[i] == '--ffmpeg-location':\n"
+                             "        args[i + 1] = '" + tools.toUtf8() + "'\n"
+                             "os.execv('/usr/bin/python3', ['/usr/bin/python3'] + args)\n"));
+        QVERIFY(writeProgram(tools + QStringLiteral("/ffprobe"),
+                             "#!/usr/bin/python3\n"
+                             "import os, sys\n"
+                             "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n"));
+        QVERIFY(writeProgram(tools + QStringLiteral("/ffmpeg"),
+                             "#!/usr/bin/python3\n"
+                             "import os, subprocess, sys, time\n"
+                             "control = '" + m_control.toUtf8() + "'\n"
+                             "out = sys.argv[-1]\n"
+                             "if 'temp.temp.' in out and os.path.exists(os.path.join(control, 'hold')):\n"
+                             "    subprocess.run(['/usr/bin/ffmpeg'] + sys.argv[1:])\n"
+                             "    path = out[5:] if out.startswith('file:') else out\n"
+                             "    os.truncate(path, os.path.getsize(path) // 2)\n"
+                             "    open(os.path.join(control, 'held'), 'w').close()\n"
+                             "    while True:\n"
+                             "        time.sleep(1)\n"
+                             "os.execv('/usr/bin/ffmpeg', ['/usr/bin/ffmpeg'] + sys.argv[1:])\n"));
+
+        QVERIFY(m_server.start(true));
+        m_server.serveFolder(QStringLiteral("/dash"), m_media + QStringLiteral("/dash"));
+        m_server.serveFolder(QStringLiteral("/hls"), m_media + QStringLiteral("/hls"));
+    }
+
+    void cleanup()
+    {
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("held")));
+        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.stop();
+    }
+
+    // The quit comes while a request of stalled waits for its answer, or
+    // while the held ffmpeg waits ("held"), or once the plain file is a
+    // third in. "stop": the program's quit; "kill": the downloader and what
+    // it runs end outright. Then the job starts again.
+    void quitThenStartAgain_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("attached");
+        QTest::addColumn<QString>("stalled");
+        QTest::addColumn<QString>("how");
+
+        QTest::newRow("dash, during the first stream")
+            << "/dash/out.mpd" << "0" << "1" << "/dash/chunk-stream0-00002.m4s" << "stop";
+        QTest::newRow("dash, between the streams")
+            << "/dash/out.mpd" << "0" << "1" << "/dash/chunk-stream1-00002.m4s" << "stop";
+        QTest::newRow("dash, during the merge") << "/dash/out.mpd" << "0" << "1" << "held" << "stop";
+        QTest::newRow("dash, downloader killed during the merge") << "/dash/out.mpd" << "0" << "1" << "held" << "kill";
+        QTest::newRow("hls, during the download") << "/hls/clip.m3u8" << "0" << "" << "/hls/s001.ts" << "stop";
+        QTest::newRow("hls, during the step after it") << "/hls/clip.m3u8" << "0" << "" << "held" << "stop";
+        QTest::newRow("plain file, during the download") << "/files/clip.mp4" << "mp4" << "" << "" << "stop";
+    }
+
+    void quitThenStartAgain()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, format);
+        QFETCH(QString, attached);
+        QFETCH(QString, stalled);
+        QFETCH(QString, how);
+
+        m_server.clearRequests();
+        const bool held = stalled == QLatin1String("held");
+        const bool plain = stalled.isEmpty();
+        LocalHttpServer::Route file;
+        file.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        file.body = m_file;
+        file.acceptRanges = true;
+        file.bytesPerSecond = 20000;
+        m_server.addRoute(QStringLiteral("/files/clip.mp4"), file);
+        if (held) {
+            QFile hold(QDir(m_control).filePath(QStringLiteral("hold")));
+            QVERIFY(hold.open(QIODevice::WriteOnly));
+        } else if (!plain) {
+            LocalHttpServer::Route stall;
+            stall.stallBeforeHead = true;
+            m_server.addRoute(stalled, stall);
+        }
+
+        const QString title = QStringLiteral("Restart %1").arg(QTest::currentDataTag()).remove(QLatin1Char(','));
+        auto j = job(title, path, format, attached);
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({j.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(j->tempFilePathSafe()).isDir(), kWaitMs);
+        const QString temp = j->tempFilePathSafe();
+        if (held) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(m_control).filePath(QStringLiteral("held"))), kWaitMs);
+        } else if (plain) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() > m_file.size() / 3,
+                                     kWaitMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(stalled) > 0, kWaitMs);
+        }
+
+        m_server.removeRoute(stalled);
+        file.bytesPerSecond = 0;
+        m_server.addRoute(QStringLiteral("/files/clip.mp4"), file);
+        m_server.clearRequests();
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+        if (how == QLatin1String("kill")) {
+            const QList<qint64> pids = workingIn(temp);
+            QVERIFY(!pids.isEmpty());
+            for (qint64 pid : pids)
+                ::kill(pid_t(pid), SIGKILL);
+            QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), kWaitMs);
+        } else {
+            dt.stopAll(false, true, {j.get()});
+        }
+        // Both keep the temp folder; the next start runs the job again.
+        QVERIFY(QFileInfo(temp).isDir());
+        QTRY_VERIFY(workingIn(temp).isEmpty());
+        DownloadThread next;
+        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+        QVERIFY(next.add({j.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QCOMPARE(ended.last().at(0).toStringList(), QStringList{title});
+        QCOMPARE(j->resultSafe(), 0);
+
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        QCOMPARE(videoFrames(out), kFrames);
+        const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
+        QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));
+        QCOMPARE(decodeErrors(out), QByteArray());
+        if (plain) {
+            // Asked for from where the kept part ends.
+            bool resumed = false;
+            for (const LocalHttpServer::Request& r : m_server.requests()) {
+                const QByteArray range = r.header("Range");
+                resumed = resumed || (range.startsWith("bytes=") && range.mid(6).split('-').first().toLongLong() > 0);
+            }
+            QVERIFY(resumed);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRestartE2E)
+#include "tst_restart_e2e.moc"
