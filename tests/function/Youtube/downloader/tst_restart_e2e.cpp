@@ -3,7 +3,6 @@
 #include "LocalHttpServer.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
-#include "function/Youtube/private/Downloader/ItemDownloader.h"
 
 #include <QtTest>
 #include <memory>
