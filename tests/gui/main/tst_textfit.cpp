@@ -97,7 +97,10 @@ struct AsianText
 const AsianText kAsian[] = {
     {"zh-hans", "\u8bbe\u7f6e", "Noto Sans CJK SC"},
     {"zh-hant", "\u8a2d\u5b9a", "Noto Sans CJK TC"},
-    {"ko", "\uc124\uc815", "Noto Sans CJK KR"},
+    // NanumGothic, named first in Korean under a Korean locale: fontconfig
+    // prefers it where fonts-nanum stands beside Noto Sans CJK, as the
+    // Korean desktop installs them.
+    {"ko", "\uc124\uc815", "\ub098\ub214\uace0\ub515"},
     // VL Gothic, named first in Japanese under a Japanese locale.
     {"ja", "\u8a2d\u5b9a", "VL \u30b4\u30b7\u30c3\u30af"},
 };
@@ -282,8 +285,8 @@ QString translated(const char* context, const char* text)
 // The pixels of w's text as view shows them (w itself by default), in
 // view's coordinates: where view's picture changes when the text goes (a
 // self-drawn button's text only turns clear, as its size follows its text),
-// by at least half the largest change: the glyphs' cores.
-QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
+// by at least half the largest change (share): the glyphs' cores.
+QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr, double share = 0.5)
 {
     if (!view)
         view = w;
@@ -323,9 +326,52 @@ QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
             most = qMax(most, change(x, y));
     for (int y = 0; y < with.height() && most > 0; ++y)
         for (int x = 0; x < with.width(); ++x)
-            if (2 * change(x, y) >= most)
+            if (change(x, y) >= share * most)
                 ink.append(QPoint(x, y));
     return ink;
+}
+
+// Where an underlined link's text shows no underline: a row of its ink
+// running along the text (a glyph's stroke spans a glyph, not the text),
+// found down to the underline's anti-aliased edge.
+QStringList lostUnderlines(QWidget* top)
+{
+    QStringList lost;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        auto* l = qobject_cast<QLabel*>(w);
+        if (!w->isVisible() || !w->font().underline() || !(b || (l && !Qt::mightBeRichText(l->text()))))
+            continue;
+        const QString text = b ? b->text() : l->text();
+        if (text.trimmed().isEmpty())
+            continue;
+        const QVector<QPoint> ink = textInk(w, nullptr, 0.25);
+        if (ink.isEmpty())
+            continue;
+        int left = INT_MAX;
+        int right = -1;
+        QMap<int, QVector<int>> rows;
+        for (const QPoint& p : ink) {
+            left = qMin(left, p.x());
+            right = qMax(right, p.x());
+            rows[p.y()].append(p.x());
+        }
+        int longest = 0;
+        for (QVector<int>& xs : rows) {
+            std::sort(xs.begin(), xs.end());
+            int run = 1;
+            for (int i = 0; i < xs.size(); ++i) {
+                run = i > 0 && xs.at(i) == xs.at(i - 1) + 1 ? run + 1 : 1;
+                longest = qMax(longest, run);
+            }
+        }
+        const int across = right - left + 1;
+        if (longest * 5 < across * 4)
+            lost << QStringLiteral("%1 \"%2\" (%3x%4 px): no underline, its longest row of ink %5 of %6 px, the ink's lowest row %7")
+                        .arg(TextFit::pathOf(w, top), text).arg(w->width()).arg(w->height())
+                        .arg(longest).arg(across).arg(rows.lastKey());
+    }
+    return lost;
 }
 
 // The analysis window's measures.
@@ -470,6 +516,8 @@ class TstTextFit : public QObject
             if (w->inherits(form.first))
                 found += FormSizes::unscaled(w, QLatin1String(form.second), m_scale->factor());
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
+        const QStringList lost = lostUnderlines(w);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + lost.join(QLatin1Char('\n'))));
     }
 
     // A user whose home lies deep: the page shows the output folder elided.
@@ -797,7 +845,25 @@ class TstTextFit : public QObject
                               name);
             else
                 QCOMPARE(w.form()->btnLog->text(), translated("UrlAnalyserDialog", "My watch later playlist"));
+            noRowWasted(&w);
         }
+    }
+
+    // A link shows its name shortened only where the row has no room for
+    // more of it: the two links stand about the 8 px they keep apart.
+    void noRowWasted(UrlAnalyserDialog* w)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        QPushButton* log = w->form()->btnLog;
+        QPushButton* list = w->form()->btn_myList;
+        if (!log->text().contains(QChar(0x2026)) && !list->text().contains(QChar(0x2026)))
+            return;
+        const int gap = list->mapTo(w, QPoint(0, 0)).x() - log->mapTo(w, QPoint(log->width(), 0)).x();
+        // A pixel's rounding, and a letter more of the name would need more.
+        const int most = UIBaseData::scaled(8) + list->fontMetrics().horizontalAdvance(QStringLiteral("MM"));
+        QVERIFY2(gap <= most, qPrintable(QStringLiteral("\"%1\" and \"%2\" shortened %3 px apart, %4 px at most")
+                                             .arg(log->text(), list->text()).arg(gap).arg(most)));
     }
 
     // The start page: the account row's prompt stands on the baseline of
