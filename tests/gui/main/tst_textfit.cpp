@@ -51,7 +51,9 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
 
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -310,6 +312,16 @@ QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr, double share = 0.5)
         b->setText(QString());
         without = grabbed();
         b->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString text = e->text();
+        e->setText(QString());
+        without = grabbed();
+        e->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const QString text = c->currentText();
+        c->setItemText(c->currentIndex(), QString());
+        without = grabbed();
+        c->setItemText(c->currentIndex(), text);
     }
     QVector<QPoint> ink;
     if (without.size() != with.size())
@@ -910,6 +922,18 @@ class TstTextFit : public QObject
         SettingDialog w(nullptr);
         present(&w);
         check(&w, "settings");
+#ifndef TW_TEXTFIT_REAL_ENGINE
+        // The output rows' labels read on the line of their fields' texts.
+        if (QTest::currentTestFailed())
+            return;
+        auto* folder = w.findChild<QLineEdit*>(QStringLiteral("edit_output_video"));
+        auto* format = w.findChild<QComboBox*>(QStringLiteral("box_format"));
+        auto* resolution = w.findChild<QComboBox*>(QStringLiteral("box_resolution"));
+        QVERIFY(folder && format && resolution);
+        paintedOnOneBaseline(w.findChild<QLabel*>(QStringLiteral("label_3")), folder, folder->text(), &w);
+        paintedOnOneBaseline(w.findChild<QLabel*>(QStringLiteral("label_4")), format, format->currentText(), &w);
+        paintedOnOneBaseline(w.findChild<QLabel*>(QStringLiteral("label_5")), resolution, resolution->currentText(), &w);
+#endif
         QScrollBar* bar = w.frame()->scrollArea->verticalScrollBar();
         bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
