@@ -218,6 +218,13 @@ const Picture kPictures[] = {
     {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
 };
 
+// Buttons whose picture frames their text: window class, parent/object
+// name. The text keeps clear of the frame's ends.
+const std::pair<const char*, const char*> kFramed[] = {
+    {"ErrorDialog", "main/btn_mailbox"},
+    {"ErrorDialog", "main/btn_doen"},
+};
+
 // Texts that stand in one row and so on one baseline: window class and
 // object names.
 struct Row
@@ -341,6 +348,38 @@ QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr, double share = 0.5)
             if (change(x, y) >= share * most)
                 ink.append(QPoint(x, y));
     return ink;
+}
+
+// Framed buttons whose text's ink comes closer than 6 design pixels to
+// the frame's left or right end.
+QStringList crampedTexts(QWidget* top)
+{
+    QStringList cramped;
+    const int margin = UIBaseData::scaled(6);
+    for (const auto& f : kFramed) {
+        if (!top->inherits(f.first))
+            continue;
+        const QStringList path = QString::fromLatin1(f.second).split(QLatin1Char('/'));
+        for (auto* b : top->findChildren<QPushButton*>(path.last())) {
+            if (!b->isVisible() || !b->parentWidget() || b->parentWidget()->objectName() != path.first())
+                continue;
+            const QVector<QPoint> ink = textInk(b);
+            if (ink.isEmpty())
+                continue;
+            int left = INT_MAX;
+            int right = -1;
+            for (const QPoint& p : ink) {
+                left = qMin(left, p.x());
+                right = qMax(right, p.x());
+            }
+            if (left < margin || b->width() - 1 - right < margin)
+                cramped << QStringLiteral("%1 \"%2\": its ink %3 px from the left end, %4 px from the right of %5 px, "
+                                          "%6 px kept free")
+                               .arg(TextFit::pathOf(b, top), b->text()).arg(left).arg(b->width() - 1 - right)
+                               .arg(b->width()).arg(margin);
+        }
+    }
+    return cramped;
 }
 
 // Where an underlined link's text shows no underline: a row of its ink
@@ -528,7 +567,7 @@ class TstTextFit : public QObject
             if (w->inherits(form.first))
                 found += FormSizes::unscaled(w, QLatin1String(form.second), m_scale->factor());
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
-        const QStringList lost = lostUnderlines(w);
+        const QStringList lost = lostUnderlines(w) + crampedTexts(w);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + lost.join(QLatin1Char('\n'))));
     }
 
