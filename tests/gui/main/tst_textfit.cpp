@@ -80,6 +80,9 @@ namespace {
 const double kAllDpi[] = {96.0, 100.0, 105.6, 120.0, 144.0, 168.0, 192.0};
 // Every language at the two most common screens.
 const double kCommonDpi[] = {100.0, 120.0};
+// A desktop's run adds twice the design size, where a face's own metrics
+// (its underline, its line) part most from the interface font's.
+const double kDesktopDpi[] = {100.0, 120.0, 192.0};
 // English and the widest language at every factor, the others at the
 // common ones.
 const char* const kWidest[] = {"en", "de"};
@@ -1145,7 +1148,7 @@ private slots:
                 continue;
             for (int i = 1; group[i]; ++i) {
                 if (!desktop().isEmpty()) {
-                    for (double dpi : kCommonDpi)
+                    for (double dpi : kDesktopDpi)
                         QTest::addRow("%s, %s, %.3f", group[i], qPrintable(desktop()), dpi / 96.0)
                             << QString::fromLatin1(group[i]) << desktop() << dpi;
                     continue;
