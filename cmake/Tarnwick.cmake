@@ -116,6 +116,11 @@ tw_test_fonts(wqy DIRS /usr/share/fonts/truetype/wqy RULES /etc/fonts/conf.avail
 # What Debian's Chinese and Korean desktops install (fonts-noto-cjk) and its
 # Japanese one (fonts-vlgothic), for the tests that run as those desktops.
 tw_test_fonts(noto-cjk DIRS /usr/share/fonts/opentype/noto RULES /usr/share/fontconfig/conf.avail/70-fonts-noto-cjk.conf)
+# The Korean desktop recommends fonts-nanum beside them, and with both
+# fontconfig paints Korean with NanumGothic.
+tw_test_fonts(noto-nanum DIRS /usr/share/fonts/opentype/noto /usr/share/fonts/truetype/nanum
+              RULES /usr/share/fontconfig/conf.avail/70-fonts-noto-cjk.conf
+                    /usr/share/fontconfig/conf.avail/90-fonts-nanum.conf)
 tw_test_fonts(vlgothic DIRS /usr/share/fonts/truetype/vlgothic)
 
 # Every test's SKIP_REGULAR_EXPRESSION, so that a QSKIP shows as skipped, not

@@ -18,10 +18,11 @@ PACKAGES=(
 # tests, disc authoring, the fonts the tests measure texts with: the only
 # ones their font configurations hold, a CJK one for the Asian interface
 # texts among them, and those Debian's Chinese, Korean and Japanese desktops
-# install); ./test.sh passes --with-tests so run.sh never installs them.
+# install: the Korean one brings NanumGothic beside Noto Sans CJK); ./test.sh
+# passes --with-tests so run.sh never installs them.
 if [ "${1:-}" = "--with-tests" ]; then
   PACKAGES+=(pulseaudio pulseaudio-utils dvdauthor genisoimage fonts-dejavu-core fonts-wqy-microhei
-             fonts-noto-cjk fonts-vlgothic)
+             fonts-noto-cjk fonts-nanum fonts-vlgothic)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -624,14 +624,6 @@
         <translation>%1 — kein Speicherplatz mehr auf dem Laufwerk des Einstellungsordners</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — die Datei kam unvollständig an: sie endet bei %2 von %3</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — die Datei kam unvollständig an</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — die Download-Engine konnte nicht gestartet werden: sie fehlt</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — die Download-Engine konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — die Datei ist unvollständig: sie endet bei %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — die Datei ist unvollständig</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — die Datei ist beschädigt und kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — ffmpeg, das die Dateien zusammenführt und umwandelt, konnte nicht gestartet werden: es fehlt</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — ffmpeg, das die Dateien zusammenführt und umwandelt, konnte nicht gestartet werden: keine Berechtigung, es auszuführen</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — ffmpeg, das die Dateien zusammenführt und umwandelt, konnte nicht gestartet werden: es ist kein Programm, das dieser Computer ausführen kann</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — ffmpeg, das die Dateien zusammenführt und umwandelt, konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — tarnwick-exec, das Hilfsprogramm, das die Download-Engine startet, konnte nicht gestartet werden: es fehlt</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — tarnwick-exec, das Hilfsprogramm, das die Download-Engine startet, konnte nicht gestartet werden: keine Berechtigung, es auszuführen</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — tarnwick-exec, das Hilfsprogramm, das die Download-Engine startet, konnte nicht gestartet werden: es ist kein Programm, das dieser Computer ausführen kann</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — tarnwick-exec, das Hilfsprogramm, das die Download-Engine startet, konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>Bei jeder Datei oben steht, was auf diesem Computer nicht stimmt. Bitte beheben Sie das und laden Sie die Dateien dann erneut herunter.</translation>
     </message>
 </context>
 <context>

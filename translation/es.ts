@@ -624,14 +624,6 @@
         <translation>%1 — no queda espacio en la unidad de la carpeta de ajustes</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — el archivo llegó cortado: termina en %2 de %3</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — el archivo llegó cortado</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — no se pudo iniciar el motor de descarga: no se encuentra</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — no se pudo iniciar el motor de descarga</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — el archivo está incompleto: termina en %2 de %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — el archivo está incompleto</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — el archivo está dañado y no se puede leer</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — no se pudo iniciar ffmpeg, que une y convierte los archivos: no se encuentra</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — no se pudo iniciar ffmpeg, que une y convierte los archivos: no hay permiso para ejecutarlo</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — no se pudo iniciar ffmpeg, que une y convierte los archivos: no es un programa que este equipo pueda ejecutar</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — no se pudo iniciar ffmpeg, que une y convierte los archivos</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — no se pudo iniciar tarnwick-exec, el programa auxiliar que inicia el motor de descarga: no se encuentra</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — no se pudo iniciar tarnwick-exec, el programa auxiliar que inicia el motor de descarga: no hay permiso para ejecutarlo</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — no se pudo iniciar tarnwick-exec, el programa auxiliar que inicia el motor de descarga: no es un programa que este equipo pueda ejecutar</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — no se pudo iniciar tarnwick-exec, el programa auxiliar que inicia el motor de descarga</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>Cada archivo de arriba indica qué falla en este equipo. Corríjalo y vuelva a descargar los archivos.</translation>
     </message>
 </context>
 <context>

@@ -624,14 +624,6 @@
         <translation>%1 — plus d&apos;espace libre sur le disque du dossier des paramètres</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — le fichier est arrivé tronqué&#xa0;: il s&apos;arrête à %2 sur %3</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — le fichier est arrivé tronqué</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — impossible de démarrer le moteur de téléchargement&#xa0;: il est introuvable</translation>
     </message>
@@ -641,11 +633,64 @@
     </message>
     <message>
         <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
-        <translation>%1 — impossible de démarrer le moteur de téléchargement&#xa0;: ce n&apos;est pas un programme que cet ordinateur peut exécuter</translation>
+        <translation>%1 — impossible de démarrer le moteur de téléchargement&#xa0;: ce n&apos;est pas un programme que cet ordinateur puisse exécuter</translation>
     </message>
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — impossible de démarrer le moteur de téléchargement</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — le fichier est incomplet&#xa0;: il s&apos;arrête à %2 sur %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — le fichier est incomplet</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — le fichier est endommagé et ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — impossible de démarrer ffmpeg, qui assemble et convertit les fichiers&#xa0;: il est introuvable</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — impossible de démarrer ffmpeg, qui assemble et convertit les fichiers&#xa0;: pas d&apos;autorisation pour l&apos;exécuter</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — impossible de démarrer ffmpeg, qui assemble et convertit les fichiers&#xa0;: ce n&apos;est pas un programme que cet ordinateur puisse exécuter</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — impossible de démarrer ffmpeg, qui assemble et convertit les fichiers</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — impossible de démarrer tarnwick-exec, le programme auxiliaire qui lance le moteur de téléchargement&#xa0;: il est introuvable</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — impossible de démarrer tarnwick-exec, le programme auxiliaire qui lance le moteur de téléchargement&#xa0;: pas d&apos;autorisation pour l&apos;exécuter</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — impossible de démarrer tarnwick-exec, le programme auxiliaire qui lance le moteur de téléchargement&#xa0;: ce n&apos;est pas un programme que cet ordinateur puisse exécuter</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — impossible de démarrer tarnwick-exec, le programme auxiliaire qui lance le moteur de téléchargement</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>Chaque fichier ci-dessus indique ce qui ne va pas sur cet ordinateur. Corrigez-le, puis téléchargez à nouveau les fichiers.</translation>
     </message>
 </context>
 <context>

@@ -624,14 +624,6 @@
         <translation>%1 — spazio esaurito sul disco della cartella delle impostazioni</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — il file è arrivato troncato: finisce a %2 su %3</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — il file è arrivato troncato</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — impossibile avviare il motore di download: non esiste</translation>
     </message>
@@ -641,11 +633,64 @@
     </message>
     <message>
         <source>%1 — the downloader could not be started: it is not a program this computer can run</source>
-        <translation>%1 — impossibile avviare il motore di download: non è un programma che questo computer può eseguire</translation>
+        <translation>%1 — impossibile avviare il motore di download: non è un programma che questo computer possa eseguire</translation>
     </message>
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — impossibile avviare il motore di download</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — il file è incompleto: finisce a %2 su %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — il file è incompleto</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — il file è danneggiato e non si può leggere</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — impossibile avviare ffmpeg, che unisce e converte i file: non esiste</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — impossibile avviare ffmpeg, che unisce e converte i file: non hai il permesso di eseguirlo</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — impossibile avviare ffmpeg, che unisce e converte i file: non è un programma che questo computer possa eseguire</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — impossibile avviare ffmpeg, che unisce e converte i file</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — impossibile avviare tarnwick-exec, il programma ausiliario che avvia il motore di download: non esiste</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — impossibile avviare tarnwick-exec, il programma ausiliario che avvia il motore di download: non hai il permesso di eseguirlo</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — impossibile avviare tarnwick-exec, il programma ausiliario che avvia il motore di download: non è un programma che questo computer possa eseguire</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — impossibile avviare tarnwick-exec, il programma ausiliario che avvia il motore di download</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>Accanto a ogni file è indicato cosa non va su questo computer. Correggilo, poi scarica di nuovo i file.</translation>
     </message>
 </context>
 <context>

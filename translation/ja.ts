@@ -624,14 +624,6 @@
         <translation>%1 — 設定フォルダーのドライブの空き容量がありません</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — ファイルが途中で切れています：%3 のうち %2 までしかありません</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — ファイルが途中で切れています</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — ダウンロードエンジンを起動できません：見つかりません</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — ダウンロードエンジンを起動できません</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1秒</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — ファイルが途中で切れています：%3のうち%2までしかありません</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — ファイルが途中で切れています</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — ファイルが壊れていて読み込めません</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — ファイルの結合や変換を行う ffmpeg を起動できません：見つかりません</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — ファイルの結合や変換を行う ffmpeg を起動できません：実行する権限がありません</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — ファイルの結合や変換を行う ffmpeg を起動できません：このコンピューターで実行できるプログラムではありません</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — ファイルの結合や変換を行う ffmpeg を起動できません</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — ダウンロードエンジンを起動する補助プログラム tarnwick-exec を起動できません：見つかりません</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — ダウンロードエンジンを起動する補助プログラム tarnwick-exec を起動できません：実行する権限がありません</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — ダウンロードエンジンを起動する補助プログラム tarnwick-exec を起動できません：このコンピューターで実行できるプログラムではありません</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — ダウンロードエンジンを起動する補助プログラム tarnwick-exec を起動できません</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>各ファイルの横に、このコンピューターで起きた問題が示されています。問題を解決してから、もう一度ダウンロードしてください。</translation>
     </message>
 </context>
 <context>

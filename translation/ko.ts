@@ -624,14 +624,6 @@
         <translation>%1 — 설정 폴더가 있는 드라이브에 남은 공간이 없습니다</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — 파일이 잘린 채로 도착했습니다: %3 중 %2까지만 있습니다</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — 파일이 잘린 채로 도착했습니다</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — 다운로더 엔진을 시작할 수 없습니다: 프로그램이 없습니다</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — 다운로더 엔진을 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1초</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — 파일이 완전하지 않습니다: %3 중 %2까지만 받았습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — 파일이 완전하지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — 파일이 손상되어 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — 파일을 합치고 변환하는 ffmpeg를 시작할 수 없습니다: 프로그램이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — 파일을 합치고 변환하는 ffmpeg를 시작할 수 없습니다: 실행 권한이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 파일을 합치고 변환하는 ffmpeg를 시작할 수 없습니다: 이 컴퓨터에서 실행할 수 있는 프로그램이 아닙니다</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — 파일을 합치고 변환하는 ffmpeg를 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — 다운로더 엔진을 시작하는 도우미 프로그램 tarnwick-exec를 시작할 수 없습니다: 프로그램이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — 다운로더 엔진을 시작하는 도우미 프로그램 tarnwick-exec를 시작할 수 없습니다: 실행 권한이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 다운로더 엔진을 시작하는 도우미 프로그램 tarnwick-exec를 시작할 수 없습니다: 이 컴퓨터에서 실행할 수 있는 프로그램이 아닙니다</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — 다운로더 엔진을 시작하는 도우미 프로그램 tarnwick-exec를 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>각 파일 옆에 이 컴퓨터에서 생긴 문제가 표시되어 있습니다. 문제를 해결한 다음 파일을 다시 다운로드하세요.</translation>
     </message>
 </context>
 <context>

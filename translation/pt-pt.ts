@@ -624,14 +624,6 @@
         <translation>%1 — sem espaço livre na unidade da pasta de definições</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — o ficheiro chegou cortado: termina aos %2 de %3</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — o ficheiro chegou cortado</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — não foi possível iniciar o motor de transferência: não existe</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — não foi possível iniciar o motor de transferência</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — o ficheiro está incompleto: termina aos %2 de %3</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — o ficheiro está incompleto</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — o ficheiro está danificado e não pode ser lido</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — não foi possível iniciar o ffmpeg, que junta e converte os ficheiros: não existe</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — não foi possível iniciar o ffmpeg, que junta e converte os ficheiros: sem permissão para o executar</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — não foi possível iniciar o ffmpeg, que junta e converte os ficheiros: não é um programa que este computador consiga executar</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — não foi possível iniciar o ffmpeg, que junta e converte os ficheiros</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — não foi possível iniciar o tarnwick-exec, o programa auxiliar que inicia o motor de transferência: não existe</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — não foi possível iniciar o tarnwick-exec, o programa auxiliar que inicia o motor de transferência: sem permissão para o executar</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — não foi possível iniciar o tarnwick-exec, o programa auxiliar que inicia o motor de transferência: não é um programa que este computador consiga executar</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — não foi possível iniciar o tarnwick-exec, o programa auxiliar que inicia o motor de transferência</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>Cada ficheiro acima indica o que está mal neste computador. Corrija-o e depois transfira novamente os ficheiros.</translation>
     </message>
 </context>
 <context>

@@ -624,14 +624,6 @@
         <translation>%1 — 设置文件夹所在的磁盘空间已满</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — 文件下载不完整：只到 %2（共 %3）</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — 文件下载不完整</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — 无法启动下载引擎：找不到该程序</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — 无法启动下载引擎</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — 文件下载不完整：只到 %2（共 %3）</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — 文件下载不完整</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — 文件已损坏，无法读取</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — 无法启动用于合并和转换文件的 ffmpeg：找不到该程序</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — 无法启动用于合并和转换文件的 ffmpeg：没有运行权限</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 无法启动用于合并和转换文件的 ffmpeg：这不是此计算机可以运行的程序</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — 无法启动用于合并和转换文件的 ffmpeg</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — 无法启动用来启动下载引擎的辅助程序 tarnwick-exec：找不到该程序</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — 无法启动用来启动下载引擎的辅助程序 tarnwick-exec：没有运行权限</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 无法启动用来启动下载引擎的辅助程序 tarnwick-exec：这不是此计算机可以运行的程序</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — 无法启动用来启动下载引擎的辅助程序 tarnwick-exec</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>每个文件后面都注明了这台计算机上的问题。请先解决这些问题，然后重新下载这些文件。</translation>
     </message>
 </context>
 <context>

@@ -624,14 +624,6 @@
         <translation>%1 — 設定資料夾所在的磁碟空間已滿</translation>
     </message>
     <message>
-        <source>%1 — the file arrived cut: it ends at %2 of %3</source>
-        <translation>%1 — 檔案下載不完整：只到 %2（共 %3）</translation>
-    </message>
-    <message>
-        <source>%1 — the file arrived cut</source>
-        <translation>%1 — 檔案下載不完整</translation>
-    </message>
-    <message>
         <source>%1 — the downloader could not be started: it is missing</source>
         <translation>%1 — 無法啟動下載引擎：找不到該程式</translation>
     </message>
@@ -646,6 +638,59 @@
     <message>
         <source>%1 — the downloader could not be started</source>
         <translation>%1 — 無法啟動下載引擎</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <extracomment>A length under a minute, in seconds.</extracomment>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete: it ends at %2 of %3</source>
+        <translation>%1 — 檔案下載不完整：只到 %2（共 %3）</translation>
+    </message>
+    <message>
+        <source>%1 — the file is incomplete</source>
+        <translation>%1 — 檔案下載不完整</translation>
+    </message>
+    <message>
+        <source>%1 — the file is damaged and cannot be read</source>
+        <translation>%1 — 檔案已損毀，無法讀取</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
+        <translation>%1 — 無法啟動用於合併和轉換檔案的 ffmpeg：找不到該程式</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it</source>
+        <translation>%1 — 無法啟動用於合併和轉換檔案的 ffmpeg：沒有執行權限</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 無法啟動用於合併和轉換檔案的 ffmpeg：這不是此電腦可以執行的程式</translation>
+    </message>
+    <message>
+        <source>%1 — ffmpeg, which joins and converts the files, could not be started</source>
+        <translation>%1 — 無法啟動用於合併和轉換檔案的 ffmpeg</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing</source>
+        <translation>%1 — 無法啟動用來啟動下載引擎的輔助程式 tarnwick-exec：找不到該程式</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it</source>
+        <translation>%1 — 無法啟動用來啟動下載引擎的輔助程式 tarnwick-exec：沒有執行權限</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this computer can run</source>
+        <translation>%1 — 無法啟動用來啟動下載引擎的輔助程式 tarnwick-exec：這不是此電腦可以執行的程式</translation>
+    </message>
+    <message>
+        <source>%1 — tarnwick-exec, the helper that starts the downloader, could not be started</source>
+        <translation>%1 — 無法啟動用來啟動下載引擎的輔助程式 tarnwick-exec</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
+        <translation>每個檔案後面都註明了這台電腦上的問題。請先解決這些問題，然後重新下載這些檔案。</translation>
     </message>
 </context>
 <context>

@@ -7,10 +7,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -129,6 +131,24 @@ void fitPanel(QWidget* panel)
         panel->setGeometry(want);
 }
 
+// How far below the baseline the underline of a laid-out line reaches.
+// Each face draws its own under its glyphs (a Korean fallback's lies well
+// below the interface font's), where the painter puts it: its offset
+// rounded down the page, kept inside the face's descent when it lies there.
+qreal underlineBottom(const QTextLayout& layout)
+{
+    qreal bottom = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const qreal offset = face.underlinePosition();
+        qreal at = std::ceil(offset) + 0.5;
+        if (offset <= face.descent())
+            at = qMin(at, face.descent() - 0.5);
+        bottom = qMax(bottom, at + face.lineThickness() / 2);
+    }
+    return bottom;
+}
+
 }   // namespace
 
 QSize neededSize(const QWidget* w)
@@ -170,7 +190,7 @@ QSize neededSize(const QWidget* w)
         const QRectF glyphs = fm.tightBoundingRect(core);
         qreal bottom = qMax(baseline + glyphs.bottom(), height);
         if (w->font().underline())
-            bottom = qMax(bottom, baseline + fm.underlinePos() + fm.lineWidth());
+            bottom = qMax(bottom, baseline + underlineBottom(layout));
         const qreal top = qMin(baseline + glyphs.top(), qreal(0));
         tallest = qMax(tallest, 2 * qMax(height / 2 - top, bottom - height / 2));
     }

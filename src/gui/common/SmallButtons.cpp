@@ -7,12 +7,14 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QShowEvent>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVariant>
 
 namespace {
@@ -359,6 +361,7 @@ CUxSpecialBtn::CUxSpecialBtn(QWidget* parent)
         l->hide();
     }
     m_name->installEventFilter(this);
+    m_signOut->installEventFilter(this);
     setState(0);
 }
 
@@ -388,6 +391,25 @@ void CUxSpecialBtn::placeLines()
     const int h = height();
     m_name->setGeometry(inset, 0, w, h / 2);
     m_signOut->setGeometry(inset, h / 2, w, h / 2 - UIBaseData::scaled(3));
+    centreSignOutInk();
+}
+
+void CUxSpecialBtn::centreSignOutInk()
+{
+    // The label centres the line's box, in which a Korean face's glyphs sit
+    // low (NanumGothic's reach 3 px below the baseline): centred by its ink
+    // instead, the line keeps off the border below it.
+    const QString text = m_signOut->text();
+    QTextLayout layout(text, m_signOut->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRectF ink = QFontMetricsF(m_signOut->font()).tightBoundingRect(text);
+    const qreal low = (ink.top() + ink.bottom()) / 2 - (line.descent() - line.ascent()) / 2;
+    const int shift = qRound(2 * low);
+    const QMargins margins(0, qMax(0, -shift), 0, qMax(0, shift));
+    if (m_signOut->contentsMargins() != margins)
+        m_signOut->setContentsMargins(margins);
 }
 
 void CUxSpecialBtn::fitName()
@@ -403,6 +425,8 @@ bool CUxSpecialBtn::eventFilter(QObject* watched, QEvent* event)
     // A rescale gives the name its font after its size.
     if (watched == m_name && (event->type() == QEvent::FontChange || event->type() == QEvent::Resize))
         fitName();
+    if (watched == m_signOut && event->type() == QEvent::FontChange)
+        centreSignOutInk();
     return QPushButton::eventFilter(watched, event);
 }
 

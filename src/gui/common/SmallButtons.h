@@ -155,6 +155,7 @@ protected:
 private:
     void setState(int state);
     void placeLines();
+    void centreSignOutInk();
     void fitName();
 
     int m_state = 0;

@@ -532,12 +532,14 @@ void DownloaderForm::stopAllDownloads(bool remove)
 
 namespace {
 
-// A length as the failed-files window shows it: "40 s", "2:05", "1:02:05".
+// A length as the failed-files window shows it: "40 s", "2:05", "1:02:05";
+// the seconds' unit is the interface language's ("40 秒", "40초").
 QString shownSeconds(double seconds)
 {
     const qint64 s = qint64(seconds);
     if (s < 60)
-        return QStringLiteral("%1 s").arg(s);
+        //: A length under a minute, in seconds.
+        return DownloaderForm::tr("%1 s").arg(s);
     const QString ms = QStringLiteral("%1:%2").arg((s / 60) % 60).arg(s % 60, 2, 10, QLatin1Char('0'));
     if (s < 3600)
         return ms;
@@ -571,22 +573,81 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
     switch (failure.kind) {
     case Kind::Cut:
         if (failure.endsAt >= 0 && failure.length > 0)
-            return tr("%1 — the file arrived cut: it ends at %2 of %3")
+            return tr("%1 — the file is incomplete: it ends at %2 of %3")
                 .arg(name, shownSeconds(failure.endsAt), shownSeconds(qRound64(failure.length)));
-        return tr("%1 — the file arrived cut").arg(name);
+        return tr("%1 — the file is incomplete").arg(name);
+    case Kind::Damaged:
+        return tr("%1 — the file is damaged and cannot be read").arg(name);
+    case Kind::ProgramMissing:
+    case Kind::ProgramNotPermitted:
+    case Kind::ProgramNotRunnable:
+    case Kind::ProgramNotStarted:
+        return programEntry(name, failure);
+    case Kind::None:
+        break;
+    }
+    return title;
+}
+
+QString DownloaderForm::programEntry(const QString& name, const DownloadItem::RunFailure& failure)
+{
+    // Whole sentences for each program, so that every language can name it
+    // in its own word order.
+    using Kind = DownloadItem::RunFailure::Kind;
+    using Program = DownloadItem::RunFailure::Program;
+    switch (failure.program) {
+    case Program::Ffmpeg:
+        switch (failure.kind) {
+        case Kind::ProgramMissing:
+            return tr("%1 — ffmpeg, which joins and converts the files, could not be started: it is missing").arg(name);
+        case Kind::ProgramNotPermitted:
+            return tr("%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it")
+                .arg(name);
+        case Kind::ProgramNotRunnable:
+            return tr("%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this "
+                      "computer can run")
+                .arg(name);
+        default:
+            return tr("%1 — ffmpeg, which joins and converts the files, could not be started").arg(name);
+        }
+    case Program::StartHelper:
+        switch (failure.kind) {
+        case Kind::ProgramMissing:
+            return tr("%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing")
+                .arg(name);
+        case Kind::ProgramNotPermitted:
+            return tr("%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission "
+                      "to run it")
+                .arg(name);
+        case Kind::ProgramNotRunnable:
+            return tr("%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a "
+                      "program this computer can run")
+                .arg(name);
+        default:
+            return tr("%1 — tarnwick-exec, the helper that starts the downloader, could not be started").arg(name);
+        }
+    case Program::Downloader:
+        break;
+    }
+    switch (failure.kind) {
     case Kind::ProgramMissing:
         return tr("%1 — the downloader could not be started: it is missing").arg(name);
     case Kind::ProgramNotPermitted:
         return tr("%1 — the downloader could not be started: no permission to run it").arg(name);
     case Kind::ProgramNotRunnable:
         return tr("%1 — the downloader could not be started: it is not a program this computer can run").arg(name);
-    case Kind::ProgramNotStarted:
+    default:
         return tr("%1 — the downloader could not be started").arg(name);
-    case Kind::Damaged:
-    case Kind::None:
-        break;
     }
-    return title;
+}
+
+bool DownloaderForm::causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure)
+{
+    // A cut or damaged file may be the server's doing: trying again may
+    // bring it whole, as with a network failure.
+    using Kind = DownloadItem::RunFailure::Kind;
+    return fault != FolderFault::None
+           || (failure.kind != Kind::None && failure.kind != Kind::Cut && failure.kind != Kind::Damaged);
 }
 
 void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList failedFiles)
@@ -595,6 +656,7 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
     // before it came. Two failed rows of one title take theirs in turn.
     QList<FailedCause> faults = std::exchange(m_batchFaults, {});
     QStringList entries;
+    bool allLocal = true;
     for (const QString& title : qAsConst(failedFiles)) {
         FailedCause cause{title, FolderFault::None, DownloadItem::FaultPlace::OutputFolder, {}};
         for (int i = 0; i < faults.size(); ++i)
@@ -603,14 +665,18 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
                 break;
             }
         entries << failedEntry(title, cause.fault, cause.place, cause.failure);
+        allLocal = allLocal && causeIsLocal(cause.fault, cause.failure);
     }
     if (!failedFiles.isEmpty()) {
+        // The network is no suspect when every entry names a cause on this
+        // computer.
+        const QString note = allLocal ? tr("Each file above names what went wrong on this computer. Please put that "
+                                           "right, then download the files again.")
+                                      : tr("Something wrong with the download line, it may be the network problem or "
+                                           "the chosen media track no longer exists on the website. Please check and "
+                                           "try it one more time.");
         FileListDialog dialog(tr("Failed to download the files below"),
-                              QStringLiteral("<p style='line-height:%1px'>")
-                                  + tr("Something wrong with the download line, it may be the network problem or the "
-                                       "chosen media track no longer exists on the website. Please check and try it one more "
-                                       "time.")
-                                  + QStringLiteral("</p>"),
+                              QStringLiteral("<p style='line-height:%1px'>") + note + QStringLiteral("</p>"),
                               entries, false, UIBaseData::instance()->mainWindow());
         dialog.exec();
     }

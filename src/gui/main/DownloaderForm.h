@@ -123,9 +123,16 @@ private:
     // The failed-files window's entry for a title: its shown name, and the
     // cause after it when a folder is to blame (the output folder, or the
     // settings folder that the downloader's launcher could not go into),
-    // else when the file arrived cut or the downloader could not start.
+    // else when the file came incomplete or damaged or a program could not
+    // start.
     static QString failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
                                const DownloadItem::RunFailure& failure);
+    // The entry of a program (the downloader, ffmpeg, the start helper)
+    // that could not be started.
+    static QString programEntry(const QString& name, const DownloadItem::RunFailure& failure);
+    // Whether the cause lies on this computer alone, so trying again
+    // without mending it cannot help.
+    static bool causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure);
 
     Ui::DownloaderForm* ui;
     UrlAnalyserDialog* m_urlAnalyser = nullptr;
@@ -137,7 +144,7 @@ private:
     // The files the rows finished since the last batch ended.
     QStringList m_batchFiles;
     // The rows that failed for a cause of their own (a folder's fault, a
-    // cut file, a downloader that could not start) since then, in the order
+    // cut or damaged file, a program that could not start) since then, in the order
     // they ended.
     struct FailedCause
     {

@@ -7,6 +7,7 @@
 #include "RunEnd.h"
 #include "ui_DownloaderForm.h"
 
+#include "function/Youtube/Youtube.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
@@ -25,7 +27,8 @@
 
 // A download that fails because of its output folder (a full drive, a
 // read-only drive, a folder that cannot exist) or of the settings folder, a
-// file that arrived cut, or a downloader that could not be started is named
+// file that came incomplete or damaged, or a program (the downloader, ffmpeg,
+// the start helper) that could not be started is named
 // with its cause in the failed-files window, in the interface's language;
 // any other failure keeps its bare title.
 //
@@ -122,7 +125,7 @@ private:
     // Rows made of tasks on the download page, all started by "download
     // all"; the failed-files window's entries once the batch has ended.
     QStringList failedEntries(const QStringList& titles, const QStringList& paths, bool realDownloader,
-                              const QString& kept = QString())
+                              const QString& kept = QString(), QString* note = nullptr)
     {
         DownloaderForm page;
         QList<CNorVideoDlItem*> rows;
@@ -162,12 +165,8 @@ private:
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
             QVERIFY(!answerer.hasFailed());
-            // The window and its words stay as they were.
+            // The window's title stays as it was.
             QCOMPARE(title, DownloaderForm::tr("Failed to download the files below"));
-            QVERIFY2(warning.contains(DownloaderForm::tr("Something wrong with the download line, it may be the network "
-                                                         "problem or the chosen media track no longer exists on the "
-                                                         "website. Please check and try it one more time.")),
-                     qPrintable(warning));
             for (CNorVideoDlItem* r : qAsConst(rows))
                 QVERIFY(r->lastResultCode() >= int(DownloadItem::DownloadFormatUnavailable));
             QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
@@ -176,6 +175,71 @@ private:
         page.clearDownloadList();
         if (QTest::currentTestFailed())
             return {};
+        if (note)
+            *note = plainNote(warning);
+        return listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The notes under the list, in the interface's language, as plain text.
+    static QString localNote()
+    {
+        return DownloaderForm::tr("Each file above names what went wrong on this computer. Please put that right, then "
+                                  "download the files again.")
+            .replace(QChar::Nbsp, QLatin1Char(' '));
+    }
+    static QString networkNote()
+    {
+        return DownloaderForm::tr("Something wrong with the download line, it may be the network problem or the chosen "
+                                  "media track no longer exists on the website. Please check and try it one more time.")
+            .replace(QChar::Nbsp, QLatin1Char(' '));
+    }
+
+    // The note under the list as the user reads it.
+    static QString plainNote(const QString& html)
+    {
+        QTextDocument doc;
+        doc.setHtml(html);
+        return doc.toPlainText().trimmed();
+    }
+
+    // The failed-files window at the end of a batch whose rows the engine
+    // ended with the given causes, as a facade: each row's job finishes
+    // failed with its cause, then the engine reports the batch.
+    QStringList entriesFor(const QStringList& titles, const QList<DownloadItem::RunFailure>& failures,
+                           const QList<FolderFault>& faults, QString* note)
+    {
+        DownloaderForm page;
+        QList<CNorVideoDlItem*> rows;
+        for (const QString& title : titles) {
+            auto* r = new CNorVideoDlItem(page.downloadList(), PageTestEnv::task(title, QStringLiteral("/x")), true);
+            page.downloadList()->insertItem(r, false, -1);
+            rows << r;
+        }
+        page.form()->stackedWidget->setCurrentIndex(1);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return {QStringLiteral("the page was not shown")};
+        // The page follows its rows from the turn after they came.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QString warning, listed;
+        DialogAnswerer answerer(kWaitMs);
+        answerer.run("FileListDialog", [&](QWidget* w) {
+            warning = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
+            listed = w->findChild<QTextEdit*>(QStringLiteral("fileList"))->toPlainText();
+            DialogAnswerer::closeDialog(w);
+        });
+        for (int i = 0; i < rows.size(); ++i)
+            rows.at(i)->downloadItem()->finish(DownloadItem::DownloadFailed, faults.value(i, FolderFault::None),
+                                               DownloadItem::FaultPlace::OutputFolder,
+                                               failures.value(i, DownloadItem::RunFailure()));
+        QCoreApplication::processEvents();
+        emit Youtube::instance()->doDownloadFinished({}, titles);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 30000); }();
+        page.clearDownloadList();
+        if (QTest::currentTestFailed())
+            return {};
+        *note = plainNote(warning);
         return listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
@@ -255,71 +319,92 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("paths");   // the server's paths, or the scripted answer
         QTest::addColumn<QStringList>("expected");   // the window's entries, in order
+        // The note under the list: "local" when every entry names a cause on
+        // this computer, else "network".
+        QTest::addColumn<QString>("note");
 
         const QString media = QStringLiteral("/media/clip.mp4");
         QTest::newRow("full drive, real downloader")
             << true << "full" << QStringList{"Clip 1"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 1 — no space left on the drive")};
+            << QStringList{QStringLiteral("Clip 1 — no space left on the drive")}
+            << "local";
         // The download fits, the metadata step's copy beside it does not:
         // ffmpeg says so but ends well, and the cut copy takes the
         // download's place; the drive shows why.
         QTest::newRow("drive full during the metadata step")
             << true << "room for one copy" << QStringList{"Clip 7"} << QStringList{"/media/small.mp4"}
-            << QStringList{QStringLiteral("Clip 7 — no space left on the drive")};
+            << QStringList{QStringLiteral("Clip 7 — no space left on the drive")}
+            << "local";
         QTest::newRow("read-only drive, the program's own temp folder")
             << true << "read-only" << QStringList{"Clip 2"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 2 — the output folder is read-only")};
+            << QStringList{QStringLiteral("Clip 2 — the output folder is read-only")}
+            << "local";
         QTest::newRow("read-only drive under kept data, real downloader")
             << true << "read-only, kept data" << QStringList{"Clip 3"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 3 — the output folder is read-only")};
+            << QStringList{QStringLiteral("Clip 3 — the output folder is read-only")}
+            << "local";
         QTest::newRow("folder whose parent is a file")
             << true << "under a file" << QStringList{"Clip 4"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 4 — the output folder is missing")};
+            << QStringList{QStringLiteral("Clip 4 — the output folder is missing")}
+            << "local";
         QTest::newRow("downloader's full drive beside a network failure")
             << false << "plain" << QStringList{"Full", "Lost"} << QStringList{"/nospace", "/fail"}
-            << QStringList{QStringLiteral("Full — no space left on the drive"), QStringLiteral("Lost")};
+            << QStringList{QStringLiteral("Full — no space left on the drive"), QStringLiteral("Lost")}
+            << "network";
         // The downloader's words name no cause; the folder shows it.
         QTest::newRow("full drive, the downloader's words silent")
             << false << "full, filled" << QStringList{"Merged"} << QStringList{"/mergefailed"}
-            << QStringList{QStringLiteral("Merged — no space left on the drive")};
+            << QStringList{QStringLiteral("Merged — no space left on the drive")}
+            << "local";
         QTest::newRow("downloader's read-only drive")
             << false << "plain" << QStringList{"Frozen"} << QStringList{"/readonly"}
-            << QStringList{QStringLiteral("Frozen — the output folder is read-only")};
+            << QStringList{QStringLiteral("Frozen — the output folder is read-only")}
+            << "local";
         // The refusal named a folder elsewhere; the output folder takes files.
         QTest::newRow("refusal elsewhere, writable folder")
-            << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"};
+            << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"}
+            << "network";
         // A failure of the site is not the drive's, however full it is.
         QTest::newRow("page not found, full drive")
             << true << "full, filled" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
-            << QStringList{QStringLiteral("Not Found")};
+            << QStringList{QStringLiteral("Not Found")}
+            << "network";
         QTest::newRow("page gone, full drive")
-            << true << "full, filled" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"};
+            << true << "full, filled" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
+            << "network";
         QTest::newRow("page without a video, full drive")
             << true << "full, filled" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
-            << QStringList{QStringLiteral("No Video")};
+            << QStringList{QStringLiteral("No Video")}
+            << "network";
         // The downloader's launcher cannot be put into the settings folder:
         // no download can run, for that reason.
         QTest::newRow("settings drive full, launcher not installed")
             << true << "settings full" << QStringList{"Clip 5"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 5 — no space left on the settings folder's drive")};
+            << QStringList{QStringLiteral("Clip 5 — no space left on the settings folder's drive")}
+            << "local";
         QTest::newRow("settings drive read-only, launcher not installed")
             << true << "settings read-only" << QStringList{"Clip 6"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 6 — the settings folder is read-only")};
+            << QStringList{QStringLiteral("Clip 6 — the settings folder is read-only")}
+            << "local";
         // The server sends half and no length; the downloader calls it
         // finished, the check finds its header's length.
-        QTest::newRow("the file arrived cut, beside a network failure")
+        QTest::newRow("the file came incomplete, beside a network failure")
             << true << "plain" << QStringList{"Clip 8", "Not Found"} << QStringList{"/cut/clip.mkv", "/missing/clip.mp4"}
-            << QStringList{QStringLiteral("Clip 8 — the file arrived cut: it ends at 5 s of 10 s"), QStringLiteral("Not Found")};
+            << QStringList{QStringLiteral("Clip 8 — the file is incomplete: it ends at 5 s of 10 s"), QStringLiteral("Not Found")}
+            << "network";
         // The system refuses to start the downloader's Python.
         QTest::newRow("python3 without its interpreter")
             << true << "python3 without its interpreter" << QStringList{"Clip 9"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 9 — the downloader could not be started: it is missing")};
+            << QStringList{QStringLiteral("Clip 9 — the downloader could not be started: it is missing")}
+            << "local";
         QTest::newRow("python3 whose interpreter is a folder")
             << true << "python3 whose interpreter is a folder" << QStringList{"Clip 10"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 10 — the downloader could not be started: no permission to run it")};
+            << QStringList{QStringLiteral("Clip 10 — the downloader could not be started: no permission to run it")}
+            << "local";
         QTest::newRow("python3 that is no program")
             << true << "python3 that is no program" << QStringList{"Clip 11"} << QStringList{media}
-            << QStringList{QStringLiteral("Clip 11 — the downloader could not be started: it is not a program this computer can run")};
+            << QStringList{QStringLiteral("Clip 11 — the downloader could not be started: it is not a program this computer can run")}
+            << "local";
     }
 
     void failedFilesWindowNamesTheCause()
@@ -329,6 +414,7 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, paths);
         QFETCH(QStringList, expected);
+        QFETCH(QString, note);
 
         const QString output = QDir(m_root.path()).filePath(QString::fromLatin1(QTest::currentDataTag())
                                                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
@@ -381,10 +467,12 @@ private slots:
         else
             QVERIFY(EngineTestEnv::installFake(m_f, QJsonDocument::fromJson(kScript).object()));
 
-        QCOMPARE(failedEntries(titles, paths, realDownloader, kept), expected);
+        QString shown;
+        QCOMPARE(failedEntries(titles, paths, realDownloader, kept, &shown), expected);
+        QCOMPARE(shown, note == QLatin1String("local") ? localNote() : networkNote());
     }
 
-    // Each cause's entry in every interface language: the file arrived cut
+    // Each cause's entry in every interface language: the file came cut
     // (the scripted downloader leaves half a Matroska file and calls it
     // finished), the downloader could not be started, the settings drive
     // is full.
@@ -420,7 +508,7 @@ private slots:
         QVERIFY(EngineTestEnv::installFake(m_f, script));
         QString english;
         if (cause == QLatin1String("cut")) {
-            english = QStringLiteral("%1 — the file arrived cut: it ends at %2 of %3");
+            english = QStringLiteral("%1 — the file is incomplete: it ends at %2 of %3");
         } else if (cause == QLatin1String("no program")) {
             QVERIFY(installBrokenPython(output + QStringLiteral("_engine"),
                                         kBrokenPython.value(QStringLiteral("python3 that is no program"))));
@@ -438,11 +526,185 @@ private slots:
             QVERIFY2(translated != english, qPrintable(QStringLiteral("left in English: ") + english));
         // The title goes in as it is, the lengths as a number and "s"; the
         // window's plain text has no no-break spaces.
+        const QString seconds = QCoreApplication::translate("DownloaderForm", "%1 s");
         QString expected = cause == QLatin1String("cut")
-                               ? translated.arg(QStringLiteral("Clip"), QStringLiteral("5 s"), QStringLiteral("10 s"))
+                               ? translated.arg(QStringLiteral("Clip"), seconds.arg(5), seconds.arg(10))
                                : translated.arg(QStringLiteral("Clip"));
         expected.replace(QChar::Nbsp, QLatin1Char(' '));
         QCOMPARE(failedEntries({QStringLiteral("Clip")}, {QStringLiteral("/clip.mkv")}, false), QStringList{expected});
+    }
+
+    // Every cause the engine tells, in every interface language, as the
+    // failed-files window shows it: a whole sentence of that language (an
+    // Asian one keeps no English word but the programs' names), the length
+    // in that language's seconds.
+    void everyCauseInEveryLanguage_data()
+    {
+        using Kind = DownloadItem::RunFailure::Kind;
+        using Program = DownloadItem::RunFailure::Program;
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("program");
+        QTest::addColumn<double>("endsAt");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<QString>("english");   // the message, its arguments the title and lengths
+        QTest::addColumn<QString>("lengths");   // the lengths as the entry shows them: "4 10", or none
+        struct Cause
+        {
+            const char* tag;
+            Kind kind;
+            Program program;
+            double endsAt, length;
+            const char* english;
+            const char* lengths;
+        };
+        const Cause causes[] = {
+            {"cut at 4 s of 10 s", Kind::Cut, Program::Downloader, 4.2, 10.0,
+             "%1 — the file is incomplete: it ends at %2 of %3", "4 10"},
+            {"cut at 1:05 of 2:05", Kind::Cut, Program::Downloader, 65.0, 125.0,
+             "%1 — the file is incomplete: it ends at %2 of %3", "1:05 2:05"},
+            {"cut, lengths unknown", Kind::Cut, Program::Ffmpeg, -1, -1, "%1 — the file is incomplete", ""},
+            {"damaged", Kind::Damaged, Program::Downloader, -1, -1, "%1 — the file is damaged and cannot be read", ""},
+            {"ffmpeg missing", Kind::ProgramMissing, Program::Ffmpeg, -1, -1,
+             "%1 — ffmpeg, which joins and converts the files, could not be started: it is missing", ""},
+            {"ffmpeg not permitted", Kind::ProgramNotPermitted, Program::Ffmpeg, -1, -1,
+             "%1 — ffmpeg, which joins and converts the files, could not be started: no permission to run it", ""},
+            {"ffmpeg not runnable", Kind::ProgramNotRunnable, Program::Ffmpeg, -1, -1,
+             "%1 — ffmpeg, which joins and converts the files, could not be started: it is not a program this computer "
+             "can run", ""},
+            {"ffmpeg not started", Kind::ProgramNotStarted, Program::Ffmpeg, -1, -1,
+             "%1 — ffmpeg, which joins and converts the files, could not be started", ""},
+            {"helper missing", Kind::ProgramMissing, Program::StartHelper, -1, -1,
+             "%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is missing", ""},
+            {"helper not permitted", Kind::ProgramNotPermitted, Program::StartHelper, -1, -1,
+             "%1 — tarnwick-exec, the helper that starts the downloader, could not be started: no permission to run it", ""},
+            {"helper not runnable", Kind::ProgramNotRunnable, Program::StartHelper, -1, -1,
+             "%1 — tarnwick-exec, the helper that starts the downloader, could not be started: it is not a program this "
+             "computer can run", ""},
+            {"helper not started", Kind::ProgramNotStarted, Program::StartHelper, -1, -1,
+             "%1 — tarnwick-exec, the helper that starts the downloader, could not be started", ""},
+            {"downloader not runnable", Kind::ProgramNotRunnable, Program::Downloader, -1, -1,
+             "%1 — the downloader could not be started: it is not a program this computer can run", ""},
+        };
+        for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
+            for (const Cause& c : causes)
+                QTest::addRow("%s, %s", code, c.tag) << code << int(c.kind) << int(c.program) << c.endsAt << c.length
+                                                     << QString::fromUtf8(c.english) << QString::fromLatin1(c.lengths);
+    }
+
+    void everyCauseInEveryLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, kind);
+        QFETCH(int, program);
+        QFETCH(double, endsAt);
+        QFETCH(double, length);
+        QFETCH(QString, english);
+        QFETCH(QString, lengths);
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+
+        DownloadItem::RunFailure failure;
+        failure.kind = DownloadItem::RunFailure::Kind(kind);
+        failure.program = DownloadItem::RunFailure::Program(program);
+        failure.endsAt = endsAt;
+        failure.length = length;
+        QString note;
+        const QStringList entries = entriesFor({QStringLiteral("Clip")}, {failure}, {}, &note);
+        QCOMPARE(entries.size(), 1);
+        const QString entry = entries.first();
+
+        const QString translated = QCoreApplication::translate("DownloaderForm", english.toUtf8().constData());
+        if (code != QLatin1String("en"))
+            QVERIFY2(translated != english, qPrintable(QStringLiteral("left in English: ") + english));
+        QString expected = translated;
+        const QStringList at = lengths.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString seconds = QCoreApplication::translate("DownloaderForm", "%1 s");
+        if (at.size() == 2) {
+            const auto shown = [&](const QString& l) { return l.contains(QLatin1Char(':')) ? l : seconds.arg(l); };
+            expected = expected.arg(QStringLiteral("Clip"), shown(at.at(0)), shown(at.at(1)));
+        } else {
+            expected = expected.arg(QStringLiteral("Clip"));
+        }
+        expected.replace(QChar::Nbsp, QLatin1Char(' '));
+        QCOMPARE(entry, expected);
+        // An Asian sentence keeps no English word: only the title and the
+        // programs' own names are in Latin letters.
+        if (QStringList{"ja", "zh-hans", "zh-hant", "ko"}.contains(code)) {
+            QString rest = entry;
+            for (const char* name : {"Clip", "ffmpeg", "tarnwick-exec"})
+                rest.remove(QLatin1String(name));
+            static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+            QVERIFY2(!latin.match(rest).hasMatch(),
+                     qPrintable(QStringLiteral("\"%1\" keeps \"%2\"").arg(entry, latin.match(rest).captured())));
+        }
+    }
+
+    // The note under the list agrees with the entries: when every entry
+    // names a cause on this computer (a folder, a program that could not
+    // start) it says to mend that first; when some entry is a bare title
+    // or a file that came incomplete or damaged (the server may be to
+    // blame, and trying again may help), it keeps the network note.
+    void noteAgreesWithTheEntries_data()
+    {
+        using Kind = DownloadItem::RunFailure::Kind;
+        using Program = DownloadItem::RunFailure::Program;
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("kinds");      // a RunFailure kind per row, or -1: a folder fault
+        QTest::addColumn<QList<int>>("programs");
+        QTest::addColumn<bool>("local");
+        struct Case
+        {
+            const char* tag;
+            QList<int> kinds, programs;
+            bool local;
+        };
+        const Case cases[] = {
+            {"a full drive, ffmpeg and the helper missing", {-1, int(Kind::ProgramMissing), int(Kind::ProgramNotPermitted)},
+             {0, int(Program::Ffmpeg), int(Program::StartHelper)}, true},
+            {"the downloader not runnable", {int(Kind::ProgramNotRunnable)}, {int(Program::Downloader)}, true},
+            {"a full drive beside a bare title", {-1, int(Kind::None)}, {0, 0}, false},
+            {"ffmpeg missing beside a cut file", {int(Kind::ProgramMissing), int(Kind::Cut)},
+             {int(Program::Ffmpeg), 0}, false},
+            {"a damaged file", {int(Kind::Damaged)}, {0}, false},
+        };
+        for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
+            for (const Case& c : cases)
+                QTest::addRow("%s, %s", code, c.tag) << code << c.kinds << c.programs << c.local;
+    }
+
+    void noteAgreesWithTheEntries()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QList<int>, programs);
+        QFETCH(bool, local);
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
+        QCoreApplication::installTranslator(&translator);
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+
+        QStringList titles;
+        QList<DownloadItem::RunFailure> failures;
+        QList<FolderFault> faults;
+        for (int i = 0; i < kinds.size(); ++i) {
+            titles << QStringLiteral("Clip %1").arg(i + 1);
+            DownloadItem::RunFailure f;
+            if (kinds.at(i) >= 0) {
+                f.kind = DownloadItem::RunFailure::Kind(kinds.at(i));
+                f.program = DownloadItem::RunFailure::Program(programs.at(i));
+            }
+            failures << f;
+            faults << (kinds.at(i) < 0 ? FolderFault::NoSpace : FolderFault::None);
+        }
+        QString note;
+        QCOMPARE(entriesFor(titles, failures, faults, &note).size(), titles.size());
+        const QString englishLocal = QStringLiteral("Each file above names what went wrong on this computer. Please put "
+                                                    "that right, then download the files again.");
+        QVERIFY2(code == QLatin1String("en") || localNote() != englishLocal, "the note is left in English");
+        QCOMPARE(note, local ? localNote() : networkNote());
     }
 };
 

@@ -51,7 +51,9 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
 
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -78,6 +80,9 @@ namespace {
 const double kAllDpi[] = {96.0, 100.0, 105.6, 120.0, 144.0, 168.0, 192.0};
 // Every language at the two most common screens.
 const double kCommonDpi[] = {100.0, 120.0};
+// A desktop's run adds twice the design size, where a face's own metrics
+// (its underline, its line) part most from the interface font's.
+const double kDesktopDpi[] = {100.0, 120.0, 192.0};
 // English and the widest language at every factor, the others at the
 // common ones.
 const char* const kWidest[] = {"en", "de"};
@@ -97,7 +102,10 @@ struct AsianText
 const AsianText kAsian[] = {
     {"zh-hans", "\u8bbe\u7f6e", "Noto Sans CJK SC"},
     {"zh-hant", "\u8a2d\u5b9a", "Noto Sans CJK TC"},
-    {"ko", "\uc124\uc815", "Noto Sans CJK KR"},
+    // NanumGothic, named first in Korean under a Korean locale: fontconfig
+    // prefers it where fonts-nanum stands beside Noto Sans CJK, as the
+    // Korean desktop installs them.
+    {"ko", "\uc124\uc815", "\ub098\ub214\uace0\ub515"},
     // VL Gothic, named first in Japanese under a Japanese locale.
     {"ja", "\u8a2d\u5b9a", "VL \u30b4\u30b7\u30c3\u30af"},
 };
@@ -213,6 +221,13 @@ const Picture kPictures[] = {
     {"ErrorDialog", "btn_openFolder/pic", {16, 14}},
 };
 
+// Buttons whose picture frames their text: window class, parent/object
+// name. The text keeps clear of the frame's ends.
+const std::pair<const char*, const char*> kFramed[] = {
+    {"ErrorDialog", "main/btn_mailbox"},
+    {"ErrorDialog", "main/btn_doen"},
+};
+
 // Texts that stand in one row and so on one baseline: window class and
 // object names.
 struct Row
@@ -282,8 +297,8 @@ QString translated(const char* context, const char* text)
 // The pixels of w's text as view shows them (w itself by default), in
 // view's coordinates: where view's picture changes when the text goes (a
 // self-drawn button's text only turns clear, as its size follows its text),
-// by at least half the largest change: the glyphs' cores.
-QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
+// by at least half the largest change (share): the glyphs' cores.
+QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr, double share = 0.5)
 {
     if (!view)
         view = w;
@@ -307,6 +322,16 @@ QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
         b->setText(QString());
         without = grabbed();
         b->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString text = e->text();
+        e->setText(QString());
+        without = grabbed();
+        e->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const QString text = c->currentText();
+        c->setItemText(c->currentIndex(), QString());
+        without = grabbed();
+        c->setItemText(c->currentIndex(), text);
     }
     QVector<QPoint> ink;
     if (without.size() != with.size())
@@ -323,9 +348,84 @@ QVector<QPoint> textInk(QWidget* w, QWidget* view = nullptr)
             most = qMax(most, change(x, y));
     for (int y = 0; y < with.height() && most > 0; ++y)
         for (int x = 0; x < with.width(); ++x)
-            if (2 * change(x, y) >= most)
+            if (change(x, y) >= share * most)
                 ink.append(QPoint(x, y));
     return ink;
+}
+
+// Framed buttons whose text's ink comes closer than 6 design pixels to
+// the frame's left or right end.
+QStringList crampedTexts(QWidget* top)
+{
+    QStringList cramped;
+    const int margin = UIBaseData::scaled(6);
+    for (const auto& f : kFramed) {
+        if (!top->inherits(f.first))
+            continue;
+        const QStringList path = QString::fromLatin1(f.second).split(QLatin1Char('/'));
+        for (auto* b : top->findChildren<QPushButton*>(path.last())) {
+            if (!b->isVisible() || !b->parentWidget() || b->parentWidget()->objectName() != path.first())
+                continue;
+            const QVector<QPoint> ink = textInk(b);
+            if (ink.isEmpty())
+                continue;
+            int left = INT_MAX;
+            int right = -1;
+            for (const QPoint& p : ink) {
+                left = qMin(left, p.x());
+                right = qMax(right, p.x());
+            }
+            if (left < margin || b->width() - 1 - right < margin)
+                cramped << QStringLiteral("%1 \"%2\": its ink %3 px from the left end, %4 px from the right of %5 px, "
+                                          "%6 px kept free")
+                               .arg(TextFit::pathOf(b, top), b->text()).arg(left).arg(b->width() - 1 - right)
+                               .arg(b->width()).arg(margin);
+        }
+    }
+    return cramped;
+}
+
+// Where an underlined link's text shows no underline: a row of its ink
+// running along the text (a glyph's stroke spans a glyph, not the text),
+// found down to the underline's anti-aliased edge.
+QStringList lostUnderlines(QWidget* top)
+{
+    QStringList lost;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        auto* l = qobject_cast<QLabel*>(w);
+        if (!w->isVisible() || !w->font().underline() || !(b || (l && !Qt::mightBeRichText(l->text()))))
+            continue;
+        const QString text = b ? b->text() : l->text();
+        if (text.trimmed().isEmpty())
+            continue;
+        const QVector<QPoint> ink = textInk(w, nullptr, 0.25);
+        if (ink.isEmpty())
+            continue;
+        int left = INT_MAX;
+        int right = -1;
+        QMap<int, QVector<int>> rows;
+        for (const QPoint& p : ink) {
+            left = qMin(left, p.x());
+            right = qMax(right, p.x());
+            rows[p.y()].append(p.x());
+        }
+        int longest = 0;
+        for (QVector<int>& xs : rows) {
+            std::sort(xs.begin(), xs.end());
+            int run = 1;
+            for (int i = 0; i < xs.size(); ++i) {
+                run = i > 0 && xs.at(i) == xs.at(i - 1) + 1 ? run + 1 : 1;
+                longest = qMax(longest, run);
+            }
+        }
+        const int across = right - left + 1;
+        if (longest * 5 < across * 4)
+            lost << QStringLiteral("%1 \"%2\" (%3x%4 px): no underline, its longest row of ink %5 of %6 px, the ink's lowest row %7")
+                        .arg(TextFit::pathOf(w, top), text).arg(w->width()).arg(w->height())
+                        .arg(longest).arg(across).arg(rows.lastKey());
+    }
+    return lost;
 }
 
 // The analysis window's measures.
@@ -470,6 +570,8 @@ class TstTextFit : public QObject
             if (w->inherits(form.first))
                 found += FormSizes::unscaled(w, QLatin1String(form.second), m_scale->factor());
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + TextFit::describe(found)));
+        const QStringList lost = lostUnderlines(w) + crampedTexts(w);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(what)) + lost.join(QLatin1Char('\n'))));
     }
 
     // A user whose home lies deep: the page shows the output folder elided.
@@ -797,7 +899,25 @@ class TstTextFit : public QObject
                               name);
             else
                 QCOMPARE(w.form()->btnLog->text(), translated("UrlAnalyserDialog", "My watch later playlist"));
+            noRowWasted(&w);
         }
+    }
+
+    // A link shows its name shortened only where the row has no room for
+    // more of it: the two links stand about the 8 px they keep apart.
+    void noRowWasted(UrlAnalyserDialog* w)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        QPushButton* log = w->form()->btnLog;
+        QPushButton* list = w->form()->btn_myList;
+        if (!log->text().contains(QChar(0x2026)) && !list->text().contains(QChar(0x2026)))
+            return;
+        const int gap = list->mapTo(w, QPoint(0, 0)).x() - log->mapTo(w, QPoint(log->width(), 0)).x();
+        // A pixel's rounding, and a letter more of the name would need more.
+        const int most = UIBaseData::scaled(8) + list->fontMetrics().horizontalAdvance(QStringLiteral("MM"));
+        QVERIFY2(gap <= most, qPrintable(QStringLiteral("\"%1\" and \"%2\" shortened %3 px apart, %4 px at most")
+                                             .arg(log->text(), list->text()).arg(gap).arg(most)));
     }
 
     // The start page: the account row's prompt stands on the baseline of
@@ -844,6 +964,18 @@ class TstTextFit : public QObject
         SettingDialog w(nullptr);
         present(&w);
         check(&w, "settings");
+#ifndef TW_TEXTFIT_REAL_ENGINE
+        // The output rows' labels read on the line of their fields' texts.
+        if (QTest::currentTestFailed())
+            return;
+        auto* folder = w.findChild<QLineEdit*>(QStringLiteral("edit_output_video"));
+        auto* format = w.findChild<QComboBox*>(QStringLiteral("box_format"));
+        auto* resolution = w.findChild<QComboBox*>(QStringLiteral("box_resolution"));
+        QVERIFY(folder && format && resolution);
+        paintedOnOneBaseline(w.findChild<QLabel*>(QStringLiteral("label_3")), folder, folder->text(), &w);
+        paintedOnOneBaseline(w.findChild<QLabel*>(QStringLiteral("label_4")), format, format->currentText(), &w);
+        paintedOnOneBaseline(w.findChild<QLabel*>(QStringLiteral("label_5")), resolution, resolution->currentText(), &w);
+#endif
         QScrollBar* bar = w.frame()->scrollArea->verticalScrollBar();
         bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
@@ -1016,7 +1148,7 @@ private slots:
                 continue;
             for (int i = 1; group[i]; ++i) {
                 if (!desktop().isEmpty()) {
-                    for (double dpi : kCommonDpi)
+                    for (double dpi : kDesktopDpi)
                         QTest::addRow("%s, %s, %.3f", group[i], qPrintable(desktop()), dpi / 96.0)
                             << QString::fromLatin1(group[i]) << desktop() << dpi;
                     continue;

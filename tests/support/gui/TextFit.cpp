@@ -6,11 +6,13 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
 #include <QVector>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QRegularExpression>
@@ -71,6 +73,23 @@ bool isRich(const QString& text, Qt::TextFormat format)
     return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
 }
 
+// How many pixel rows below the baseline the underlines of a laid-out line
+// reach, each face's where the painter draws it: its offset rounded down,
+// inside the face's descent when it lies there, a pen of its thickness.
+int underlineRows(const QTextLayout& layout)
+{
+    qreal bottom = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const qreal offset = face.underlinePosition();
+        qreal at = std::ceil(offset) + 0.5;
+        if (offset <= face.descent())
+            at = qMin(at, face.descent() - 0.5);
+        bottom = qMax(bottom, at + face.lineThickness() / 2);
+    }
+    return int(std::ceil(bottom));
+}
+
 // The bounds of a plain text drawn with flags in room, as its glyphs
 // cover it: across, the lines' advances and any glyph reaching past them;
 // up and down, the glyphs themselves (an umlaut's dots over a capital).
@@ -111,9 +130,10 @@ QRect plainBounds(const QFont& font, const QString& text, int flags, const QRect
             const QRect across = fm.boundingRect(core);
             const QRect tight = fm.tightBoundingRect(core);
             QRect ink = QRect(across.left(), tight.top(), across.width(), tight.height()).translated(coreBox.left(), baseline);
-            // An underline is part of what the text shows, below its glyphs.
+            // An underline is part of what the text shows, below its glyphs:
+            // each face paints its own, a fallback's lower than the font's.
             if (font.underline())
-                ink.setBottom(qMax(ink.bottom(), baseline + fm.underlinePos() + fm.lineWidth() - 1));
+                ink.setBottom(qMax(ink.bottom(), baseline + underlineRows(layout) - 1));
             const int left = qMin(coreBox.left(), ink.left());
             const int right = qMax(coreBox.right(), ink.right());
             bounds |= QRect(left, ink.top(), right - left + 1, ink.height());

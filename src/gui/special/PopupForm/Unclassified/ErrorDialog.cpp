@@ -105,6 +105,11 @@ ErrorDialog::ErrorDialog(QWidget* parent, bool isMainWindow)
                        static_cast<QWidget*>(ui->btn_copyZipPath), static_cast<QWidget*>(ui->btn_copyZip),
                        static_cast<QWidget*>(ui->label_2), static_cast<QWidget*>(ui->label_6)})
         InkRoom::keep(w);
+    // Its picture's ends stay clear of a longer word (French): it grows to
+    // its text, a space's width kept free each side as the message boxes'
+    // buttons keep it.
+    ui->btn_mailbox->setText(QStringLiteral("  %1  ").arg(ui->btn_mailbox->text()));
+    InkRoom::keep(ui->btn_mailbox);
     // Wrapped in its box, its glyphs reach past its lines.
     InkRoom::keepLines(ui->lab_error);
     for (QWidget* strip : {ui->widget_log_strip, ui->widget_dump_strip, ui->widget_zip_strip}) {

@@ -851,8 +851,9 @@ void UrlAnalyserDialog::fitAccountLinks()
         const int half = (avail - least[0] - least[1]) / 2;
         for (int i = 0; i < 2; ++i)
             give[i] = qMin(need[i], least[i] + half);
+        // What one leaves goes to the other, up to what that one needs.
         for (int i = 0; i < 2; ++i)
-            give[i] = qMax(give[i], avail - give[1 - i]);
+            give[i] = qMin(need[i], qMax(give[i], avail - give[1 - i]));
     }
     // The playlist link stays inside its own panel.
     give[1] = qMin(give[1], ui->widget_34->width() - frame[1]);
