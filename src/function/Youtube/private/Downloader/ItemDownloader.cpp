@@ -61,10 +61,9 @@ const QRegularExpression kFfmpegUnusable(
     QStringLiteral("(?:ffmpeg|ffprobe) not found|ffmpeg is not installed|ffmpeg-location .* does not exist"));
 
 // ffmpeg's words, as a step's error repeats them, for an input it cannot
-// read: "ERROR: Postprocessing: file:temp.mp4: Invalid data found when
-// processing input".
+// read: "ERROR: file:temp.mp4: Invalid data found when processing input".
 const QRegularExpression kUnreadableInput(QStringLiteral(
-    "(?:file:)?([^\\s:][^:]*): Invalid data found when processing input\\s*$"));
+    "^(?:Postprocessing:\\s*)?(?:file:)?([^\\s:][^:]*): Invalid data found when processing input\\s*$"));
 
 // Python's words for a failed system call: "[Errno 28] No space left ...".
 const QRegularExpression kErrno(QStringLiteral("\\[Errno (\\d+)\\]"));
@@ -530,9 +529,9 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
             if (m_lengthGiven && !m_lengthUnknown) {
                 m_failure.kind = Kind::Damaged;
                 dropMedia();
-            } else {
-                m_failure.kind = Kind::Cut;
+                return DownloadItem::DownloadInterrupted;
             }
+            m_failure.kind = Kind::Cut;
         }
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
@@ -650,10 +649,10 @@ bool ItemDownloader::mediaUnreadable(const QString& errorText)
 {
     const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QStringRef& line : lines) {
-        if (errorLine(line.toString()) != ErrorLine::StepError)
+        const QString text = line.trimmed().toString();
+        if (errorLine(text) == ErrorLine::None || errorLine(text) == ErrorLine::Harmless)
             continue;
-        const QString text = line.toString().section(QStringLiteral("Postprocessing:"), 1).trimmed();
-        const QRegularExpressionMatch m = kUnreadableInput.match(text);
+        const QRegularExpressionMatch m = kUnreadableInput.match(text.mid(6).trimmed());
         if (m.hasMatch() && isMediaFile(m.captured(1)))
             return true;
     }
