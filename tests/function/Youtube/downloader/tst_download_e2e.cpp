@@ -747,6 +747,80 @@ private slots:
         m_server.removeRoute(path);
     }
 
+    // A download paused and resumed, where the resume brings other bytes
+    // than the ones that follow what was kept: a 206 whose body starts at
+    // byte 0, or a file that changed on the server meanwhile. Every stated
+    // byte came; the file is damaged, and the run after the server is
+    // right fetches it from its first byte and ends with every frame.
+    void damagedByResume_data()
+    {
+        QTest::addColumn<bool>("fromZero");
+        QTest::newRow("206 from byte 0") << true;
+        QTest::newRow("file changed on the server") << false;
+    }
+
+    void damagedByResume()
+    {
+        QFETCH(bool, fromZero);
+        const QByteArray body = m_clips.value(QStringLiteral("end.mp4"));
+        const QByteArray other = m_clips.value(QStringLiteral("front.mp4"));
+        const QString path = QStringLiteral("/resumed/%1.mp4").arg(fromZero ? QStringLiteral("zero") : QStringLiteral("changed"));
+        LocalHttpServer::Route slow;
+        slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        slow.body = body;
+        slow.acceptRanges = true;
+        slow.bytesPerSecond = 20000;
+        m_server.addRoute(path, slow);
+
+        const QString title = QStringLiteral("Resumed ") + QString::fromLatin1(QTest::currentDataTag());
+        auto job = fileJob(title, path);
+        job->mediaDuration = 10;
+        job->medias.first().fileSize = QStringLiteral("1.20GB");
+        const QString file = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 10, 30000);
+        dt.stop(job.get(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadStopped));
+
+        m_server.addHandler(path, [body, other, fromZero](const LocalHttpServer::Request& req) {
+            LocalHttpServer::Route r;
+            r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            const QByteArray range = req.header("Range");
+            const qint64 from = range.startsWith("bytes=") ? range.mid(6).split('-').first().toLongLong() : 0;
+            const QByteArray served = fromZero ? body : other;
+            if (from <= 0) {
+                r.body = served;
+                return r;
+            }
+            r.status = 206;
+            r.headers.append(LocalHttpServer::Header(
+                "Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(served.size() - 1) + '/'
+                                     + QByteArray::number(served.size())));
+            r.body = fromZero ? served.left(served.size() - from) : served.mid(from);
+            return r;
+        });
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        const QStringList media = QDir(job->tempFilePathSafe()).entryList({QStringLiteral("temp*")}, QDir::Files);
+        QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
+
+        slow.bytesPerSecond = 0;
+        m_server.addRoute(path, slow);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(videoFrames(file), 150);
+        QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
+        QFile::remove(file);
+        m_server.removeRoute(path);
+    }
+
     // ffmpeg cannot be run (an empty file, or one that may not be run, in
     // its place): the downloader's steps say "ffmpeg not found". The job
     // names ffmpeg and why, not the network.
