@@ -164,6 +164,21 @@ private slots:
             QVERIFY(make({"-i", "picture.mp4", "-t", "9.7", "-i", "sound.m4a", "-map", "0", "-map", "1", "-c", "copy"},
                          QStringLiteral("merged-sound-shorter.") + ext));
         }
+        // Whole merges as sites serve them: sound a little longer than the
+        // picture, sound that starts late, Opus (whose first packet starts
+        // before zero) beside VP8 at another frame rate.
+        QVERIFY(make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=24000/1001", "-t", "9.5", "-c:v", "libx264",
+                      "-preset", "ultrafast"},
+                     QStringLiteral("picture-ntsc.mp4")));
+        QVERIFY(make({"-i", "picture-ntsc.mp4", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "10",
+                      "-map", "0", "-map", "1", "-c:v", "copy", "-c:a", "aac", "-t", "10"},
+                     QStringLiteral("merged-sound-longer.mp4")));
+        QVERIFY(make({"-i", "picture.mp4", "-itsoffset", "0.2", "-i", "sound.m4a", "-map", "0", "-map", "1", "-c", "copy"},
+                     QStringLiteral("merged-sound-late.mkv")));
+        QVERIFY(make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=30", "-f", "lavfi", "-i",
+                      "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "libvpx", "-deadline", "realtime",
+                      "-b:v", "200k", "-c:a", "libopus"},
+                     QStringLiteral("merged-opus.webm")));
         // The same ten seconds at another rate: the server's new file.
         QVERIFY(make(av + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-crf", "40", "-c:a", "aac", "-b:a", "32k"},
                      QStringLiteral("other.mp4")));
@@ -267,6 +282,10 @@ private slots:
             QTest::addRow("merged %s, whole", ext) << QStringLiteral("merged.") + ext << 1.0 << 10 << u << V::Whole;
             QTest::addRow("merged %s, sound 0.3 s shorter", ext)
                 << QStringLiteral("merged-sound-shorter.") + ext << 1.0 << 10 << u << V::Whole;
+        }
+        for (const char* file : {"merged-sound-longer.mp4", "merged-sound-late.mkv", "merged-opus.webm"}) {
+            QTest::addRow("%s", file) << file << 1.0 << 10 << u << V::Whole;
+            QTest::addRow("%s, came whole, rewritten", file) << file << 1.0 << 10 << int(CameWholeRewritten) << V::Whole;
         }
 
         // Every byte the server sent came, and nothing rewrote it, yet the
