@@ -58,7 +58,7 @@ const QRegularExpression kSkippedFragment(QStringLiteral("^\\[download\\].* Skip
 // Please install ...", "... but ffmpeg is not installed", "ffmpeg-location
 // ... does not exist!".
 const QRegularExpression kFfmpegUnusable(
-    QStringLiteral("(?:ffmpeg|ffprobe) not found|ffmpeg is not installed|ffmpeg-location .* does not exist"));
+    QStringLiteral("ffmpeg not found|ffmpeg is not installed|ffmpeg-location .* does not exist"));
 
 // ffmpeg's words, as a step's error repeats them, for an input it cannot
 // read: "ERROR: file:temp.mp4: Invalid data found when processing input".
