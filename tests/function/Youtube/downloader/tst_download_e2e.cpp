@@ -609,7 +609,7 @@ private slots:
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
-        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Cut));
+        const int kind = int(job->runFailureSafe().kind);
         QCOMPARE(report.first().at(1).toStringList(), QStringList{title});
         QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 
@@ -618,6 +618,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(videoFrames(file), 90);
+        QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::Cut));
         QFile::remove(file);
         m_server.removeRoute(prefix + QLatin1Char('/') + segment);
     }
