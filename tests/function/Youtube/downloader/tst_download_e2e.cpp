@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
@@ -100,6 +101,40 @@ private:
             {QStringLiteral("m4a"), "audio/mp4"},   {QStringLiteral("mp3"), "audio/mpeg"},
             {QStringLiteral("flv"), "video/x-flv"}, {QStringLiteral("ts"), "video/mp2t"}};
         return types.value(ext, "video/mp4");
+    }
+
+    // The picture frames of a file, each read; -1 when it cannot be read.
+    static int videoFrames(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                 QStringLiteral("-count_packets"), QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return -1;
+        bool ok = false;
+        const int n = p.readAllStandardOutput().trimmed().toInt(&ok);
+        return ok ? n : -1;
+    }
+
+    // Where the last packet of a file's sound ends, in seconds.
+    static double soundEnd(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+                 QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
+                 QStringLiteral("csv=p=0"), file});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return -1;
+        double end = -1;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> v = line.split(',');
+            if (v.size() >= 2)
+                end = qMax(end, v.at(0).toDouble() + v.at(1).toDouble());
+        }
+        return end;
     }
 
     void noLeftovers()
@@ -488,6 +523,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
         if (cut) {
             QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+            // Named as the cut it is, whether the check or a step found it.
+            QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Cut));
             QVERIFY(report.first().at(0).toStringList().isEmpty());
             QCOMPARE(report.first().at(1).toStringList(), QStringList{title});
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
@@ -520,6 +557,316 @@ private slots:
         QVERIFY2(EngineTestEnv::readsToTheEnd(file), qPrintable(file));
         QFile::remove(file);
         m_server.removeRoute(path);
+    }
+
+    // An HLS stream one of whose segments the server no longer has: the
+    // downloader goes past it and calls the file with the hole finished.
+    // The job fails as cut, and once the segment is back the next run
+    // fetches the stream from its start and ends with every frame. (The
+    // segment answers with no data: a 404 ends the same way, but only after
+    // the downloader's ten retries, minutes later.)
+    void hlsSegmentMissing_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("middle segment") << 1;
+        QTest::newRow("last segment") << 2;
+    }
+
+    void hlsSegmentMissing()
+    {
+        QFETCH(int, missing);
+        const QString folder = m_media + QStringLiteral("/hls6");
+        if (!QFileInfo(folder + QStringLiteral("/six.m3u8")).isFile()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                                           "sine=frequency=300", "-t", "6", "-c:v", "libx264", "-preset", "ultrafast",
+                                           "-g", "15", "-c:a", "aac", "-f", "hls", "-hls_time", "2", "-hls_list_size", "0",
+                                           "-hls_playlist_type", "vod", "-hls_segment_filename", "six%d.ts", "six.m3u8"},
+                                          folder));
+        }
+        const QString prefix = QStringLiteral("/hole%1").arg(missing);
+        auto gone = std::make_shared<std::atomic<bool>>(true);
+        const QString segment = QStringLiteral("six%1.ts").arg(missing);
+        m_server.serveFolder(prefix, folder);
+        m_server.addHandler(prefix + QLatin1Char('/') + segment, [gone, folder, segment](const LocalHttpServer::Request&) {
+            LocalHttpServer::Route r;
+            if (gone->load())
+                return r;
+            QFile f(folder + QLatin1Char('/') + segment);
+            f.open(QIODevice::ReadOnly);
+            r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp2t"));
+            r.body = f.readAll();
+            return r;
+        });
+
+        const QString title = QStringLiteral("Hole %1").arg(missing);
+        auto job = fileJob(title, prefix + QStringLiteral("/six.m3u8"));
+        job->medias.first().formatID = QStringLiteral("best");
+        job->mediaDuration = 6;
+        const QString file = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        const int kind = int(job->runFailureSafe().kind);
+        QCOMPARE(report.first().at(1).toStringList(), QStringList{title});
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+
+        gone->store(false);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(videoFrames(file), 90);
+        QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::Cut));
+        QFile::remove(file);
+        m_server.removeRoute(prefix + QLatin1Char('/') + segment);
+    }
+
+    // Two streams merged, the sound served without a length and cut at
+    // half: the merged file ends with the picture at ten seconds, its
+    // sound at five. The job fails as cut; once the sound comes whole,
+    // the next run ends with both streams to the end.
+    void mergeWithCutSound()
+    {
+        const QString folder = m_media + QStringLiteral("/apart");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray front = m_clips.value(QStringLiteral("front.mp4"));
+        QFile f(folder + QStringLiteral("/front.mp4"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(front) == front.size());
+        f.close();
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "front.mp4", "-map", "0:v", "-c", "copy", "-movflags", "+faststart", "v.mp4"}, folder));
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "front.mp4", "-map", "0:a", "-c", "copy", "-movflags", "+faststart", "a.m4a"}, folder));
+        QFile mpd(folder + QStringLiteral("/apart.mpd"));
+        QVERIFY(mpd.open(QIODevice::WriteOnly));
+        mpd.write("<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+                  "mediaPresentationDuration=\"PT10S\" minBufferTime=\"PT2S\" "
+                  "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period>"
+                  "<AdaptationSet mimeType=\"video/mp4\"><Representation id=\"0\" codecs=\"avc1.42c00b\" "
+                  "bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>v.mp4</BaseURL></Representation>"
+                  "</AdaptationSet><AdaptationSet mimeType=\"audio/mp4\"><Representation id=\"1\" "
+                  "codecs=\"mp4a.40.2\" bandwidth=\"64000\" audioSamplingRate=\"44100\"><BaseURL>a.m4a</BaseURL>"
+                  "</Representation></AdaptationSet></Period></MPD>\n");
+        mpd.close();
+        m_server.serveFolder(QStringLiteral("/apart"), folder);
+        QFile a(folder + QStringLiteral("/a.m4a"));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const QByteArray sound = a.readAll();
+        LocalHttpServer::Route half;
+        half.headers.append(LocalHttpServer::Header("Content-Type", "audio/mp4"));
+        half.sendContentLength = false;
+        half.body = sound.left(sound.size() / 2);
+        m_server.addRoute(QStringLiteral("/apart/a.m4a"), half);
+
+        auto job = dashJob(QStringLiteral("Apart"), QStringLiteral("/apart/apart.mpd"), QStringLiteral("mp4"));
+        job->mediaDuration = 10;
+        const QString file = QDir(m_f.video).filePath(QStringLiteral("Apart.mp4"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Cut));
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+
+        m_server.removeRoute(QStringLiteral("/apart/a.m4a"));
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(videoFrames(file), 150);
+        QVERIFY2(soundEnd(file) > kClipSeconds - 0.2, qPrintable(QString::number(soundEnd(file))));
+        QFile::remove(file);
+    }
+
+    // Every byte the server stated came, and yet the file does not read:
+    // a length that names 60 % of it, a tail of zero bytes. The job fails
+    // with the file arrived damaged, keeps nothing of it, and once the
+    // server is right the next run fetches it from its first byte and
+    // ends with every frame.
+    void damagedWholeTransfer_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("steps");
+        QTest::newRow("no step, length of 60 %, index at the end") << "end.mp4" << "short" << false;
+        QTest::newRow("no step, zero tail, index at the front") << "front.mp4" << "zeros" << false;
+        QTest::newRow("no step, zero tail, WebM") << "clip.webm" << "zeros" << false;
+        QTest::newRow("embedding, length of 60 %, index at the end") << "end.mp4" << "short" << true;
+    }
+
+    void damagedWholeTransfer()
+    {
+        QFETCH(QString, clip);
+        QFETCH(QString, fault);
+        QFETCH(bool, steps);
+        const QByteArray body = m_clips.value(clip);
+        const QString ext = QFileInfo(clip).suffix();
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                                                  QStringLiteral("_"));
+        const QString path = QStringLiteral("/damaged/%1.%2").arg(name, ext);
+        const int kept = body.size() * 6 / 10;
+        LocalHttpServer::Route route;
+        route.headers.append(LocalHttpServer::Header("Content-Type", contentType(ext)));
+        route.acceptRanges = true;
+        route.body = fault == QLatin1String("short") ? body.left(kept) : body.left(kept) + QByteArray(body.size() - kept, '\0');
+        m_server.addRoute(path, route);
+
+        const QString title = QStringLiteral("Damaged ") + name;
+        auto job = fileJob(title, path);
+        job->mediaDuration = 10;
+        DownloadMedia& m = job->medias.first();
+        m.formatID = formatFor(ext);
+        m.srcExt = ext;
+        m.tarExt = ext;
+        if (!steps)
+            m.fileSize = QStringLiteral("1.20GB");
+        const QString file = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        const QString temp = job->tempFilePathSafe();
+        const QStringList media = QDir(temp).entryList({QStringLiteral("temp*")}, QDir::Files);
+        QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
+
+        route.body = body;
+        m_server.addRoute(path, route);
+        m_server.clearRequests();
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        for (const LocalHttpServer::Request& r : m_server.requests())
+            QVERIFY2(r.path != path || r.header("Range").isEmpty() || r.header("Range").startsWith("bytes=0-"),
+                     r.header("Range").constData());
+        QCOMPARE(videoFrames(file), 150);
+        if (!steps)
+            QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
+        QFile::remove(file);
+        m_server.removeRoute(path);
+    }
+
+    // A download paused and resumed, where the resume brings other bytes
+    // than the ones that follow what was kept: a 206 whose body starts at
+    // byte 0, or a file that changed on the server meanwhile. Every stated
+    // byte came; the file is damaged, and the run after the server is
+    // right fetches it from its first byte and ends with every frame.
+    void damagedByResume_data()
+    {
+        QTest::addColumn<bool>("fromZero");
+        QTest::newRow("206 from byte 0") << true;
+        QTest::newRow("file changed on the server") << false;
+    }
+
+    void damagedByResume()
+    {
+        QFETCH(bool, fromZero);
+        const QByteArray body = m_clips.value(QStringLiteral("end.mp4"));
+        const QByteArray other = m_clips.value(QStringLiteral("front.mp4"));
+        const QString path = QStringLiteral("/resumed/%1.mp4").arg(fromZero ? QStringLiteral("zero") : QStringLiteral("changed"));
+        LocalHttpServer::Route slow;
+        slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        slow.body = body;
+        slow.acceptRanges = true;
+        slow.bytesPerSecond = 20000;
+        m_server.addRoute(path, slow);
+
+        const QString title = QStringLiteral("Resumed ") + QString::fromLatin1(QTest::currentDataTag());
+        auto job = fileJob(title, path);
+        job->mediaDuration = 10;
+        job->medias.first().fileSize = QStringLiteral("1.20GB");
+        const QString file = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 10, 30000);
+        dt.stop(job.get(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadStopped));
+
+        m_server.addHandler(path, [body, other, fromZero](const LocalHttpServer::Request& req) {
+            LocalHttpServer::Route r;
+            r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            const QByteArray range = req.header("Range");
+            const qint64 from = range.startsWith("bytes=") ? range.mid(6).split('-').first().toLongLong() : 0;
+            const QByteArray served = fromZero ? body : other;
+            if (from <= 0) {
+                r.body = served;
+                return r;
+            }
+            r.status = 206;
+            r.headers.append(LocalHttpServer::Header(
+                "Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(served.size() - 1) + '/'
+                                     + QByteArray::number(served.size())));
+            r.body = fromZero ? served.left(served.size() - from) : served.mid(from);
+            return r;
+        });
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        const QStringList media = QDir(job->tempFilePathSafe()).entryList({QStringLiteral("temp*")}, QDir::Files);
+        QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
+
+        slow.bytesPerSecond = 0;
+        m_server.addRoute(path, slow);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, 90000);
+        QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(videoFrames(file), 150);
+        QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
+        QFile::remove(file);
+        m_server.removeRoute(path);
+    }
+
+    // ffmpeg cannot be run (an empty file, or one that may not be run, in
+    // its place): the downloader's steps say "ffmpeg not found". The job
+    // names ffmpeg and why, not the network.
+    void ffmpegUnusable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("empty") << QByteArray() << true << int(DownloadItem::RunFailure::Kind::ProgramNotRunnable);
+        QTest::newRow("not executable") << QByteArray("#!/bin/sh\n") << false
+                                        << int(DownloadItem::RunFailure::Kind::ProgramNotPermitted);
+    }
+
+    void ffmpegUnusable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        QFETCH(int, kind);
+        if (!g_privateMounts)
+            QSKIP("no mount namespace of our own here");
+        const QString fake = QDir(m_root.path()).filePath(QStringLiteral("fake-ffmpeg"));
+        QFile f(fake);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        QVERIFY(f.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther
+                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        const QByteArray program = QFile::encodeName(DownloadCommand::ffmpegProgram());
+        QVERIFY(::mount(QFile::encodeName(fake).constData(), program.constData(), nullptr, MS_BIND, nullptr) == 0);
+        auto restore = qScopeGuard([&] { ::umount2(program.constData(), MNT_DETACH); });
+
+        LocalHttpServer::Route route;
+        route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        route.body = m_clips.value(QStringLiteral("front.mp4"));
+        m_server.addRoute(QStringLiteral("/noffmpeg/front.mp4"), route);
+        auto job = fileJob(QStringLiteral("No ffmpeg"), QStringLiteral("/noffmpeg/front.mp4"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QVERIFY(job->resultSafe() != 0);
+        QCOMPARE(int(job->runFailureSafe().kind), kind);
+        QCOMPARE(int(job->runFailureSafe().program), int(DownloadItem::RunFailure::Program::Ffmpeg));
+        m_server.removeRoute(QStringLiteral("/noffmpeg/front.mp4"));
     }
 
     // Whole files that today's sites serve, each failed by the check once

@@ -458,6 +458,41 @@ private slots:
     // which would cost every thread (the window's too) a fault at its next
     // write to each page: memory this thread wrote before the run is
     // written again after it.
+    // When the downloader says it cannot run ffmpeg, the file in ffmpeg's
+    // place tells why: gone, not to be run, or no program at all.
+    void ffmpegFaultNamesWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");       // none: the file is not there
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("kind");
+        using Kind = DownloadItem::RunFailure::Kind;
+        QTest::newRow("missing") << "gone/ffmpeg" << QByteArray() << false << int(Kind::ProgramMissing);
+        QTest::newRow("not executable") << "plain/ffmpeg" << QByteArray("\x7f" "ELF") << false << int(Kind::ProgramNotPermitted);
+        QTest::newRow("empty") << "empty/ffmpeg" << QByteArray("") << true << int(Kind::ProgramNotRunnable);
+        QTest::newRow("garbage") << "garbage/ffmpeg" << QByteArray("not a program") << true << int(Kind::ProgramNotRunnable);
+    }
+
+    void ffmpegFaultNamesWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        QFETCH(int, kind);
+        const QString program = QDir(m_root.path()).filePath(QStringLiteral("ffmpeg-") + name);
+        QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+        if (!content.isNull()) {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions())));
+        }
+        const DownloadItem::RunFailure f = ItemDownloader::ffmpegFault(program);
+        QCOMPARE(int(f.kind), kind);
+        QCOMPARE(int(f.program), int(DownloadItem::RunFailure::Program::Ffmpeg));
+    }
+
     void childStartsLeaveOurMemoryAlone_data()
     {
         QTest::addColumn<QString>("path");

@@ -65,6 +65,26 @@ private:
         return cut;
     }
 
+    // Files whose every byte came, and yet are no file: a tail of zero
+    // bytes, a 206 whose body starts at byte 0 after 40 % kept, the first
+    // half of one file followed by the rest of another.
+    bool damagedCopy(const QString& name, const QString& other, const QString& copy, const QByteArray& kind)
+    {
+        QFile a(path(name)), b(path(other));
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray data = a.readAll(), second = b.readAll();
+        QByteArray out;
+        if (kind == "zeros")
+            out = data.left(data.size() * 6 / 10) + QByteArray(data.size() - data.size() * 6 / 10, '\0');
+        else if (kind == "restart")
+            out = data.left(data.size() * 4 / 10) + data;
+        else
+            out = data.left(data.size() / 2) + second.mid(data.size() / 2);
+        QFile f(path(copy));
+        return f.open(QIODevice::WriteOnly) && f.write(out) == out.size();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -128,6 +148,49 @@ private slots:
                 step << "-write_id3v1" << "1" << "-id3v2_version" << "3";
             QVERIFY(make(QStringList{"-i", cut} + step, QStringLiteral("step-cut50-") + from));
             QVERIFY(make(QStringList{"-i", from} + step, QStringLiteral("step-") + from));
+        }
+        // Streams merged after they came apart: the sound cut at half (its
+        // index at the front, so the merge copies what came), and whole
+        // sound that ends a little before the picture.
+        QVERIFY(make({"-i", "front.mp4", "-map", "0:a", "-c", "copy", "-movflags", "+faststart"}, QStringLiteral("sound.m4a")));
+        QVERIFY(make({"-i", "front.mp4", "-map", "0:v", "-c", "copy"}, QStringLiteral("picture.mp4")));
+        const QString halfSound = cutCopy(QStringLiteral("sound.m4a"), 0.5);
+        QVERIFY(!halfSound.isEmpty());
+        for (const char* ext : {"mp4", "mkv"}) {
+            QVERIFY(make({"-i", "picture.mp4", "-i", halfSound, "-map", "0", "-map", "1", "-c", "copy"},
+                         QStringLiteral("merged-half-sound.") + ext));
+            QVERIFY(make({"-i", "picture.mp4", "-i", "sound.m4a", "-map", "0", "-map", "1", "-c", "copy", "-t", "10"},
+                         QStringLiteral("merged.") + ext));
+            QVERIFY(make({"-i", "picture.mp4", "-t", "9.7", "-i", "sound.m4a", "-map", "0", "-map", "1", "-c", "copy"},
+                         QStringLiteral("merged-sound-shorter.") + ext));
+        }
+        // Whole merges as sites serve them: sound a little longer than the
+        // picture, sound that starts late, Opus (whose first packet starts
+        // before zero) beside VP8 at another frame rate.
+        QVERIFY(make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=24000/1001", "-t", "9.5", "-c:v", "libx264",
+                      "-preset", "ultrafast"},
+                     QStringLiteral("picture-ntsc.mp4")));
+        QVERIFY(make({"-i", "picture-ntsc.mp4", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "10",
+                      "-map", "0", "-map", "1", "-c:v", "copy", "-c:a", "aac", "-t", "10"},
+                     QStringLiteral("merged-sound-longer.mp4")));
+        QVERIFY(make({"-i", "picture.mp4", "-itsoffset", "0.2", "-i", "sound.m4a", "-map", "0", "-map", "1", "-c", "copy"},
+                     QStringLiteral("merged-sound-late.mkv")));
+        QVERIFY(make({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=30", "-f", "lavfi", "-i",
+                      "sine=frequency=440:sample_rate=48000", "-t", "10", "-c:v", "libvpx", "-deadline", "realtime",
+                      "-b:v", "200k", "-c:a", "libopus"},
+                     QStringLiteral("merged-opus.webm")));
+        // The same ten seconds at another rate: the server's new file.
+        QVERIFY(make(av + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-crf", "40", "-c:a", "aac", "-b:a", "32k"},
+                     QStringLiteral("other.mp4")));
+        QVERIFY(make(av + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-crf", "40", "-c:a", "aac", "-b:a", "32k",
+                                      "-movflags", "+faststart"},
+                     QStringLiteral("other-front.mp4")));
+        QVERIFY(damagedCopy(QStringLiteral("clip.webm"), QStringLiteral("clip.webm"), QStringLiteral("zeros-clip.webm"), "zeros"));
+        for (const char* kind : {"zeros", "restart", "changed"}) {
+            QVERIFY(damagedCopy(QStringLiteral("end.mp4"), QStringLiteral("other.mp4"),
+                                QStringLiteral("%1-end.mp4").arg(QLatin1String(kind)), kind));
+            QVERIFY(damagedCopy(QStringLiteral("front.mp4"), QStringLiteral("other-front.mp4"),
+                                QStringLiteral("%1-front.mp4").arg(QLatin1String(kind)), kind));
         }
         QFile text(path(QStringLiteral("page.mp4")));
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -208,6 +271,37 @@ private slots:
         QTest::newRow("VBR mp3, whole, after the metadata step") << "step-vbr.mp3" << 1.0 << 10 << u << V::Whole;
         QTest::newRow("h264 flv, cut, after the metadata step") << "step-cut50-clip.flv" << 1.0 << 0 << u << V::Cut;
         QTest::newRow("h264 flv, whole, after the metadata step") << "step-clip.flv" << 1.0 << 10 << u << V::Whole;
+
+        // Every stream of a merge reaches the end; a stream that stops
+        // early was cut, though the file ends with the others.
+        for (const char* ext : {"mp4", "mkv"}) {
+            QTest::addRow("merged %s, sound cut at half", ext)
+                << QStringLiteral("merged-half-sound.") + ext << 1.0 << 0 << u << V::Cut;
+            QTest::addRow("merged %s, sound cut at half, came whole, rewritten", ext)
+                << QStringLiteral("merged-half-sound.") + ext << 1.0 << 10 << int(CameWholeRewritten) << V::Cut;
+            QTest::addRow("merged %s, whole", ext) << QStringLiteral("merged.") + ext << 1.0 << 10 << u << V::Whole;
+            QTest::addRow("merged %s, sound 0.3 s shorter", ext)
+                << QStringLiteral("merged-sound-shorter.") + ext << 1.0 << 10 << u << V::Whole;
+        }
+        for (const char* file : {"merged-sound-longer.mp4", "merged-sound-late.mkv", "merged-opus.webm"}) {
+            QTest::addRow("%s", file) << file << 1.0 << 10 << u << V::Whole;
+            QTest::addRow("%s, came whole, rewritten", file) << file << 1.0 << 10 << int(CameWholeRewritten) << V::Whole;
+        }
+
+        // Every byte the server sent came, and nothing rewrote it, yet the
+        // file is no whole file: a length that names 60 % of it, a tail
+        // of zero bytes, a 206 that starts again at byte 0, a file that
+        // changed on the server between a pause and the resume.
+        // A Matroska file that starts again reads to its end like a whole one.
+        QTest::newRow("clip.webm, 60 % came whole") << "clip.webm" << 0.6 << 0 << int(CameWhole) << V::Damaged;
+        QTest::newRow("clip.webm, zeros, came whole") << "zeros-clip.webm" << 1.0 << 0 << int(CameWhole) << V::Damaged;
+        for (const char* kind : {"end.mp4", "front.mp4"}) {
+            QTest::addRow("%s, 60 %% came whole", kind) << kind << 0.6 << 0 << int(CameWhole) << V::Damaged;
+            for (const char* how : {"zeros", "restart", "changed"})
+                QTest::addRow("%s, %s, came whole", kind, how)
+                    << QStringLiteral("%1-%2").arg(QLatin1String(how), QLatin1String(kind)) << 1.0 << 0 << int(CameWhole)
+                    << V::Damaged;
+        }
     }
 
     void verdicts()

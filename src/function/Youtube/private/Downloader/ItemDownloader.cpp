@@ -53,6 +53,21 @@ const QRegularExpression kLengthGiven(QStringLiteral("\\[download\\]\\s+[0-9.]+%
 const QRegularExpression kLengthUnknown(
     QStringLiteral("\\[download\\]\\s+(?:[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b|[0-9.]+% of ~)"));
 
+// A fragment the server no longer has, which the downloader goes past:
+// "[download] fragment not found; Skipping fragment 3 ...".
+const QRegularExpression kSkippedFragment(QStringLiteral("^\\[download\\].* Skipping fragment \\d+"));
+
+// The downloader's words for an ffmpeg it cannot run: "ffmpeg not found.
+// Please install ...", "... but ffmpeg is not installed", "ffmpeg-location
+// ... does not exist!".
+const QRegularExpression kFfmpegUnusable(
+    QStringLiteral("ffmpeg not found|ffmpeg is not installed|ffmpeg-location .* does not exist"));
+
+// ffmpeg's words, as a step's error repeats them, for an input it cannot
+// read: "ERROR: file:temp.mp4: Invalid data found when processing input".
+const QRegularExpression kUnreadableInput(QStringLiteral(
+    "^(?:Postprocessing:\\s*)?(?:file:)?([^\\s:][^:]*): Invalid data found when processing input\\s*$"));
+
 // Python's words for a failed system call: "[Errno 28] No space left ...".
 const QRegularExpression kErrno(QStringLiteral("\\[Errno (\\d+)\\]"));
 
@@ -210,6 +225,21 @@ FolderFault ItemDownloader::localFault(const QString& errorText, DownloadItem::F
     return FolderFaults::probe(noTemp ? output : temp);
 }
 
+DownloadItem::RunFailure ItemDownloader::ffmpegFault(const QString& program)
+{
+    using Kind = DownloadItem::RunFailure::Kind;
+    DownloadItem::RunFailure f;
+    f.program = DownloadItem::RunFailure::Program::Ffmpeg;
+    const QFileInfo file(program);
+    if (!file.exists())
+        f.kind = Kind::ProgramMissing;
+    else if (!file.isFile() || !file.isExecutable())
+        f.kind = Kind::ProgramNotPermitted;
+    else
+        f.kind = Kind::ProgramNotRunnable;   // the downloader ran it and got no answer
+    return f;
+}
+
 bool ItemDownloader::isMediaFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -328,6 +358,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_resuming = false;
     m_failure = DownloadItem::RunFailure();
     m_cutFound = false;
+    m_fragmentSkipped = false;
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
@@ -537,14 +568,36 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         result = DownloadItem::DownloadFormatUnavailable;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
+    using Kind = DownloadItem::RunFailure::Kind;
+    if (result == DownloadItem::DownloadSuccess && m_fragmentSkipped && !m_live) {
+        // The file has a hole where the fragment should be. The downloader
+        // would append to it, or take it as done: the next run fetches it
+        // anew.
+        qWarning() << "the downloader skipped a fragment; the file is not whole";
+        m_failure.kind = Kind::Cut;
+        dropMedia();
+        return DownloadItem::DownloadInterrupted;
+    }
     if (result == DownloadItem::DownloadSuccess && m_runError && !m_live) {
         // The download or a step after it (a merge, an extraction, an
         // embedding) failed: what lies in the temp folder is no finished
         // file, but it is kept for the next run to go on from. A recording
         // is what it recorded until its source failed: it is kept as it is.
         qWarning() << "the downloader reported an error; the file is not finished";
+        if (!noteFfmpegFault(errorText) && mediaUnreadable(errorText)) {
+            // A step could not read the media that came: of a transfer
+            // whose every byte arrived, no next run can go on from it.
+            if (m_lengthGiven && !m_lengthUnknown) {
+                m_failure.kind = Kind::Damaged;
+                dropMedia();
+                return DownloadItem::DownloadInterrupted;
+            }
+            m_failure.kind = Kind::Cut;
+        }
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
+    if (result != DownloadItem::DownloadSuccess && !m_stopRequested.load())
+        noteFfmpegFault(errorText);
     if (result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadFailed)
         return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : result;
     if (result != DownloadItem::DownloadSuccess)
@@ -576,6 +629,7 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     }
 
     qWarning() << "download file not exist";
+    noteFfmpegFault(errorText);
     if (!folder.isEmpty()) {
         QFile test(QDir(folder).filePath(QStringLiteral("test.txt")));
         if (test.open(QIODevice::WriteOnly)) {
@@ -623,6 +677,13 @@ int ItemDownloader::confirmWhole()
             continue;
         qWarning() << "the downloader called the file finished, but it is not whole:" << file << r.detail;
         m_cutFound = true;
+        if (r.verdict == MediaCheck::Verdict::Damaged) {
+            // Every byte came and still it does not read: going on from it
+            // cannot mend it.
+            m_failure.kind = DownloadItem::RunFailure::Kind::Damaged;
+            dropMedia();
+            return DownloadItem::DownloadInterrupted;
+        }
         m_failure.kind = DownloadItem::RunFailure::Kind::Cut;
         m_failure.endsAt = r.endsAt;
         m_failure.length = r.length;
@@ -633,6 +694,41 @@ int ItemDownloader::confirmWhole()
         return DownloadItem::DownloadInterrupted;
     }
     return DownloadItem::DownloadSuccess;
+}
+
+bool ItemDownloader::noteFfmpegFault(const QString& errorText)
+{
+    if (!kFfmpegUnusable.match(errorText).hasMatch())
+        return false;
+    const DownloadItem::RunFailure f = ffmpegFault(DownloadCommand::ffmpegProgram());
+    m_failure.kind = f.kind;
+    m_failure.program = f.program;
+    return true;
+}
+
+bool ItemDownloader::mediaUnreadable(const QString& errorText)
+{
+    const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QStringRef& line : lines) {
+        const QString text = line.trimmed().toString();
+        if (errorLine(text) == ErrorLine::None || errorLine(text) == ErrorLine::Harmless)
+            continue;
+        const QRegularExpressionMatch m = kUnreadableInput.match(text.mid(6).trimmed());
+        if (m.hasMatch() && isMediaFile(m.captured(1)))
+            return true;
+    }
+    return false;
+}
+
+void ItemDownloader::dropMedia()
+{
+    const QString folder = withJob([](DownloadItem& j) { return j.tempFilePathSafe(); });
+    if (folder.isEmpty())
+        return;
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if ((isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
+            qInfo() << "removed, for the next run to fetch it from its first byte:" << name;
 }
 
 bool ItemDownloader::keepMedia(int exitCode)
@@ -911,6 +1007,8 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         m_lengthUnknown = true;
     if (line.contains(QLatin1String("[download] Resuming download at byte")))
         m_resuming = true;
+    if (m_destIsMedia && kSkippedFragment.match(line).hasMatch())
+        m_fragmentSkipped = true;
     const int merger = line.indexOf(QLatin1String("[Merger] Merging formats into"));
     if (merger >= 0) {
         QString rest = line.mid(merger + 29).trimmed();

@@ -106,6 +106,9 @@ public:
     static FolderFault textFault(const QString& errorText);
     // A subtitle, thumbnail, description or info file rather than media.
     static bool isMediaFile(const QString& path);
+    // Why ffmpeg at that path cannot be run, as the cause of a failure:
+    // missing, not permitted, or no program this system runs.
+    static DownloadItem::RunFailure ffmpegFault(const QString& program);
     // Removes from a resumed job's temp folder the outputs of steps after
     // the download (an extraction, a merge) that never finished: while the
     // media such a step reads (downloadName, the template's file, when the
@@ -156,6 +159,14 @@ private:
                    const DownloadItem::RunFailure& failure = DownloadItem::RunFailure());
     // Notes that the downloader (or ffmpeg) could not be started, and why.
     void noteStartFailure(int error);
+    // Notes why the downloader could not run ffmpeg, when its error text
+    // says it could not; true then.
+    bool noteFfmpegFault(const QString& errorText);
+    // A step after the download said that it could not read the media.
+    static bool mediaUnreadable(const QString& errorText);
+    // Removes the media (and the downloader's records of fragments) from
+    // the temp folder, so that the next run fetches it from its first byte.
+    void dropMedia();
     void endRun(int result);
     void showProgress(int v);
 
@@ -215,6 +226,9 @@ private:
     DownloadItem::RunFailure m_failure;
     // The media the downloader called finished is not whole.
     bool m_cutFound = false;
+    // The downloader went past a fragment it could not get: the media has
+    // a hole, whatever else it shows.
+    bool m_fragmentSkipped = false;
     // Why the launcher could not be installed for this run; None when it was.
     FolderFault m_launcherFault = FolderFault::None;
     int m_partCount = 1;

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QVector>
@@ -24,6 +25,9 @@ const QString kToTheEnd = QStringLiteral("99999999%");
 // Where the second reading starts, before the end the header gives: a seek
 // to the very end lands past the data of some containers (FLV).
 constexpr double kTailSeconds = 30.0;
+// The streams' reading starts this much before the longest stream's end
+// beyond what a stream may lack: a stream with nothing there ends short.
+constexpr double kStreamMarginSeconds = 2.0;
 
 // What the demuxers and parsers say when the data stops before what the
 // index promises (mp4, Matroska/WebM) or a packet is cut off (the length of
@@ -43,6 +47,10 @@ struct Reading
     bool seekFailed = false;
     int packets = 0;
     double reached = kNone;    // the latest end of a packet read
+    // The streams of sound and picture (a cover picture is none), and the
+    // latest end of a packet read of each.
+    QVector<int> avStreams;
+    QMap<int, double> streamReached;
     QVector<QPair<qint64, qint64>> places;   // where each packet read lies, and its bytes
 
     bool headerLength() const { return std::isfinite(duration) && duration > 0 && !estimated; }
@@ -75,16 +83,27 @@ void parseOutput(const QByteArray& out, Reading& r)
             continue;
         const bool packet = fields.first() == QLatin1String("packet");
         const bool format = fields.first() == QLatin1String("format");
-        if (!packet && !format)
+        const bool stream = fields.first() == QLatin1String("stream");
+        if (!packet && !format && !stream)
             continue;
         double pts = kNone, dts = kNone, length = kNone, pos = kNone, size = kNone;
+        int index = -1;
+        bool soundOrPicture = false, cover = false;
         for (const QStringRef& f : fields) {
             const int eq = f.indexOf(QLatin1Char('='));
             if (eq <= 0)
                 continue;
             const QStringRef key = f.left(eq);
             const double v = number(f.mid(eq + 1));
-            if (format && key == QLatin1String("format_name"))
+            if (stream && key == QLatin1String("index"))
+                index = f.mid(eq + 1).toInt();
+            else if (stream && key == QLatin1String("codec_type"))
+                soundOrPicture = f.mid(eq + 1) == QLatin1String("audio") || f.mid(eq + 1) == QLatin1String("video");
+            else if (stream && key == QLatin1String("disposition:attached_pic"))
+                cover = f.mid(eq + 1) == QLatin1String("1");
+            else if (packet && key == QLatin1String("stream_index"))
+                index = f.mid(eq + 1).toInt();
+            else if (format && key == QLatin1String("format_name"))
                 r.format = f.mid(eq + 1).toString();
             else if (format && key == QLatin1String("start_time"))
                 r.start = v;
@@ -101,6 +120,8 @@ void parseOutput(const QByteArray& out, Reading& r)
             else if (packet && key == QLatin1String("size"))
                 size = v;
         }
+        if (stream && soundOrPicture && !cover && index >= 0 && !r.avStreams.contains(index))
+            r.avStreams.append(index);
         if (!packet)
             continue;
         ++r.packets;
@@ -112,6 +133,8 @@ void parseOutput(const QByteArray& out, Reading& r)
         const double end = at + (std::isfinite(length) ? length : 0.0);
         if (!std::isfinite(r.reached) || end > r.reached)
             r.reached = end;
+        if (index >= 0 && (!r.streamReached.contains(index) || end > r.streamReached.value(index)))
+            r.streamReached.insert(index, end);
     }
 }
 
@@ -135,7 +158,9 @@ Reading probe(const QString& program, const QString& file, const QString& from, 
     Reading r;
     const QStringList args{QStringLiteral("-v"), QStringLiteral("warning"), QStringLiteral("-hide_banner"),
                            QStringLiteral("-show_entries"),
-                           QStringLiteral("format=format_name,start_time,duration:packet=pts_time,dts_time,duration_time,pos,size"),
+                           QStringLiteral("format=format_name,start_time,duration:stream=index,codec_type:"
+                                          "stream_disposition=attached_pic:"
+                                          "packet=stream_index,pts_time,dts_time,duration_time,pos,size"),
                            QStringLiteral("-read_intervals"), from, QStringLiteral("-of"), QStringLiteral("compact"),
                            // Never taken for a protocol, whatever the name holds.
                            QStringLiteral("file:") + file};
@@ -242,20 +267,79 @@ Result cutAt(const Reading& r, const QString& detail)
     return cut;
 }
 
+// The file ends in a run of zero bytes no container writes at its end (a
+// server that sent its length but not all of the data).
+bool zeroTail(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16 * 1024)
+        return false;
+    const qint64 length = qMin<qint64>(64 * 1024, f.size() / 4);
+    if (!f.seek(f.size() - length))
+        return false;
+    const QByteArray tail = f.read(length);
+    return tail.size() == length && tail.count('\0') == length;
+}
+
+// Of a transfer that came whole and that nothing wrote since, a file that
+// fails its reading arrived damaged; of any other, it was cut.
+Result broken(const Reading& r, const QString& detail, bool cameWhole, Verdict otherwise = Verdict::Cut)
+{
+    if (cameWhole)
+        return {Verdict::Damaged, detail};
+    return otherwise == Verdict::Cut ? cutAt(r, detail) : Result{otherwise, detail};
+}
+
+// A stream of sound or picture that ends clearly before the longest one
+// (or its cut file, read from shortly before that end, shows none of its
+// packets there); nothing when every one reaches the end.
+std::optional<Result> shortStream(const QString& ffprobe, const QString& file, const Reading& r, const StopFn& stop)
+{
+    double end = kNone;
+    for (const int index : r.avStreams)
+        if (r.streamReached.contains(index) && !(r.streamReached.value(index) <= end))
+            end = r.streamReached.value(index);
+    if (!std::isfinite(end))
+        return std::nullopt;
+    const double allowed = qMax(1.0, (end - r.begin()) * 0.01);
+    const double from = qMax(0.0, end - allowed - kStreamMarginSeconds);
+    const Reading near = probe(ffprobe, file, QString::number(from, 'f', 3) + QLatin1Char('%'), stop);
+    if (!near.ran)
+        return Result{Verdict::Unchecked, near.why};
+    for (const int index : r.avStreams)
+        if (near.streamReached.contains(index) && near.streamReached.value(index) > end)
+            end = near.streamReached.value(index);
+    for (const int index : r.avStreams) {
+        const double reached = near.streamReached.value(index, kNone);
+        if (std::isfinite(reached) && end - reached <= allowed)
+            continue;
+        Result cut{Verdict::Cut, QStringLiteral("stream %1 ends at %2 s of %3 s")
+                                     .arg(index)
+                                     .arg(std::isfinite(reached) ? r.shown(reached) : r.shown(from), 0, 'f', 2)
+                                     .arg(r.shown(end), 0, 'f', 2)};
+        if (std::isfinite(reached)) {
+            cut.endsAt = qMax(0.0, r.shown(reached));
+            cut.length = r.shown(end);
+        }
+        return cut;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isCut(Verdict v)
 {
-    return v == Verdict::Unreadable || v == Verdict::Cut || v == Verdict::Short;
+    return v == Verdict::Unreadable || v == Verdict::Cut || v == Verdict::Short || v == Verdict::Damaged;
 }
 
 Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer, const StopFn& stop,
              const QString& program)
 {
-    // Nothing can have cut a file that came whole and that nothing wrote
-    // since: it is what the site serves, whatever it promises.
-    if (transfer.complete && !transfer.rewritten)
-        return {Verdict::Whole, QStringLiteral("every byte the server sent arrived")};
+    // Every byte the server sent arrived, and nothing wrote the file since:
+    // that proves the transfer, not the file. Only what it promises about
+    // its length (a header, a start offset, a page) is not held against it.
+    const bool cameWhole = transfer.complete && !transfer.rewritten;
     const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
     Reading r = probe(ffprobe, file, kToTheEnd, stop);
     if (!r.ran)
@@ -264,10 +348,10 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         // The container opened, but its end cannot be sought (a raw stream).
         if (r.seekFailed)
             return {Verdict::Unchecked, r.why};
-        return {Verdict::Unreadable, r.why};
+        return broken(r, r.why, cameWhole, Verdict::Unreadable);
     }
     if (r.truncated)
-        return cutAt(r, QStringLiteral("its data stops early"));
+        return broken(r, QStringLiteral("its data stops early"), cameWhole);
     if (r.packets == 0 && r.headerLength()) {
         const double from = qMax(0.0, r.promisedEnd() - kTailSeconds);
         Reading tail = probe(ffprobe, file, QString::number(from, 'f', 3) + QLatin1Char('%'), stop);
@@ -276,11 +360,12 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         r.packets = tail.packets;
         r.reached = tail.reached;
         r.places = tail.places;
+        r.streamReached = tail.streamReached;
         if (tail.truncated)
-            return cutAt(r, QStringLiteral("its data stops early"));
+            return broken(r, QStringLiteral("its data stops early"), cameWhole);
         // Its index places the last packets beyond the end of the file.
         if (tail.exitCode == 0 && tail.packets == 0)
-            return cutAt(r, QStringLiteral("nothing can be read near its end"));
+            return broken(r, QStringLiteral("nothing can be read near its end"), cameWhole);
     }
     if (r.format == QLatin1String("mp3")) {
         std::optional<bool> frameCut = lastFrameCut(file, r);
@@ -293,13 +378,24 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
             frameCut = lastFrameCut(file, r);
         }
         if (frameCut.value_or(false))
-            return cutAt(r, QStringLiteral("its last frame is cut"));
+            return broken(r, QStringLiteral("its last frame is cut"), cameWhole);
     }
+    if (cameWhole && zeroTail(file))
+        return {Verdict::Damaged, QStringLiteral("it ends in zero bytes")};
+    if (cameWhole)
+        return {Verdict::Whole, QStringLiteral("every byte the server sent arrived, and it reads to its end")};
     if (r.headerLength() && std::isfinite(r.reached)
         && clearlyShort(r.reached, r.promisedEnd(), r.promisedEnd() - r.begin()))
         return cutAt(r, QStringLiteral("its packets end at %1 s of %2 s")
                             .arg(r.shown(r.reached), 0, 'f', 2)
                             .arg(r.shown(r.promisedEnd()), 0, 'f', 2));
+    // A merge of streams that came apart: one of them may have been cut
+    // while the file ends with the others.
+    if (r.avStreams.size() >= 2) {
+        const std::optional<Result> cut = shortStream(ffprobe, file, r, stop);
+        if (cut)
+            return *cut;
+    }
 
     // A step after the download may have made a whole file of a cut one;
     // a transfer that came whole is what the site serves, however long the

@@ -16,6 +16,7 @@ enum class Verdict {
     Unreadable,   // the container cannot be opened (an index that never came)
     Cut,          // its data stops before what its index or header promises
     Short,        // clearly shorter than the length the analysis gave
+    Damaged,      // came whole, but cannot be opened or read to its end
     Unchecked,    // ffprobe could not run, was stopped or took too long
 };
 
@@ -51,12 +52,14 @@ using StopFn = std::function<bool()>;
 //
 // A file is cut when its data shows it: it cannot be opened, a demuxer or
 // parser finds its last packet cut off, nothing can be read where its index
-// ends, or its packets end clearly before the length its header states
-// (mp4 and Matroska count that length from zero, other containers from
-// their first packet). A transfer that came whole and that no step rewrote
-// cannot have been cut: it is what the site serves, and whole whatever its
-// header or the page promise. The length the analysis gave counts only
-// when the transfer is not known to be whole.
+// ends, its packets end clearly before the length its header states (mp4
+// and Matroska count that length from zero, other containers from their
+// first packet), or one of its streams of sound and picture ends clearly
+// before the longest one ("clearly": more than a second and more than a
+// hundredth of the length). A transfer that came whole and that no step
+// rewrote is held only to the first three: what it states of its length is
+// what the site serves; a file that fails them arrived damaged. The length
+// the analysis gave counts only when the transfer is not known to be whole.
 Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer = Transfer(),
              const StopFn& stop = StopFn(), const QString& program = QString());
 
