@@ -57,6 +57,7 @@ const char* verdictName(MediaCheck::Verdict v)
     case MediaCheck::Verdict::Unreadable: return "unreadable";
     case MediaCheck::Verdict::Cut: return "cut";
     case MediaCheck::Verdict::Short: return "short";
+    case MediaCheck::Verdict::Damaged: return "damaged";
     case MediaCheck::Verdict::Unchecked: return "unchecked";
     }
     return "?";
