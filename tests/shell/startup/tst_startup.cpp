@@ -383,7 +383,8 @@ private slots:
         ::close(fds[1]);
         QCOMPARE(spawned, 0);
         int status = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(::waitpid(pid, &status, WNOHANG) == pid, 30000);
+        bool reaped = false;
+        QVERIFY(QTest::qWaitFor([&] { return reaped || (reaped = ::waitpid(pid, &status, WNOHANG) == pid); }, 30000));
         QVERIFY2(!WIFSIGNALED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
     }
