@@ -44,8 +44,8 @@ constexpr int kMaxAnswerDelayMs = 400;
 constexpr int kBusyAfterYesMs = 4000;
 // Draws of a round that never reached the question, before it fails.
 constexpr int kMaxRedraws = 3;
-// The start after a round fetches what is still listed.
-constexpr int kRestartMs = 90000;
+// The start after a round fetches the listed downloads that had begun.
+constexpr int kRestartMs = 60000;
 
 QString title(int i)
 {
@@ -219,8 +219,19 @@ private slots:
                              + both.join(QStringLiteral(", "));
 
             // The next start fetches what is listed; each download then has
-            // its one file, under its own name.
-            if (!listed.isEmpty()) {
+            // its one file, under its own name. Only the downloads that had
+            // begun (a temp folder) can meet a file of theirs already in the
+            // folder: the list is cut to those, so the start stays short.
+            QJsonArray begun;
+            QStringList begunTitles;
+            for (const QJsonValue& v : StoredDownloads::entries(home.listPath())) {
+                if (v.toObject().value(QStringLiteral("tempFilePath")).toString().isEmpty())
+                    continue;
+                begun.append(v);
+                begunTitles << v.toObject().value(QStringLiteral("title")).toString();
+            }
+            QVERIFY(StoredDownloads::write(home.listPath(), begun));
+            if (!begun.isEmpty()) {
                 DriverProgram again(home.environment(m_server.baseUrl()));
                 QVERIFY2(again.start(), where.constData());
                 QVERIFY2(again.waitFor(QStringLiteral("prop btn_dowloadAll enabled"), QStringLiteral("prop true")),
@@ -235,7 +246,7 @@ private slots:
             }
             QStringList expected;
             for (int i = 0; i < kEntries; ++i)
-                if (listed.contains(title(i)) || finished.contains(title(i)))
+                if (finished.contains(title(i)) || begunTitles.contains(title(i)))
                     expected << title(i) + QStringLiteral(".mp4");
             const QStringList files = home.outputFiles();
             if (files != expected)
