@@ -210,8 +210,9 @@ private:
 
     mutable std::mutex m_lock;
     int m_chosenMediaIndex = 0;
-    // Under m_lock and the naming lock: a success's outputs are named (the
-    // run's own), and the job is listed for the next run (keepForNextRun).
+    // Under m_lock, and in finish and keepForNextRun the naming lock too: a
+    // success of this run has named the outputs; the job is listed for the
+    // next run (keepForNextRun).
     bool m_delivered = false;
     bool m_keptForNextRun = false;
 };
