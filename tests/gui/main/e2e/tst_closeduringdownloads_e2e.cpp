@@ -219,13 +219,15 @@ private slots:
                              + both.join(QStringLiteral(", "));
 
             // The next start fetches what is listed; each download then has
-            // its one file, under its own name. Only the downloads that had
-            // begun (a temp folder) can meet a file of theirs already in the
-            // folder: the list is cut to those, so the start stays short.
+            // its one file, under its own name. Only a download that had
+            // begun (a temp folder) or has its file already can end beside a
+            // file of its own: the list is cut to those, so the start stays
+            // short.
             QJsonArray begun;
             QStringList begunTitles;
             for (const QJsonValue& v : StoredDownloads::entries(home.listPath())) {
-                if (v.toObject().value(QStringLiteral("tempFilePath")).toString().isEmpty())
+                if (v.toObject().value(QStringLiteral("tempFilePath")).toString().isEmpty()
+                    && !finished.contains(v.toObject().value(QStringLiteral("title")).toString()))
                     continue;
                 begun.append(v);
                 begunTitles << v.toObject().value(QStringLiteral("title")).toString();
