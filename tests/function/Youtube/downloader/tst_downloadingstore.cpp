@@ -314,15 +314,15 @@ private slots:
                 ready.fetch_add(1);
                 while (ready.load() < 2) {
                 }
-                // The spin above lines both up; a few rounds in, the
-                // finish sometimes waits a little to meet the release.
-                if (round % 3 == 1)
-                    std::this_thread::sleep_for(std::chrono::microseconds(round * 7));
+                // The spin above lines both up; each side then starts a
+                // little later in some rounds, so that both come first.
+                std::this_thread::sleep_for(std::chrono::microseconds((round % 5) * 40));
                 job->finish(DownloadItem::DownloadSuccess);
             });
             ready.fetch_add(1);
             while (ready.load() < 2) {
             }
+            std::this_thread::sleep_for(std::chrono::microseconds((round % 7) * 40));
             store.release();
             worker.join();
             QCoreApplication::sendPostedEvents();
