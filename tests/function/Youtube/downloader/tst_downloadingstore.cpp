@@ -290,7 +290,8 @@ private slots:
         QCOMPARE(finishedFiles(), files);
         if (!done) {
             // The next run finds the data where the list says.
-            QCOMPARE(fileRoot().value("Downloadings").toArray().at(0).toObject().value("tempFilePath").toString(), temp);
+            const QJsonObject entry = fileRoot().value("Downloadings").toArray().at(0).toObject();
+            QCOMPARE(entry.value("tempFilePath").toString(), temp);
             QVERIFY2(QFileInfo::exists(data), qPrintable(data));
         }
     }

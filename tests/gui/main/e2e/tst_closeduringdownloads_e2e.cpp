@@ -239,7 +239,8 @@ private slots:
                 QVERIFY2(again.waitFor(QStringLiteral("prop btn_dowloadAll enabled"), QStringLiteral("prop true")),
                          where.constData());
                 QCOMPARE(again.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
-                QVERIFY2(QTest::qWaitFor([&] { return StoredDownloads::titles(home.listPath()).isEmpty(); }, kRestartMs),
+                const auto allDone = [&] { return StoredDownloads::titles(home.listPath()).isEmpty(); };
+                QVERIFY2(QTest::qWaitFor(allDone, kRestartMs),
                          (where + ": the start after it did not finish "
                           + StoredDownloads::titles(home.listPath()).join(QStringLiteral(", ")).toUtf8())
                              .constData());
