@@ -49,9 +49,12 @@ QByteArray execHelper()
     static const QByteArray path = [] {
         const QString beside = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
                                + QStringLiteral("/tarnwick-exec");
-        for (const QString& p : {beside, QStringLiteral(TW_EXEC_HELPER)})
-            if (QFileInfo(p).isExecutable())
-                return QFile::encodeName(p);
+        // One installed beside the program is its own, whatever its state:
+        // a broken one is said when a child cannot start, not stepped over.
+        if (QFileInfo::exists(beside))
+            return QFile::encodeName(beside);
+        if (QFileInfo(QStringLiteral(TW_EXEC_HELPER)).isExecutable())
+            return QByteArray(TW_EXEC_HELPER);
         qWarning() << "tarnwick-exec is missing: children do not end with the program";
         return QByteArray();
     }();
@@ -65,6 +68,8 @@ struct SpawnSetup
     posix_spawnattr_t attr;
     posix_spawn_file_actions_t actions;
     int error = 0;
+    // Every call that tells it went well: an error is posix_spawn's own.
+    bool setUp = false;
 
     SpawnSetup()
     {
@@ -91,10 +96,11 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
                            const QString& workingDirectory)
 {
     m_startError = 0;
+    m_startHelperFailed = false;
     m_error.clear();
-    auto fail = [this, &program](int error) {
+    auto fail = [this](const QString& what, int error) {
         m_startError = error;
-        m_error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(error)));
+        m_error = QStringLiteral("cannot start %1: %2").arg(what, QString::fromLocal8Bit(strerror(error)));
         return false;
     };
     // [0] is ours, [1] the child's; the report pipe tells of the helper's
@@ -112,7 +118,7 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
         || (!helper.isEmpty() && ::pipe2(reportPipe, O_CLOEXEC) != 0)) {
         const int error = errno;
         closeAll();
-        return fail(error);
+        return fail(program, error);
     }
 
     const QByteArray path = QFile::encodeName(program);
@@ -159,10 +165,16 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
         if (!folder.isEmpty())
             s.check(posix_spawn_file_actions_addchdir_np(&s.actions, folder.constData()));
         s.check(posix_spawn_file_actions_addclosefrom_np(&s.actions, helper.isEmpty() ? 3 : 4));
-        if (s.error == 0)
+        s.setUp = s.error == 0;
+        if (s.setUp)
             s.check(::posix_spawn(&pid, helper.isEmpty() ? path.constData() : helper.constData(), &s.actions,
                                   &s.attr, argv.data(), envp.data()));
         error = s.error;
+        // The spawn ran the helper; the program's own failure comes down the
+        // report pipe. What is left to fail is the helper's start, or the
+        // working folder, which is looked at before the helper is blamed.
+        m_startHelperFailed = error != 0 && !helper.isEmpty() && s.setUp
+                              && (folder.isEmpty() || ::access(folder.constData(), X_OK) == 0);
     }
     for (int* fd : {&outPipe[1], &errPipe[1], &reportPipe[1]}) {
         if (*fd >= 0)
@@ -185,7 +197,7 @@ bool SpawnedProcess::start(const QString& program, const QStringList& arguments,
     }
     if (error != 0) {
         closeAll();
-        return fail(error);
+        return fail(m_startHelperFailed ? QFile::decodeName(helper) : program, error);
     }
     if (reportPipe[0] >= 0)
         ::close(reportPipe[0]);

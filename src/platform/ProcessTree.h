@@ -64,6 +64,9 @@ public:
     bool start(const QString& program, const QStringList& arguments, const QStringList& environment,
                const QString& workingDirectory);
     int startError() const { return m_startError; }
+    // The failed start was the helper's (tarnwick-exec, setEndWithParent):
+    // it is there but could not be run, and the program was never tried.
+    bool startHelperFailed() const { return m_startHelperFailed; }
     // Waits for the child's end as watch says; how it ended. Whatever of
     // its group is left afterwards is ended too.
     Ending run(const Watch& watch);
@@ -100,6 +103,7 @@ private:
     bool m_crashed = false;
     int m_exitCode = -1;
     int m_startError = 0;
+    bool m_startHelperFailed = false;
     QString m_error;
     QByteArray m_out;
     QByteArray m_err;

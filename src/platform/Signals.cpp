@@ -54,6 +54,14 @@ bool installQuitOnTerminate()
     return ok;
 }
 
+void ignoreBrokenPipes()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGPIPE, &sa, nullptr);
+}
+
 bool terminationRequested()
 {
     return g_terminating != 0;

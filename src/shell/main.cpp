@@ -243,6 +243,8 @@ int runNormal(int argc, char** argv)
 int main(int argc, char** argv)
 {
     Q_INIT_RESOURCE(tarnwick_res);
+    // The log goes to standard output too, which may be a pipe nobody reads.
+    Signals::ignoreBrokenPipes();
     if (argc > 1 && qstrcmp(argv[1], "crash") == 0)
         return runCrashReport(argc, argv);
     return runNormal(argc, argv);

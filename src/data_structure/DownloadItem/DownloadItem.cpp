@@ -108,6 +108,9 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;
+    // A worker that goes on with a copy of a listed job must not finish it
+    // into the output folder either.
+    m_keptForNextRun = other.m_keptForNextRun;
 }
 
 void DownloadItem::onInit()
@@ -240,6 +243,7 @@ void DownloadItem::prepareTempPath()
     {
         std::unique_lock l(m_lock);
         outputFiles.clear();
+        m_delivered = false;
         if (!tempFilePath.isEmpty() && !QFileInfo(tempFilePath).isDir()) {
             // The kept data is gone (cleaned away by hand, or a lost drive):
             // the download starts over in a new folder.
@@ -370,6 +374,11 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
     // A job without a chosen format has nothing to rename.
     if (!m && err == DownloadSuccess)
         err = DownloadFormatUnavailable;
+    // The list of the next run names this job and its temp folder: the data
+    // stays there, whole or not, and the next run finishes it.
+    const bool kept = m_keptForNextRun;
+    if (kept && err == DownloadSuccess)
+        err = DownloadStopped;
     result = err;
     const bool failed = err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed;
     localFault = failed ? fault : FolderFault::None;
@@ -430,6 +439,7 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
             outputFiles = finalNames;
             finalFilePath = finalPath;
             removeTempFolderLocked(allRenamed);
+            m_delivered = true;
         }
         naming.unlock();
         emit doFinish(err, finalNames);
@@ -444,11 +454,22 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
         break;
     case DownloadFormatUnavailable:
     case DownloadFailed:
-        removeTempFolder(true);
+        if (!kept)
+            removeTempFolder(true);
         naming.unlock();
         emit doFinish(err, names);
         break;
     }
+}
+
+bool DownloadItem::keepForNextRun()
+{
+    std::unique_lock naming(namingLock());
+    std::unique_lock l(m_lock);
+    if (m_delivered)
+        return false;
+    m_keptForNextRun = true;
+    return true;
 }
 
 QString DownloadItem::tempFilePathSafe() const

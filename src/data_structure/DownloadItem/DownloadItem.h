@@ -120,6 +120,13 @@ public:
     // failure: a cause that lies elsewhere, kept likewise.
     void finish(DownloadError err, FolderFault fault = FolderFault::None,
                 FaultPlace place = FaultPlace::OutputFolder, const RunFailure& failure = RunFailure());
+    // The program ends with the job listed for the next run: from now on
+    // finish puts no file into the output folder and keeps the temp folder,
+    // as the list names it (a copy of the job keeps the mark). False, and
+    // nothing marked, when a successful finish has already named the
+    // outputs: such a job must not be listed again. Both happen under
+    // finish's naming lock, so each job is exactly one of the two.
+    bool keepForNextRun();
 
     // The output folder of the job: youtube/download_music for an audio
     // entry, youtube/download otherwise (Qt path form).
@@ -203,6 +210,11 @@ private:
 
     mutable std::mutex m_lock;
     int m_chosenMediaIndex = 0;
+    // Under m_lock, and in finish and keepForNextRun the naming lock too: a
+    // success of this run has named the outputs; the job is listed for the
+    // next run (keepForNextRun).
+    bool m_delivered = false;
+    bool m_keptForNextRun = false;
 };
 
 Q_DECLARE_METATYPE(DownloadItem*)

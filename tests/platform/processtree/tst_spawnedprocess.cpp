@@ -3,13 +3,16 @@
 // comes back (output, error, exit code or crash), without a shell between.
 
 #include "platform/ProcessTree.h"
+#include "platform/Signals.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <unistd.h>
@@ -131,6 +134,8 @@ private slots:
         p.setEndWithParent(endWithParent);
         QVERIFY(!p.start(program, {}, {}, QString()));
         QCOMPARE(p.startError(), error);
+        // The helper ran; the program is what could not.
+        QVERIFY(!p.startHelperFailed());
         QVERIFY2(p.errorString().contains(QString::fromLocal8Bit(strerror(error))), qPrintable(p.errorString()));
         QVERIFY(!p.running());
         QVERIFY(p.waitStep(10));
@@ -227,6 +232,78 @@ private slots:
         QVERIFY(!ProcessTree::groupAlive(p.groupId()));
     }
 
+    // A helper beside the program that is there but cannot run is told
+    // apart from the program it was to start: the program was never tried.
+    // Run in a copy of this test beside such a helper (the helper is looked
+    // for once, beside the running program).
+    void brokenHelperBesideTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("helper");      // the helper's bytes; null: a working copy
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QByteArray>("report");
+        QTest::newRow("empty") << QByteArray("") << true
+                               << QByteArray("started=0 helper=1 error=") + QByteArray::number(ENOEXEC);
+        QTest::newRow("not executable") << QByteArray("\x7f" "ELF") << false
+                                        << QByteArray("started=0 helper=1 error=") + QByteArray::number(EACCES);
+        QTest::newRow("a working one") << QByteArray() << true << QByteArray("started=1 helper=0 error=0");
+    }
+
+    void brokenHelperBesideTheProgram()
+    {
+        QFETCH(QByteArray, helper);
+        QFETCH(bool, executable);
+        QFETCH(QByteArray, report);
+        QTemporaryDir dir;
+        const QString program = dir.filePath("tst_spawnedprocess");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        const QString helperPath = dir.filePath("tarnwick-exec");
+        if (helper.isNull()) {
+            QVERIFY(QFile::copy(QStringLiteral(TW_EXEC_HELPER), helperPath));
+        } else {
+            QFile f(helperPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(helper);
+        }
+        QVERIFY(QFile::setPermissions(helperPath, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                             : QFile::ReadOwner | QFile::WriteOwner));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TW_START_THROUGH_HELPER"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(program, QStringList());
+        QVERIFY(child.waitForFinished(20000));
+        const QByteArray out = child.readAllStandardOutput().trimmed();
+        QVERIFY2(out.startsWith(report), out.constData());
+        if (!helper.isNull())
+            QVERIFY2(out.contains(QFile::encodeName(helperPath)), out.constData());
+    }
+
+    // The program ignores SIGPIPE so that a reader gone does not end it;
+    // its children start with the default, as programs expect.
+    void childGetsTheDefaultBrokenPipe_data() { bothWays(); }
+
+    void childGetsTheDefaultBrokenPipe()
+    {
+        QFETCH(bool, endWithParent);
+        Signals::ignoreBrokenPipes();
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        ::close(fds[0]);
+        // This process survives a write nobody reads.
+        QCOMPARE(::write(fds[1], "x", 1), ssize_t(-1));
+        QCOMPARE(errno, EPIPE);
+        ::close(fds[1]);
+        SpawnedProcess p;
+        p.setEndWithParent(endWithParent);
+        QVERIFY2(p.start("/bin/sh", {"-c", "grep SigIgn /proc/self/status"}, {"PATH=/usr/bin:/bin"}, QString()),
+                 qPrintable(p.errorString()));
+        QVERIFY(runToEnd(p));
+        const QByteArray line = p.takeOutput().trimmed();
+        QVERIFY2(line.startsWith("SigIgn:"), line.constData());
+        const qulonglong ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        QVERIFY2(!(ignored & (1ull << (SIGPIPE - 1))), line.constData());
+    }
+
     void destructorEndsARunningChild()
     {
         qint64 group = 0;
@@ -240,5 +317,27 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSpawnedProcess)
+// The copy of brokenHelperBesideTheProgram: starts a child through the
+// helper beside it and says how that went.
+static int startThroughHelper()
+{
+    SpawnedProcess p;
+    p.setEndWithParent(true);
+    const bool started = p.start("/bin/true", {}, {}, QString());
+    if (started)
+        runToEnd(p);
+    std::printf("started=%d helper=%d error=%d %s\n", int(started), int(p.startHelperFailed()), p.startError(),
+                p.errorString().toLocal8Bit().constData());
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("TW_START_THROUGH_HELPER"))
+        return startThroughHelper();
+    TstSpawnedProcess t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_spawnedprocess.moc"

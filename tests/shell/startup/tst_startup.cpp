@@ -6,8 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <vector>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -337,6 +341,52 @@ private slots:
         QByteArray out;
         QCOMPARE(inst.run(args, "quit", &out), 0);
         QVERIFY2(out.contains(windows + "\n"), out.constData());
+    }
+
+    // The log and the probe write to standard output as the program runs;
+    // a reader that has gone (a pager closed on it) must not end it.
+    void outputIntoAClosedPipe_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("errorsToo");
+        QTest::newRow("the window's run, output") << QStringList() << false;
+        QTest::newRow("the window's run, output and errors") << QStringList() << true;
+        QTest::newRow("the crash report's run") << QStringList{QStringLiteral("crash")} << true;
+    }
+    void outputIntoAClosedPipe()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, errorsToo);
+        Installation inst;
+        QVERIFY(inst.isValid());
+        int fds[2];
+        QCOMPARE(::pipe2(fds, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        if (errorsToo)
+            posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        std::vector<QByteArray> store{QFile::encodeName(inst.programPath())};
+        for (const QString& a : args)
+            store.push_back(a.toLocal8Bit());
+        for (const QString& e : inst.environment("quit").toStringList())
+            store.push_back(e.toLocal8Bit());
+        std::vector<char*> argv, envp;
+        for (size_t i = 0; i < store.size(); ++i)
+            (i <= size_t(args.size()) ? argv : envp).push_back(store[i].data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        const int spawned = ::posix_spawn(&pid, store.front().constData(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        QCOMPARE(spawned, 0);
+        int status = 0;
+        bool reaped = false;
+        QVERIFY(QTest::qWaitFor([&] { return reaped || (reaped = ::waitpid(pid, &status, WNOHANG) == pid); }, 30000));
+        QVERIFY2(!WIFSIGNALED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void crashModeShowsOnlyTheFilesThatExist()

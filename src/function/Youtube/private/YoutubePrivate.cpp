@@ -573,10 +573,11 @@ bool YoutubePrivate::stopAllDownloads(bool detach, bool wait)
 void YoutubePrivate::releaseDownloadingItems()
 {
     // The program ends: the listed jobs stay listed for the next run, and
-    // so does their partial data.
+    // so does their partial data. The list comes first: a worker stopped
+    // now goes on with a copy, which must carry the job's mark.
+    const QList<DownloadItem*> kept = downloading.release();
     if (downloadThread.isRunning())
-        downloadThread.stopAll(true, false, downloading.items());
-    downloading.release();
+        downloadThread.stopAll(true, false, kept);
 }
 
 void YoutubePrivate::endThreads()

@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QtTest>
 #include <csignal>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The list of unfinished downloads and its file "downloading.json".
@@ -65,6 +67,44 @@ private:
         QFile f(DownloadingStore::filePath());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
+    }
+
+    // A video job that has downloaded its file into its temp folder in the
+    // video output folder and has only to be finished.
+    static std::unique_ptr<DownloadItem> downloadedJob(const QString& title)
+    {
+        auto job = std::make_unique<DownloadItem>();
+        job->title = title;
+        job->url = QStringLiteral("http://u/") + title;
+        DownloadMedia m;
+        m.formatID = QStringLiteral("18");
+        m.srcExt = m.tarExt = QStringLiteral("mp4");
+        job->medias.append(m);
+        job->prepareTempPath();
+        QFile f(job->tempFileNameSafe());
+        if (f.open(QIODevice::WriteOnly))
+            f.write("the whole clip");
+        return job;
+    }
+
+    static QStringList listedTitles()
+    {
+        QStringList titles;
+        for (const QJsonValue& v : fileRoot().value("Downloadings").toArray())
+            titles << v.toObject().value("title").toString();
+        return titles;
+    }
+
+    // The files a finish has put in the video folder (temp folders aside).
+    QStringList finishedFiles() const
+    {
+        return QDir(m_f.video).entryList(QDir::Files);
+    }
+
+    void emptyVideoFolder() const
+    {
+        QDir(m_f.video).removeRecursively();
+        QDir().mkpath(m_f.video);
     }
 
 private slots:
@@ -203,6 +243,100 @@ private slots:
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs.at(0).toObject().value("progress").toInt(), 91);
         QCOMPARE(jobs.at(1).toObject().value("title").toString(), makeJob(2)->title);
+    }
+
+    // A job is either finished, its file in the output folder, or listed
+    // for the next run with its data in the temp folder the list names:
+    // never both, or the next run downloads it a second time.
+    void releaseAndFinish_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("finished, its news still on the way") << QStringLiteral("before");
+        QTest::newRow("finishing after the release") << QStringLiteral("after");
+        QTest::newRow("a worker's copy finishing after the release") << QStringLiteral("copy after");
+        QTest::newRow("not finished at all") << QStringLiteral("never");
+    }
+
+    void releaseAndFinish()
+    {
+        QFETCH(QString, when);
+        emptyVideoFolder();
+        auto job = downloadedJob(QStringLiteral("Fast 12"));
+        auto other = downloadedJob(QStringLiteral("Other"));
+        const QString temp = job->tempFilePathSafe();
+        const QString data = job->tempFileNameSafe();
+        QVERIFY(QFileInfo::exists(data));
+        DownloadingStore store;
+        QVERIFY(store.read().isEmpty());
+        store.add({job.get(), other.get()});
+        if (when == QLatin1String("before"))
+            job->finish(DownloadItem::DownloadSuccess);
+        const QList<DownloadItem*> kept = store.release();
+        if (when == QLatin1String("after")) {
+            job->finish(DownloadItem::DownloadSuccess);
+        } else if (when == QLatin1String("copy after")) {
+            DownloadItem copy(*job);
+            copy.tempFileName = job->tempFileNameSafe();
+            copy.finish(DownloadItem::DownloadSuccess);
+        }
+        QCoreApplication::sendPostedEvents();
+        store.shutDown();
+
+        const bool done = when == QLatin1String("before");
+        const QStringList listed = done ? QStringList{"Other"} : QStringList{"Fast 12", "Other"};
+        QCOMPARE(listedTitles(), listed);
+        QCOMPARE(kept.contains(job.get()), !done);
+        const QStringList files = done ? QStringList{"Fast 12.mp4"} : QStringList();
+        QCOMPARE(finishedFiles(), files);
+        if (!done) {
+            // The next run finds the data where the list says.
+            const QJsonObject entry = fileRoot().value("Downloadings").toArray().at(0).toObject();
+            QCOMPARE(entry.value("tempFilePath").toString(), temp);
+            QVERIFY2(QFileInfo::exists(data), qPrintable(data));
+        }
+    }
+
+    // The release on the window's thread against a worker finishing the
+    // same job, started together round after round so that either comes
+    // first.
+    void releaseRacesAFinish()
+    {
+        int listedRounds = 0, finishedRounds = 0;
+        for (int round = 0; round < 150; ++round) {
+            emptyVideoFolder();
+            QFile::remove(DownloadingStore::filePath());
+            auto job = downloadedJob(QStringLiteral("Fast 12"));
+            const QString data = job->tempFileNameSafe();
+            DownloadingStore store;
+            store.read();
+            store.add({job.get()});
+            std::atomic<int> ready{0};
+            std::thread worker([&] {
+                ready.fetch_add(1);
+                while (ready.load() < 2) {
+                }
+                // The spin above lines both up; each side then starts a
+                // little later in some rounds, so that both come first.
+                std::this_thread::sleep_for(std::chrono::microseconds((round % 5) * 40));
+                job->finish(DownloadItem::DownloadSuccess);
+            });
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds((round % 7) * 40));
+            store.release();
+            worker.join();
+            QCoreApplication::sendPostedEvents();
+            store.shutDown();
+            const bool listed = listedTitles() == QStringList{"Fast 12"};
+            const QStringList files = finishedFiles();
+            QVERIFY2(listed != !files.isEmpty(),
+                     qPrintable(QStringLiteral("round %1: listed %2, finished files %3")
+                                    .arg(round).arg(listed).arg(files.join(", "))));
+            QVERIFY2(!listed || QFileInfo::exists(data), qPrintable(QStringLiteral("round %1").arg(round)));
+            (listed ? listedRounds : finishedRounds)++;
+        }
+        qInfo() << "rounds listed:" << listedRounds << "finished:" << finishedRounds;
     }
 
     // What reaches the store after the quit's release: the list on the disk

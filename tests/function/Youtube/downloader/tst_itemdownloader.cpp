@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 
 // Waits for child processes are generous: the tests run in parallel on a
@@ -526,8 +527,107 @@ private slots:
         QVERIFY2(faults < long(PagesWritten::kPages / 2),
                  qPrintable(QStringLiteral("%1 faults writing %2 pages again").arg(faults).arg(PagesWritten::kPages)));
     }
+
+    // The helper that starts the downloader (tarnwick-exec, beside the
+    // program) is there but cannot run: the failed job names the helper,
+    // not the downloader, which was never tried. Run in a copy of this test
+    // beside such a helper, as the helper is looked for beside the program.
+    void startHelperThatCannotRun_data()
+    {
+        using Failure = DownloadItem::RunFailure;
+        QTest::addColumn<QByteArray>("helper");      // the helper's bytes; null: a working copy
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QByteArray>("report");
+        const auto report = [](int result, Failure::Kind kind, Failure::Program program) {
+            return QByteArray("result=%1 kind=%2 program=%3")
+                .replace("%1", QByteArray::number(result))
+                .replace("%2", QByteArray::number(int(kind)))
+                .replace("%3", QByteArray::number(int(program)));
+        };
+        QTest::newRow("empty") << QByteArray("") << true
+                               << report(DownloadItem::DownloadFailed, Failure::Kind::ProgramNotRunnable,
+                                         Failure::Program::StartHelper);
+        QTest::newRow("not executable") << QByteArray("#!/bin/sh\n") << false
+                                        << report(DownloadItem::DownloadFailed, Failure::Kind::ProgramNotPermitted,
+                                                  Failure::Program::StartHelper);
+        QTest::newRow("a working one") << QByteArray() << true
+                                       << report(DownloadItem::DownloadSuccess, Failure::Kind::None,
+                                                 Failure::Program::Downloader);
+    }
+
+    void startHelperThatCannotRun()
+    {
+        QFETCH(QByteArray, helper);
+        QFETCH(bool, executable);
+        QFETCH(QByteArray, report);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("tst_itemdownloader"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        const QString helperPath = dir.filePath(QStringLiteral("tarnwick-exec"));
+        if (helper.isNull()) {
+            QVERIFY(QFile::copy(QStringLiteral(TW_EXEC_HELPER), helperPath));
+        } else {
+            QFile f(helperPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(helper);
+        }
+        QVERIFY(QFile::setPermissions(helperPath, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                             : QFile::ReadOwner | QFile::WriteOwner));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TW_ONE_JOB_IN"), dir.filePath(QStringLiteral("root")));
+        child.setProcessEnvironment(env);
+        child.start(program, QStringList());
+        QVERIFY(child.waitForFinished(kWaitMs));
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        QByteArray said;
+        for (const QByteArray& line : lines)
+            if (line.startsWith("result="))
+                said = line;
+        QCOMPARE(said, report);
+    }
 };
 
-QTEST_GUILESS_MAIN(TstItemDownloader)
+// The copy of startHelperThatCannotRun: one job against the fake
+// downloader, and how it failed.
+static int oneJob(const QString& root)
+{
+    QDir().mkpath(root);
+    const EngineTestEnv::Folders f = EngineTestEnv::setUp(root);
+    if (!EngineTestEnv::installFake(f, FakeScripts::downloads()))
+        return 2;
+    DownloadItem job;
+    job.title = QStringLiteral("Job ok");
+    job.url = QStringLiteral("http://fake.example/ok");
+    DownloadMedia m;
+    m.formatID = QStringLiteral("18");
+    m.srcExt = m.tarExt = QStringLiteral("mp4");
+    job.medias.append(m);
+    job.onInit();
+    ItemDownloader w;
+    std::atomic<int> ended{0};
+    w.setEndedCallback([&ended](ItemDownloader* self, DownloadItem*, const QString&, int) {
+        self->setIdle();
+        ended.store(1);
+    });
+    w.start(&job);
+    if (!QTest::qWaitFor([&] { return ended.load() == 1; }, kWaitMs))
+        return 3;
+    w.wait();
+    const DownloadItem::RunFailure failure = job.runFailureSafe();
+    std::printf("result=%d kind=%d program=%d\n", job.resultSafe(), int(failure.kind), int(failure.program));
+    job.removeTempFolder(true);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("TW_ONE_JOB_IN"))
+        return oneJob(qEnvironmentVariable("TW_ONE_JOB_IN"));
+    TstItemDownloader t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_itemdownloader.moc"
 

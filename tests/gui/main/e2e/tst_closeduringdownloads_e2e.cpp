@@ -6,7 +6,11 @@
 // in "downloading.json" for the next start. Right after the "Yes" click the
 // interface thread is kept busy, as on a loaded machine, until a download
 // reports its end (at most a few seconds): a finish then reaches the window
-// only after the quit has taken the last list.
+// only after the quit has taken the last list. No download may be both
+// listed and in the download folder, and a start after the round finishes
+// the listed ones into their own names, never a second copy beside one.
+// Every round must reach the question while downloads run; one whose
+// downloads all ended before the close is drawn again.
 //
 // The rounds are drawn from a seed, logged at the start; TW_CLOSE_SEED
 // replays one, TW_CLOSE_ROUNDS sets how many rounds run.
@@ -38,6 +42,10 @@ constexpr int kDefaultRounds = 30;
 constexpr int kMaxCloseDelayMs = 3000;
 constexpr int kMaxAnswerDelayMs = 400;
 constexpr int kBusyAfterYesMs = 4000;
+// Draws of a round that never reached the question, before it fails.
+constexpr int kMaxRedraws = 3;
+// The start after a round fetches the listed downloads that had begun.
+constexpr int kRestartMs = 60000;
 
 QString title(int i)
 {
@@ -73,6 +81,9 @@ public:
     {
         return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
     }
+
+    // Every file in the output folder (temp folders aside).
+    QStringList outputFiles() const { return QDir(output()).entryList(QDir::Files, QDir::Name); }
 
     // The downloads whose file is in the output folder (temp folders aside).
     QStringList finishedTitles() const
@@ -128,7 +139,8 @@ private slots:
         QRandomGenerator random(rounds.seed);
 
         QStringList losses;
-        int asked = 0;
+        QStringList twice;
+        int asked = 0, redraws = 0;
         QElapsedTimer all;
         all.start();
         for (int round = 0; round < rounds.count; ++round) {
@@ -166,7 +178,8 @@ private slots:
                          return dialog.startsWith(QLatin1String("dialog MsgDialog|")) || !p.running();
                      }, DriverProgram::kWaitMs),
                      (where + ": " + dialog.toUtf8()).constData());
-            if (p.running()) {
+            const bool reached = p.running();
+            if (reached) {
                 ++asked;
                 QTest::qWait(answerDelay);
                 QCOMPARE(p.ask(QStringLiteral("mousehold btn_0 %1").arg(kBusyAfterYesMs)), QStringLiteral("ok"));
@@ -177,21 +190,76 @@ private slots:
             QVERIFY2(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); },
                                      DriverProgram::kWaitMs),
                      (where + ": left running").constData());
+            if (!reached) {
+                // All thirty ended before the close: this round never came
+                // near the quit's race. A machine where that keeps happening
+                // tests nothing, and says so.
+                QVERIFY2(++redraws <= kMaxRedraws,
+                         (where + ": the downloads ended before the close, round after round").constData());
+                qInfo("%s: every download ended before the close; drawn again", where.constData());
+                --round;
+                continue;
+            }
 
             const QStringList listed = StoredDownloads::titles(home.listPath());
             const QStringList finished = home.finishedTitles();
-            QStringList lost;
-            for (int i = 0; i < kEntries; ++i)
+            QStringList lost, both;
+            for (int i = 0; i < kEntries; ++i) {
                 if (!listed.contains(title(i)) && !finished.contains(title(i)))
                     lost << title(i);
-            qInfo("%s: %d finished, %d listed, %d lost", where.constData(), int(finished.size()), int(listed.size()),
-                  int(lost.size()));
+                if (listed.contains(title(i)) && finished.contains(title(i)))
+                    both << title(i);
+            }
+            qInfo("%s: %d finished, %d listed, %d lost, %d both", where.constData(), int(finished.size()),
+                  int(listed.size()), int(lost.size()), int(both.size()));
             if (!lost.isEmpty())
                 losses << QString::fromUtf8(where) + QStringLiteral(": lost ") + lost.join(QStringLiteral(", "));
+            if (!both.isEmpty())
+                twice << QString::fromUtf8(where) + QStringLiteral(": listed and finished ")
+                             + both.join(QStringLiteral(", "));
+
+            // The next start fetches what is listed; each download then has
+            // its one file, under its own name. Only a download that had
+            // begun (a temp folder) or has its file already can end beside a
+            // file of its own: the list is cut to those, so the start stays
+            // short.
+            QJsonArray begun;
+            QStringList begunTitles;
+            for (const QJsonValue& v : StoredDownloads::entries(home.listPath())) {
+                if (v.toObject().value(QStringLiteral("tempFilePath")).toString().isEmpty()
+                    && !finished.contains(v.toObject().value(QStringLiteral("title")).toString()))
+                    continue;
+                begun.append(v);
+                begunTitles << v.toObject().value(QStringLiteral("title")).toString();
+            }
+            QVERIFY(StoredDownloads::write(home.listPath(), begun));
+            if (!begun.isEmpty()) {
+                DriverProgram again(home.environment(m_server.baseUrl()));
+                QVERIFY2(again.start(), where.constData());
+                QVERIFY2(again.waitFor(QStringLiteral("prop btn_dowloadAll enabled"), QStringLiteral("prop true")),
+                         where.constData());
+                QCOMPARE(again.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+                const auto allDone = [&] { return StoredDownloads::titles(home.listPath()).isEmpty(); };
+                QVERIFY2(QTest::qWaitFor(allDone, kRestartMs),
+                         (where + ": the start after it did not finish "
+                          + StoredDownloads::titles(home.listPath()).join(QStringLiteral(", ")).toUtf8())
+                             .constData());
+                QCOMPARE(again.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+                QVERIFY2(again.ended(), (where + ": the start after it did not end").constData());
+            }
+            QStringList expected;
+            for (int i = 0; i < kEntries; ++i)
+                if (finished.contains(title(i)) || begunTitles.contains(title(i)))
+                    expected << title(i) + QStringLiteral(".mp4");
+            const QStringList files = home.outputFiles();
+            if (files != expected)
+                twice << QString::fromUtf8(where) + QStringLiteral(": after the next start the folder holds ")
+                             + files.join(QStringLiteral(", "));
         }
-        qInfo("%d rounds in %lld s, %d of them asked; %d lost unfinished downloads", rounds.count,
-              all.elapsed() / 1000, asked, int(losses.size()));
+        qInfo("%d rounds in %lld s, %d of them asked (%d drawn again); %d lost unfinished downloads, %d kept twice",
+              rounds.count, all.elapsed() / 1000, asked, redraws, int(losses.size()), int(twice.size()));
         QVERIFY2(losses.isEmpty(), qPrintable(losses.join(QLatin1Char('\n'))));
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char('\n'))));
     }
 };
 

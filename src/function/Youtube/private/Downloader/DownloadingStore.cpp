@@ -195,18 +195,29 @@ void DownloadingStore::clear()
     writeNow();
 }
 
-void DownloadingStore::release()
+QList<DownloadItem*> DownloadingStore::release()
 {
+    // A job whose finish has put its file in place, its news still on the
+    // way, is done; every other is kept for the next run, and no finish of
+    // it moves a file out of its temp folder any more.
+    QList<DownloadItem*> kept;
+    for (DownloadItem* job : qAsConst(m_items)) {
+        unwatch(job);
+        if (!kept.contains(job) && job->keepForNextRun())
+            kept.append(job);
+        else
+            m_entries.remove(quintptr(job));
+    }
     // The last list is taken whole: nothing may be missing from it.
+    m_items = kept;
     for (DownloadItem* job : qAsConst(m_items))
         takeEntry(job);
-    writeNow();
-    for (DownloadItem* job : qAsConst(m_items))
-        unwatch(job);
-    m_items.clear();
     m_changed.clear();
+    writeNow();
+    m_items.clear();
     m_released = true;
     flush();
+    return kept;
 }
 
 void DownloadingStore::flush()

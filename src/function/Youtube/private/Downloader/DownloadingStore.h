@@ -42,9 +42,12 @@ public:
     void clear();
     // Writes the list once and forgets the jobs, leaving them listed in the
     // file and their temp folders in place (the owners are about to go).
-    // Returns once the list is on the disk: the program is ending, and
-    // nothing writes the file again until a page reads it anew (read()).
-    void release();
+    // A job whose file a finish has already put in the output folder is
+    // left out; the others are kept for the next run (keepForNextRun), so
+    // that no late finish puts theirs there. Returns the jobs listed, once
+    // the list is on the disk: the program is ending, and nothing writes
+    // the file again until a page reads it anew (read()).
+    QList<DownloadItem*> release();
     // Returns once every list asked for so far is written (or has failed).
     void flush();
     // Writes what waits and ends the writer thread; later lists are written

@@ -515,10 +515,13 @@ void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault faul
     m_jobFinished = true;
 }
 
-void ItemDownloader::noteStartFailure(int error)
+void ItemDownloader::noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program)
 {
     using Kind = DownloadItem::RunFailure::Kind;
-    switch (error) {
+    // The helper that starts children could not run: the program itself
+    // was never tried, and is not the one to blame.
+    m_failure.program = process.startHelperFailed() ? DownloadItem::RunFailure::Program::StartHelper : program;
+    switch (process.startError()) {
     case ENOENT:
     case ENOTDIR:
         m_failure.kind = Kind::ProgramMissing;
@@ -828,7 +831,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_resuming = false;
         if (!process.start(program, args, env, folder)) {
             qWarning().noquote() << process.errorString();
-            noteStartFailure(process.startError());
+            noteStartFailure(process, DownloadItem::RunFailure::Program::Downloader);
             break;
         }
         qDebug() << "downloader started, group" << process.groupId();
@@ -884,7 +887,7 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     if (!process.start(DownloadCommand::ffmpegProgram(), DownloadCommand::ffmpegArguments(input, tarExt),
                        env.toStringList(), folder)) {
         qWarning().noquote() << process.errorString();
-        noteStartFailure(process.startError());
+        noteStartFailure(process, DownloadItem::RunFailure::Program::Ffmpeg);
         return;
     }
     watch(process, errorText, exitCode);

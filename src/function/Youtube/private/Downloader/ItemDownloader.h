@@ -157,8 +157,9 @@ private:
     void finishJob(DownloadItem::DownloadError err, FolderFault fault = FolderFault::None,
                    DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder,
                    const DownloadItem::RunFailure& failure = DownloadItem::RunFailure());
-    // Notes that the downloader (or ffmpeg) could not be started, and why.
-    void noteStartFailure(int error);
+    // Notes that program (the downloader or ffmpeg), or the helper that
+    // starts it, could not be started, and why.
+    void noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program);
     // Notes why the downloader could not run ffmpeg, when its error text
     // says it could not; true then.
     bool noteFfmpegFault(const QString& errorText);
