@@ -318,7 +318,6 @@ private slots:
         QVERIFY(start(run));
         MainWindow& w = run.w;
         CNorVideoDlItem* a = run.a;
-        CNorVideoDlItem* b = run.b;
         DownloaderForm* page = w.downloaderForm();
         {
             DialogAnswerer answerer;
