@@ -131,10 +131,8 @@ void fitPanel(QWidget* panel)
         panel->setGeometry(want);
 }
 
-// How far below the baseline the underline of a laid-out line reaches.
-// Each face draws its own under its glyphs (a Korean fallback's lies well
-// below the interface font's), where the painter puts it: its offset
-// rounded down the page, kept inside the face's descent when it lies there.
+}   // namespace
+
 qreal underlineBottom(const QTextLayout& layout)
 {
     qreal bottom = 0;
@@ -148,8 +146,6 @@ qreal underlineBottom(const QTextLayout& layout)
     }
     return bottom;
 }
-
-}   // namespace
 
 QSize neededSize(const QWidget* w)
 {

@@ -6,6 +6,7 @@
 
 class QFontMetrics;
 class QLabel;
+class QTextLayout;
 class QWidget;
 
 // A label or button laid out by its text's advance shows a glyph reaching
@@ -27,6 +28,11 @@ void keepLines(QLabel* label);
 void update(QWidget* w);
 // The size w's current text needs, its frame and margins included.
 QSize neededSize(const QWidget* w);
+// How far below the baseline the underlines of a laid-out line reach. Each
+// face draws its own under its glyphs (a Korean fallback's lies well below
+// the interface font's), where the painter puts it: its offset rounded down
+// the page, kept inside the face's descent when it lies there.
+qreal underlineBottom(const QTextLayout& layout);
 // text, elided as mode asks until its ink in fm's font and a free column
 // fit width; whole when it fits.
 QString elidedToFit(const QFontMetrics& fm, const QString& text, int width, Qt::TextElideMode mode = Qt::ElideRight);

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "HelperBeside.h"
+
 #include <QtTest>
 
 #include <cerrno>
@@ -254,18 +256,8 @@ private slots:
         QFETCH(bool, executable);
         QFETCH(QByteArray, report);
         QTemporaryDir dir;
-        const QString program = dir.filePath("tst_spawnedprocess");
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
-        const QString helperPath = dir.filePath("tarnwick-exec");
-        if (helper.isNull()) {
-            QVERIFY(QFile::copy(QStringLiteral(TW_EXEC_HELPER), helperPath));
-        } else {
-            QFile f(helperPath);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(helper);
-        }
-        QVERIFY(QFile::setPermissions(helperPath, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                             : QFile::ReadOwner | QFile::WriteOwner));
+        const QString program = programBesideHelper(dir.path(), helper, executable, QStringLiteral(TW_EXEC_HELPER));
+        QVERIFY(!program.isEmpty());
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TW_START_THROUGH_HELPER"), QStringLiteral("1"));
@@ -275,7 +267,7 @@ private slots:
         const QByteArray out = child.readAllStandardOutput().trimmed();
         QVERIFY2(out.startsWith(report), out.constData());
         if (!helper.isNull())
-            QVERIFY2(out.contains(QFile::encodeName(helperPath)), out.constData());
+            QVERIFY2(out.contains(QFile::encodeName(dir.filePath("tarnwick-exec"))), out.constData());
     }
 
     // The program ignores SIGPIPE so that a reader gone does not end it;

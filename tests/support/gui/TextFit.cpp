@@ -1,18 +1,17 @@
 #include "TextFit.h"
 
 #include "gui/common/CUxTpTextIllus.h"
+#include "gui/common/InkRoom.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
 #include <QVector>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QRegularExpression>
@@ -74,20 +73,10 @@ bool isRich(const QString& text, Qt::TextFormat format)
 }
 
 // How many pixel rows below the baseline the underlines of a laid-out line
-// reach, each face's where the painter draws it: its offset rounded down,
-// inside the face's descent when it lies there, a pen of its thickness.
+// reach, as the program places them.
 int underlineRows(const QTextLayout& layout)
 {
-    qreal bottom = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont face = run.rawFont();
-        const qreal offset = face.underlinePosition();
-        qreal at = std::ceil(offset) + 0.5;
-        if (offset <= face.descent())
-            at = qMin(at, face.descent() - 0.5);
-        bottom = qMax(bottom, at + face.lineThickness() / 2);
-    }
-    return int(std::ceil(bottom));
+    return int(std::ceil(InkRoom::underlineBottom(layout)));
 }
 
 // The bounds of a plain text drawn with flags in room, as its glyphs
@@ -151,7 +140,7 @@ void setLine(Placed& out, const LineBox& first)
 
 bool placeLabel(QLabel* l, Placed& out)
 {
-    if (l->text().trimmed().isEmpty() || l->pixmap() || l->movie())
+    if (l->text().trimmed().isEmpty() || !l->pixmap(Qt::ReturnByValue).isNull() || l->movie())
         return false;
     QRect cr = l->contentsRect();
     const int m = l->margin();

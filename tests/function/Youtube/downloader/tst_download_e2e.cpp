@@ -76,6 +76,22 @@ private:
         return job;
     }
 
+    // A job for a file of type ext that the analysis gave seconds; without
+    // steps it is listed in GB, which leaves out the steps after the download.
+    std::unique_ptr<DownloadItem> typedJob(const QString& title, const QString& path, const QString& ext,
+                                           qint64 seconds, bool steps)
+    {
+        auto job = fileJob(title, path);
+        job->mediaDuration = seconds;
+        DownloadMedia& m = job->medias.first();
+        m.formatID = formatFor(ext);
+        m.srcExt = ext;
+        m.tarExt = ext;
+        if (!steps)
+            m.fileSize = QStringLiteral("1.20GB");
+        return job;
+    }
+
     // The bytes of a file ffmpeg makes in the media folder; empty on failure.
     QByteArray madeFile(const QStringList& args, const QString& name)
     {
@@ -502,14 +518,8 @@ private slots:
         m_server.addRoute(path, route);
 
         const QString title = QStringLiteral("No Length ") + tag;
-        auto job = fileJob(title, path);
-        job->mediaDuration = analysed;
+        auto job = typedJob(title, path, ext, analysed, steps);
         DownloadMedia& m = job->medias.first();
-        m.formatID = formatFor(ext);
-        m.srcExt = ext;
-        m.tarExt = ext;
-        if (!steps)
-            m.fileSize = QStringLiteral("1.20GB");
         if (mp3) {
             m.isMusic = true;
             m.forgeMediaForMp3 = true;
@@ -712,14 +722,7 @@ private slots:
         m_server.addRoute(path, route);
 
         const QString title = QStringLiteral("Damaged ") + name;
-        auto job = fileJob(title, path);
-        job->mediaDuration = 10;
-        DownloadMedia& m = job->medias.first();
-        m.formatID = formatFor(ext);
-        m.srcExt = ext;
-        m.tarExt = ext;
-        if (!steps)
-            m.fileSize = QStringLiteral("1.20GB");
+        auto job = typedJob(title, path, ext, 10, steps);
         const QString file = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
@@ -921,15 +924,10 @@ private slots:
         }
 
         const QString title = QStringLiteral("Whole ") + name;
-        auto job = fileJob(title, page ? pagePath : path);
         // What the analysis reads from the page (PT1M), or from the file.
-        job->mediaDuration = page ? 60 : 10;
-        DownloadMedia& m = job->medias.first();
-        m.formatID = page ? QStringLiteral("best") : formatFor(ext);
-        m.srcExt = ext;
-        m.tarExt = ext;
-        if (!steps)
-            m.fileSize = QStringLiteral("1.20GB");
+        auto job = typedJob(title, page ? pagePath : path, ext, page ? 60 : 10, steps);
+        if (page)
+            job->medias.first().formatID = QStringLiteral("best");
         const QString file = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);

@@ -6,6 +6,8 @@
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 
 #include <QElapsedTimer>
+#include "HelperBeside.h"
+
 #include <QtTest>
 #include <atomic>
 #include <cstdio>
@@ -561,18 +563,8 @@ private slots:
         QFETCH(bool, executable);
         QFETCH(QByteArray, report);
         QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("tst_itemdownloader"));
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
-        const QString helperPath = dir.filePath(QStringLiteral("tarnwick-exec"));
-        if (helper.isNull()) {
-            QVERIFY(QFile::copy(QStringLiteral(TW_EXEC_HELPER), helperPath));
-        } else {
-            QFile f(helperPath);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(helper);
-        }
-        QVERIFY(QFile::setPermissions(helperPath, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                             : QFile::ReadOwner | QFile::WriteOwner));
+        const QString program = programBesideHelper(dir.path(), helper, executable, QStringLiteral(TW_EXEC_HELPER));
+        QVERIFY(!program.isEmpty());
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TW_ONE_JOB_IN"), dir.filePath(QStringLiteral("root")));
