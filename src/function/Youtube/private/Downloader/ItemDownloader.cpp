@@ -24,9 +24,6 @@ namespace {
 // The workers' constant patterns are built before main, so they outlive
 // every function-local static, the engine included.
 
-// ffmpeg's statistics line: "... time=00:01:02.50 bitrate=...".
-const QRegularExpression kFfmpegTime(QStringLiteral("(?:^|\\s)time=\\s*(\\d{2,}):([0-5]\\d):([0-5]\\d)(?:\\.\\d+)?(?=\\s|$)"));
-
 // Older downloaders say "requested format not available", newer ones
 // "Requested format is not available".
 const QRegularExpression kFormatUnavailable(QStringLiteral("requested format (?:is )?not available"),
@@ -34,28 +31,6 @@ const QRegularExpression kFormatUnavailable(QStringLiteral("requested format (?:
 
 // A ".f<id>.<ext>" stream of a merge, not the merged file.
 const QRegularExpression kStreamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
-
-// The steps after the download that write the media anew and put the copy
-// in its place ("[Metadata] Adding metadata to ...").
-const QRegularExpression kRewritingStep(QStringLiteral(
-    "^\\[(?:Metadata|Merger|ExtractAudio|EmbedThumbnail|EmbedSubtitle|VideoRemuxer|VideoConvertor|ModifyChapters|Fixup\\w*)\\] "));
-
-// The end of one download: "[download] 100% of ~  92.68KiB in 00:00:00",
-// and the units of its size, each 1024 times the one before.
-const QRegularExpression kDownloadedSize(QStringLiteral("100(?:\\.0+)?% of ~?\\s*([0-9.]+)\\s*(B|KiB|MiB|GiB|TiB)\\b"));
-const QStringList kSizeUnits = {QStringLiteral("B"), QStringLiteral("KiB"), QStringLiteral("MiB"), QStringLiteral("GiB"),
-                                QStringLiteral("TiB")};
-
-// A media download's progress with the length the server gave, and one
-// without (bytes only, or a guessed total of fragments): "[download]  50.0%
-// of  229.63KiB at ...", "[download]  127.00KiB at ...", "... of ~  1.20MiB".
-const QRegularExpression kLengthGiven(QStringLiteral("\\[download\\]\\s+[0-9.]+% of\\s+[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b"));
-const QRegularExpression kLengthUnknown(
-    QStringLiteral("\\[download\\]\\s+(?:[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b|[0-9.]+% of ~)"));
-
-// A fragment the server no longer has, which the downloader goes past:
-// "[download] fragment not found; Skipping fragment 3 ...".
-const QRegularExpression kSkippedFragment(QStringLiteral("^\\[download\\].* Skipping fragment \\d+"));
 
 // The downloader's words for an ffmpeg it cannot run: "ffmpeg not found.
 // Please install ...", "... but ffmpeg is not installed", "ffmpeg-location
@@ -80,34 +55,6 @@ const QStringList kNonMediaSuffixes = {
     QStringLiteral("url"), QStringLiteral("xml"), QStringLiteral("live_chat"), QStringLiteral("part"),
     QStringLiteral("ytdl"),
 };
-
-const char* const kPreparingPhrases[] = {
-    "Downloading login page", "Looking up account info", "Logging in",
-    "Checking cookie", "Downloading webpage", "Extracting video information",
-};
-
-// Splits at CR and LF; complete pieces go to line, the unfinished rest stays
-// in tail. final: the rest is a line too.
-template <typename F>
-void splitLines(QByteArray& tail, const QByteArray& bytes, bool final, F line)
-{
-    tail += bytes;
-    int start = 0;
-    for (int i = 0; i < tail.size(); ++i) {
-        const char c = tail.at(i);
-        if (c == '\n' || c == '\r') {
-            if (i > start)
-                line(tail.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    tail.remove(0, start);
-    if (final) {
-        if (!tail.isEmpty())
-            line(tail);
-        tail.clear();
-    }
-}
 
 } // namespace
 
@@ -240,6 +187,11 @@ DownloadItem::RunFailure ItemDownloader::ffmpegFault(const QString& program)
     return f;
 }
 
+bool ItemDownloader::isMergeStream(const QString& name)
+{
+    return kStreamPart.match(name).hasMatch();
+}
+
 bool ItemDownloader::isMediaFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -260,7 +212,7 @@ QStringList ItemDownloader::dropUnfinishedOutputs(const QString& folder, const Q
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (!name.startsWith(stem) || !isMediaFile(name))
             continue;
-        if ((extraction && name == downloadName) || kStreamPart.match(name).hasMatch())
+        if ((extraction && name == downloadName) || isMergeStream(name))
             source = true;
         else
             outputs.append(name);
@@ -305,7 +257,7 @@ QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QS
     const QDir dir(folder);
     QStringList fetched;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.startsWith(stem) && isMediaFile(name) && kStreamPart.match(name).hasMatch())
+        if (name.startsWith(stem) && isMediaFile(name) && isMergeStream(name))
             fetched.append(name);
     if (fetched.isEmpty() && QFileInfo(dir.filePath(downloadName)).isFile())
         fetched.append(downloadName);
@@ -927,214 +879,4 @@ void ItemDownloader::endTree(SpawnedProcess& process, bool live)
             QThread::msleep(20);
     }
     process.terminateTree(1000);
-}
-
-// ---------------------------------------------------------------------------
-// Output parsers
-
-void ItemDownloader::analyseOutput(const QString& text)
-{
-    const QStringList pieces = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const QStringList lines = piece.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
-        for (const QString& line : lines)
-            analyseOutputLine(line);
-    }
-}
-
-void ItemDownloader::feedOutput(const QByteArray& bytes, bool final)
-{
-    splitLines(m_outTail, bytes, final, [this](const QByteArray& line) { analyseOutputLine(QString::fromUtf8(line)); });
-}
-
-void ItemDownloader::feedError(const QByteArray& bytes, bool final, QString& errorText)
-{
-    splitLines(m_errTail, bytes, final, [this, &errorText](const QByteArray& raw) {
-        QString line = QString::fromUtf8(raw);
-        if (parseFfmpegTime(line))
-            return;
-        switch (errorLine(line)) {
-        case ErrorLine::Error:
-            m_errorSaid = true;
-            break;
-        case ErrorLine::StepError:
-            m_stepErrorSaid = true;
-            break;
-        case ErrorLine::Harmless:
-            m_harmlessError = true;
-            break;
-        case ErrorLine::None:
-            break;
-        }
-        errorText += line + QLatin1Char('\n');
-        // A recording of hours writes a line for every segment: keep the
-        // latest part, where the reason of an end stands.
-        if (errorText.size() > kMaxErrorText)
-            errorText.remove(0, errorText.size() - kMaxErrorText / 2);
-    });
-}
-
-void ItemDownloader::showProgress(int v)
-{
-    // More parts may end than the job was told of: a percentage stays one.
-    v = qMin(v, 100);
-    const int shown = v == 100 ? 99 : v;
-    if (shown >= m_lastProgress) {
-        m_lastProgress = shown;
-        withJob([shown](DownloadItem& j) { j.setProgress(shown); });
-    }
-}
-
-void ItemDownloader::analyseOutputLine(const QString& line)
-{
-    static const QLatin1String kDestination("[download] Destination:");
-    static const QLatin1String kDownload("[download]");
-    int v = 0;
-
-    const int dest = line.indexOf(kDestination);
-    if (dest >= 0) {
-        const QString path = line.mid(dest + kDestination.size()).simplified();
-        m_destIsMedia = isMediaFile(path);
-        m_resuming = false;
-        // A subtitle or thumbnail file says nothing of the media's name.
-        if (m_destIsMedia) {
-            const QFileInfo fi(path);
-            withJob([&fi](DownloadItem& j) { j.setDestination(fi.baseName(), fi.suffix()); });
-        }
-    }
-    if (kRewritingStep.match(line).hasMatch() && !line.contains(QLatin1String("There aren't any")))
-        m_rewritten = true;
-    if (m_destIsMedia && kLengthGiven.match(line).hasMatch())
-        m_lengthGiven = true;
-    else if (m_destIsMedia && kLengthUnknown.match(line).hasMatch())
-        m_lengthUnknown = true;
-    if (line.contains(QLatin1String("[download] Resuming download at byte")))
-        m_resuming = true;
-    if (m_destIsMedia && kSkippedFragment.match(line).hasMatch())
-        m_fragmentSkipped = true;
-    const int merger = line.indexOf(QLatin1String("[Merger] Merging formats into"));
-    if (merger >= 0) {
-        QString rest = line.mid(merger + 29).trimmed();
-        if (rest.size() >= 2 && rest.startsWith(QLatin1Char('"')) && rest.endsWith(QLatin1Char('"')))
-            rest = rest.mid(1, rest.size() - 2);
-        m_mergedFile = rest;
-    }
-
-    bool preparing = false;
-    for (const char* phrase : kPreparingPhrases)
-        if (line.contains(QLatin1String(phrase), Qt::CaseInsensitive)) {
-            preparing = true;
-            break;
-        }
-
-    if (preparing) {
-        v = m_lastProgress + 1;
-        if (v == 100)
-            m_completed = true;
-    } else if (line.contains(kDownload)
-               && (line.contains(QLatin1String("100%")) || line.contains(QLatin1String("already been downloaded")))) {
-        bool media = m_destIsMedia;
-        bool whole = false;
-        const int already = line.indexOf(QLatin1String(" has already been downloaded"));
-        if (already >= 0) {
-            const int from = line.indexOf(kDownload) + kDownload.size();
-            const QString name = line.mid(from, already - from).trimmed();
-            media = isMediaFile(name);
-            // The merged file itself (not one of its ".f<id>." streams):
-            // nothing is left to fetch.
-            whole = media && !kStreamPart.match(name).hasMatch();
-            // Asked to resume at its end, the server gave the length of what
-            // is kept; without that ask nothing was fetched in this run.
-            if (media && m_resuming)
-                m_lengthGiven = true;
-            else if (media)
-                m_lengthUnknown = true;
-        }
-        if (!media)
-            return;      // a subtitle or thumbnail has ended, not a stream
-        const QRegularExpressionMatch size = kDownloadedSize.match(line);
-        if (size.hasMatch()) {
-            const double bytes = size.captured(1).toDouble() * std::pow(1024.0, kSizeUnits.indexOf(size.captured(2)));
-            if (std::isfinite(bytes) && bytes < 1e18)
-                m_downloadedBytes += qint64(bytes);
-        }
-        {
-            // An ended stream proves data came, however fast it was.
-            m_started = true;
-            withJob([](DownloadItem& j) { j.setStarted(); });
-            if (m_merged) {
-                if (whole || m_secondStream == 1)
-                    m_completed = true;
-                else
-                    m_secondStream = 1;
-            } else {
-                ++m_partsDone;
-                if (whole || m_partsDone >= m_partCount)
-                    m_completed = true;
-            }
-        }
-    } else if (line.contains(kDownload)) {
-        if (!m_destIsMedia)
-            return;      // a subtitle's progress is not the media's
-        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        int p = 0;
-        if (parts.size() >= 2) {
-            const QString piece = parts.at(1);
-            bool ok = false;
-            const double f = piece.left(piece.size() - 1).toDouble(&ok);
-            // "nan%" and "inf%" read as numbers too; a percentage is 0 to 100.
-            if (ok && piece.endsWith(QLatin1Char('%')) && std::isfinite(f))
-                p = int(qBound(0.0, f, 100.0));
-        }
-        if (p > 0) {
-            m_started = true;
-            withJob([](DownloadItem& j) { j.setStarted(); });
-        }
-        if (m_merged) {
-            v = m_secondStream == 0 ? int(p * 0.67) : 67 + int(p * 0.33);
-        } else {
-            const float n = float(m_partCount);
-            v = int(float(int(float(p) * (1.0f / n))) + float(m_partsDone) / n * 100.0f);
-        }
-        if (v == 100)
-            m_completed = true;
-    } else {
-        qDebug().noquote() << line;
-        return;
-    }
-    showProgress(v);
-}
-
-bool ItemDownloader::parseFfmpegTime(QString& text)
-{
-    const QRegularExpressionMatch m = kFfmpegTime.match(text);
-    if (!m.hasMatch())
-        return false;
-    const qint64 total = m_live ? m_recordSeconds : m_mediaDuration;
-    m_started = true;
-    m_completed = true;
-    withJob([](DownloadItem& j) { j.setStarted(); });
-    // Hours beyond what any recording reaches (or beyond 64 bits) are cut,
-    // so the seconds and the percentage below stay within their types.
-    constexpr qint64 kMaxSeconds = std::numeric_limits<int>::max();
-    bool hoursOk = false;
-    qint64 hours = m.captured(1).toLongLong(&hoursOk);
-    if (!hoursOk || hours > kMaxSeconds / 3600)
-        hours = kMaxSeconds / 3600;
-    const qint64 s = qMin(kMaxSeconds, hours * 3600 + m.captured(2).toLongLong() * 60 + m.captured(3).toLongLong());
-    if (total == 0) {
-        withJob([](DownloadItem& j) { j.setProgress(-1); });
-    } else if (total < 0) {
-        withJob([s](DownloadItem& j) { j.setProgress(int(s)); });
-    } else {
-        const int v = int(qMin<qint64>(s * 100 / total, 99));
-        if (v >= m_lastProgress) {
-            m_lastProgress = v;
-            withJob([v](DownloadItem& j) { j.setProgress(v); });
-        }
-    }
-    if (total > 0 && s >= total && m_live)
-        m_stopRequested.store(true);
-    text.clear();
-    return true;
 }

@@ -106,6 +106,8 @@ public:
     static FolderFault textFault(const QString& errorText);
     // A subtitle, thumbnail, description or info file rather than media.
     static bool isMediaFile(const QString& path);
+    // A ".f<id>.<ext>" stream of a merge, not the merged file.
+    static bool isMergeStream(const QString& name);
     // Why ffmpeg at that path cannot be run, as the cause of a failure:
     // missing, not permitted, or no program this system runs.
     static DownloadItem::RunFailure ffmpegFault(const QString& program);
