@@ -523,6 +523,9 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         result = DownloadItem::DownloadFormatUnavailable;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
+    // Said once for every outcome: a success drops the cause, a later
+    // finding (a cut) replaces it.
+    const bool ffmpegUnusable = !m_stopRequested.load() && noteFfmpegFault(errorText);
     using Kind = DownloadItem::RunFailure::Kind;
     if (result == DownloadItem::DownloadSuccess && m_fragmentSkipped && !m_live) {
         // The file has a hole where the fragment should be. The downloader
@@ -539,7 +542,7 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         // file, but it is kept for the next run to go on from. A recording
         // is what it recorded until its source failed: it is kept as it is.
         qWarning() << "the downloader reported an error; the file is not finished";
-        if (!noteFfmpegFault(errorText) && mediaUnreadable(errorText)) {
+        if (!ffmpegUnusable && mediaUnreadable(errorText)) {
             // A step could not read the media that came: of a transfer
             // whose every byte arrived, no next run can go on from it.
             if (m_lengthGiven && !m_lengthUnknown) {
@@ -551,8 +554,6 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         }
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
-    if (result != DownloadItem::DownloadSuccess && !m_stopRequested.load())
-        noteFfmpegFault(errorText);
     if (result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadFailed)
         return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : result;
     if (result != DownloadItem::DownloadSuccess)
@@ -584,7 +585,6 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     }
 
     qWarning() << "download file not exist";
-    noteFfmpegFault(errorText);
     if (!folder.isEmpty()) {
         QFile test(QDir(folder).filePath(QStringLiteral("test.txt")));
         if (test.open(QIODevice::WriteOnly)) {
