@@ -280,6 +280,22 @@ inline bool readsToTheEnd(const QString& file)
     return duration > 0 && reached > duration - 0.5;
 }
 
+// The picture frames of a file, each read (its first video stream's
+// packets counted); -1 when it cannot be read.
+inline int videoFrames(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+             QStringLiteral("-count_packets"), QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
+             QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int n = p.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
 // Why the real downloader and ffmpeg cannot run here; empty when they can.
 inline QString missingRealTools()
 {

@@ -119,21 +119,6 @@ private:
         return types.value(ext, "video/mp4");
     }
 
-    // The picture frames of a file, each read; -1 when it cannot be read.
-    static int videoFrames(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-                 QStringLiteral("-count_packets"), QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
-                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return -1;
-        bool ok = false;
-        const int n = p.readAllStandardOutput().trimmed().toInt(&ok);
-        return ok ? n : -1;
-    }
-
     // Where the last packet of a file's sound ends, in seconds.
     static double soundEnd(const QString& file)
     {
@@ -627,7 +612,7 @@ private slots:
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
         QCOMPARE(job->resultSafe(), 0);
-        QCOMPARE(videoFrames(file), 90);
+        QCOMPARE(EngineTestEnv::videoFrames(file), 90);
         QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::Cut));
         QFile::remove(file);
         m_server.removeRoute(prefix + QLatin1Char('/') + segment);
@@ -683,7 +668,7 @@ private slots:
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
         QCOMPARE(job->resultSafe(), 0);
-        QCOMPARE(videoFrames(file), 150);
+        QCOMPARE(EngineTestEnv::videoFrames(file), 150);
         QVERIFY2(soundEnd(file) > kClipSeconds - 0.2, qPrintable(QString::number(soundEnd(file))));
         QFile::remove(file);
     }
@@ -744,7 +729,7 @@ private slots:
         for (const LocalHttpServer::Request& r : m_server.requests())
             QVERIFY2(r.path != path || r.header("Range").isEmpty() || r.header("Range").startsWith("bytes=0-"),
                      r.header("Range").constData());
-        QCOMPARE(videoFrames(file), 150);
+        QCOMPARE(EngineTestEnv::videoFrames(file), 150);
         if (!steps)
             QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
         QFile::remove(file);
@@ -819,7 +804,7 @@ private slots:
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, 90000);
         QCOMPARE(job->resultSafe(), 0);
-        QCOMPARE(videoFrames(file), 150);
+        QCOMPARE(EngineTestEnv::videoFrames(file), 150);
         QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
         QFile::remove(file);
         m_server.removeRoute(path);

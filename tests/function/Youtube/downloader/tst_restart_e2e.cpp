@@ -70,18 +70,7 @@ private:
         return found;
     }
 
-    // The video frames ffprobe counts and what a full decode complains of.
-    static int videoFrames(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries", "stream=nb_read_packets",
-                 "-of", "csv=p=0", file});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return -1;
-        return p.readAllStandardOutput().trimmed().toInt();
-    }
-
+    // What a full decode complains of.
     static QByteArray decodeErrors(const QString& file)
     {
         QProcess p;
@@ -275,7 +264,7 @@ private slots:
         QCOMPARE(j->resultSafe(), 0);
 
         const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
-        QCOMPARE(videoFrames(out), kFrames);
+        QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
         QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));
         QCOMPARE(decodeErrors(out), QByteArray());
