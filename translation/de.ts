@@ -657,6 +657,10 @@
         <translation>%1 — die Datei ist beschädigt und kann nicht gelesen werden</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — ein Teil des Videos fehlt auf der Website</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — ffmpeg, das die Dateien zusammenführt und umwandelt, konnte nicht gestartet werden: es fehlt</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>Bei jeder Datei oben steht, was auf diesem Computer nicht stimmt. Bitte beheben Sie das und laden Sie die Dateien dann erneut herunter.</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>Bei jeder Datei oben steht, was nicht stimmt. Fehlt ein Teil eines Videos auf der Website, lässt er sich jetzt auch durch erneutes Herunterladen nicht zurückholen: Bitte versuchen Sie es später erneut oder wählen Sie ein anderes Format.</translation>
     </message>
 </context>
 <context>

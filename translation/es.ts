@@ -657,6 +657,10 @@
         <translation>%1 — el archivo está dañado y no se puede leer</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — falta una parte del vídeo en el sitio web</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — no se pudo iniciar ffmpeg, que une y convierte los archivos: no se encuentra</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>Cada archivo de arriba indica qué falla en este equipo. Corríjalo y vuelva a descargar los archivos.</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>Cada archivo de arriba indica qué ha fallado. Si falta una parte del vídeo en el sitio web, volver a descargarlo ahora no la recuperará: inténtelo de nuevo más tarde o elija otro formato.</translation>
     </message>
 </context>
 <context>

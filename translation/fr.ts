@@ -657,6 +657,10 @@
         <translation>%1 — le fichier est endommagé et ne peut pas être lu</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — une partie de la vidéo manque sur le site</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — impossible de démarrer ffmpeg, qui assemble et convertit les fichiers&#xa0;: il est introuvable</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>Chaque fichier ci-dessus indique ce qui ne va pas sur cet ordinateur. Corrigez-le, puis téléchargez à nouveau les fichiers.</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>Chaque fichier ci-dessus indique ce qui ne va pas. Si une partie de la vidéo manque sur le site, la télécharger à nouveau maintenant ne la fera pas revenir&#xa0;: réessayez plus tard ou choisissez un autre format.</translation>
     </message>
 </context>
 <context>

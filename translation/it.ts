@@ -657,6 +657,10 @@
         <translation>%1 — il file è danneggiato e non si può leggere</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — una parte del video manca sul sito</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — impossibile avviare ffmpeg, che unisce e converte i file: non esiste</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>Accanto a ogni file è indicato cosa non va su questo computer. Correggilo, poi scarica di nuovo i file.</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>Accanto a ogni file è indicato cosa non va. Se una parte del video manca sul sito, scaricarlo di nuovo adesso non la recupera: riprova più tardi o scegli un altro formato.</translation>
     </message>
 </context>
 <context>

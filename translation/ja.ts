@@ -657,6 +657,10 @@
         <translation>%1 — ファイルが壊れていて読み込めません</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — 動画の一部がサイト上に存在しません</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — ファイルの結合や変換を行う ffmpeg を起動できません：見つかりません</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>各ファイルの横に、このコンピューターで起きた問題が示されています。問題を解決してから、もう一度ダウンロードしてください。</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>各ファイルの横に、起きた問題が示されています。サイト上で動画の一部が欠けている場合は、今もう一度ダウンロードしてもその部分は戻りません。時間をおいてもう一度お試しいただくか、別の形式を選択してください。</translation>
     </message>
 </context>
 <context>

@@ -657,6 +657,10 @@
         <translation>%1 — 파일이 손상되어 읽을 수 없습니다</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — 웹사이트에 동영상의 일부가 없습니다</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — 파일을 합치고 변환하는 ffmpeg를 시작할 수 없습니다: 프로그램이 없습니다</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>각 파일 옆에 이 컴퓨터에서 생긴 문제가 표시되어 있습니다. 문제를 해결한 다음 파일을 다시 다운로드하세요.</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>각 파일 옆에 발생한 문제가 표시되어 있습니다. 웹사이트에 동영상의 일부가 없으면 지금 다시 다운로드해도 그 부분은 돌아오지 않습니다. 나중에 다시 시도하거나 다른 형식을 선택하세요.</translation>
     </message>
 </context>
 <context>

@@ -657,6 +657,10 @@
         <translation>%1 — o ficheiro está danificado e não pode ser lido</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — falta uma parte do vídeo no site</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — não foi possível iniciar o ffmpeg, que junta e converte os ficheiros: não existe</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>Cada ficheiro acima indica o que está mal neste computador. Corrija-o e depois transfira novamente os ficheiros.</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>Cada ficheiro acima indica o que correu mal. Se faltar uma parte do vídeo no site, transferi-lo novamente agora não a recupera: tente mais tarde ou escolha outro formato.</translation>
     </message>
 </context>
 <context>

@@ -657,6 +657,10 @@
         <translation>%1 — 文件已损坏，无法读取</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — 网站上缺少该视频的一部分</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — 无法启动用于合并和转换文件的 ffmpeg：找不到该程序</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>每个文件后面都注明了这台计算机上的问题。请先解决这些问题，然后重新下载这些文件。</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>每个文件后面都注明了出现的问题。如果网站上缺少视频的一部分，现在重新下载也无法补回。请稍后重试，或选择其他格式。</translation>
     </message>
 </context>
 <context>

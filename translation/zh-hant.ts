@@ -657,6 +657,10 @@
         <translation>%1 — 檔案已損毀，無法讀取</translation>
     </message>
     <message>
+        <source>%1 — a part of the video is missing on the site</source>
+        <translation>%1 — 網站上缺少該影片的一部分</translation>
+    </message>
+    <message>
         <source>%1 — ffmpeg, which joins and converts the files, could not be started: it is missing</source>
         <translation>%1 — 無法啟動用於合併和轉換檔案的 ffmpeg：找不到該程式</translation>
     </message>
@@ -691,6 +695,10 @@
     <message>
         <source>Each file above names what went wrong on this computer. Please put that right, then download the files again.</source>
         <translation>每個檔案後面都註明了這台電腦上的問題。請先解決這些問題，然後重新下載這些檔案。</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
+        <translation>每個檔案後面都註明了發生的問題。如果網站上缺少影片的一部分，現在重新下載也無法補回。請稍後再試，或選擇其他格式。</translation>
     </message>
 </context>
 <context>

@@ -251,6 +251,14 @@ void DownloadItem::prepareTempPath()
             tempFilePath.clear();
             progress = 0;
             startOver = true;
+        } else if (!tempFilePath.isEmpty() && !ownsTempFolderLocked(folder)) {
+            // A list from elsewhere (an older program, a hand edit) may name
+            // any folder, the user's own files in it: it is left alone, and
+            // the download starts over in a folder of its own.
+            qWarning() << "the listed temp folder is not one made for this job; left alone:" << tempFilePath;
+            tempFilePath.clear();
+            progress = 0;
+            startOver = true;
         }
         if (tempFilePath.isEmpty() && !folder.isEmpty()) {
             QDir().mkpath(folder);
@@ -284,20 +292,34 @@ void DownloadItem::removeTempFolderLocked(bool allowDelete)
     progress = 0;
     if (tempFilePath.isEmpty())
         return;
-    const QFileInfo fi(tempFilePath);
-    if (allowDelete && fi.isDir() && !fi.isSymLink()
-        && fi.absoluteFilePath().section(QLatin1Char('/'), -1).startsWith(QLatin1String("temp_"))) {
-        // Only a temp folder this program makes for this job: one that sits
-        // right in the job's own output folder. Anything else (another
-        // job's output folder included) is forgotten, never deleted.
-        const QString parent = QFileInfo(fi.absolutePath()).canonicalFilePath();
-        const QString own = QFileInfo(outputFolder()).canonicalFilePath();
-        if (!parent.isEmpty() && parent == own)
-            QDir(fi.absoluteFilePath()).removeRecursively();
+    if (allowDelete && QFileInfo(tempFilePath).isDir()) {
+        if (ownsTempFolderLocked(outputFolder()))
+            QDir(QFileInfo(tempFilePath).absoluteFilePath()).removeRecursively();
         else
             qWarning() << "temp folder outside the job's output folder left alone:" << tempFilePath;
     }
     tempFilePath.clear();
+}
+
+bool DownloadItem::ownsTempFolderLocked(const QString& outputFolder) const
+{
+    // Only a temp folder this program makes for this job: a "temp_" folder
+    // right in the job's own output folder. Anything else (another job's
+    // output folder, the download folder itself) is never written into or
+    // removed from.
+    const QFileInfo fi(tempFilePath);
+    if (tempFilePath.isEmpty() || !fi.isDir() || fi.isSymLink()
+        || !fi.absoluteFilePath().section(QLatin1Char('/'), -1).startsWith(QLatin1String("temp_")))
+        return false;
+    const QString parent = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return !parent.isEmpty() && parent == QFileInfo(outputFolder).canonicalFilePath();
+}
+
+bool DownloadItem::ownsTempFolder() const
+{
+    const QString own = outputFolder();
+    std::unique_lock l(m_lock);
+    return ownsTempFolderLocked(own);
 }
 
 QString DownloadItem::safeComponent(const QString& name, int maxBytes)

@@ -56,7 +56,10 @@ Q_DECLARE_METATYPE(DownloadItemSummary)
 // started (it is missing, may not be run, or is no program this system runs).
 struct DownloadRunFailure
 {
-    enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged };
+    // MissingOnSite: a part (a segment) of the video is gone at the site,
+    // which no retry on this computer brings back.
+    enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged,
+                      MissingOnSite };
     // The program a Program* kind names: the downloader, the ffmpeg it
     // merges and converts with, or the small helper that starts children.
     enum class Program { Downloader, Ffmpeg, StartHelper };
@@ -113,6 +116,9 @@ public:
     void setDestination(const QString& baseName, const QString& suffix);
     void prepareTempPath();
     void removeTempFolder(bool allowDelete);
+    // The temp folder is one this program made for the job: the only kind
+    // anything is fetched into or removed from.
+    bool ownsTempFolder() const;
     // Names the output files and acts on the result; a success of a job
     // that has no chosen format becomes DownloadFormatUnavailable. fault:
     // the cause of a failure that lies with the output folder, kept for the
@@ -205,6 +211,7 @@ public slots:
 private:
     void copyFrom(const DownloadItem& other);
     void removeTempFolderLocked(bool allowDelete);
+    bool ownsTempFolderLocked(const QString& outputFolder) const;
     QString tempNameFor(const QString& ext, int part, int partCount) const;
     DownloadItemSummary summaryLocked() const;
 

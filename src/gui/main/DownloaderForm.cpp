@@ -578,6 +578,8 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
         return tr("%1 — the file is incomplete").arg(name);
     case Kind::Damaged:
         return tr("%1 — the file is damaged and cannot be read").arg(name);
+    case Kind::MissingOnSite:
+        return tr("%1 — a part of the video is missing on the site").arg(name);
     case Kind::ProgramMissing:
     case Kind::ProgramNotPermitted:
     case Kind::ProgramNotRunnable:
@@ -644,10 +646,18 @@ QString DownloaderForm::programEntry(const QString& name, const DownloadItem::Ru
 bool DownloaderForm::causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure)
 {
     // A cut or damaged file may be the server's doing: trying again may
-    // bring it whole, as with a network failure.
+    // bring it whole, as with a network failure. A part missing on the site
+    // is not this computer's doing either.
     using Kind = DownloadItem::RunFailure::Kind;
     return fault != FolderFault::None
-           || (failure.kind != Kind::None && failure.kind != Kind::Cut && failure.kind != Kind::Damaged);
+           || (failure.kind != Kind::None && failure.kind != Kind::Cut && failure.kind != Kind::Damaged
+               && failure.kind != Kind::MissingOnSite);
+}
+
+bool DownloaderForm::causeIsOnSite(FolderFault fault, const DownloadItem::RunFailure& failure)
+{
+    // A folder's fault is what the entry names, and what to mend first.
+    return fault == FolderFault::None && failure.kind == DownloadItem::RunFailure::Kind::MissingOnSite;
 }
 
 void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList failedFiles)
@@ -657,6 +667,7 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
     QList<FailedCause> faults = std::exchange(m_batchFaults, {});
     QStringList entries;
     bool allLocal = true;
+    bool noneNetwork = true;
     for (const QString& title : qAsConst(failedFiles)) {
         FailedCause cause{title, FolderFault::None, DownloadItem::FaultPlace::OutputFolder, {}};
         for (int i = 0; i < faults.size(); ++i)
@@ -665,16 +676,23 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
                 break;
             }
         entries << failedEntry(title, cause.fault, cause.place, cause.failure);
-        allLocal = allLocal && causeIsLocal(cause.fault, cause.failure);
+        const bool local = causeIsLocal(cause.fault, cause.failure);
+        allLocal = allLocal && local;
+        noneNetwork = noneNetwork && (local || causeIsOnSite(cause.fault, cause.failure));
     }
     if (!failedFiles.isEmpty()) {
         // The network is no suspect when every entry names a cause on this
-        // computer.
+        // computer or a part of the video the site does not have; for such a
+        // part, trying again at once is of no use either.
         const QString note = allLocal ? tr("Each file above names what went wrong on this computer. Please put that "
                                            "right, then download the files again.")
-                                      : tr("Something wrong with the download line, it may be the network problem or "
-                                           "the chosen media track no longer exists on the website. Please check and "
-                                           "try it one more time.");
+                             : noneNetwork
+                                 ? tr("Each file above names what went wrong. Where a part of a video is missing on "
+                                      "the site, downloading it again now will not bring it back: please try again "
+                                      "later or choose another format.")
+                                 : tr("Something wrong with the download line, it may be the network problem or "
+                                      "the chosen media track no longer exists on the website. Please check and "
+                                      "try it one more time.");
         FileListDialog dialog(tr("Failed to download the files below"),
                               QStringLiteral("<p style='line-height:%1px'>") + note + QStringLiteral("</p>"),
                               entries, false, UIBaseData::instance()->mainWindow());

@@ -123,8 +123,8 @@ private:
     // The failed-files window's entry for a title: its shown name, and the
     // cause after it when a folder is to blame (the output folder, or the
     // settings folder that the downloader's launcher could not go into),
-    // else when the file came incomplete or damaged or a program could not
-    // start.
+    // else when the file came incomplete or damaged, a part of the video is
+    // missing on the site, or a program could not start.
     static QString failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
                                const DownloadItem::RunFailure& failure);
     // The entry of a program (the downloader, ffmpeg, the start helper)
@@ -133,6 +133,9 @@ private:
     // Whether the cause lies on this computer alone, so trying again
     // without mending it cannot help.
     static bool causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure);
+    // Whether the entry names a part of the video that the site does not
+    // have: neither the network nor this computer is to blame.
+    static bool causeIsOnSite(FolderFault fault, const DownloadItem::RunFailure& failure);
 
     Ui::DownloaderForm* ui;
     UrlAnalyserDialog* m_urlAnalyser = nullptr;
@@ -144,8 +147,8 @@ private:
     // The files the rows finished since the last batch ended.
     QStringList m_batchFiles;
     // The rows that failed for a cause of their own (a folder's fault, a
-    // cut or damaged file, a program that could not start) since then, in the order
-    // they ended.
+    // cut or damaged file, a part missing on the site, a program that could
+    // not start) since then, in the order they ended.
     struct FailedCause
     {
         QString title;

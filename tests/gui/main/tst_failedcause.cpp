@@ -27,8 +27,9 @@
 
 // A download that fails because of its output folder (a full drive, a
 // read-only drive, a folder that cannot exist) or of the settings folder, a
-// file that came incomplete or damaged, or a program (the downloader, ffmpeg,
-// the start helper) that could not be started is named
+// file that came incomplete or damaged, a part of the video the site does not
+// have, or a program (the downloader, ffmpeg, the start helper) that could
+// not be started is named
 // with its cause in the failed-files window, in the interface's language;
 // any other failure keeps its bare title.
 //
@@ -41,6 +42,10 @@
 namespace {
 
 bool g_privateMounts = false;
+
+// The note under the failed-files list: the cause lies on this computer, a
+// part of the video is missing on the site, or the network may be to blame.
+enum Note { Local, Site, Network };
 
 bool enterPrivateMounts()
 {
@@ -191,6 +196,13 @@ private:
     {
         return DownloaderForm::tr("Something wrong with the download line, it may be the network problem or the chosen "
                                   "media track no longer exists on the website. Please check and try it one more time.")
+            .replace(QChar::Nbsp, QLatin1Char(' '));
+    }
+    static QString siteNote()
+    {
+        return DownloaderForm::tr("Each file above names what went wrong. Where a part of a video is missing on the "
+                                  "site, downloading it again now will not bring it back: please try again later or "
+                                  "choose another format.")
             .replace(QChar::Nbsp, QLatin1Char(' '));
     }
 
@@ -565,6 +577,8 @@ private slots:
              "%1 — the file is incomplete: it ends at %2 of %3", "1:05 2:05"},
             {"cut, lengths unknown", Kind::Cut, Program::Ffmpeg, -1, -1, "%1 — the file is incomplete", ""},
             {"damaged", Kind::Damaged, Program::Downloader, -1, -1, "%1 — the file is damaged and cannot be read", ""},
+            {"a part missing on the site", Kind::MissingOnSite, Program::Downloader, -1, -1,
+             "%1 — a part of the video is missing on the site", ""},
             {"ffmpeg missing", Kind::ProgramMissing, Program::Ffmpeg, -1, -1,
              "%1 — ffmpeg, which joins and converts the files, could not be started: it is missing", ""},
             {"ffmpeg not permitted", Kind::ProgramNotPermitted, Program::Ffmpeg, -1, -1,
@@ -644,9 +658,11 @@ private slots:
 
     // The note under the list agrees with the entries: when every entry
     // names a cause on this computer (a folder, a program that could not
-    // start) it says to mend that first; when some entry is a bare title
-    // or a file that came incomplete or damaged (the server may be to
-    // blame, and trying again may help), it keeps the network note.
+    // start) it says to mend that first; when the others name a part of the
+    // video the site does not have (no retry brings it), it says so and
+    // names no network; when some entry is a bare title or a file that came
+    // incomplete or damaged (the server may be to blame, and trying again
+    // may help), it keeps the network note.
     void noteAgreesWithTheEntries_data()
     {
         using Kind = DownloadItem::RunFailure::Kind;
@@ -654,25 +670,31 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QList<int>>("kinds");      // a RunFailure kind per row, or -1: a folder fault
         QTest::addColumn<QList<int>>("programs");
-        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("note");
         struct Case
         {
             const char* tag;
             QList<int> kinds, programs;
-            bool local;
+            Note note;
         };
         const Case cases[] = {
             {"a full drive, ffmpeg and the helper missing", {-1, int(Kind::ProgramMissing), int(Kind::ProgramNotPermitted)},
-             {0, int(Program::Ffmpeg), int(Program::StartHelper)}, true},
-            {"the downloader not runnable", {int(Kind::ProgramNotRunnable)}, {int(Program::Downloader)}, true},
-            {"a full drive beside a bare title", {-1, int(Kind::None)}, {0, 0}, false},
+             {0, int(Program::Ffmpeg), int(Program::StartHelper)}, Local},
+            {"the downloader not runnable", {int(Kind::ProgramNotRunnable)}, {int(Program::Downloader)}, Local},
+            {"a full drive beside a bare title", {-1, int(Kind::None)}, {0, 0}, Network},
             {"ffmpeg missing beside a cut file", {int(Kind::ProgramMissing), int(Kind::Cut)},
-             {int(Program::Ffmpeg), 0}, false},
-            {"a damaged file", {int(Kind::Damaged)}, {0}, false},
+             {int(Program::Ffmpeg), 0}, Network},
+            {"a damaged file", {int(Kind::Damaged)}, {0}, Network},
+            {"every file missing a part on the site", {int(Kind::MissingOnSite), int(Kind::MissingOnSite)}, {0, 0}, Site},
+            {"a part missing on the site beside a cut file", {int(Kind::MissingOnSite), int(Kind::Cut)}, {0, 0}, Network},
+            {"a part missing on the site beside a bare title", {int(Kind::None), int(Kind::MissingOnSite)}, {0, 0},
+             Network},
+            {"a part missing on the site beside a full drive and ffmpeg missing",
+             {-1, int(Kind::MissingOnSite), int(Kind::ProgramMissing)}, {0, 0, int(Program::Ffmpeg)}, Site},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Case& c : cases)
-                QTest::addRow("%s, %s", code, c.tag) << code << c.kinds << c.programs << c.local;
+                QTest::addRow("%s, %s", code, c.tag) << code << c.kinds << c.programs << int(c.note);
     }
 
     void noteAgreesWithTheEntries()
@@ -680,7 +702,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QList<int>, kinds);
         QFETCH(QList<int>, programs);
-        QFETCH(bool, local);
+        QFETCH(int, note);
         QTranslator translator;
         QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
         QCoreApplication::installTranslator(&translator);
@@ -699,12 +721,16 @@ private slots:
             failures << f;
             faults << (kinds.at(i) < 0 ? FolderFault::NoSpace : FolderFault::None);
         }
-        QString note;
-        QCOMPARE(entriesFor(titles, failures, faults, &note).size(), titles.size());
+        QString shown;
+        QCOMPARE(entriesFor(titles, failures, faults, &shown).size(), titles.size());
         const QString englishLocal = QStringLiteral("Each file above names what went wrong on this computer. Please put "
                                                     "that right, then download the files again.");
         QVERIFY2(code == QLatin1String("en") || localNote() != englishLocal, "the note is left in English");
-        QCOMPARE(note, local ? localNote() : networkNote());
+        const QString englishSite = QStringLiteral("Each file above names what went wrong. Where a part of a video is "
+                                                   "missing on the site, downloading it again now will not bring it "
+                                                   "back: please try again later or choose another format.");
+        QVERIFY2(code == QLatin1String("en") || siteNote() != englishSite, "the site's note is left in English");
+        QCOMPARE(shown, note == Local ? localNote() : note == Site ? siteNote() : networkNote());
     }
 };
 

@@ -15,17 +15,41 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
 static constexpr int kWaitMs = 20000;
 
-// Small drives are tmpfs mounts in a mount namespace of the test's own,
-// entered before any thread starts; where the system refuses that, the
-// tests that need one are skipped.
+// Small drives are tmpfs mounts, and a program is put in ffmpeg's place,
+// in a mount namespace of the test's own, entered before any thread starts;
+// where the system refuses it, the small drive is skipped.
 static bool g_privateMounts = false;
+
+static bool writeWhole(const char* file, const QByteArray& text)
+{
+    const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    return ::close(fd) == 0 && written;
+}
+
+// A user without the right to make a mount namespace makes it inside a user
+// namespace of its own, its uid and gid mapped to themselves.
+static bool enterPrivateMounts()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeWhole("/proc/self/uid_map", uid + ' ' + uid + " 1")
+            || !writeWhole("/proc/self/setgroups", "deny") || !writeWhole("/proc/self/gid_map", gid + ' ' + gid + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
 
 // Real downloads: Debian's yt-dlp and ffmpeg against media the test makes
 // and serves on 127.0.0.1.
@@ -613,7 +637,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(EngineTestEnv::videoFrames(file), 90);
-        QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::Cut));
+        QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::MissingOnSite));
         QFile::remove(file);
         m_server.removeRoute(prefix + QLatin1Char('/') + segment);
     }
@@ -828,8 +852,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, executable);
         QFETCH(int, kind);
-        if (!g_privateMounts)
-            QSKIP("no mount namespace of our own here");
+        QVERIFY2(g_privateMounts, "no mount namespace of our own, nor a user namespace to make one in");
         const QString fake = QDir(m_root.path()).filePath(QStringLiteral("fake-ffmpeg"));
         QFile f(fake);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -1113,7 +1136,7 @@ private slots:
 int main(int argc, char** argv)
 {
     // Before any thread: a thread started earlier would stay outside.
-    g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    g_privateMounts = enterPrivateMounts();
     QCoreApplication app(argc, argv);
     TstDownloadE2E test;
     return QTest::qExec(&test, argc, argv);

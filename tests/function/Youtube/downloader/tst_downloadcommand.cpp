@@ -95,7 +95,7 @@ private slots:
             "--ignore-config", "--proxy", "socks5://127.0.0.1:3128", "--config-locations", "/tmp/acc.conf",
             "-i", "-f", "137+140", "--embed-metadata", "--xattrs",
             "--plugin-dirs", DownloaderProgram::pluginFolder(), "--ffmpeg-location", "/usr/bin", "--hls-use-mpegts",
-            "--no-part", "--rm-cache-dir", "--retries", "infinite", "--retry-sleep", "exp=1:30",
+            "--no-part", "--rm-cache-dir", "--retries", "infinite", "--keep-video", "--retry-sleep", "exp=1:30",
             "--retry-sleep", "fragment:exp=1:30", "--rm-cache-dir", "--no-playlist",
             "--embed-thumbnail", "--merge-output-format", "mp4",
             "--write-subs", "--sub-langs", "en", "--convert-subs", "srt", "--embed-subs",

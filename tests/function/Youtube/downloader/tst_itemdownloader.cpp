@@ -4,6 +4,7 @@
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
+#include "function/Youtube/private/Downloader/StreamMarks.h"
 
 #include <QElapsedTimer>
 #include "HelperBeside.h"
@@ -170,12 +171,31 @@ private slots:
         const QString temp = job->tempFilePathSafe();
         QCOMPARE(!temp.isEmpty() && QFileInfo(temp).isDir(), tempKept);
         if (tempKept) {
-            QCOMPARE(QDir(temp).entryList(QDir::Files), kept);
+            QStringList files = QDir(temp).entryList(QDir::Files);
+            files.removeAll(StreamMarks::fileName());    // what was seen of the streams
+            QCOMPARE(files, kept);
             job->removeTempFolder(true);
             QVERIFY(!QFileInfo(temp).exists());
         }
         const QStringList left = QDir(m_f.video).entryList(QStringList{QStringLiteral("temp_*")}, QDir::Dirs);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    // A site's text (a playlist's title, an extractor's message) holding
+    // the downloader's own words is not read as them: the good run is
+    // finished, the failed one names neither ffmpeg nor the drive.
+    void siteTextIsNotTheDownloadersWords()
+    {
+        auto good = makeJob(QStringLiteral("/titlewords"));
+        QCOMPARE(runOne(good.get()), 0);
+        const QString file = QDir(m_f.video).filePath(QStringLiteral("Job titlewords.mp4"));
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        QFile::remove(file);
+
+        auto failed = makeJob(QStringLiteral("/failedtitlewords"));
+        QCOMPARE(runOne(failed.get()), 5);
+        QCOMPARE(int(failed->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::None));
+        QCOMPARE(int(failed->localFaultSafe()), int(FolderFault::None));
     }
 
     void noFormatRunsNothing()

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MediaCheck::Verdict)
@@ -18,6 +19,40 @@ MediaCheck::Transfer transferOf(int came)
     t.complete = came != Unmeasured;
     t.rewritten = came == CameWholeRewritten;
     return t;
+}
+
+// Bytes a container holds as its own padding, 1 MiB of it at the end of a
+// file: an mp4 `free` box, or a Matroska Void element after the Segment or
+// as its last child (the Segment's size grown to hold it). Empty when the
+// Segment's size cannot be grown.
+QByteArray padded(QByteArray data, const QByteArray& how)
+{
+    constexpr quint32 kBytes = 1024 * 1024;
+    QByteArray pad(kBytes, '\0');
+    if (how == "free") {
+        qToBigEndian<quint32>(kBytes, pad.data());
+        pad.replace(4, 4, "free");
+        return data + pad;
+    }
+    // ID, then the size as an eight-byte vint: 0x01 and seven size bytes.
+    pad[0] = char(0xEC);
+    pad[1] = char(0x01);
+    for (int i = 0; i < 7; ++i)
+        pad[2 + i] = char(((kBytes - 9) >> (8 * (6 - i))) & 0xFF);
+    if (how == "void-in") {
+        const int at = data.indexOf(QByteArray::fromHex("18538067"));
+        if (at < 0 || quint8(data.at(at + 4)) != 0x01)
+            return QByteArray();
+        quint64 size = 0;
+        for (int i = 0; i < 7; ++i)
+            size = (size << 8) | quint8(data.at(at + 5 + i));
+        if (size != quint64(data.size() - at - 12))
+            return QByteArray();
+        size += kBytes;
+        for (int i = 0; i < 7; ++i)
+            data[at + 5 + i] = char((size >> (8 * (6 - i))) & 0xFF);
+    }
+    return data + pad;
 }
 
 } // namespace
@@ -63,6 +98,16 @@ private:
             return QString();
         out.write(data.left(int(data.size() * share)));
         return cut;
+    }
+
+    bool paddedCopy(const QString& name, const QString& copy, const QByteArray& how)
+    {
+        QFile in(path(name));
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray data = padded(in.readAll(), how);
+        QFile out(path(copy));
+        return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
     }
 
     // Files whose every byte came, and yet are no file: a tail of zero
@@ -192,6 +237,38 @@ private slots:
             QVERIFY(damagedCopy(QStringLiteral("front.mp4"), QStringLiteral("other-front.mp4"),
                                 QStringLiteral("%1-front.mp4").arg(QLatin1String(kind)), kind));
         }
+        // Single files as sites serve them, whose sound ends before the
+        // picture, and a still picture with half a minute of sound.
+        for (const int seconds : {10, 60}) {
+            for (const double gap : {1.5, 3.0}) {
+                const QString name = QStringLiteral("sound%1-short-of-%2").arg(gap).arg(seconds);
+                const QStringList streams{
+                    "-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x120:rate=15:duration=%1").arg(seconds),
+                    "-f", "lavfi", "-i",
+                    QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds - gap), "-g", "15"};
+                QVERIFY(make(streams + h264, name + QStringLiteral(".mp4")));
+                if (seconds == 10) {
+                    QVERIFY(make(streams + QStringList{"-c:v", "libvpx", "-deadline", "realtime", "-b:v", "200k",
+                                                       "-c:a", "libopus"},
+                                 name + QStringLiteral(".webm")));
+                    QVERIFY(make({"-i", name + QStringLiteral(".mp4"), "-c", "copy"}, name + QStringLiteral(".mkv")));
+                }
+            }
+        }
+        QVERIFY(make({"-f", "lavfi", "-i", "color=c=blue:size=160x120:rate=15", "-frames:v", "1", "-c:v", "libx264",
+                      "-preset", "ultrafast"},
+                     QStringLiteral("one-frame.mp4")));
+        QVERIFY(make({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=30", "-c:a", "aac", "-b:a", "64k"},
+                     QStringLiteral("sound30.m4a")));
+        QVERIFY(make({"-i", "one-frame.mp4", "-i", "sound30.m4a", "-map", "0", "-map", "1", "-c", "copy"},
+                     QStringLiteral("still-picture.mp4")));
+        // 1 MiB of the container's own padding at the end.
+        QVERIFY(paddedCopy(QStringLiteral("front.mp4"), QStringLiteral("free-front.mp4"), "free"));
+        QVERIFY(paddedCopy(QStringLiteral("end.mp4"), QStringLiteral("free-end.mp4"), "free"));
+        for (const char* from : {"clip.webm", "clip.mkv"}) {
+            QVERIFY(paddedCopy(QLatin1String(from), QStringLiteral("void-after-") + from, "void-after"));
+            QVERIFY(paddedCopy(QLatin1String(from), QStringLiteral("void-in-") + from, "void-in"));
+        }
         QFile text(path(QStringLiteral("page.mp4")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("<html><body>Not here</body></html>\n");
@@ -272,13 +349,14 @@ private slots:
         QTest::newRow("h264 flv, cut, after the metadata step") << "step-cut50-clip.flv" << 1.0 << 0 << u << V::Cut;
         QTest::newRow("h264 flv, whole, after the metadata step") << "step-clip.flv" << 1.0 << 10 << u << V::Whole;
 
-        // Every stream of a merge reaches the end; a stream that stops
-        // early was cut, though the file ends with the others.
+        // A file's streams may end apart, whoever merged them: one stream's
+        // end is never held against another's.
         for (const char* ext : {"mp4", "mkv"}) {
+            // The cut sound is judged where it arrives, before the merge.
             QTest::addRow("merged %s, sound cut at half", ext)
-                << QStringLiteral("merged-half-sound.") + ext << 1.0 << 0 << u << V::Cut;
+                << QStringLiteral("merged-half-sound.") + ext << 1.0 << 0 << u << V::Whole;
             QTest::addRow("merged %s, sound cut at half, came whole, rewritten", ext)
-                << QStringLiteral("merged-half-sound.") + ext << 1.0 << 10 << int(CameWholeRewritten) << V::Cut;
+                << QStringLiteral("merged-half-sound.") + ext << 1.0 << 10 << int(CameWholeRewritten) << V::Whole;
             QTest::addRow("merged %s, whole", ext) << QStringLiteral("merged.") + ext << 1.0 << 10 << u << V::Whole;
             QTest::addRow("merged %s, sound 0.3 s shorter", ext)
                 << QStringLiteral("merged-sound-shorter.") + ext << 1.0 << 10 << u << V::Whole;
@@ -286,6 +364,27 @@ private slots:
         for (const char* file : {"merged-sound-longer.mp4", "merged-sound-late.mkv", "merged-opus.webm"}) {
             QTest::addRow("%s", file) << file << 1.0 << 10 << u << V::Whole;
             QTest::addRow("%s, came whole, rewritten", file) << file << 1.0 << 10 << int(CameWholeRewritten) << V::Whole;
+        }
+
+        // A file a site serves whole is whole, whatever its streams'
+        // lengths and its padding, however it came.
+        for (const int came : {int(Unmeasured), int(CameWhole), int(CameWholeRewritten)}) {
+            const char* how = came == Unmeasured ? "length unknown" : came == CameWhole ? "came whole" : "came whole, rewritten";
+            for (const char* gap : {"1.5", "3"}) {
+                for (const char* ext : {"mp4", "webm", "mkv"})
+                    QTest::addRow("%s, sound %s s short of 10 s, %s", ext, gap, how)
+                        << QStringLiteral("sound%1-short-of-10.%2").arg(QLatin1String(gap), QLatin1String(ext)) << 1.0
+                        << 10 << came << V::Whole;
+                QTest::addRow("mp4, sound %s s short of 60 s, %s", gap, how)
+                    << QStringLiteral("sound%1-short-of-60.mp4").arg(QLatin1String(gap)) << 1.0 << 60 << came << V::Whole;
+            }
+            QTest::addRow("one still picture, 30 s of sound, %s", how) << "still-picture.mp4" << 1.0 << 30 << came << V::Whole;
+        }
+        for (const int came : {int(Unmeasured), int(CameWhole)}) {
+            const char* how = came == Unmeasured ? "length unknown" : "came whole";
+            for (const char* file : {"free-front.mp4", "free-end.mp4", "void-after-clip.webm", "void-in-clip.webm",
+                                     "void-after-clip.mkv", "void-in-clip.mkv"})
+                QTest::addRow("%s, 1 MiB of padding, %s", file, how) << file << 1.0 << 10 << came << V::Whole;
         }
 
         // Every byte the server sent came, and nothing rewrote it, yet the

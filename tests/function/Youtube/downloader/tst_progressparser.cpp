@@ -73,6 +73,14 @@ private slots:
             << QStringList{"[generic] x: Downloading webpage", "[youtube] x: Extracting video information",
                            "[info] Logging in"}
             << QList<int>{0, 1, 2} << false;
+        // A playlist's title is the site's text, whatever words it holds.
+        QTest::newRow("a title's words are no step of the preparation")
+            << 1 << false
+            << QStringList{"[download] Downloading playlist: Logging in", "[download] Downloading playlist: Downloading webpage"}
+            << QList<int>{0, 0} << false;
+        QTest::newRow("a title's words end no download")
+            << 1 << false << QStringList{"[download] Downloading playlist: [download] 100% of 1.00MiB in 00:00:01"}
+            << QList<int>{0} << false;
         // Numbers the downloader never meant: nothing undefined, nothing beyond
         // a percentage.
         QTest::newRow("nan and inf read as nothing")
@@ -210,6 +218,10 @@ private slots:
                                         << 0 << false;
         QTest::newRow("not a clock") << true << 0 << QStringLiteral("size=1kB time=N/A bitrate=N/A") << false << 0 << false;
         QTest::newRow("a title") << true << 0 << QStringLiteral("title: time=lapse") << false << 0 << false;
+        // ffmpeg's dump of the stream's tags: a recording is not ended by its title.
+        QTest::newRow("a clock in a stream's title") << true << 0
+                                                     << QStringLiteral("    title           : Live time=01:00:00.00 show")
+                                                     << false << 0 << false;
     }
 
     void ffmpegTime()
@@ -274,6 +286,13 @@ private slots:
                                  << int(FolderFault::None);
         QTest::newRow("other errno") << "ERROR: [Errno 104] Connection reset by peer\n" << int(FolderFault::None);
         QTest::newRow("empty") << "" << int(FolderFault::None);
+        // The site's words: an extractor's error that quotes the page, and
+        // ffmpeg's dump of a stream's tags.
+        QTest::newRow("an extractor quotes the site")
+            << "ERROR: [generic] abc: Unable to download webpage: [Errno 28] No space left on device (the page's words)\n"
+            << int(FolderFault::None);
+        QTest::newRow("a stream's title in ffmpeg's dump")
+            << "  Metadata:\n    title           : Read-only file system\n" << int(FolderFault::None);
     }
 
     void folderFaultInErrorText()
@@ -288,6 +307,10 @@ private slots:
         QVERIFY(ItemDownloader::formatUnavailable(QStringLiteral("ERROR: requested format not available")));
         QVERIFY(ItemDownloader::formatUnavailable(QStringLiteral("ERROR: [generic] v: Requested format is not available.")));
         QVERIFY(!ItemDownloader::formatUnavailable(QStringLiteral("ERROR: HTTP Error 404")));
+        QVERIFY(!ItemDownloader::formatUnavailable(
+            QStringLiteral("WARNING: [generic] Requested format is not available, says the title\nERROR: HTTP Error 404")));
+        QVERIFY(!ItemDownloader::formatUnavailable(
+            QStringLiteral("ERROR: [youtube] abc: The video \"requested format not available\" is private")));
         QVERIFY(ItemDownloader::isMediaFile(QStringLiteral("temp.f0.mp4")));
         QVERIFY(!ItemDownloader::isMediaFile(QStringLiteral("temp.en.vtt")));
         QVERIFY(!ItemDownloader::isMediaFile(QStringLiteral("temp.webp")));

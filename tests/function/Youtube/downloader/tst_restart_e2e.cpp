@@ -1,6 +1,7 @@
 #include "EngineTestEnv.h"
 
 #include "LocalHttpServer.h"
+#include "SmallDisk.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 
@@ -14,6 +15,10 @@ static constexpr int kWaitMs = 60000;
 // Three seconds at 25 frames a second, a key frame every second.
 static constexpr int kFrames = 75;
 static constexpr double kSeconds = 3.0;
+
+// The full drive's tests mount a small tmpfs in a mount namespace of the
+// test's own, entered before any thread starts.
+static bool g_privateMounts = false;
 
 // A download quit at some moment and started again, with Debian's yt-dlp
 // and ffmpeg against media the test makes and serves on 127.0.0.1: the file
@@ -68,6 +73,28 @@ private:
                 found.append(pid);
         }
         return found;
+    }
+
+    // Runs j on a dispatcher of its own until it reports; its result.
+    static int runToEnd(DownloadItem* j)
+    {
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        if (!dt.add({j}))
+            return -1;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs); }();
+        return j->resultSafe();
+    }
+
+    // The file j ended with holds the clip once, whole.
+    void verifyWhole(const QString& title)
+    {
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
+        const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
+        QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));
+        QCOMPARE(decodeErrors(out), QByteArray());
+        QFile::remove(out);
     }
 
     // What a full decode complains of.
@@ -278,7 +305,206 @@ private slots:
             QVERIFY(resumed);
         }
     }
+
+    // The video stream's second fragment answers with nothing, so the
+    // downloader goes past it, and the sound stalls; the row is paused or
+    // the program quits there. The video stream ended with a hole, and its
+    // record went with its end: the next start fetches it anew, once the
+    // site has the fragment again, and ends whole.
+    void holeThenPauseOrQuit_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("pause") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void holeThenPauseOrQuit()
+    {
+        QFETCH(bool, quit);
+        m_server.clearRequests();
+        const QString hole = QStringLiteral("/dash/chunk-stream0-00002.m4s");
+        const QString stalled = QStringLiteral("/dash/chunk-stream1-00002.m4s");
+        m_server.addRoute(hole, LocalHttpServer::Route());
+        LocalHttpServer::Route stall;
+        stall.stallBeforeHead = true;
+        m_server.addRoute(stalled, stall);
+        auto routes = qScopeGuard([&] {
+            m_server.removeRoute(hole);
+            m_server.removeRoute(stalled);
+        });
+
+        const QString title = QStringLiteral("Hole then %1").arg(QTest::currentDataTag());
+        auto j = job(title, QStringLiteral("/dash/out.mpd"), QStringLiteral("0"), QStringLiteral("1"));
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({j.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(stalled) > 0, kWaitMs);
+        QVERIFY(m_server.requestCount(hole) > 0);
+        const QString temp = j->tempFilePathSafe();
+        if (quit)
+            dt.stopAll(false, true, {j.get()});
+        else
+            dt.stop(j.get(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(workingIn(temp).isEmpty(), kWaitMs);
+        QVERIFY(QFileInfo(temp).isDir());
+
+        m_server.removeRoute(hole);
+        m_server.removeRoute(stalled);
+        QCOMPARE(runToEnd(j.get()), 0);
+        verifyWhole(title);
+    }
+
+    // A download the check found whole, kept for the next start because
+    // the program was closing (a step had made the file larger than what
+    // came): the next start delivers it without asking the server again.
+    void keptWholeIsDeliveredAsItIs()
+    {
+        LocalHttpServer::Route file;
+        file.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        file.body = m_file;
+        file.acceptRanges = true;
+        m_server.addRoute(QStringLiteral("/kept/clip.mp4"), file);
+        const QString title = QStringLiteral("Kept whole");
+        auto j = job(title, QStringLiteral("/kept/clip.mp4"), QStringLiteral("mp4"), QString());
+        // The quit's release came before the run's end.
+        QVERIFY(j->keepForNextRun());
+        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadStopped));
+        const QString temp = j->tempFilePathSafe();
+        QVERIFY(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() > 0);
+        QVERIFY(!QFileInfo::exists(QDir(m_f.video).filePath(title + QStringLiteral(".mp4"))));
+
+        // The next start: the listed job, as the list gives it back.
+        auto next = job(title, QStringLiteral("/kept/clip.mp4"), QStringLiteral("mp4"), QString());
+        next->tempFilePath = temp;
+        m_server.clearRequests();
+        QCOMPARE(runToEnd(next.get()), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/kept/clip.mp4")), 0);
+        verifyWhole(title);
+        QVERIFY(!QFileInfo::exists(temp));
+    }
+
+    // A list from elsewhere names the download folder itself as a job's
+    // temp folder, and the user's own video lies there. The download ends
+    // damaged (the server states a length it does not send): what is
+    // removed is only what the program fetched, in a folder of its own.
+    void foreignTempFolderIsLeftAlone()
+    {
+        const QString mine = QDir(m_f.video).filePath(QStringLiteral("Holiday 2019.mp4"));
+        QVERIFY(QFile::copy(QDir(m_media).filePath(QStringLiteral("clip.mp4")), mine));
+        m_server.clearRequests();
+        LocalHttpServer::Route damaged;
+        damaged.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        damaged.body = m_file.left(m_file.size() * 6 / 10) + QByteArray(m_file.size() - m_file.size() * 6 / 10, '\0');
+        // Slow enough for the downloader to show the length it was given.
+        damaged.bytesPerSecond = m_file.size() / 2;
+        m_server.addRoute(QStringLiteral("/foreign/clip.mp4"), damaged);
+        auto cleanUp = qScopeGuard([&] {
+            QFile::remove(mine);
+            m_server.removeRoute(QStringLiteral("/foreign/clip.mp4"));
+        });
+
+        auto j = job(QStringLiteral("Foreign"), QStringLiteral("/foreign/clip.mp4"), QStringLiteral("mp4"), QString());
+        // Listed in gigabytes: no step rewrites what came.
+        j->medias.first().fileSize = QStringLiteral("1.20GB");
+        j->tempFilePath = m_f.video;
+        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY2(QFileInfo(mine).isFile(), qPrintable(mine));
+        QCOMPARE(QFileInfo(mine).size(), qint64(m_file.size()));
+        const QStringList fetched = QDir(m_f.video).entryList({QStringLiteral("temp*")}, QDir::Files);
+        QVERIFY2(fetched.isEmpty(), qPrintable(fetched.join(QLatin1Char(' '))));
+        j->removeTempFolder(true);
+        QVERIFY(QFileInfo(mine).isFile());
+    }
+
+    // The drive is full when a kept download starts again: a plain one
+    // that came part of the way, and a stream of fragments that came whole
+    // while the other stalled. Nothing kept is removed; the row ends
+    // naming the full drive, and once there is room it ends whole, the
+    // plain file asked for from where it was.
+    void fullDriveAtTheRestart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("attached");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain file") << "/full/clip.mp4" << "mp4" << "" << "temp.mp4";
+        QTest::newRow("fragments") << "/dash/out.mpd" << "0" << "1" << "temp.f0.mp4";
+    }
+
+    void fullDriveAtTheRestart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, format);
+        QFETCH(QString, attached);
+        QFETCH(QString, kept);
+        QVERIFY2(g_privateMounts, "no mount namespace of the test's own: the drive cannot be filled");
+        QVERIFY(SmallDisk::mount(m_f.video, "2m"));
+        m_server.clearRequests();
+        auto unmount = qScopeGuard([this] { SmallDisk::unmount(m_f.video); });
+
+        const bool plain = attached.isEmpty();
+        const QString stalled = QStringLiteral("/dash/chunk-stream1-00002.m4s");
+        LocalHttpServer::Route file;
+        file.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        file.body = m_file;
+        file.acceptRanges = true;
+        file.bytesPerSecond = 20000;
+        m_server.addRoute(QStringLiteral("/full/clip.mp4"), file);
+        LocalHttpServer::Route stall;
+        stall.stallBeforeHead = true;
+        if (!plain)
+            m_server.addRoute(stalled, stall);
+        auto routes = qScopeGuard([&] {
+            m_server.removeRoute(stalled);
+            m_server.removeRoute(QStringLiteral("/full/clip.mp4"));
+        });
+
+        const QString title = QStringLiteral("Full drive %1").arg(QTest::currentDataTag());
+        auto j = job(title, path, format, attached);
+        DownloadThread dt;
+        QVERIFY(dt.add({j.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(j->tempFilePathSafe()).isDir(), kWaitMs);
+        const QString temp = j->tempFilePathSafe();
+        if (plain)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(temp).filePath(kept)).size() > m_file.size() / 3, kWaitMs);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(stalled) > 0, kWaitMs);
+        dt.stopAll(false, true, {j.get()});
+        QTRY_VERIFY_WITH_TIMEOUT(workingIn(temp).isEmpty(), kWaitMs);
+        const qint64 keptBytes = QFileInfo(QDir(temp).filePath(kept)).size();
+        QVERIFY(keptBytes > 0);
+
+        QVERIFY(SmallDisk::fill(m_f.video));
+        m_server.removeRoute(stalled);
+        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(j->localFaultSafe()), int(FolderFault::NoSpace));
+        QVERIFY2(QFileInfo(QDir(temp).filePath(kept)).size() >= keptBytes,
+                 qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
+
+        QVERIFY(SmallDisk::makeRoom(m_f.video));
+        file.bytesPerSecond = 0;
+        m_server.addRoute(QStringLiteral("/full/clip.mp4"), file);
+        m_server.clearRequests();
+        QCOMPARE(runToEnd(j.get()), 0);
+        if (plain) {
+            bool resumed = false;
+            for (const LocalHttpServer::Request& r : m_server.requests()) {
+                const QByteArray range = r.header("Range");
+                resumed = resumed || (range.startsWith("bytes=") && range.mid(6).split('-').first().toLongLong() > 0);
+            }
+            QVERIFY(resumed);
+        }
+        verifyWhole(title);
+    }
 };
 
-QTEST_GUILESS_MAIN(TstRestartE2E)
+int main(int argc, char** argv)
+{
+    // Before any thread: a thread started earlier would stay outside.
+    g_privateMounts = SmallDisk::privateMounts();
+    QCoreApplication app(argc, argv);
+    TstRestartE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_restart_e2e.moc"

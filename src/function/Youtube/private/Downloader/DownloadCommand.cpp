@@ -118,6 +118,9 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--ffmpeg-location") << ffmpegFolder() << QStringLiteral("--hls-use-mpegts")
       << QStringLiteral("--no-part") << QStringLiteral("--rm-cache-dir") << QStringLiteral("--retries")
       << QStringLiteral("infinite");
+    // What a merge or an extraction read stays beside its output, so that
+    // the output is judged against each stream it took.
+    a << QStringLiteral("--keep-video");
     // Endless retries without a pause would ask a failing server a thousand
     // times a second: wait 1 s, 2 s, 4 s ... up to 30 s between them.
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")

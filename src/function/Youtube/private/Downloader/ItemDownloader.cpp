@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/MediaCheck.h"
+#include "function/Youtube/private/Downloader/StreamMarks.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
@@ -24,10 +25,14 @@ namespace {
 // The workers' constant patterns are built before main, so they outlive
 // every function-local static, the engine included.
 
+// Each pattern is matched where the downloader writes its own words, from
+// the start of an error line: the rest of a line may carry a site's text.
+
 // Older downloaders say "requested format not available", newer ones
-// "Requested format is not available".
-const QRegularExpression kFormatUnavailable(QStringLiteral("requested format (?:is )?not available"),
-                                            QRegularExpression::CaseInsensitiveOption);
+// "ERROR: [generic] <id>: Requested format is not available".
+const QRegularExpression kFormatUnavailable(
+    QStringLiteral("^ERROR: (?:\\[[\\w:-]+\\] [^\\s:]+: )?requested format (?:is )?not available"),
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
 
 // A ".f<id>.<ext>" stream of a merge, not the merged file.
 const QRegularExpression kStreamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
@@ -36,12 +41,21 @@ const QRegularExpression kStreamPart(QStringLiteral("\\.f[^./]+\\.[^./]+$"));
 // Please install ...", "... but ffmpeg is not installed", "ffmpeg-location
 // ... does not exist!".
 const QRegularExpression kFfmpegUnusable(
-    QStringLiteral("ffmpeg not found|ffmpeg is not installed|ffmpeg-location .* does not exist"));
+    QStringLiteral("^(?:ERROR|WARNING): (?:Postprocessing: )?(?:(?:ffprobe and )?ffmpeg not found|You have requested "
+                   "[\\w ]+ but ffmpeg is not installed|ffmpeg-location .* does not exist!)"),
+    QRegularExpression::MultilineOption);
 
 // ffmpeg's words, as a step's error repeats them, for an input it cannot
 // read: "ERROR: file:temp.mp4: Invalid data found when processing input".
+// The file is one of ours: every name the downloader writes is "temp.*".
 const QRegularExpression kUnreadableInput(QStringLiteral(
-    "^(?:Postprocessing:\\s*)?(?:file:)?([^\\s:][^:]*): Invalid data found when processing input\\s*$"));
+    "^(?:Postprocessing:\\s*)?(?:file:)?(temp[^:\\s/]*): Invalid data found when processing input\\s*$"));
+
+// The downloader's own words for a file system without extended attributes
+// (or without a tool to write them).
+const QRegularExpression kXattrsRefused(
+    QStringLiteral("^ERROR: (?:Postprocessing: )?(?:This filesystem doesn't support extended attributes|"
+                   "Couldn't find a tool to set the xattrs)"));
 
 // Python's words for a failed system call: "[Errno 28] No space left ...".
 const QRegularExpression kErrno(QStringLiteral("\\[Errno (\\d+)\\]"));
@@ -92,10 +106,9 @@ ItemDownloader::ErrorLine ItemDownloader::errorLine(const QString& line)
     const QString text = line.trimmed();
     if (!text.startsWith(QLatin1String("ERROR:")))
         return ErrorLine::None;
-    if (text.contains(QLatin1String("extended attributes"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("set the xattrs"), Qt::CaseInsensitive))
+    if (kXattrsRefused.match(text).hasMatch())
         return ErrorLine::Harmless;
-    if (text.contains(QLatin1String("Postprocessing:")))
+    if (text.startsWith(QLatin1String("ERROR: Postprocessing:")))
         return ErrorLine::StepError;
     return ErrorLine::Error;
 }
@@ -114,7 +127,11 @@ FolderFault ItemDownloader::textFault(const QString& errorText)
     FolderFault found = FolderFault::None;
     const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QStringRef& line : lines) {
-        if (line.trimmed().startsWith(QLatin1String("WARNING:")))
+        // A warning tells of something the downloader went past; an
+        // extractor's error ("ERROR: [site] id: ...") and ffmpeg's dump of a
+        // stream's tags (indented) carry the site's words.
+        if (line.startsWith(QLatin1String("WARNING:")) || line.startsWith(QLatin1String("ERROR: ["))
+            || line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t')))
             continue;
         FolderFault f = FolderFault::None;
         const QRegularExpressionMatch m = kErrno.match(line);
@@ -249,7 +266,7 @@ bool readableRecord(const QString& path)
 
 } // namespace
 
-QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QString& downloadName)
+QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QString& downloadName, QString* failure)
 {
     if (folder.isEmpty() || downloadName.isEmpty())
         return {};
@@ -265,19 +282,39 @@ QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QS
     for (const QString& name : qAsConst(fetched)) {
         const QString path = dir.filePath(name);
         const QString record = path + QStringLiteral(".ytdl");
-        if (QFileInfo::exists(record)) {
-            if (readableRecord(record))
-                continue;
+        const StreamMarks::Mark mark = StreamMarks::read(folder, name);
+        bool drop = false;
+        if (mark.state == StreamMarks::State::Holed) {
+            // The downloader would go on from the hole, or take it as done.
+            drop = true;
+        } else if (QFileInfo::exists(record)) {
+            drop = !readableRecord(record);
         } else if (QFileInfo(path).size() == 0) {
             continue;
-        } else if (AtomicWrite::writeFile(record, kWholeRecord)) {
-            recorded.append(name);
-            continue;
+        } else if (mark.state == StreamMarks::State::Whole) {
+            // Only the fragment downloader reads the record; the plain one
+            // asks the server from the file's end and learns it is whole.
+            if (!mark.fragments)
+                continue;
+            QString why;
+            if (AtomicWrite::writeFile(record, kWholeRecord, &why)) {
+                recorded.append(name);
+                continue;
+            }
+            // The data stays: a full drive is no reason to fetch it again.
+            if (failure)
+                *failure = QStringLiteral("cannot write the downloader's record of %1: %2").arg(name, why);
+            return recorded;
+        } else {
+            // Never seen whole: what came by plain HTTP goes on from its
+            // end; fragments without their record would be appended again.
+            drop = mark.state != StreamMarks::State::Fetching || mark.fragments;
         }
-        // Fetched afresh rather than doubled.
+        if (!drop)
+            continue;
         QFile::remove(record);
         if (QFile::remove(path))
-            qInfo() << "a download that would have been appended to again removed:" << path;
+            qInfo() << "a download that is not whole and cannot be gone on from removed:" << path;
     }
     return recorded;
 }
@@ -311,6 +348,11 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_failure = DownloadItem::RunFailure();
     m_cutFound = false;
     m_fragmentSkipped = false;
+    m_streams.clear();
+    m_nextFragments = false;
+    m_recordUnwritten = false;
+    m_marksFolder.clear();
+    m_downloadName.clear();
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
@@ -429,14 +471,18 @@ void ItemDownloader::run()
 
     QString errorText;
     int exitCode = -1;
-    if (withJob([](DownloadItem& j) { return j.useFfmpeg; })) {
+    const bool live = withJob([](DownloadItem& j) { return j.useFfmpeg; });
+    const bool keptWhole = !live && keptWholeOutput();
+    if (keptWhole) {
+        qInfo() << "the output was found whole before the last run ended; delivered as it is";
+    } else if (live) {
         runFfmpeg(errorText, exitCode);
     } else if (runDownloader(errorText, exitCode) == RunEnd::FinishedItself) {
         endRun(DownloadItem::DownloadFormatUnavailable);
         return;
     }
 
-    const int result = decideResult(errorText, exitCode);
+    const int result = keptWhole ? int(DownloadItem::DownloadSuccess) : decideResult(errorText, exitCode);
     const bool failed = result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadInterrupted
                         || result == DownloadItem::DownloadFailed;
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
@@ -517,6 +563,8 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     int result;
     if (m_stopRequested.load() && !m_live)
         result = DownloadItem::DownloadStopped;
+    else if (m_recordUnwritten)
+        return DownloadItem::DownloadInterrupted;   // nothing ran; what is kept stays for the next run
     else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;
     else if (formatUnavailable(errorText))
@@ -532,7 +580,7 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         // would append to it, or take it as done: the next run fetches it
         // anew.
         qWarning() << "the downloader skipped a fragment; the file is not whole";
-        m_failure.kind = Kind::Cut;
+        m_failure.kind = Kind::MissingOnSite;
         dropMedia();
         return DownloadItem::DownloadInterrupted;
     }
@@ -552,6 +600,8 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
             }
             m_failure.kind = Kind::Cut;
         }
+        if (m_fragmentSkipped)
+            m_failure.kind = Kind::MissingOnSite;
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
     if (result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadFailed)
@@ -605,6 +655,7 @@ int ItemDownloader::confirmWhole()
     if (m_live)
         return DownloadItem::DownloadSuccess;
     QStringList files;
+    bool sound = false;
     {
         std::unique_lock l(m_jobLock);
         files << m_job->tempFileNameSafe();
@@ -612,6 +663,62 @@ int ItemDownloader::confirmWhole()
         const QString folder = m_job->tempFilePathSafe();
         for (int part = 2; m && part <= m_partCount; ++part)
             files << QDir(folder).filePath(QStringLiteral("temp_part%1.%2").arg(part).arg(m->tarExt));
+        sound = m && m->forgeMediaForMp3;
+    }
+    const QString folder = ownFolder();
+    const auto stop = [this] { return m_stopRequested.load(); };
+    // A step that read other files (a merge, an extraction) left them
+    // beside its output: each is judged as it arrived, then the step by
+    // what its output holds of each.
+    const QStringList inputs = m_partCount == 1 ? stepInputs(folder, files.first()) : QStringList();
+    QVector<MediaCheck::StreamLength> read;
+    for (const QString& name : inputs) {
+        const QString path = QDir(folder).filePath(name);
+        const MediaCheck::Result r = MediaCheck::check(path, 0, seenTransfer(folder, name), stop);
+        if (m_stopRequested.load())
+            return DownloadItem::DownloadStopped;
+        if (r.verdict == MediaCheck::Verdict::Unchecked) {
+            qWarning() << "a stream the step read could not be checked; it is taken as whole:" << name << r.detail;
+            continue;
+        }
+        if (MediaCheck::isCut(r.verdict)) {
+            qWarning() << "a stream the step read is not whole:" << name << r.detail;
+            m_cutFound = true;
+            m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
+                                                                        : DownloadItem::RunFailure::Kind::Cut;
+            m_failure.endsAt = r.endsAt;
+            m_failure.length = r.length;
+            // Every byte came and still it does not read: going on from it
+            // cannot mend it. A cut one is gone on from; the step's output
+            // of it is made anew either way.
+            if (r.verdict == MediaCheck::Verdict::Damaged) {
+                dropMedia();
+            } else if (!folder.isEmpty() && QFile::remove(files.first())) {
+                qInfo() << "the step's output of a stream that is not whole removed:" << files.first();
+            }
+            return DownloadItem::DownloadInterrupted;
+        }
+        for (const MediaCheck::StreamLength& l : r.streams)
+            if (!sound || !l.video)
+                read.append(l);
+    }
+    if (!inputs.isEmpty()) {
+        const MediaCheck::Result r = MediaCheck::checkStep(files.first(), read, stop);
+        if (m_stopRequested.load())
+            return DownloadItem::DownloadStopped;
+        if (r.verdict == MediaCheck::Verdict::Unchecked) {
+            qWarning() << "the step's output could not be checked; it is taken as whole:" << files.first() << r.detail;
+        } else if (MediaCheck::isCut(r.verdict)) {
+            qWarning() << "the step's output does not hold what it read:" << files.first() << r.detail;
+            m_cutFound = true;
+            m_failure.kind = DownloadItem::RunFailure::Kind::Cut;
+            m_failure.endsAt = r.endsAt;
+            m_failure.length = r.length;
+            if (!folder.isEmpty() && QFile::remove(files.first()))
+                qInfo() << "the cut output of a step removed:" << files.first();
+            return DownloadItem::DownloadInterrupted;
+        }
+        files.clear();
     }
     // The analysis gives the length of the whole video, not of one part.
     const qint64 analysed = m_partCount == 1 ? m_mediaDuration : 0;
@@ -621,7 +728,7 @@ int ItemDownloader::confirmWhole()
         MediaCheck::Transfer transfer;
         transfer.complete = m_lengthGiven && !m_lengthUnknown;
         transfer.rewritten = m_rewritten;
-        const MediaCheck::Result r = MediaCheck::check(file, analysed, transfer, [this] { return m_stopRequested.load(); });
+        const MediaCheck::Result r = MediaCheck::check(file, analysed, transfer, stop);
         if (m_stopRequested.load())
             return DownloadItem::DownloadStopped;
         if (r.verdict == MediaCheck::Verdict::Unchecked) {
@@ -644,11 +751,91 @@ int ItemDownloader::confirmWhole()
         m_failure.length = r.length;
         // A step's copy is no beginning of the media that a next run could
         // go on from: it fetches the media again.
-        if (m_rewritten && QFile::remove(file))
+        if (m_rewritten && !folder.isEmpty() && QFile::remove(file))
             qInfo() << "the cut copy of a step after the download removed:" << file;
         return DownloadItem::DownloadInterrupted;
     }
+    // Seen whole: should the program end before the job is delivered, the
+    // next run delivers it as it is.
+    const QString output = QFileInfo(files.isEmpty() ? withJob([](DownloadItem& j) { return j.tempFileNameSafe(); })
+                                                     : files.first())
+                               .fileName();
+    if (m_partCount == 1 && !folder.isEmpty() && !StreamMarks::finished(folder, output))
+        qWarning() << "the finished output could not be marked whole in" << folder;
     return DownloadItem::DownloadSuccess;
+}
+
+QStringList ItemDownloader::stepInputs(const QString& folder, const QString& output)
+{
+    if (folder.isEmpty() || m_downloadName.isEmpty())
+        return {};
+    const QString outputName = QFileInfo(output).fileName();
+    const QString stem = QFileInfo(m_downloadName).completeBaseName() + QLatin1Char('.');
+    const QDir dir(folder);
+    QStringList streams;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (name.startsWith(stem) && isMediaFile(name) && isMergeStream(name) && QFileInfo(dir.filePath(name)).size() > 0)
+            streams.append(name);
+    // In the order they were fetched, which is the order the merge takes.
+    std::stable_sort(streams.begin(), streams.end(), [this](const QString& a, const QString& b) {
+        auto at = [this](const QString& name) {
+            for (int i = 0; i < m_streams.size(); ++i)
+                if (m_streams.at(i).name == name)
+                    return i;
+            return int(m_streams.size());
+        };
+        return at(a) < at(b);
+    });
+    if (!streams.isEmpty())
+        return streams;
+    // An extraction into another file took its sound from the download.
+    if (outputName != m_downloadName && QFileInfo(dir.filePath(m_downloadName)).size() > 0)
+        return {m_downloadName};
+    return {};
+}
+
+MediaCheck::Transfer ItemDownloader::seenTransfer(const QString& folder, const QString& name)
+{
+    MediaCheck::Transfer t;
+    for (int i = int(m_streams.size()) - 1; i >= 0; --i) {
+        const StreamSeen& seen = m_streams.at(i);
+        if (seen.name != name)
+            continue;
+        if (seen.arrived && !seen.skipped && !seen.error) {
+            t.complete = seen.lengthGiven && !seen.lengthUnknown;
+            return t;
+        }
+        break;
+    }
+    const StreamMarks::Mark mark = StreamMarks::read(folder, name);
+    t.complete = mark.state == StreamMarks::State::Whole && mark.stated;
+    return t;
+}
+
+QString ItemDownloader::ownFolder()
+{
+    return withJob([](DownloadItem& j) { return j.ownsTempFolder() ? j.tempFilePathSafe() : QString(); });
+}
+
+bool ItemDownloader::keptWholeOutput()
+{
+    const QString folder = ownFolder();
+    if (folder.isEmpty() || m_partCount != 1)
+        return false;
+    const QString name = StreamMarks::finishedName(folder);
+    if (name.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(name).suffix();
+    if (name != QStringLiteral("temp.") + suffix)
+        return false;
+    withJob([&suffix](DownloadItem& j) {
+        if (QFileInfo(j.tempFileNameSafe()).fileName() != QStringLiteral("temp.") + suffix)
+            j.setTempFileExt(suffix);
+        j.setStarted();
+    });
+    m_started = true;
+    m_completed = true;
+    return true;
 }
 
 bool ItemDownloader::noteFfmpegFault(const QString& errorText)
@@ -677,13 +864,16 @@ bool ItemDownloader::mediaUnreadable(const QString& errorText)
 
 void ItemDownloader::dropMedia()
 {
-    const QString folder = withJob([](DownloadItem& j) { return j.tempFilePathSafe(); });
-    if (folder.isEmpty())
+    const QString folder = ownFolder();
+    if (folder.isEmpty()) {
+        qWarning() << "media left alone: the job's folder is not one this program made for it";
         return;
+    }
     QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         if ((isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
             qInfo() << "removed, for the next run to fetch it from its first byte:" << name;
+    StreamMarks::clear(folder);
 }
 
 bool ItemDownloader::keepMedia(int exitCode)
@@ -740,16 +930,19 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         errorText += opts.refusal + QLatin1Char('\n');
         return RunEnd::Ran;
     }
-    if (folder.isEmpty()) {
+    // Nothing is fetched into, or removed from, a folder this program did
+    // not make for the job.
+    if (folder.isEmpty() || ownFolder() != folder) {
         errorText += QStringLiteral("no temp folder\n");
         return RunEnd::Ran;
     }
     // A run that ended hard may have left a half-made extraction or merge,
     // which the downloader would take as done: it is made again.
     const int outAt = opts.arguments.lastIndexOf(QStringLiteral("-o")) + 1;
+    m_downloadName = outAt > 0 ? opts.arguments.value(outAt) : QString();
+    m_marksFolder = folder;
     const QStringList dropped = dropUnfinishedOutputs(
-        folder, outAt > 0 ? opts.arguments.value(outAt) : QString(),
-        withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); }));
+        folder, m_downloadName, withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); }));
     if (!dropped.isEmpty())
         qInfo() << "unfinished outputs of an earlier run removed:" << dropped;
     m_launcherFault = DownloaderProgram::launcherFault();
@@ -765,9 +958,17 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     bool ran = false;
     bool endedHere = false;
     for (;;) {
-        const QStringList recorded = recordWholeDownloads(folder, outAt > 0 ? opts.arguments.value(outAt) : QString());
+        QString recordFailure;
+        const QStringList recorded = recordWholeDownloads(folder, m_downloadName, &recordFailure);
         if (!recorded.isEmpty())
             qInfo() << "kept downloads of an earlier run given a record of all fragments:" << recorded;
+        if (!recordFailure.isEmpty()) {
+            // Run without it, the downloader would append to what is kept.
+            qWarning().noquote() << recordFailure;
+            errorText += recordFailure + QLatin1Char('\n');
+            m_recordUnwritten = true;
+            return RunEnd::Ran;
+        }
         SpawnedProcess process;
         process.setEndWithParent(true);
         m_outTail.clear();

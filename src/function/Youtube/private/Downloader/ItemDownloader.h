@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data_structure/DownloadItem/DownloadItem.h"
+#include "function/Youtube/private/Downloader/MediaCheck.h"
 #include "function/Youtube/private/FencedThread.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
+#include <QVector>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -118,14 +120,19 @@ public:
     // is still there, every other media file is one. Returns their names.
     static QStringList dropUnfinishedOutputs(const QString& folder, const QString& downloadName,
                                              const QString& outputName);
-    // Before a run: the fragment downloader appends every fragment again to
-    // a file it finds without its ".ytdl" record, which it removes only once
-    // the file is whole. Each file the run would fetch (a merge's ".f<id>."
-    // streams, else downloadName) without one gets a record of all fragments
-    // in; the plain HTTP downloader ignores it and goes on from the file's
-    // end. A file whose record is unreadable, or that cannot get one, goes.
-    // Returns the names given a record.
-    static QStringList recordWholeDownloads(const QString& folder, const QString& downloadName);
+    // Before a run, of each file the run would fetch (a merge's ".f<id>."
+    // streams, else downloadName): one with a hole (a skipped fragment) goes;
+    // one with the downloader's own ".ytdl" record goes on from it (an
+    // unreadable record: both go); one without a record that this program
+    // marked whole when it arrived gets a record of all fragments in, since
+    // the fragment downloader would append every fragment to it again; any
+    // other goes on from its end when it came by plain HTTP and goes when it
+    // came in fragments or was never seen. A record that cannot be written
+    // costs nothing kept: failure then says why, and nothing may run.
+    // Call only on a temp folder this program made. Returns the names
+    // given a record.
+    static QStringList recordWholeDownloads(const QString& folder, const QString& downloadName,
+                                            QString* failure = nullptr);
 
 public slots:
     // The scheduled start time of a live job has come.
@@ -167,9 +174,25 @@ private:
     bool noteFfmpegFault(const QString& errorText);
     // A step after the download said that it could not read the media.
     static bool mediaUnreadable(const QString& errorText);
-    // Removes the media (and the downloader's records of fragments) from
-    // the temp folder, so that the next run fetches it from its first byte.
+    // Removes the media (and the downloader's records of fragments, and
+    // what was seen of them) from the temp folder, so that the next run
+    // fetches it from its first byte.
     void dropMedia();
+    // The job's temp folder when this program made it for the job (the only
+    // folder anything is ever removed from); empty otherwise.
+    QString ownFolder();
+    // A job kept for this run whose output was found whole before the last
+    // run ended: it is delivered as it is, without the downloader.
+    bool keptWholeOutput();
+    // What a step read (a merge's streams, or the download an extraction
+    // took its sound from), left beside its output; empty without a step.
+    QStringList stepInputs(const QString& folder, const QString& output);
+    // The transfer of a stream as seen in this run, or as marked by an
+    // earlier one.
+    MediaCheck::Transfer seenTransfer(const QString& folder, const QString& name);
+    // The parsers' notes of the stream now fetched.
+    void streamStarted(const QString& name);
+    void streamArrived(const QString& name, bool resumed);
     void endRun(int result);
     void showProgress(int v);
 
@@ -232,6 +255,27 @@ private:
     // The downloader went past a fragment it could not get: the media has
     // a hole, whatever else it shows.
     bool m_fragmentSkipped = false;
+    // What was seen of each media download of this run, in the order they
+    // came; the stream now fetched is the last one.
+    struct StreamSeen
+    {
+        QString name;
+        bool fragments = false;
+        bool lengthGiven = false;
+        bool lengthUnknown = false;
+        bool skipped = false;
+        bool error = false;
+        bool arrived = false;
+    };
+    QVector<StreamSeen> m_streams;
+    // The downloader told of fragments before it named the next download.
+    bool m_nextFragments = false;
+    // The temp folder whose marks the parsers write (empty: none).
+    QString m_marksFolder;
+    // The name the downloader fetches into ("temp.<ext>").
+    QString m_downloadName;
+    // The record a kept download needs could not be written: nothing ran.
+    bool m_recordUnwritten = false;
     // Why the launcher could not be installed for this run; None when it was.
     FolderFault m_launcherFault = FolderFault::None;
     int m_partCount = 1;

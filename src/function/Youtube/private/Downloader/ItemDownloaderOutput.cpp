@@ -1,10 +1,13 @@
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 
+#include "function/Youtube/private/Downloader/StreamMarks.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 // The worker's readers of the downloader's and ffmpeg's output: progress,
 // the names of what is written, and what the lines say of the media.
@@ -12,36 +15,83 @@
 namespace {
 
 // Built before main, as the worker's other constant patterns.
+//
+// Each is matched where the downloader or ffmpeg writes it: from the start
+// of the line, with the program's own fixed words. Lines also carry a
+// site's text (a playlist's title, a video's id, ffmpeg's dump of a
+// stream's tags), which must never be taken for them.
 
-// ffmpeg's statistics line: "... time=00:01:02.50 bitrate=...".
-const QRegularExpression kFfmpegTime(QStringLiteral("(?:^|\\s)time=\\s*(\\d{2,}):([0-5]\\d):([0-5]\\d)(?:\\.\\d+)?(?=\\s|$)"));
+// ffmpeg's statistics line: "frame=  25 ... time=00:01:02.50 bitrate=...",
+// or "size=..." for sound alone.
+const QRegularExpression kFfmpegTime(QStringLiteral(
+    "^\\s*(?:frame|size)=.*\\stime=\\s*(\\d{2,}):([0-5]\\d):([0-5]\\d)(?:\\.\\d+)?(?=\\s|$)"));
 
 // The steps after the download that write the media anew and put the copy
 // in its place ("[Metadata] Adding metadata to ...").
 const QRegularExpression kRewritingStep(QStringLiteral(
     "^\\[(?:Metadata|Merger|ExtractAudio|EmbedThumbnail|EmbedSubtitle|VideoRemuxer|VideoConvertor|ModifyChapters|Fixup\\w*)\\] "));
+// "[EmbedSubtitle] There aren't any subtitles to embed".
+const QRegularExpression kNothingToDo(QStringLiteral("^\\[\\w+\\] There aren't any "));
 
-// The end of one download: "[download] 100% of ~  92.68KiB in 00:00:00",
-// and the units of its size, each 1024 times the one before.
-const QRegularExpression kDownloadedSize(QStringLiteral("100(?:\\.0+)?% of ~?\\s*([0-9.]+)\\s*(B|KiB|MiB|GiB|TiB)\\b"));
+const QRegularExpression kDestination(QStringLiteral("^\\[download\\] Destination: (.+)$"));
+const QRegularExpression kAlreadyDownloaded(QStringLiteral("^\\[download\\] (.+) has already been downloaded$"));
+const QRegularExpression kResuming(QStringLiteral("^\\[download\\] Resuming download at byte \\d+"));
+const QRegularExpression kMerging(QStringLiteral("^\\[Merger\\] Merging formats into \"?(.*?)\"?$"));
+// "[hlsnative] Total fragments: 6", before the download is named.
+const QRegularExpression kTotalFragments(QStringLiteral("^\\[\\w+\\] Total fragments: "));
+
+// The end of one download: "[download] 100% of ~  92.68KiB in 00:00:00"
+// ("100.0%" is a progress line that may come before it), and the units of
+// its size, each 1024 times the one before.
+const QRegularExpression kDownloadEnded(QStringLiteral("^\\[download\\]\\s+100%(?:\\s|$)"));
+const QRegularExpression kDownloadedSize(
+    QStringLiteral("^\\[download\\]\\s+100(?:\\.0+)?% of ~?\\s*([0-9.]+)\\s*(B|KiB|MiB|GiB|TiB)\\b"));
 const QStringList kSizeUnits = {QStringLiteral("B"), QStringLiteral("KiB"), QStringLiteral("MiB"), QStringLiteral("GiB"),
                                 QStringLiteral("TiB")};
+// A progress line: "[download]  50.0% of ...".
+const QRegularExpression kProgress(QStringLiteral("^\\[download\\]\\s+([^\\s%]+)%"));
 
 // A media download's progress with the length the server gave, and one
 // without (bytes only, or a guessed total of fragments): "[download]  50.0%
 // of  229.63KiB at ...", "[download]  127.00KiB at ...", "... of ~  1.20MiB".
-const QRegularExpression kLengthGiven(QStringLiteral("\\[download\\]\\s+[0-9.]+% of\\s+[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b"));
+const QRegularExpression kLengthGiven(QStringLiteral("^\\[download\\]\\s+[0-9.]+% of\\s+[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b"));
 const QRegularExpression kLengthUnknown(
-    QStringLiteral("\\[download\\]\\s+(?:[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b|[0-9.]+% of ~)"));
+    QStringLiteral("^\\[download\\]\\s+(?:[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b|[0-9.]+% of ~)"));
 
 // A fragment the server no longer has, which the downloader goes past:
 // "[download] fragment not found; Skipping fragment 3 ...".
-const QRegularExpression kSkippedFragment(QStringLiteral("^\\[download\\].* Skipping fragment \\d+"));
+const QRegularExpression kSkippedFragment(
+    QStringLiteral("^\\[download\\](?: fragment not found;)? Skipping fragment \\d+ \\.\\.\\.$"));
 
-const char* const kPreparingPhrases[] = {
-    "Downloading login page", "Looking up account info", "Logging in",
-    "Checking cookie", "Downloading webpage", "Extracting video information",
-};
+// An extractor's lines before the download: "[youtube] abc: Downloading
+// webpage". Never the downloader's own ("[download] Downloading playlist:
+// <title>").
+const QRegularExpression kPreparing(QStringLiteral(
+    "^\\[(?!download\\])[\\w:-]+\\] (?:[^\\s:]+: )?(?:Downloading login page|Looking up account info|Logging in|"
+    "Checking cookie|Downloading webpage|Extracting video information)"),
+    QRegularExpression::CaseInsensitiveOption);
+
+// A progress status is written after a CR and ends with none: the
+// downloader's next line follows it at once ("... (frag 2/4)[download]
+// fragment not found; ..."). A status holds numbers only, never a bracket.
+const QRegularExpression kGluedProgress(QStringLiteral(
+    "^(\\[download\\]\\s+(?:[0-9.]+(?:%|B|KiB|MiB|GiB|TiB)|Unknown|N/A)[^\\[]*)(\\[.*)$"));
+
+// Each of the downloader's lines in one piece of its output, in order.
+template <typename F>
+void eachLine(const QString& piece, F line)
+{
+    QString rest = piece;
+    for (;;) {
+        const QRegularExpressionMatch m = kGluedProgress.match(rest);
+        if (!m.hasMatch()) {
+            line(rest);
+            return;
+        }
+        line(m.captured(1));
+        rest = m.captured(2);
+    }
+}
 
 // Splits at CR and LF; complete pieces go to line, the unfinished rest stays
 // in tail. final: the rest is a line too.
@@ -74,13 +124,15 @@ void ItemDownloader::analyseOutput(const QString& text)
     for (const QString& piece : pieces) {
         const QStringList lines = piece.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
         for (const QString& line : lines)
-            analyseOutputLine(line);
+            eachLine(line, [this](const QString& l) { analyseOutputLine(l); });
     }
 }
 
 void ItemDownloader::feedOutput(const QByteArray& bytes, bool final)
 {
-    splitLines(m_outTail, bytes, final, [this](const QByteArray& line) { analyseOutputLine(QString::fromUtf8(line)); });
+    splitLines(m_outTail, bytes, final, [this](const QByteArray& line) {
+        eachLine(QString::fromUtf8(line), [this](const QString& l) { analyseOutputLine(l); });
+    });
 }
 
 void ItemDownloader::feedError(const QByteArray& bytes, bool final, QString& errorText)
@@ -92,6 +144,9 @@ void ItemDownloader::feedError(const QByteArray& bytes, bool final, QString& err
         switch (errorLine(line)) {
         case ErrorLine::Error:
             m_errorSaid = true;
+            // The stream then fetched is not seen whole.
+            if (!m_streams.isEmpty() && !m_streams.last().arrived)
+                m_streams.last().error = true;
             break;
         case ErrorLine::StepError:
             m_stepErrorSaid = true;
@@ -121,60 +176,97 @@ void ItemDownloader::showProgress(int v)
     }
 }
 
+void ItemDownloader::streamStarted(const QString& name)
+{
+    StreamSeen seen;
+    seen.name = name;
+    seen.fragments = std::exchange(m_nextFragments, false);
+    m_streams.append(seen);
+    if (!m_marksFolder.isEmpty())
+        StreamMarks::fetching(m_marksFolder, name, seen.fragments);
+}
+
+void ItemDownloader::streamArrived(const QString& name, bool resumed)
+{
+    if (m_streams.isEmpty() || m_streams.last().name != name) {
+        // Found in place: only an ask from its end tells of its length.
+        StreamSeen seen;
+        seen.name = name;
+        m_streams.append(seen);
+        if (!resumed)
+            return;
+        m_streams.last().lengthGiven = true;
+    }
+    StreamSeen& seen = m_streams.last();
+    seen.arrived = true;
+    if (seen.skipped || seen.error || m_marksFolder.isEmpty())
+        return;
+    // Every stated byte, or every fragment, came and nothing went wrong:
+    // seen whole, as the file is now.
+    const bool stated = seen.lengthGiven && !seen.lengthUnknown && !seen.fragments;
+    if (stated || seen.fragments)
+        StreamMarks::whole(m_marksFolder, name, seen.fragments, stated);
+}
+
 void ItemDownloader::analyseOutputLine(const QString& line)
 {
-    static const QLatin1String kDestination("[download] Destination:");
-    static const QLatin1String kDownload("[download]");
     int v = 0;
 
-    const int dest = line.indexOf(kDestination);
-    if (dest >= 0) {
-        const QString path = line.mid(dest + kDestination.size()).simplified();
+    const QRegularExpressionMatch dest = kDestination.match(line);
+    if (dest.hasMatch()) {
+        const QString path = dest.captured(1).simplified();
         m_destIsMedia = isMediaFile(path);
         m_resuming = false;
         // A subtitle or thumbnail file says nothing of the media's name.
         if (m_destIsMedia) {
             const QFileInfo fi(path);
             withJob([&fi](DownloadItem& j) { j.setDestination(fi.baseName(), fi.suffix()); });
+            streamStarted(fi.fileName());
+        } else {
+            m_nextFragments = false;
         }
     }
-    if (kRewritingStep.match(line).hasMatch() && !line.contains(QLatin1String("There aren't any")))
+    if (kTotalFragments.match(line).hasMatch())
+        m_nextFragments = true;
+    if (kRewritingStep.match(line).hasMatch() && !kNothingToDo.match(line).hasMatch())
         m_rewritten = true;
-    if (m_destIsMedia && kLengthGiven.match(line).hasMatch())
+    StreamSeen* current = m_destIsMedia && !m_streams.isEmpty() && !m_streams.last().arrived ? &m_streams.last() : nullptr;
+    if (m_destIsMedia && kLengthGiven.match(line).hasMatch()) {
         m_lengthGiven = true;
-    else if (m_destIsMedia && kLengthUnknown.match(line).hasMatch())
+        if (current)
+            current->lengthGiven = true;
+    } else if (m_destIsMedia && kLengthUnknown.match(line).hasMatch()) {
         m_lengthUnknown = true;
-    if (line.contains(QLatin1String("[download] Resuming download at byte")))
-        m_resuming = true;
-    if (m_destIsMedia && kSkippedFragment.match(line).hasMatch())
-        m_fragmentSkipped = true;
-    const int merger = line.indexOf(QLatin1String("[Merger] Merging formats into"));
-    if (merger >= 0) {
-        QString rest = line.mid(merger + 29).trimmed();
-        if (rest.size() >= 2 && rest.startsWith(QLatin1Char('"')) && rest.endsWith(QLatin1Char('"')))
-            rest = rest.mid(1, rest.size() - 2);
-        m_mergedFile = rest;
+        if (current)
+            current->lengthUnknown = true;
     }
-
-    bool preparing = false;
-    for (const char* phrase : kPreparingPhrases)
-        if (line.contains(QLatin1String(phrase), Qt::CaseInsensitive)) {
-            preparing = true;
-            break;
+    if (kResuming.match(line).hasMatch())
+        m_resuming = true;
+    if (m_destIsMedia && kSkippedFragment.match(line).hasMatch()) {
+        m_fragmentSkipped = true;
+        if (!m_streams.isEmpty()) {
+            m_streams.last().skipped = true;
+            // Whatever ends this run, the hole stays known.
+            if (!m_marksFolder.isEmpty())
+                StreamMarks::holed(m_marksFolder, m_streams.last().name);
         }
+    }
+    const QRegularExpressionMatch merger = kMerging.match(line);
+    if (merger.hasMatch())
+        m_mergedFile = merger.captured(1);
 
-    if (preparing) {
+    const bool download = line.startsWith(QLatin1String("[download]"));
+    const QRegularExpressionMatch already = kAlreadyDownloaded.match(line);
+    if (kPreparing.match(line).hasMatch()) {
         v = m_lastProgress + 1;
         if (v == 100)
             m_completed = true;
-    } else if (line.contains(kDownload)
-               && (line.contains(QLatin1String("100%")) || line.contains(QLatin1String("already been downloaded")))) {
+    } else if (already.hasMatch() || kDownloadEnded.match(line).hasMatch()) {
         bool media = m_destIsMedia;
         bool whole = false;
-        const int already = line.indexOf(QLatin1String(" has already been downloaded"));
-        if (already >= 0) {
-            const int from = line.indexOf(kDownload) + kDownload.size();
-            const QString name = line.mid(from, already - from).trimmed();
+        QString name = current ? current->name : QString();
+        if (already.hasMatch()) {
+            name = QFileInfo(already.captured(1).trimmed()).fileName();
             media = isMediaFile(name);
             // The merged file itself (not one of its ".f<id>." streams):
             // nothing is left to fetch.
@@ -188,6 +280,8 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         }
         if (!media)
             return;      // a subtitle or thumbnail has ended, not a stream
+        if (!name.isEmpty() && !whole)
+            streamArrived(name, already.hasMatch() && m_resuming);
         const QRegularExpressionMatch size = kDownloadedSize.match(line);
         if (size.hasMatch()) {
             const double bytes = size.captured(1).toDouble() * std::pow(1024.0, kSizeUnits.indexOf(size.captured(2)));
@@ -209,17 +303,16 @@ void ItemDownloader::analyseOutputLine(const QString& line)
                     m_completed = true;
             }
         }
-    } else if (line.contains(kDownload)) {
+    } else if (download) {
         if (!m_destIsMedia)
             return;      // a subtitle's progress is not the media's
-        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         int p = 0;
-        if (parts.size() >= 2) {
-            const QString piece = parts.at(1);
+        const QRegularExpressionMatch progress = kProgress.match(line);
+        if (progress.hasMatch()) {
             bool ok = false;
-            const double f = piece.left(piece.size() - 1).toDouble(&ok);
+            const double f = progress.captured(1).toDouble(&ok);
             // "nan%" and "inf%" read as numbers too; a percentage is 0 to 100.
-            if (ok && piece.endsWith(QLatin1Char('%')) && std::isfinite(f))
+            if (ok && std::isfinite(f))
                 p = int(qBound(0.0, f, 100.0));
         }
         if (p > 0) {

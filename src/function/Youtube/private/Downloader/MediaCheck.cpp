@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -25,14 +26,19 @@ const QString kToTheEnd = QStringLiteral("99999999%");
 // Where the second reading starts, before the end the header gives: a seek
 // to the very end lands past the data of some containers (FLV).
 constexpr double kTailSeconds = 30.0;
-// The streams' reading starts this much before the longest stream's end
-// beyond what a stream may lack: a stream with nothing there ends short.
+// A step's output is read from this much before the earliest end of a
+// stream it must hold, beyond what that stream may lack.
 constexpr double kStreamMarginSeconds = 2.0;
+// The last packets of a video stream whose units are walked.
+constexpr int kUnitsPackets = 3;
 
 // What the demuxers and parsers say when the data stops before what the
-// index promises (mp4, Matroska/WebM) or a packet is cut off (the length of
-// an H.264/HEVC unit beyond its packet: FLV passes a cut packet on).
-const char* const kTruncation[] = {"partial file", "File ended prematurely", "Invalid NAL unit size"};
+// index promises (mp4, Matroska/WebM), a packet is cut off (the length of
+// an H.264/HEVC unit beyond its packet: FLV passes a cut packet on), or
+// the bytes are no element of the container (Matroska/WebM; a Void element
+// is one, and reads without a word).
+const char* const kTruncation[] = {"partial file", "File ended prematurely", "Invalid NAL unit size",
+                                   "invalid as first byte of an EBML number"};
 
 struct Reading
 {
@@ -51,7 +57,10 @@ struct Reading
     // latest end of a packet read of each.
     QVector<int> avStreams;
     QMap<int, double> streamReached;
+    QMap<int, QString> codecs;               // of the streams of sound and picture
+    QMap<int, bool> video;
     QVector<QPair<qint64, qint64>> places;   // where each packet read lies, and its bytes
+    QMap<int, QVector<QPair<qint64, qint64>>> streamPlaces;
 
     bool headerLength() const { return std::isfinite(duration) && duration > 0 && !estimated; }
     double begin() const { return std::isfinite(start) ? start : 0.0; }
@@ -88,7 +97,8 @@ void parseOutput(const QByteArray& out, Reading& r)
             continue;
         double pts = kNone, dts = kNone, length = kNone, pos = kNone, size = kNone;
         int index = -1;
-        bool soundOrPicture = false, cover = false;
+        bool soundOrPicture = false, cover = false, isVideo = false;
+        QString codec;
         for (const QStringRef& f : fields) {
             const int eq = f.indexOf(QLatin1Char('='));
             if (eq <= 0)
@@ -97,8 +107,11 @@ void parseOutput(const QByteArray& out, Reading& r)
             const double v = number(f.mid(eq + 1));
             if (stream && key == QLatin1String("index"))
                 index = f.mid(eq + 1).toInt();
-            else if (stream && key == QLatin1String("codec_type"))
-                soundOrPicture = f.mid(eq + 1) == QLatin1String("audio") || f.mid(eq + 1) == QLatin1String("video");
+            else if (stream && key == QLatin1String("codec_type")) {
+                isVideo = f.mid(eq + 1) == QLatin1String("video");
+                soundOrPicture = isVideo || f.mid(eq + 1) == QLatin1String("audio");
+            } else if (stream && key == QLatin1String("codec_name"))
+                codec = f.mid(eq + 1).toString();
             else if (stream && key == QLatin1String("disposition:attached_pic"))
                 cover = f.mid(eq + 1) == QLatin1String("1");
             else if (packet && key == QLatin1String("stream_index"))
@@ -120,13 +133,19 @@ void parseOutput(const QByteArray& out, Reading& r)
             else if (packet && key == QLatin1String("size"))
                 size = v;
         }
-        if (stream && soundOrPicture && !cover && index >= 0 && !r.avStreams.contains(index))
+        if (stream && soundOrPicture && !cover && index >= 0 && !r.avStreams.contains(index)) {
             r.avStreams.append(index);
+            r.codecs.insert(index, codec);
+            r.video.insert(index, isVideo);
+        }
         if (!packet)
             continue;
         ++r.packets;
-        if (std::isfinite(pos) && std::isfinite(size))
+        if (std::isfinite(pos) && std::isfinite(size)) {
             r.places.append({qint64(pos), qint64(size)});
+            if (index >= 0)
+                r.streamPlaces[index].append({qint64(pos), qint64(size)});
+        }
         const double at = std::isfinite(pts) ? pts : dts;
         if (!std::isfinite(at))
             continue;
@@ -158,7 +177,7 @@ Reading probe(const QString& program, const QString& file, const QString& from, 
     Reading r;
     const QStringList args{QStringLiteral("-v"), QStringLiteral("warning"), QStringLiteral("-hide_banner"),
                            QStringLiteral("-show_entries"),
-                           QStringLiteral("format=format_name,start_time,duration:stream=index,codec_type:"
+                           QStringLiteral("format=format_name,start_time,duration:stream=index,codec_type,codec_name:"
                                           "stream_disposition=attached_pic:"
                                           "packet=stream_index,pts_time,dts_time,duration_time,pos,size"),
                            QStringLiteral("-read_intervals"), from, QStringLiteral("-of"), QStringLiteral("compact"),
@@ -267,20 +286,6 @@ Result cutAt(const Reading& r, const QString& detail)
     return cut;
 }
 
-// The file ends in a run of zero bytes no container writes at its end (a
-// server that sent its length but not all of the data).
-bool zeroTail(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 16 * 1024)
-        return false;
-    const qint64 length = qMin<qint64>(64 * 1024, f.size() / 4);
-    if (!f.seek(f.size() - length))
-        return false;
-    const QByteArray tail = f.read(length);
-    return tail.size() == length && tail.count('\0') == length;
-}
-
 // Of a transfer that came whole and that nothing wrote since, a file that
 // fails its reading arrived damaged; of any other, it was cut.
 Result broken(const Reading& r, const QString& detail, bool cameWhole, Verdict otherwise = Verdict::Cut)
@@ -290,40 +295,88 @@ Result broken(const Reading& r, const QString& detail, bool cameWhole, Verdict o
     return otherwise == Verdict::Cut ? cutAt(r, detail) : Result{otherwise, detail};
 }
 
-// A stream of sound or picture that ends clearly before the longest one
-// (or its cut file, read from shortly before that end, shows none of its
-// packets there); nothing when every one reaches the end.
-std::optional<Result> shortStream(const QString& ffprobe, const QString& file, const Reading& r, const StopFn& stop)
+// H.264 and HEVC in mp4 and Matroska carry each unit behind its length
+// (ISO/IEC 14496-15): a sample's units fill it exactly, none is empty, and
+// each begins with a clear forbidden bit. The last packets read are walked
+// so; bytes that are no units there (a tail of other data under a whole
+// index) are a broken structure. The length field takes 4 bytes as every
+// common muxer writes it, or 2 or 1: a packet that none frames is broken.
+bool framed(const QByteArray& data, int lengthBytes)
 {
-    double end = kNone;
-    for (const int index : r.avStreams)
-        if (r.streamReached.contains(index) && !(r.streamReached.value(index) <= end))
-            end = r.streamReached.value(index);
-    if (!std::isfinite(end))
-        return std::nullopt;
-    const double allowed = qMax(1.0, (end - r.begin()) * 0.01);
-    const double from = qMax(0.0, end - allowed - kStreamMarginSeconds);
-    const Reading near = probe(ffprobe, file, QString::number(from, 'f', 3) + QLatin1Char('%'), stop);
-    if (!near.ran)
-        return Result{Verdict::Unchecked, near.why};
-    for (const int index : r.avStreams)
-        if (near.streamReached.contains(index) && near.streamReached.value(index) > end)
-            end = near.streamReached.value(index);
-    for (const int index : r.avStreams) {
-        const double reached = near.streamReached.value(index, kNone);
-        if (std::isfinite(reached) && end - reached <= allowed)
-            continue;
-        Result cut{Verdict::Cut, QStringLiteral("stream %1 ends at %2 s of %3 s")
-                                     .arg(index)
-                                     .arg(std::isfinite(reached) ? r.shown(reached) : r.shown(from), 0, 'f', 2)
-                                     .arg(r.shown(end), 0, 'f', 2)};
-        if (std::isfinite(reached)) {
-            cut.endsAt = qMax(0.0, r.shown(reached));
-            cut.length = r.shown(end);
-        }
-        return cut;
+    int at = 0;
+    while (at < data.size()) {
+        if (at + lengthBytes > data.size())
+            return false;
+        quint32 length = 0;
+        for (int i = 0; i < lengthBytes; ++i)
+            length = (length << 8) | quint8(data.at(at + i));
+        at += lengthBytes;
+        if (length == 0 || length > quint32(data.size() - at) || (quint8(data.at(at)) & 0x80))
+            return false;
+        at += int(length);
     }
-    return std::nullopt;
+    return data.size() > 0;
+}
+
+bool unitsBroken(const QString& file, const Reading& r)
+{
+    const bool lengthPrefixed = r.format.contains(QLatin1String("mov")) || r.format.contains(QLatin1String("matroska"));
+    if (!lengthPrefixed)
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const int index : r.avStreams) {
+        const QString codec = r.codecs.value(index);
+        if (!r.video.value(index) || (codec != QLatin1String("h264") && codec != QLatin1String("hevc")))
+            continue;
+        QVector<QPair<qint64, qint64>> places = r.streamPlaces.value(index);
+        std::sort(places.begin(), places.end());
+        for (int i = qMax(0, int(places.size()) - kUnitsPackets); i < places.size(); ++i) {
+            const qint64 size = places.at(i).second;
+            if (size <= 0 || size > 64 * 1024 * 1024 || !f.seek(places.at(i).first))
+                continue;
+            // Matroska places a packet at its block: the track's number (an
+            // EBML number), the time and the flags come before the frame.
+            // A laced block holds several frames behind sizes: not walked.
+            qint64 from = places.at(i).first;
+            if (r.format.contains(QLatin1String("matroska"))) {
+                const QByteArray head = f.read(1);
+                int numberBytes = 1;
+                while (!head.isEmpty() && numberBytes <= 8 && !(quint8(head.at(0)) & (0x80 >> (numberBytes - 1))))
+                    ++numberBytes;
+                if (head.isEmpty() || numberBytes > 8 || !f.seek(from + numberBytes + 2))
+                    continue;
+                const QByteArray flags = f.read(1);
+                if (flags.isEmpty() || (quint8(flags.at(0)) & 0x06))
+                    continue;
+                from += numberBytes + 3;
+                if (!f.seek(from))
+                    continue;
+            }
+            const QByteArray data = f.read(size);
+            if (data.size() < size)
+                return true;      // the index places it beyond the file's end
+            if (!framed(data, 4) && !framed(data, 2) && !framed(data, 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The streams of sound and picture a reading found, in order, and where
+// each one's packets end from the file's start.
+QVector<StreamLength> lengths(const Reading& r)
+{
+    QVector<StreamLength> out;
+    for (const int index : r.avStreams) {
+        StreamLength l;
+        l.video = r.video.value(index);
+        const double reached = r.streamReached.value(index, kNone);
+        l.seconds = std::isfinite(reached) ? qMax(0.0, reached - r.begin()) : -1;
+        out.append(l);
+    }
+    return out;
 }
 
 } // namespace
@@ -360,6 +413,7 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         r.packets = tail.packets;
         r.reached = tail.reached;
         r.places = tail.places;
+        r.streamPlaces = tail.streamPlaces;
         r.streamReached = tail.streamReached;
         if (tail.truncated)
             return broken(r, QStringLiteral("its data stops early"), cameWhole);
@@ -367,6 +421,8 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         if (tail.exitCode == 0 && tail.packets == 0)
             return broken(r, QStringLiteral("nothing can be read near its end"), cameWhole);
     }
+    if (unitsBroken(file, r))
+        return broken(r, QStringLiteral("its last video packets hold no whole units"), cameWhole);
     if (r.format == QLatin1String("mp3")) {
         std::optional<bool> frameCut = lastFrameCut(file, r);
         // The seek to the end found only the tag: read the last seconds.
@@ -380,28 +436,23 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         if (frameCut.value_or(false))
             return broken(r, QStringLiteral("its last frame is cut"), cameWhole);
     }
-    if (cameWhole && zeroTail(file))
-        return {Verdict::Damaged, QStringLiteral("it ends in zero bytes")};
-    if (cameWhole)
-        return {Verdict::Whole, QStringLiteral("every byte the server sent arrived, and it reads to its end")};
+    Result whole{Verdict::Whole, QString()};
+    whole.streams = lengths(r);
+    if (cameWhole) {
+        whole.detail = QStringLiteral("every byte the server sent arrived, and it reads to its end");
+        return whole;
+    }
     if (r.headerLength() && std::isfinite(r.reached)
         && clearlyShort(r.reached, r.promisedEnd(), r.promisedEnd() - r.begin()))
         return cutAt(r, QStringLiteral("its packets end at %1 s of %2 s")
                             .arg(r.shown(r.reached), 0, 'f', 2)
                             .arg(r.shown(r.promisedEnd()), 0, 'f', 2));
-    // A merge of streams that came apart: one of them may have been cut
-    // while the file ends with the others.
-    if (r.avStreams.size() >= 2) {
-        const std::optional<Result> cut = shortStream(ffprobe, file, r, stop);
-        if (cut)
-            return *cut;
-    }
 
     // A step after the download may have made a whole file of a cut one;
     // a transfer that came whole is what the site serves, however long the
     // page says it is.
     if (transfer.complete)
-        return {Verdict::Whole, QString()};
+        return whole;
     double seconds = kNone;
     if (r.headerLength())
         seconds = r.promisedEnd() - r.begin();
@@ -412,7 +463,60 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         && double(analysedSeconds) - seconds > qMax(3.0, double(analysedSeconds) * 0.05))
         return {Verdict::Short, QStringLiteral("%1 s of the %2 s analysed").arg(seconds, 0, 'f', 2).arg(analysedSeconds),
                 seconds, double(analysedSeconds)};
-    return {Verdict::Whole, QString()};
+    return whole;
+}
+
+Result checkStep(const QString& output, const QVector<StreamLength>& inputs, const StopFn& stop, const QString& program)
+{
+    const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
+    // Read from shortly before the earliest end the output must reach, so
+    // that every stream it must hold shows its last packets.
+    double earliest = kNone;
+    for (const StreamLength& in : inputs)
+        if (in.seconds >= 0 && !(in.seconds >= earliest))
+            earliest = in.seconds;
+    const double from = std::isfinite(earliest)
+                            ? qMax(0.0, earliest - qMax(1.0, earliest * 0.01) - kStreamMarginSeconds)
+                            : 0.0;
+    const QString interval = std::isfinite(earliest) && from > 0 ? QString::number(from, 'f', 3) + QLatin1Char('%')
+                                                                 : kToTheEnd;
+    const Reading r = probe(ffprobe, output, interval, stop);
+    if (!r.ran)
+        return {Verdict::Unchecked, r.why};
+    if (r.exitCode != 0)
+        return {Verdict::Unreadable, r.why};
+    if (r.truncated)
+        return cutAt(r, QStringLiteral("its data stops early"));
+    // Streams pair up by kind, in order: the step takes them so.
+    QVector<int> outVideo, outSound;
+    for (const int index : r.avStreams)
+        (r.video.value(index) ? outVideo : outSound).append(index);
+    int videoAt = 0, soundAt = 0;
+    for (const StreamLength& in : inputs) {
+        QVector<int>& list = in.video ? outVideo : outSound;
+        int& at = in.video ? videoAt : soundAt;
+        if (at >= list.size())
+            return {Verdict::Cut, QStringLiteral("the step's output lacks a stream of %1").arg(in.video ? QLatin1String("picture") : QLatin1String("sound"))};
+        const int index = list.at(at++);
+        if (in.seconds < 0)
+            continue;
+        const double reached = r.streamReached.value(index, kNone);
+        const double seconds = std::isfinite(reached) ? reached - r.begin() : kNone;
+        if (std::isfinite(seconds) && in.seconds - seconds <= qMax(1.0, in.seconds * 0.01))
+            continue;
+        Result cut{Verdict::Cut, QStringLiteral("stream %1 of the step's output ends at %2 s of the %3 s it read")
+                                     .arg(index)
+                                     .arg(std::isfinite(seconds) ? seconds : from, 0, 'f', 2)
+                                     .arg(in.seconds, 0, 'f', 2)};
+        if (std::isfinite(seconds)) {
+            cut.endsAt = qMax(0.0, seconds);
+            cut.length = in.seconds;
+        }
+        return cut;
+    }
+    Result whole{Verdict::Whole, QString()};
+    whole.streams = lengths(r);
+    return whole;
 }
 
 } // namespace MediaCheck

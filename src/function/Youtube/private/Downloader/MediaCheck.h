@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <functional>
 
 // Whether a media file the downloader called finished is whole. Neither the
@@ -20,14 +21,31 @@ enum class Verdict {
     Unchecked,    // ffprobe could not run, was stopped or took too long
 };
 
+// A stream of sound or picture (a cover picture is none) and where its
+// packets end, in seconds from the file's start; negative when none of its
+// packets was read.
+struct StreamLength
+{
+    bool video = false;
+    double seconds = -1;
+};
+
 struct Result
 {
+    Result() = default;
+    Result(Verdict v, const QString& why, double ends = -1, double of = -1)
+        : verdict(v), detail(why), endsAt(ends), length(of)
+    {
+    }
+
     Verdict verdict = Verdict::Unchecked;
     QString detail;     // for the log
     // Of a cut or short file, when known (else negative): where its data
     // ends and the length it should have, in seconds.
     double endsAt = -1;
     double length = -1;
+    // Of a file that was read: its streams of sound and picture, in order.
+    QVector<StreamLength> streams;
 };
 
 // What the download of the file showed.
@@ -50,18 +68,30 @@ using StopFn = std::function<bool()>;
 // analysedSeconds: the length the analysis gave the video, 0 when none.
 // stop ends ffprobe's run at once (the result is then Unchecked).
 //
-// A file is cut when its data shows it: it cannot be opened, a demuxer or
-// parser finds its last packet cut off, nothing can be read where its index
-// ends, its packets end clearly before the length its header states (mp4
-// and Matroska count that length from zero, other containers from their
-// first packet), or one of its streams of sound and picture ends clearly
-// before the longest one ("clearly": more than a second and more than a
-// hundredth of the length). A transfer that came whole and that no step
-// rewrote is held only to the first three: what it states of its length is
-// what the site serves; a file that fails them arrived damaged. The length
-// the analysis gave counts only when the transfer is not known to be whole.
+// A file is cut when its own data shows it: it cannot be opened, a demuxer
+// or parser finds its structure broken (a packet cut off, bytes that are no
+// element of its container, a last video packet whose units do not fill it),
+// nothing can be read where its index ends, or its packets end clearly
+// before the length its header states (mp4 and Matroska count that length
+// from zero, other containers from their first packet). "Clearly": more
+// than a second and more than a hundredth of the length. A transfer that
+// came whole and that no step rewrote is held only to its structure: what
+// it states of its length is what the site serves; a file that fails it
+// arrived damaged. The length the analysis gave counts only when the
+// transfer is not known to be whole. Streams are never compared with one
+// another: a site serves sound shorter than the picture, or one still
+// picture under the sound.
 Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer = Transfer(),
              const StopFn& stop = StopFn(), const QString& program = QString());
+
+// A step's output (a merge, an extraction) against what it read: each
+// stream of inputs (the streams of its inputs it was to take, in order) is
+// in the output as a stream of the same kind, in the same order, and its
+// packets reach about as far as they did in the input ("about": within a
+// second or a hundredth of its length). An input stream whose end is not
+// known must only be there. The output must open and read as check asks.
+Result checkStep(const QString& output, const QVector<StreamLength>& inputs, const StopFn& stop = StopFn(),
+                 const QString& program = QString());
 
 // Longest a run may take before the file is taken as unchecked.
 constexpr int kTimeLimitMs = 60000;

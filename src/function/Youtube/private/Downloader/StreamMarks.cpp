@@ -1,0 +1,135 @@
+#include "function/Youtube/private/Downloader/StreamMarks.h"
+
+#include "shell/AtomicWrite.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace StreamMarks {
+
+namespace {
+
+const QString kFile = QStringLiteral("stream-marks.json");
+const QString kStreams = QStringLiteral("streams");
+const QString kFinished = QStringLiteral("finished");
+
+QJsonObject load(const QString& folder)
+{
+    QFile f(QDir(folder).filePath(kFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool save(const QString& folder, const QJsonObject& marks)
+{
+    if (folder.isEmpty())
+        return false;
+    return AtomicWrite::writeFile(QDir(folder).filePath(kFile), QJsonDocument(marks).toJson(QJsonDocument::Compact));
+}
+
+// The file as it is now: a mark holds only while these still match.
+QJsonObject fileFacts(const QString& path)
+{
+    const QFileInfo fi(path);
+    QJsonObject o;
+    o.insert(QStringLiteral("size"), double(fi.size()));
+    o.insert(QStringLiteral("mtime"), double(fi.lastModified().toMSecsSinceEpoch()));
+    return o;
+}
+
+bool sameFile(const QString& path, const QJsonObject& mark)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.size() > 0 && mark.value(QStringLiteral("size")).toDouble(-1) == double(fi.size())
+           && mark.value(QStringLiteral("mtime")).toDouble(-1) == double(fi.lastModified().toMSecsSinceEpoch());
+}
+
+bool setStream(const QString& folder, const QString& name, QJsonObject entry)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject streams = marks.value(kStreams).toObject();
+    streams.insert(name, entry);
+    marks.insert(kStreams, streams);
+    return save(folder, marks);
+}
+
+} // namespace
+
+QString fileName()
+{
+    return kFile;
+}
+
+Mark read(const QString& folder, const QString& name)
+{
+    const QJsonObject entry = load(folder).value(kStreams).toObject().value(name).toObject();
+    Mark m;
+    const QString state = entry.value(QStringLiteral("state")).toString();
+    m.fragments = entry.value(QStringLiteral("fragments")).toBool();
+    m.stated = entry.value(QStringLiteral("stated")).toBool();
+    if (state == QLatin1String("fetching"))
+        m.state = State::Fetching;
+    else if (state == QLatin1String("holed"))
+        m.state = State::Holed;
+    else if (state == QLatin1String("whole"))
+        // Changed since it was seen: what it holds now was not seen.
+        m.state = sameFile(QDir(folder).filePath(name), entry) ? State::Whole : State::Fetching;
+    return m;
+}
+
+bool fetching(const QString& folder, const QString& name, bool fragments)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
+    entry.insert(QStringLiteral("fragments"), fragments);
+    return setStream(folder, name, entry);
+}
+
+bool whole(const QString& folder, const QString& name, bool fragments, bool stated)
+{
+    QJsonObject entry = fileFacts(QDir(folder).filePath(name));
+    entry.insert(QStringLiteral("state"), QStringLiteral("whole"));
+    entry.insert(QStringLiteral("fragments"), fragments);
+    entry.insert(QStringLiteral("stated"), stated);
+    return setStream(folder, name, entry);
+}
+
+bool holed(const QString& folder, const QString& name)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("state"), QStringLiteral("holed"));
+    entry.insert(QStringLiteral("fragments"), true);
+    return setStream(folder, name, entry);
+}
+
+bool finished(const QString& folder, const QString& name)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject entry = fileFacts(QDir(folder).filePath(name));
+    entry.insert(QStringLiteral("name"), name);
+    marks.insert(kFinished, entry);
+    return save(folder, marks);
+}
+
+QString finishedName(const QString& folder)
+{
+    const QJsonObject entry = load(folder).value(kFinished).toObject();
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    // Only a plain name inside the folder: the file is the program's own.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return QString();
+    return sameFile(QDir(folder).filePath(name), entry) ? name : QString();
+}
+
+void clear(const QString& folder)
+{
+    if (!folder.isEmpty())
+        QFile::remove(QDir(folder).filePath(kFile));
+}
+
+} // namespace StreamMarks
