@@ -105,6 +105,7 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     subscribeListUrl = other.subscribeListUrl;
     subscribeExtractor = other.subscribeExtractor;
     url = other.url;
+    playlistIndex = other.playlistIndex;
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;

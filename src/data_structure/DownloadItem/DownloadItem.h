@@ -167,6 +167,9 @@ public:
     QString listFolder;
     QString finalFilePath;
     QString url;
+    // The job's entry (from 1) among the entries yt-dlp lists at url when
+    // they all share that address; 0 for a job that is the whole address.
+    qint32 playlistIndex = 0;
     QStringList subtitles;
     QString tempFilePath;
     QString tempFileName;

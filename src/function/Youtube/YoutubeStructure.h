@@ -91,6 +91,9 @@ struct Item
     QString title;
     QString uploader;
     QString url;
+    // The item's entry (from 1) in the list yt-dlp gives at url, when the
+    // list's entries share that one address; 0 otherwise.
+    int playlistIndex = 0;
     QString thumbnail;
     QString preview;
     QString id;

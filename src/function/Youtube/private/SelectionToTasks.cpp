@@ -86,6 +86,7 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
     task.preview = item.preview;
     task.thumbnail = item.thumbnail;
     task.url = item.url;
+    task.playlistIndex = item.playlistIndex;
     task.id = item.id;
     task.mediaDuration = item.duration;
     task.duration = item.duration;

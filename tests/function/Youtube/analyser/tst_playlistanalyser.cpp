@@ -81,6 +81,8 @@ private slots:
     void notAPlaylist();
     void entriesWithFormatsAreParsed();
     void capturedFeed();
+    void entriesOfOnePage_data();
+    void entriesOfOnePage();
 
     void capSharedAcrossThreads();
     void capReachedKeepsTheListIntact();
@@ -285,6 +287,61 @@ void TstPlaylistAnalyser::capturedFeed()
     QCOMPARE(urls(list), (QStringList{QStringLiteral("http://127.0.0.1:8765/page1.html"),
                                       QStringLiteral("http://127.0.0.1:8765/page1.html?b=2")}));
     QCOMPARE(list.items[1].title, QStringLiteral("Item two"));
+}
+
+void TstPlaylistAnalyser::entriesOfOnePage_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("itemUrls");
+    QTest::addColumn<QList<int>>("places");
+
+    const QString page = QStringLiteral("http://127.0.0.1:8765/page.html");
+    // Real yt-dlp 2023.03 flat output of a page with two <video> elements:
+    // each entry names the page as its own and carries its place.
+    QTest::newRow("captured page of two videos") << fixture(QStringLiteral("ytdlp_twovideos.json"))
+                                                 << QStringList{page, page} << QList<int>{1, 2};
+
+    auto entry = [](const QString& url, const QString& webpage, int index) {
+        QJsonObject e{{QStringLiteral("url"), url}, {QStringLiteral("title"), url}};
+        if (!webpage.isEmpty())
+            e.insert(QStringLiteral("webpage_url"), webpage);
+        if (index > 0)
+            e.insert(QStringLiteral("playlist_index"), index);
+        return e;
+    };
+    auto list = [](const QJsonArray& entries) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("_type"), QStringLiteral("playlist")},
+                                         {QStringLiteral("extractor"), QStringLiteral("generic")},
+                                         {QStringLiteral("entries"), entries}})
+            .toJson(QJsonDocument::Compact);
+    };
+    QTest::newRow("three on one page, no place given")
+        << list({entry("http://m/a.mp4", page, 0), entry("http://m/b.mp4", page, 0), entry("http://m/c.mp4", page, 0)})
+        << QStringList{page, page, page} << QList<int>{1, 2, 3};
+    QTest::newRow("two of three share a page")
+        << list({entry("http://m/a.mp4", "http://p/a", 1), entry("http://m/b.mp4", page, 2),
+                 entry("http://m/c.mp4", page, 3)})
+        << QStringList{"http://m/a.mp4", page, page} << QList<int>{0, 2, 3};
+    QTest::newRow("pages of their own") << list({entry("http://m/a.mp4", "http://p/a", 1), entry("http://m/b.mp4", "http://p/b", 2)})
+                                        << QStringList{"http://m/a.mp4", "http://m/b.mp4"} << QList<int>{0, 0};
+    QTest::newRow("flat addresses") << list({entry("http://p/a", QString(), 0), entry("http://p/b", QString(), 0)})
+                                    << QStringList{"http://p/a", "http://p/b"} << QList<int>{0, 0};
+}
+
+void TstPlaylistAnalyser::entriesOfOnePage()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, itemUrls);
+    QFETCH(QList<int>, places);
+    PlaylistAnalyser p;
+    List list;
+    list.url = QStringLiteral("http://127.0.0.1:8765/page.html");
+    QVERIFY(p.parsePlayList(json, &list));
+    QCOMPARE(urls(list), itemUrls);
+    QList<int> found;
+    for (const Item& item : list.items)
+        found.append(item.playlistIndex);
+    QCOMPARE(found, places);
 }
 
 void TstPlaylistAnalyser::capSharedAcrossThreads()

@@ -138,11 +138,16 @@ private slots:
     {
         auto a = makeJob(1);
         auto b = makeJob(2);
+        b->playlistIndex = 3;
         {
             DownloadingStore store;
             store.add({a.get(), b.get()});
             QVERIFY(!a->removeTempOnDestroy);
         }
+        // A job that is its whole address is written as it always was.
+        const QJsonArray written = fileRoot().value(QStringLiteral("Downloadings")).toArray();
+        QCOMPARE(written.size(), 2);
+        QVERIFY(!written.at(0).toObject().contains(QStringLiteral("playlistIndex")));
         // Another store, as after a restart.
         DownloadingStore store;
         const QList<DownloadItem> jobs = store.read();
@@ -153,6 +158,8 @@ private slots:
         QCOMPARE(r.preview, b->preview);
         QCOMPARE(r.thumbnail, b->thumbnail);
         QCOMPARE(r.url, b->url);
+        QCOMPARE(r.playlistIndex, 3);
+        QCOMPARE(jobs.at(0).playlistIndex, 0);
         QCOMPARE(r.tempFilePath, b->tempFilePath);
         QCOMPARE(r.progress, b->progress);
         QCOMPARE(r.mediaDuration, b->mediaDuration);

@@ -277,6 +277,80 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(atRest(), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), 20000);
     }
+
+    // A page with two videos: two rows, both ticked, and each downloads its
+    // own clip (one and three seconds) into a file of its own.
+    void pageOfTwoVideosRowByRow()
+    {
+        const QString media = m_engine.filePath(QStringLiteral("several"));
+        QVERIFY(QDir().mkpath(media));
+        for (int seconds : {1, 3})
+            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i",
+                                           "sine=frequency=440", "-t", QString::number(seconds), "-c:v", "libx264",
+                                           "-pix_fmt", "yuv420p", "-c:a", "aac", QStringLiteral("s%1.mp4").arg(seconds)},
+                                          media));
+        m_server.serveFolder("/several", media);
+        m_server.addFile("/twoclips.html",
+                         QStringLiteral("<!DOCTYPE html><html><head><title>Two clips</title></head><body>"
+                                        "<video controls src=\"%1\"></video><video controls src=\"%2\"></video>"
+                                        "</body></html>")
+                             .arg(url("/several/s1.mp4"), url("/several/s3.mp4"))
+                             .toUtf8(),
+                         "text/html");
+        const QString output = QDir(m_output.path()).filePath(QStringLiteral("several"));
+        QVERIFY(QDir().mkpath(output));
+        SettingsStore::instance()->setValue("youtube/download", SettingsStore::toStoredPath(output));
+        const auto restore = qScopeGuard([this] {
+            SettingsStore::instance()->setValue("youtube/download", SettingsStore::toStoredPath(m_output.path()));
+        });
+
+        m_dialog->resetUi();
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        analyse(url("/twoclips.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 180000);
+        QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->mainPage);
+        QUxListWidget* rows = m_dialog->itemRowsWidget();
+        QCOMPARE(rows->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            auto* row = qobject_cast<CYtbFirstLevelItem*>(rows->item(i));
+            QVERIFY(row);
+            QCOMPARE(row->item().title, QStringLiteral("Two clips (%1)").arg(i + 1));
+            QVERIFY(row->checkBox()->isChecked());
+        }
+
+        m_dialog->setResult(-1);
+        QTest::mouseClick(ui()->btn_done, Qt::LeftButton);
+        QCOMPARE(m_dialog->result(), 1);
+        QTRY_VERIFY(!m_dialog->isVisible());
+
+        const QList<DownloadItem> selected = Youtube::instance()->selectedDownloadItems();
+        QCOMPARE(selected.size(), 2);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> pointers;
+        for (const DownloadItem& d : selected) {
+            jobs.push_back(std::make_unique<DownloadItem>(d));
+            pointers << jobs.back().get();
+        }
+        QSignalSpy done(Youtube::instance(), &Youtube::doDownloadFinished);
+        QVERIFY(Youtube::instance()->startDownload(pointers));
+        QVERIFY(done.wait(180000));
+        QCOMPARE(done.first().at(1).toStringList(), QStringList());
+        QCOMPARE(done.first().at(0).toStringList().size(), 2);
+
+        QStringList files;
+        QDirIterator it(output, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        QCOMPARE(files.size(), 2);
+        const QList<int> frames{10, 30};
+        for (int i = 0; i < 2; ++i) {
+            const QString file = fileStartingWith(output, QStringLiteral("Two clips (%1)").arg(i + 1));
+            QVERIFY2(!file.isEmpty(), qPrintable(files.join(", ")));
+            QCOMPARE(EngineTestEnv::videoFrames(file), frames.at(i));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), 20000);
+    }
 };
 
 TW_XVFB_TEST_MAIN(TestUrlAnalyserE2E)

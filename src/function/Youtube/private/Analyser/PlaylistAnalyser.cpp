@@ -4,6 +4,7 @@
 #include "function/Youtube/private/Analyser/PlayItemAnalyser.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -128,8 +129,18 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
 
         const QJsonArray entries = entriesValue.toArray();
         items.reserve(entries.size());
-        bool found = false;
+        // Entries that all name one page (the videos of a page or a post)
+        // cannot be fetched by address: each is fetched by its place there.
+        QHash<QString, int> pages;
         for (const QJsonValue& e : entries) {
+            const QString page = e.toObject().value(QStringLiteral("webpage_url")).toString();
+            if (!page.isEmpty())
+                ++pages[page];
+        }
+        bool found = false;
+        int position = 0;
+        for (const QJsonValue& e : entries) {
+            ++position;
             {
                 // Test and take a place in one step, so instances running at
                 // once never go past the cap together.
@@ -153,6 +164,12 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
             item->url = entry.value(QStringLiteral("url")).toString();
             if (item->url.isEmpty())
                 item->url = listUrl;
+            const QString page = entry.value(QStringLiteral("webpage_url")).toString();
+            if (pages.value(page) > 1) {
+                item->url = page;
+                const int index = entry.value(QStringLiteral("playlist_index")).toInt(0);
+                item->playlistIndex = index > 0 ? index : position;
+            }
             if (entry.contains(QStringLiteral("id")))
                 item->id = valueText(entry.value(QStringLiteral("id")));
             item->subscribeExtractor = extractor;

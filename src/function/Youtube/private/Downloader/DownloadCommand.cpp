@@ -125,7 +125,13 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     // times a second: wait 1 s, 2 s, 4 s ... up to 30 s between them.
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
-    a << QStringLiteral("--rm-cache-dir") << QStringLiteral("--no-playlist");
+    a << QStringLiteral("--rm-cache-dir");
+    // An entry of a page's list of media takes its own place in that list;
+    // "--no-playlist" would not keep such a list from being fetched whole.
+    if (job.playlistIndex > 0)
+        a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
+    else
+        a << QStringLiteral("--no-playlist");
     const QString tar = entry.tarExt.toLower();
     if ((tar == QLatin1String("mp4") || tar == QLatin1String("m4a") || tar == QLatin1String("mp3"))
         && !job.isLiveStream && !gigabytes)

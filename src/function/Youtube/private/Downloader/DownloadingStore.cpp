@@ -53,6 +53,10 @@ QJsonObject jobToJson(const DownloadItem& j)
     o.insert(QStringLiteral("duration"), j.duration);
     o.insert(QStringLiteral("startSuccess"), j.startSuccess);
     o.insert(QStringLiteral("url"), j.url);
+    // Only an entry of a shared address has it, so every other entry reads
+    // as the program wrote it before.
+    if (j.playlistIndex > 0)
+        o.insert(QStringLiteral("playlistIndex"), j.playlistIndex);
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     o.insert(QStringLiteral("progress"), j.progress);
     o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
@@ -314,6 +318,7 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.duration = intOf(o, "duration");
     job.startSuccess = boolOf(o, "startSuccess");
     job.url = textOf(o, "url");
+    job.playlistIndex = qMax(0, intOf(o, "playlistIndex"));
     job.tempFilePath = textOf(o, "tempFilePath");
     job.progress = intOf(o, "progress");
     job.mediaDuration = intOf(o, "mediaDuration");

@@ -1,0 +1,247 @@
+// A page with several videos, analysed and downloaded through the engine
+// with Debian's yt-dlp and ffmpeg against clips of different lengths that
+// the test makes and serves on 127.0.0.1: yt-dlp names the page as every
+// entry's address, and each row must still end with its own clip.
+
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "../QueuedSpy.h"
+
+#include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
+
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+static constexpr int kWaitMs = 120000;
+static constexpr int kFps = 25;
+
+class TstSeveralVideosE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    LocalHttpServer m_server;
+    QByteArray m_middleClip;
+
+    Youtube* yt() const { return Youtube::instance(); }
+    QString url(const QString& path) const { return m_server.url(path).toString(); }
+
+    // A page of one <video> element per clip address.
+    void addPage(const QString& path, const QString& title, const QStringList& clips)
+    {
+        QString body;
+        for (const QString& c : clips)
+            body += QStringLiteral("<video controls src=\"%1\"></video>").arg(url(c));
+        m_server.addFile(path,
+                         QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>%2</body></html>")
+                             .arg(title, body)
+                             .toUtf8(),
+                         "text/html");
+    }
+
+    // The selected jobs of an analysed page, as the download page takes them.
+    std::vector<std::unique_ptr<DownloadItem>> analyse(const QString& page, int rows)
+    {
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QSignalSpy finished(yt(), &Youtube::doAnalyseFinished);
+        if (yt()->initAnalyser(url(page)) != YtbNoError)
+            return jobs;
+        if (finished.isEmpty() && !finished.wait(kWaitMs))
+            return jobs;
+        YoutubeList items;
+        yt()->lists(items, 0, 0);
+        if (items.items.size() != rows)
+            qWarning() << "rows:" << items.items.size();
+        for (const DownloadItem& d : yt()->selectedDownloadItems())
+            jobs.push_back(std::make_unique<DownloadItem>(d));
+        return jobs;
+    }
+
+    // The finished files, without what the jobs' temp folders hold.
+    QStringList outputFiles() const
+    {
+        QStringList out;
+        QDirIterator it(m_f.video, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!QDir(m_f.video).relativeFilePath(file).startsWith(QLatin1String("temp_")))
+                out << file;
+        }
+        return out;
+    }
+
+    static QString lengthsOf(const QString& file)
+    {
+        return QStringLiteral("%1 frames, %2 s")
+            .arg(EngineTestEnv::videoFrames(file))
+            .arg(EngineTestEnv::ffprobe(file).duration);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            qunsetenv(v);
+        QVERIFY(m_root.isValid());
+        m_f = EngineTestEnv::setUp(m_root.path());
+        EngineTestEnv::useRealDownloader(m_f);
+        QVERIFY(DownloaderProgram::ensureLauncher());
+
+        // One, two and three seconds: a row that took another's clip shows
+        // in its length.
+        const QString media = QDir(m_root.path()).filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        for (int seconds = 1; seconds <= 3; ++seconds)
+            QVERIFY(EngineTestEnv::ffmpeg(
+                {"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x120:rate=%1").arg(kFps), "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=44100", "-t", QString::number(seconds), "-c:v", "libx264", "-preset",
+                 "ultrafast", "-g", QString::number(kFps), "-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart",
+                 QStringLiteral("s%1.mp4").arg(seconds)},
+                media));
+        QFile middle(QDir(media).filePath(QStringLiteral("s2.mp4")));
+        QVERIFY(middle.open(QIODevice::ReadOnly));
+        m_middleClip = middle.readAll();
+
+        QVERIFY(m_server.start(true));
+        m_server.serveFolder(QStringLiteral("/media"), media);
+        addPage(QStringLiteral("/two.html"), QStringLiteral("Two clips"), {"/media/s1.mp4", "/media/s3.mp4"});
+        addPage(QStringLiteral("/three.html"), QStringLiteral("Three clips"),
+                {"/media/s3.mp4", "/media/s1.mp4", "/media/s2.mp4"});
+        addPage(QStringLiteral("/one.html"), QStringLiteral("One clip"), {"/media/s2.mp4"});
+        // The middle clip of this page comes slowly, so a quit finds it half in.
+        addPage(QStringLiteral("/slow.html"), QStringLiteral("Slow middle"),
+                {"/media/s1.mp4", "/slow/s2.mp4", "/media/s3.mp4"});
+    }
+
+    void init()
+    {
+        QDir(m_f.video).removeRecursively();
+        QDir().mkpath(m_f.video);
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+    }
+
+    // Every row of the page, downloaded in one batch, ends with its own
+    // clip in a file of its own; a page of one video works as before.
+    void eachRowGetsItsOwnVideo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QList<int>>("seconds");   // of each row's clip, in the page's order
+
+        QTest::newRow("two videos") << "/two.html" << QList<int>{1, 3};
+        QTest::newRow("three videos") << "/three.html" << QList<int>{3, 1, 2};
+        QTest::newRow("one video") << "/one.html" << QList<int>{2};
+    }
+
+    void eachRowGetsItsOwnVideo()
+    {
+        QFETCH(QString, page);
+        QFETCH(QList<int>, seconds);
+
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, seconds.size());
+        QCOMPARE(int(jobs.size()), seconds.size());
+        QList<DownloadItem*> pointers;
+        for (const auto& j : jobs)
+            pointers << j.get();
+        QSignalSpy done(yt(), &Youtube::doDownloadFinished);
+        QVERIFY(yt()->startDownload(pointers));
+        QVERIFY(done.wait(kWaitMs));
+        QCOMPARE(done.first().at(1).toStringList(), QStringList());
+        QCOMPARE(done.first().at(0).toStringList().size(), seconds.size());
+
+        for (int i = 0; i < seconds.size(); ++i) {
+            const QString file = jobs.at(i)->finalFilePathSafe();
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(jobs.at(i)->title));
+            QVERIFY2(EngineTestEnv::videoFrames(file) == seconds.at(i) * kFps
+                         && qAbs(EngineTestEnv::ffprobe(file).duration - seconds.at(i)) < 0.2,
+                     qPrintable(QStringLiteral("%1: %2, not %3 s").arg(jobs.at(i)->title, lengthsOf(file)).arg(seconds.at(i))));
+        }
+        QCOMPARE(outputFiles().size(), seconds.size());
+    }
+
+    // The program quits while the second row of a page downloads; the next
+    // run reads the row back from "downloading.json" and finishes that
+    // row's clip, in the temp folder the first run left.
+    void restartKeepsTheRowsEntry()
+    {
+        LocalHttpServer::Route slow;
+        slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        slow.body = m_middleClip;
+        slow.acceptRanges = true;
+        slow.bytesPerSecond = qMax(2000, m_middleClip.size() / 8);
+        m_server.addRoute(QStringLiteral("/slow/s2.mp4"), slow);
+
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(QStringLiteral("/slow.html"), 3);
+        QCOMPARE(int(jobs.size()), 3);
+        DownloadItem* second = jobs.at(1).get();
+        const QString title = second->title;
+
+        QString temp;
+        {
+            DownloadingStore store;
+            DownloadThread dt;
+            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+            store.add({second});
+            QVERIFY(dt.add({second}));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(second->tempFilePathSafe()).isDir(), kWaitMs);
+            temp = second->tempFilePathSafe();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() > m_middleClip.size() / 4
+                    || !report.isEmpty(),
+                kWaitMs);
+            QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
+            // As the program ends: the list first, then the downloads.
+            const QList<DownloadItem*> kept = store.release();
+            dt.stopAll(false, true, kept);
+        }
+        QVERIFY(QFileInfo(temp).isDir());
+        QCOMPARE(outputFiles(), QStringList());
+
+        slow.bytesPerSecond = 0;
+        m_server.addRoute(QStringLiteral("/slow/s2.mp4"), slow);
+        m_server.clearRequests();
+        jobs.clear();
+
+        DownloadingStore store;
+        QList<DownloadItem> listed = store.read();
+        QCOMPARE(listed.size(), 1);
+        DownloadItem& again = listed.first();
+        QCOMPARE(again.title, title);
+        QCOMPARE(again.tempFilePath, temp);
+        DownloadThread next;
+        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+        QVERIFY(next.add({&again}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QCOMPARE(ended.last().at(0).toStringList(), QStringList{title});
+        QCOMPARE(again.resultSafe(), 0);
+
+        const QString file = again.finalFilePathSafe();
+        QVERIFY2(EngineTestEnv::videoFrames(file) == 2 * kFps && qAbs(EngineTestEnv::ffprobe(file).duration - 2) < 0.2,
+                 qPrintable(lengthsOf(file)));
+        QCOMPARE(outputFiles(), QStringList{file});
+        // Only the row's own clip was asked for again, from where it stood.
+        QCOMPARE(m_server.requestCount(QStringLiteral("/media/s1.mp4")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/media/s3.mp4")), 0);
+        bool resumed = false;
+        for (const LocalHttpServer::Request& r : m_server.requests())
+            resumed = resumed
+                      || (r.path == QLatin1String("/slow/s2.mp4")
+                          && r.header("Range").mid(6).split('-').first().toLongLong() > 0);
+        QVERIFY(resumed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSeveralVideosE2E)
+#include "tst_severalvideos_e2e.moc"
