@@ -249,6 +249,73 @@ inline QByteArray doubledHeader(QByteArray data)
     return data;
 }
 
+// 1 MiB of a container's own padding at the end of a file's bytes: an mp4
+// `free` box ("free"), or a Matroska Void element after the Segment
+// ("void-after") or as its last child ("void-in", the Segment's size grown
+// to hold it). Empty when the Segment's size cannot be grown.
+inline QByteArray padded(QByteArray data, const QByteArray& how)
+{
+    constexpr quint32 kBytes = 1024 * 1024;
+    QByteArray pad(kBytes, '\0');
+    if (how == "free") {
+        qToBigEndian<quint32>(kBytes, pad.data());
+        pad.replace(4, 4, "free");
+        return data + pad;
+    }
+    // ID, then the size as an eight-byte vint: 0x01 and seven size bytes.
+    pad[0] = char(0xEC);
+    pad[1] = char(0x01);
+    for (int i = 0; i < 7; ++i)
+        pad[2 + i] = char(((kBytes - 9) >> (8 * (6 - i))) & 0xFF);
+    if (how == "void-in") {
+        const int at = data.indexOf(QByteArray::fromHex("18538067"));
+        if (at < 0 || quint8(data.at(at + 4)) != 0x01)
+            return QByteArray();
+        quint64 size = 0;
+        for (int i = 0; i < 7; ++i)
+            size = (size << 8) | quint8(data.at(at + 5 + i));
+        if (size != quint64(data.size() - at - 12))
+            return QByteArray();
+        size += kBytes;
+        for (int i = 0; i < 7; ++i)
+            data[at + 5 + i] = char((size >> (8 * (6 - i))) & 0xFF);
+    }
+    return data + pad;
+}
+
+// A DASH manifest of a picture file and a sound file served apart.
+inline QByteArray dashManifest(const QString& picture, const QString& sound, int seconds)
+{
+    return "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+           "mediaPresentationDuration=\"PT" + QByteArray::number(seconds) + "S\" minBufferTime=\"PT2S\" "
+           "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period>"
+           "<AdaptationSet mimeType=\"video/mp4\"><Representation id=\"0\" codecs=\"avc1.42c00b\" "
+           "bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>" + picture.toUtf8()
+           + "</BaseURL></Representation></AdaptationSet><AdaptationSet mimeType=\"audio/mp4\"><Representation "
+             "id=\"1\" codecs=\"mp4a.40.2\" bandwidth=\"64000\" audioSamplingRate=\"44100\"><BaseURL>"
+           + sound.toUtf8() + "</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+}
+
+// Where the last packet of a file's sound ends, in seconds; -1 when it
+// cannot be read.
+inline double soundEnd(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+             QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
+             QStringLiteral("csv=p=0"), file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    double end = -1;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> v = line.split(',');
+        if (v.size() >= 2)
+            end = qMax(end, v.at(0).toDouble() + v.at(1).toDouble());
+    }
+    return end;
+}
+
 // Every packet of the file reads, up to the length its header gives, with
 // no word of data that stops early on the way. Reads the whole file.
 inline bool readsToTheEnd(const QString& file)

@@ -64,9 +64,9 @@ inline QJsonObject downloads()
       "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
       "stdout": "[download] Downloading playlist: Part 2; Skipping fragment 3 ... [download] 100% of 1KiB in 00:00:00 at 1MiB/s\n[download] Destination: temp.mp4\n[download] 100% of 1KiB in 00:00:00\n",
       "stderr": "WARNING: [generic] Falling back on generic information extractor: ffmpeg not found. Please install\n"}},
-    {"text": "/failedtitlewords", "answer": {
+    {"text": "/quotedtitle", "answer": {
       "stdout": "[download] Downloading playlist: ffmpeg not found; No space left on device\n",
-      "stderr": "WARNING: ffmpeg-location in the title does not exist! ffmpeg not found\nERROR: [generic] failedtitlewords: Unable to download webpage: 'ffmpeg not found' [Errno 28] No space left on device (caused by the site)\n",
+      "stderr": "WARNING: [generic] quotedtitle: the title says: ffmpeg not found. Please install\nERROR: [generic] quotedtitle: Unable to download webpage: 'ffmpeg not found' [Errno 28] No space left on device (caused by the site)\n",
       "exit": 1}},
     {"text": "/noxattr", "answer": {
       "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},

@@ -143,25 +143,6 @@ private:
         return types.value(ext, "video/mp4");
     }
 
-    // Where the last packet of a file's sound ends, in seconds.
-    static double soundEnd(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
-                 QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
-                 QStringLiteral("csv=p=0"), file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return -1;
-        double end = -1;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> v = line.split(',');
-            if (v.size() >= 2)
-                end = qMax(end, v.at(0).toDouble() + v.at(1).toDouble());
-        }
-        return end;
-    }
-
     void noLeftovers()
     {
         QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
@@ -658,14 +639,7 @@ private slots:
         QVERIFY(EngineTestEnv::ffmpeg({"-i", "front.mp4", "-map", "0:a", "-c", "copy", "-movflags", "+faststart", "a.m4a"}, folder));
         QFile mpd(folder + QStringLiteral("/apart.mpd"));
         QVERIFY(mpd.open(QIODevice::WriteOnly));
-        mpd.write("<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
-                  "mediaPresentationDuration=\"PT10S\" minBufferTime=\"PT2S\" "
-                  "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period>"
-                  "<AdaptationSet mimeType=\"video/mp4\"><Representation id=\"0\" codecs=\"avc1.42c00b\" "
-                  "bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>v.mp4</BaseURL></Representation>"
-                  "</AdaptationSet><AdaptationSet mimeType=\"audio/mp4\"><Representation id=\"1\" "
-                  "codecs=\"mp4a.40.2\" bandwidth=\"64000\" audioSamplingRate=\"44100\"><BaseURL>a.m4a</BaseURL>"
-                  "</Representation></AdaptationSet></Period></MPD>\n");
+        mpd.write(EngineTestEnv::dashManifest(QStringLiteral("v.mp4"), QStringLiteral("a.m4a"), 10));
         mpd.close();
         m_server.serveFolder(QStringLiteral("/apart"), folder);
         QFile a(folder + QStringLiteral("/a.m4a"));
@@ -693,7 +667,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(EngineTestEnv::videoFrames(file), 150);
-        QVERIFY2(soundEnd(file) > kClipSeconds - 0.2, qPrintable(QString::number(soundEnd(file))));
+        const double soundEnds = EngineTestEnv::soundEnd(file);
+        QVERIFY2(soundEnds > kClipSeconds - 0.2, qPrintable(QString::number(soundEnds)));
         QFile::remove(file);
     }
 

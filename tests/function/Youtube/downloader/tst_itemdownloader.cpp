@@ -192,7 +192,7 @@ private slots:
         QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
         QFile::remove(file);
 
-        auto failed = makeJob(QStringLiteral("/failedtitlewords"));
+        auto failed = makeJob(QStringLiteral("/quotedtitle"));
         QCOMPARE(runOne(failed.get()), 5);
         QCOMPARE(int(failed->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::None));
         QCOMPARE(int(failed->localFaultSafe()), int(FolderFault::None));

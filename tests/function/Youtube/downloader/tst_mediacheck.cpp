@@ -21,40 +21,6 @@ MediaCheck::Transfer transferOf(int came)
     return t;
 }
 
-// Bytes a container holds as its own padding, 1 MiB of it at the end of a
-// file: an mp4 `free` box, or a Matroska Void element after the Segment or
-// as its last child (the Segment's size grown to hold it). Empty when the
-// Segment's size cannot be grown.
-QByteArray padded(QByteArray data, const QByteArray& how)
-{
-    constexpr quint32 kBytes = 1024 * 1024;
-    QByteArray pad(kBytes, '\0');
-    if (how == "free") {
-        qToBigEndian<quint32>(kBytes, pad.data());
-        pad.replace(4, 4, "free");
-        return data + pad;
-    }
-    // ID, then the size as an eight-byte vint: 0x01 and seven size bytes.
-    pad[0] = char(0xEC);
-    pad[1] = char(0x01);
-    for (int i = 0; i < 7; ++i)
-        pad[2 + i] = char(((kBytes - 9) >> (8 * (6 - i))) & 0xFF);
-    if (how == "void-in") {
-        const int at = data.indexOf(QByteArray::fromHex("18538067"));
-        if (at < 0 || quint8(data.at(at + 4)) != 0x01)
-            return QByteArray();
-        quint64 size = 0;
-        for (int i = 0; i < 7; ++i)
-            size = (size << 8) | quint8(data.at(at + 5 + i));
-        if (size != quint64(data.size() - at - 12))
-            return QByteArray();
-        size += kBytes;
-        for (int i = 0; i < 7; ++i)
-            data[at + 5 + i] = char((size >> (8 * (6 - i))) & 0xFF);
-    }
-    return data + pad;
-}
-
 } // namespace
 
 // Debian's ffprobe on files ffmpeg makes here, whole and cut at several
@@ -105,7 +71,7 @@ private:
         QFile in(path(name));
         if (!in.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray data = padded(in.readAll(), how);
+        const QByteArray data = EngineTestEnv::padded(in.readAll(), how);
         QFile out(path(copy));
         return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
     }

@@ -194,6 +194,36 @@ private slots:
         QVERIFY(!seen.contains(100));
     }
 
+    // A playlist's title (the site's text) that holds one of the lines the
+    // parser reads changes nothing: no stream ends, none is merged, nothing
+    // starts or creeps.
+    void siteTitleHoldingTheDownloadersLines_data()
+    {
+        QTest::addColumn<QString>("words");
+        for (const char* words :
+             {"[download] Destination: temp.mp4", "[Merger] Merging formats into \"temp.mkv\"",
+              "[download] Resuming download at byte 5", "[download]  50.0% of 1.00MiB at 1.00MiB/s ETA 00:01",
+              "[download] 100% of 1.00MiB in 00:00:01", "[download] temp.mp4 has already been downloaded",
+              "[youtube] x: Downloading webpage", "[download] fragment not found; Skipping fragment 3 ...",
+              "[hlsnative] Total fragments: 3", "[Metadata] Adding metadata to \"temp.mp4\""})
+            QTest::newRow(words) << QString::fromLatin1(words);
+    }
+
+    void siteTitleHoldingTheDownloadersLines()
+    {
+        QFETCH(QString, words);
+        QScopedPointer<DownloadItem> job(makeJob(1, true));
+        ItemDownloader w;
+        w.beginRun(job.data());
+        w.analyseOutput(QStringLiteral("[download] Downloading playlist: ") + words + QLatin1Char('\n'));
+        w.analyseOutput(QStringLiteral("[download] Downloading playlist: Part 2 ") + words + QLatin1Char('\n'));
+        QVERIFY(!w.isStarted());
+        QVERIFY(!w.isCompleted());
+        QVERIFY(w.lastProgress() <= 0);
+        QCOMPARE(w.mergedFile(), QString());
+        QCOMPARE(w.secondStream(), 0);
+    }
+
     void ffmpegTime_data()
     {
         QTest::addColumn<bool>("live");

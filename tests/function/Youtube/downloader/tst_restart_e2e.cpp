@@ -75,6 +75,17 @@ private:
         return found;
     }
 
+    // The server was asked for a range that starts past byte 0.
+    bool askedFromWhereItWas() const
+    {
+        for (const LocalHttpServer::Request& r : m_server.requests()) {
+            const QByteArray range = r.header("Range");
+            if (range.startsWith("bytes=") && range.mid(6).split('-').first().toLongLong() > 0)
+                return true;
+        }
+        return false;
+    }
+
     // Runs j on a dispatcher of its own until it reports; its result.
     static int runToEnd(DownloadItem* j)
     {
@@ -295,15 +306,9 @@ private slots:
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
         QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));
         QCOMPARE(decodeErrors(out), QByteArray());
-        if (plain) {
-            // Asked for from where the kept part ends.
-            bool resumed = false;
-            for (const LocalHttpServer::Request& r : m_server.requests()) {
-                const QByteArray range = r.header("Range");
-                resumed = resumed || (range.startsWith("bytes=") && range.mid(6).split('-').first().toLongLong() > 0);
-            }
-            QVERIFY(resumed);
-        }
+        // Asked for from where the kept part ends.
+        if (plain)
+            QVERIFY(askedFromWhereItWas());
     }
 
     // The video stream's second fragment answers with nothing, so the
@@ -477,24 +482,22 @@ private slots:
 
         QVERIFY(SmallDisk::fill(m_f.video));
         m_server.removeRoute(stalled);
+        m_server.clearRequests();
         QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(j->localFaultSafe()), int(FolderFault::NoSpace));
         QVERIFY2(QFileInfo(QDir(temp).filePath(kept)).size() >= keptBytes,
                  qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
+        // The plain download was asked for from where it was, not again.
+        if (plain)
+            QVERIFY(askedFromWhereItWas());
 
         QVERIFY(SmallDisk::makeRoom(m_f.video));
         file.bytesPerSecond = 0;
         m_server.addRoute(QStringLiteral("/full/clip.mp4"), file);
         m_server.clearRequests();
         QCOMPARE(runToEnd(j.get()), 0);
-        if (plain) {
-            bool resumed = false;
-            for (const LocalHttpServer::Request& r : m_server.requests()) {
-                const QByteArray range = r.header("Range");
-                resumed = resumed || (range.startsWith("bytes=") && range.mid(6).split('-').first().toLongLong() > 0);
-            }
-            QVERIFY(resumed);
-        }
+        if (plain)
+            QVERIFY(askedFromWhereItWas());
         verifyWhole(title);
     }
 };

@@ -76,72 +76,30 @@ private:
         return !data.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
     }
 
-    // 1 MiB of a container's own padding at the end of a file: an mp4
-    // `free` box, or a Matroska Void element after the Segment or as its
-    // last child (the Segment's size grown to hold it). Empty when the
-    // Segment's size cannot be grown.
-    static QByteArray padded(QByteArray data, const QByteArray& how)
-    {
-        constexpr quint32 kBytes = 1024 * 1024;
-        QByteArray pad(kBytes, '\0');
-        if (how == "free") {
-            qToBigEndian<quint32>(kBytes, pad.data());
-            pad.replace(4, 4, "free");
-            return data + pad;
-        }
-        // ID, then the size as an eight-byte vint: 0x01 and seven size bytes.
-        pad[0] = char(0xEC);
-        pad[1] = char(0x01);
-        for (int i = 0; i < 7; ++i)
-            pad[2 + i] = char(((kBytes - 9) >> (8 * (6 - i))) & 0xFF);
-        if (how == "void-in") {
-            const int at = data.indexOf(QByteArray::fromHex("18538067"));
-            if (at < 0 || quint8(data.at(at + 4)) != 0x01)
-                return QByteArray();
-            quint64 size = 0;
-            for (int i = 0; i < 7; ++i)
-                size = (size << 8) | quint8(data.at(at + 5 + i));
-            if (size != quint64(data.size() - at - 12))
-                return QByteArray();
-            size += kBytes;
-            for (int i = 0; i < 7; ++i)
-                data[at + 5 + i] = char((size >> (8 * (6 - i))) & 0xFF);
-        }
-        return data + pad;
-    }
-
     // A manifest of a picture stream and a sound stream served apart.
     bool writeManifest(const QString& name, const QString& picture, const QString& sound, int seconds) const
     {
-        const QByteArray text =
-            "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
-            "mediaPresentationDuration=\"PT" + QByteArray::number(seconds) + "S\" minBufferTime=\"PT2S\" "
-            "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period>"
-            "<AdaptationSet mimeType=\"video/mp4\"><Representation id=\"0\" codecs=\"avc1.42c00b\" "
-            "bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>" + picture.toUtf8()
-            + "</BaseURL></Representation></AdaptationSet><AdaptationSet mimeType=\"audio/mp4\"><Representation "
-              "id=\"1\" codecs=\"mp4a.40.2\" bandwidth=\"64000\" audioSamplingRate=\"44100\"><BaseURL>"
-            + sound.toUtf8() + "</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
-        return write(name, text);
+        return write(name, EngineTestEnv::dashManifest(picture, sound, seconds));
     }
 
-    // Where the last packet of a file's sound ends, in seconds.
-    static double soundEnd(const QString& file)
+    // Runs job to its end: finished, with every frame and its sound to its
+    // own end.
+    void endsFinished(DownloadItem* job, const QString& title, const QString& file, int frames, double sound)
     {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
-                 QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
-                 QStringLiteral("csv=p=0"), file});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return -1;
-        double end = -1;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> v = line.split(',');
-            if (v.size() >= 2)
-                end = qMax(end, v.at(0).toDouble() + v.at(1).toDouble());
-        }
-        return end;
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({job}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 120000);
+        const DownloadItem::RunFailure f = job->runFailureSafe();
+        QVERIFY2(job->resultSafe() == 0, qPrintable(QStringLiteral("result %1, failure kind %2, ends at %3 s of %4 s")
+                                                        .arg(job->resultSafe())
+                                                        .arg(int(f.kind))
+                                                        .arg(f.endsAt)
+                                                        .arg(f.length)));
+        QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
+        QCOMPARE(EngineTestEnv::videoFrames(file), frames);
+        const double soundEnds = EngineTestEnv::soundEnd(file);
+        QVERIFY2(soundEnds > sound - 0.2, qPrintable(QString::number(soundEnds)));
     }
 
     void noLeftovers()
@@ -200,9 +158,9 @@ private slots:
         QVERIFY(make(picture(10) + sound(10) + QStringList{"-c:v", "libvpx", "-deadline", "realtime", "-b:v", "200k",
                                                            "-c:a", "libopus"},
                      QStringLiteral("clip.webm")));
-        QVERIFY(write(QStringLiteral("free.mp4"), padded(bytesOf(QStringLiteral("front.mp4")), "free")));
-        QVERIFY(write(QStringLiteral("void-after.webm"), padded(bytesOf(QStringLiteral("clip.webm")), "void-after")));
-        QVERIFY(write(QStringLiteral("void-in.webm"), padded(bytesOf(QStringLiteral("clip.webm")), "void-in")));
+        QVERIFY(write(QStringLiteral("free.mp4"), EngineTestEnv::padded(bytesOf(QStringLiteral("front.mp4")), "free")));
+        QVERIFY(write(QStringLiteral("void-after.webm"), EngineTestEnv::padded(bytesOf(QStringLiteral("clip.webm")), "void-after")));
+        QVERIFY(write(QStringLiteral("void-in.webm"), EngineTestEnv::padded(bytesOf(QStringLiteral("clip.webm")), "void-in")));
 
         QVERIFY(m_server.start(true));
         // Manifests and their streams, with their lengths and ranges.
@@ -279,19 +237,9 @@ private slots:
         const QString title = QStringLiteral("Whole ") + name;
         auto job = fileJob(title, path, ext, seconds, steps);
         const QString file = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
-        DownloadThread dt;
-        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-        QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 120000);
-        const DownloadItem::RunFailure f = job->runFailureSafe();
-        QVERIFY2(job->resultSafe() == 0, qPrintable(QStringLiteral("result %1, failure kind %2, ends at %3 s of %4 s")
-                                                        .arg(job->resultSafe())
-                                                        .arg(int(f.kind))
-                                                        .arg(f.endsAt)
-                                                        .arg(f.length)));
-        QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
-        QCOMPARE(EngineTestEnv::videoFrames(file), frames);
-        QVERIFY2(soundEnd(file) > sound - 0.2, qPrintable(QString::number(soundEnd(file))));
+        endsFinished(job.get(), title, file, frames, sound);
+        if (QTest::currentTestFailed())
+            return;
         if (!steps)
             QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
         // The downloader's first request only learns the file's type from
@@ -327,19 +275,9 @@ private slots:
                                     .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
         auto job = dashJob(title, QStringLiteral("/apart/") + manifest, seconds);
         const QString file = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
-        DownloadThread dt;
-        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-        QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 120000);
-        const DownloadItem::RunFailure f = job->runFailureSafe();
-        QVERIFY2(job->resultSafe() == 0, qPrintable(QStringLiteral("result %1, failure kind %2, ends at %3 s of %4 s")
-                                                        .arg(job->resultSafe())
-                                                        .arg(int(f.kind))
-                                                        .arg(f.endsAt)
-                                                        .arg(f.length)));
-        QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
-        QCOMPARE(EngineTestEnv::videoFrames(file), frames);
-        QVERIFY2(soundEnd(file) > sound - 0.2, qPrintable(QString::number(soundEnd(file))));
+        endsFinished(job.get(), title, file, frames, sound);
+        if (QTest::currentTestFailed())
+            return;
         QFile::remove(file);
     }
 };

@@ -16,6 +16,7 @@
 #include "LocalHttpServer.h"
 
 #include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/Downloader/StreamMarks.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/YoutubePrivate.h"
 #include "shell/SettingsStore.h"
@@ -442,6 +443,13 @@ private slots:
             QVERIFY(EngineTestEnv::ffmpeg({"-i", m_media.filePath("short.m4a"), "-t", "20", "-c:a", "libmp3lame",
                                            kept + "/temp.mp3"},
                                           kept));
+        // What the killed run noted of the media: whole when all of it came,
+        // else being fetched by plain HTTP. A kept file it never saw would be
+        // fetched afresh.
+        if (mediaPercent == 100)
+            QVERIFY(StreamMarks::whole(kept, "temp.m4a", false, true));
+        else
+            QVERIFY(StreamMarks::fetching(kept, "temp.m4a", false));
         job->tempFilePath = kept;
         job->startSuccess = true;
 

@@ -34,7 +34,8 @@ const QRegularExpression kRewritingStep(QStringLiteral(
 const QRegularExpression kNothingToDo(QStringLiteral("^\\[\\w+\\] There aren't any "));
 
 const QRegularExpression kDestination(QStringLiteral("^\\[download\\] Destination: (.+)$"));
-const QRegularExpression kAlreadyDownloaded(QStringLiteral("^\\[download\\] (.+) has already been downloaded$"));
+// Every name the downloader writes is one of ours, "temp.*".
+const QRegularExpression kAlreadyDownloaded(QStringLiteral("^\\[download\\] (temp\\.[^/]*) has already been downloaded$"));
 const QRegularExpression kResuming(QStringLiteral("^\\[download\\] Resuming download at byte \\d+"));
 const QRegularExpression kMerging(QStringLiteral("^\\[Merger\\] Merging formats into \"?(.*?)\"?$"));
 // "[hlsnative] Total fragments: 6", before the download is named.
