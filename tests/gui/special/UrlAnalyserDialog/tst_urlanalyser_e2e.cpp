@@ -90,6 +90,30 @@ class TestUrlAnalyserE2E : public QObject
         return EngineTestEnv::leftoverProcesses({m_engine.path(), m_output.path(), m_server.url("/").toString()});
     }
 
+    // Clicks "Download Selected Videos" (the window closes with 1) and runs
+    // the selection as the download page does, through the facade, until
+    // every task has ended well. jobs keep the tasks until the caller is done.
+    void downloadTheSelection(int count, std::vector<std::unique_ptr<DownloadItem>>& jobs)
+    {
+        m_dialog->setResult(-1);
+        QTest::mouseClick(ui()->btn_done, Qt::LeftButton);
+        QCOMPARE(m_dialog->result(), 1);
+        QTRY_VERIFY(!m_dialog->isVisible());
+
+        const QList<DownloadItem> selected = Youtube::instance()->selectedDownloadItems();
+        QCOMPARE(selected.size(), count);
+        QList<DownloadItem*> pointers;
+        for (const DownloadItem& d : selected) {
+            jobs.push_back(std::make_unique<DownloadItem>(d));
+            pointers << jobs.back().get();
+        }
+        QSignalSpy done(Youtube::instance(), &Youtube::doDownloadFinished);
+        QVERIFY(Youtube::instance()->startDownload(pointers));
+        QVERIFY(done.wait(180000));
+        QCOMPARE(done.first().at(1).toStringList(), QStringList());
+        QCOMPARE(done.first().at(0).toStringList().size(), count);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -231,26 +255,12 @@ private slots:
         QDir().mkpath(dir);
         QVERIFY(shot.save(dir + QStringLiteral("/urlanalyser_results.png")));
 
-        // "Download Selected Videos" closes the window with 1.
-        m_dialog->setResult(-1);
-        QTest::mouseClick(ui()->btn_done, Qt::LeftButton);
-        QCOMPARE(m_dialog->result(), 1);
-        QTRY_VERIFY(!m_dialog->isVisible());
-
-        // The download page's part: the selection as tasks, through the facade.
-        const QList<DownloadItem> selected = Youtube::instance()->selectedDownloadItems();
-        QCOMPARE(selected.size(), 2);
+        // "Download Selected Videos" closes the window with 1; the download
+        // page's part runs the selection as tasks, through the facade.
         std::vector<std::unique_ptr<DownloadItem>> jobs;
-        QList<DownloadItem*> pointers;
-        for (const DownloadItem& d : selected) {
-            jobs.push_back(std::make_unique<DownloadItem>(d));
-            pointers << jobs.back().get();
-        }
-        QSignalSpy done(Youtube::instance(), &Youtube::doDownloadFinished);
-        QVERIFY(Youtube::instance()->startDownload(pointers));
-        QVERIFY(done.wait(180000));
-        QCOMPARE(done.first().at(1).toStringList(), QStringList());
-        QCOMPARE(done.first().at(0).toStringList().size(), 2);
+        downloadTheSelection(2, jobs);
+        if (QTest::currentTestFailed())
+            return;
 
         const QString firstFile = fileStartingWith(m_output.path(), QStringLiteral("First clip"));
         const QString secondFile = fileStartingWith(m_output.path(), QStringLiteral("Second clip"));
@@ -319,24 +329,10 @@ private slots:
             QVERIFY(row->checkBox()->isChecked());
         }
 
-        m_dialog->setResult(-1);
-        QTest::mouseClick(ui()->btn_done, Qt::LeftButton);
-        QCOMPARE(m_dialog->result(), 1);
-        QTRY_VERIFY(!m_dialog->isVisible());
-
-        const QList<DownloadItem> selected = Youtube::instance()->selectedDownloadItems();
-        QCOMPARE(selected.size(), 2);
         std::vector<std::unique_ptr<DownloadItem>> jobs;
-        QList<DownloadItem*> pointers;
-        for (const DownloadItem& d : selected) {
-            jobs.push_back(std::make_unique<DownloadItem>(d));
-            pointers << jobs.back().get();
-        }
-        QSignalSpy done(Youtube::instance(), &Youtube::doDownloadFinished);
-        QVERIFY(Youtube::instance()->startDownload(pointers));
-        QVERIFY(done.wait(180000));
-        QCOMPARE(done.first().at(1).toStringList(), QStringList());
-        QCOMPARE(done.first().at(0).toStringList().size(), 2);
+        downloadTheSelection(2, jobs);
+        if (QTest::currentTestFailed())
+            return;
 
         QStringList files;
         QDirIterator it(output, QDir::Files, QDirIterator::Subdirectories);

@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <QVector>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 

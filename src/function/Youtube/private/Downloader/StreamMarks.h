@@ -24,8 +24,9 @@ struct Mark
     bool stated = false;      // the server stated the length, and every byte came
 };
 
-// The mark of name in folder; Unknown when there is none, or when a whole
-// mark no longer matches the file (its size or time changed).
+// The mark of name in folder; Unknown when there is none. A whole mark
+// that no longer matches the file (its size or time changed) reads as
+// Fetching: what the file holds now was not seen.
 Mark read(const QString& folder, const QString& name);
 
 // Notes that the downloader began to fetch name.
