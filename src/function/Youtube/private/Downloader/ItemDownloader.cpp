@@ -488,6 +488,8 @@ void ItemDownloader::run()
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
     const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
     finishJob(DownloadItem::DownloadError(result), fault, place, m_failure);
+    if (result == DownloadItem::DownloadSuccess && !m_live)
+        markKeptWhole();
     {
         // A dropped job's data goes with it; a job still listed for the
         // next run resumes from it (the copy only forgets the folder).
@@ -755,13 +757,6 @@ int ItemDownloader::confirmWhole()
             qInfo() << "the cut copy of a step after the download removed:" << file;
         return DownloadItem::DownloadInterrupted;
     }
-    // Seen whole: should the program end before the job is delivered, the
-    // next run delivers it as it is.
-    const QString output = QFileInfo(files.isEmpty() ? withJob([](DownloadItem& j) { return j.tempFileNameSafe(); })
-                                                     : files.first())
-                               .fileName();
-    if (m_partCount == 1 && !folder.isEmpty() && !StreamMarks::finished(folder, output))
-        qWarning() << "the finished output could not be marked whole in" << folder;
     return DownloadItem::DownloadSuccess;
 }
 
@@ -810,6 +805,22 @@ MediaCheck::Transfer ItemDownloader::seenTransfer(const QString& folder, const Q
     const StreamMarks::Mark mark = StreamMarks::read(folder, name);
     t.complete = mark.state == StreamMarks::State::Whole && mark.stated;
     return t;
+}
+
+void ItemDownloader::markKeptWhole()
+{
+    bool kept = false;
+    QString name;
+    {
+        std::unique_lock l(m_jobLock);
+        kept = m_finishedResult == DownloadItem::DownloadStopped;
+        name = QFileInfo(m_job->tempFileNameSafe()).fileName();
+    }
+    const QString folder = ownFolder();
+    if (!kept || m_partCount != 1 || folder.isEmpty())
+        return;
+    if (!StreamMarks::finished(folder, name))
+        qWarning() << "the whole output kept for the next run could not be marked so in" << folder;
 }
 
 QString ItemDownloader::ownFolder()

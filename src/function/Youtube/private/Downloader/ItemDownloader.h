@@ -184,6 +184,9 @@ private:
     // A job kept for this run whose output was found whole before the last
     // run ended: it is delivered as it is, without the downloader.
     bool keptWholeOutput();
+    // After a success that the quit's release kept listed (its finish left
+    // it in the temp folder): marks the output whole for the next start.
+    void markKeptWhole();
     // What a step read (a merge's streams, or the download an extraction
     // took its sound from), left beside its output; empty without a step.
     QStringList stepInputs(const QString& folder, const QString& output);

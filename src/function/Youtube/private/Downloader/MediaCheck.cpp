@@ -470,7 +470,9 @@ Result checkStep(const QString& output, const QVector<StreamLength>& inputs, con
 {
     const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
     // Read from shortly before the earliest end the output must reach, so
-    // that every stream it must hold shows its last packets.
+    // that every stream it must hold shows its last packets: from the start
+    // when one ends there (a still picture), never from where the index
+    // leaves the seek to the end.
     double earliest = kNone;
     for (const StreamLength& in : inputs)
         if (in.seconds >= 0 && !(in.seconds >= earliest))
@@ -478,8 +480,7 @@ Result checkStep(const QString& output, const QVector<StreamLength>& inputs, con
     const double from = std::isfinite(earliest)
                             ? qMax(0.0, earliest - qMax(1.0, earliest * 0.01) - kStreamMarginSeconds)
                             : 0.0;
-    const QString interval = std::isfinite(earliest) && from > 0 ? QString::number(from, 'f', 3) + QLatin1Char('%')
-                                                                 : kToTheEnd;
+    const QString interval = std::isfinite(earliest) ? QString::number(from, 'f', 3) + QLatin1Char('%') : kToTheEnd;
     const Reading r = probe(ffprobe, output, interval, stop);
     if (!r.ran)
         return {Verdict::Unchecked, r.why};

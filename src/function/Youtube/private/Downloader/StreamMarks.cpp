@@ -103,7 +103,6 @@ bool holed(const QString& folder, const QString& name)
 {
     QJsonObject entry;
     entry.insert(QStringLiteral("state"), QStringLiteral("holed"));
-    entry.insert(QStringLiteral("fragments"), true);
     return setStream(folder, name, entry);
 }
 

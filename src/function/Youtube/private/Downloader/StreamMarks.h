@@ -9,8 +9,9 @@
 // fragment) and no skip or error; a skipped fragment marks it holed at
 // once, whatever ends the run after. A mark is trusted only while the
 // file's size and time still match it; a file without one is not whole.
-// The job's finished output gets a mark of its own when the check finds
-// it whole, so that a job kept for the next run is delivered as it is.
+// The job's output gets a mark of its own when the check found it whole
+// and the program, closing, keeps the job for its next start, which then
+// delivers it as it is.
 //
 // Plain functions on the folder: one worker at a time runs a job.
 namespace StreamMarks {
