@@ -56,15 +56,24 @@ Q_DECLARE_METATYPE(DownloadItemSummary)
 // started (it is missing, may not be run, or is no program this system runs).
 struct DownloadRunFailure
 {
-    // MissingOnSite: a part (a segment) of the video is gone at the site,
-    // which no retry on this computer brings back.
+    // MissingOnSite: a part (a segment) of the video is gone at the site
+    // (it answered 404 or 410 for it), which no retry on this computer
+    // brings back. StepFailed: a step after the download (step) failed;
+    // words are its tool's own. EntryGone: the page no longer lists the
+    // video the row was made for.
     enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged,
-                      MissingOnSite };
+                      MissingOnSite, StepFailed, EntryGone };
     // The program a Program* kind names: the downloader, the ffmpeg it
     // merges and converts with, or the small helper that starts children.
     enum class Program { Downloader, Ffmpeg, StartHelper };
+    // The steps after the download, as the downloader runs them: joining
+    // the streams, taking the sound out as MP3, adding the metadata, the
+    // thumbnail or the subtitles, or another.
+    enum class Step { None, Merge, ExtractAudio, Metadata, Thumbnail, Subtitles, Other };
     Kind kind = Kind::None;
     Program program = Program::Downloader;
+    Step step = Step::None;
+    QString words;
     // Cut: where the file's data ends and the length it should have, in
     // seconds; negative when not known.
     double endsAt = -1;

@@ -585,6 +585,8 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
     case Kind::ProgramNotRunnable:
     case Kind::ProgramNotStarted:
         return programEntry(name, failure);
+    case Kind::StepFailed:
+    case Kind::EntryGone:
     case Kind::None:
         break;
     }
