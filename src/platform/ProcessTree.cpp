@@ -250,6 +250,11 @@ bool SpawnedProcess::interruptTree()
     return ProcessTree::signalGroup(m_pid, SIGINT);
 }
 
+bool SpawnedProcess::goOn()
+{
+    return m_pid > 0 && !m_ended && ::kill(pid_t(m_pid), SIGUSR1) == 0;
+}
+
 void SpawnedProcess::readAvailable(int timeoutMs)
 {
     // The child's end wakes the wait as well (its pidfd turns readable), so

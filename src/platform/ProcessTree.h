@@ -79,6 +79,10 @@ public:
     // SIGINT to the whole group (ffmpeg finishes its file on it); false
     // when none of it is left.
     bool interruptTree();
+    // SIGUSR1 to the child alone: the word a child that waits for it (the
+    // downloader's launcher, after a stream arrived) goes on at. A child
+    // that does not wait for it must block or ignore it.
+    bool goOn();
 
     qint64 groupId() const { return m_pid; }
     // The exit code, or the signal that ended a crashed child.

@@ -136,6 +136,13 @@ bool ensureLauncher(QString* error)
     return true;
 }
 
+bool launcherIsOurs()
+{
+    const QByteArray script = launcherScript();
+    QFile f(launcherPath());
+    return !script.isEmpty() && f.open(QIODevice::ReadOnly) && f.read(qint64(script.size()) + 1) == script;
+}
+
 FolderFault launcherFault()
 {
     if (ensureLauncher())

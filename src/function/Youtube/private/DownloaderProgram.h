@@ -58,6 +58,9 @@ FolderFault launcherFault();
 bool packBroken();
 // The launcher text this program installs.
 QByteArray launcherScript();
+// The launcher in place is today's text of this program's (not a pack's):
+// it tells of fragments given up and waits after each stream that arrives.
+bool launcherIsOurs();
 // The system environment without PYTHONHOME and without empty PATH
 // elements, with TARNWICK_PID set to this program's pid.
 QProcessEnvironment environment();

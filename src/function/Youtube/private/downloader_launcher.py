@@ -158,6 +158,65 @@ def keep_ffmpeg_to_the_proxy(args):
     FFmpegFD.real_download = refuse
 
 
+# Facts for Tarnwick, when it asks for them (a download run): each on a
+# line of its own that begins with the token Tarnwick drew for the run, so
+# no text of a site (a title holds any character, line breaks too) can pass
+# for one.
+FACTS = os.environ.get("TARNWICK_FACTS", "")
+# Tarnwick's word that it has taken what it needs of a stream that arrived.
+GO_ON = signal.SIGUSR1
+
+
+def fact(*words):
+    sys.stdout.flush()
+    sys.stdout.write(" ".join([FACTS] + [str(w) for w in words]) + "\n")
+    sys.stdout.flush()
+
+
+def wait_for_go_on():
+    # Blocked since the start, so a word sent early waits here; the wait
+    # ends with Tarnwick too (it ends this group, or this process is left).
+    parent = os.getppid()
+    while signal.sigtimedwait({GO_ON}, 1.0) is None:
+        if os.getppid() != parent:
+            end_group()
+
+
+def report_facts():
+    """A fragment given up, with the status the server answered for it (0
+    for none), and a stop after each stream that arrived whole, until
+    Tarnwick has read it: the step after it (a merge) then removes it."""
+    signal.pthread_sigmask(signal.SIG_BLOCK, {GO_ON})
+    try:
+        from yt_dlp.downloader.common import FileDownloader
+        from yt_dlp.YoutubeDL import YoutubeDL
+    except Exception:
+        return
+    report_retry = FileDownloader.report_retry
+
+    def retry(self, err, count, retries, *args, **kwargs):
+        frag = args[0] if args else kwargs.get("frag_index")
+        if isinstance(frag, int) and isinstance(count, int) and isinstance(retries, (int, float)) \
+                and count > retries:
+            status = getattr(err, "status", None) or getattr(err, "code", None)
+            fact("g", frag, status if isinstance(status, int) else 0)
+        return report_retry(self, err, count, retries, *args, **kwargs)
+
+    FileDownloader.report_retry = retry
+    init = YoutubeDL.__init__
+
+    def arrived(status):
+        if status.get("status") == "finished":
+            fact("w")
+            wait_for_go_on()
+
+    def start(self, *args, **kwargs):
+        init(self, *args, **kwargs)
+        self.add_progress_hook(arrived)
+
+    YoutubeDL.__init__ = start
+
+
 def main():
     end_with_parent()
     use_pack()
@@ -165,6 +224,8 @@ def main():
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
     keep_ffmpeg_to_the_proxy(args)
+    if FACTS:
+        report_facts()
     yt_dlp.main()
 
 

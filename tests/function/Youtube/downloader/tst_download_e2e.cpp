@@ -449,13 +449,13 @@ private slots:
     }
 
     // A server that gives no length and closes the connection half way: the
-    // downloader takes the half it got for the whole file. A step after the
-    // download (the embedding of the metadata, the MP3 extraction) may say
-    // that it cannot read it, or may make a whole, shorter file of it that
-    // only the analysed length shows; without a step nothing says so at
-    // all. The job fails, nothing lands in the output folder, and what came
-    // is kept: once the server sends the whole body, the next run ends with
-    // the whole file. A whole body without a length is the control.
+    // downloader takes the half it got for the whole file. The stream is
+    // judged as it arrives, before any step after the download (the
+    // embedding of the metadata, the MP3 extraction) takes it further, so
+    // no step makes a whole, shorter file of it. The job fails, nothing
+    // lands in the output folder, and the half that came is kept: once the
+    // server sends the whole body, the next run ends with the whole file. A
+    // whole body without a length is the control.
     void cutBodyWithoutLength_data()
     {
         QTest::addColumn<QString>("clip");
@@ -469,21 +469,17 @@ private slots:
         QTest::newRow("MP3 extraction, body cut") << "end.mp4" << true << true << 0 << true << true;
         QTest::newRow("embedding, whole body") << "end.mp4" << true << false << 0 << false << false;
         QTest::newRow("MP3 extraction, whole body") << "end.mp4" << true << true << 0 << false << false;
-        // The embedding step copies what it can read of a file whose index
-        // comes first: the copy is whole, half as long as the video, and no
-        // beginning to go on from.
-        QTest::newRow("embedding, index at the front, body cut") << "front.mp4" << true << false << 10 << true << false;
-        QTest::newRow("embedding, WebM, body cut") << "clip.webm" << true << false << 10 << true << false;
+        QTest::newRow("embedding, index at the front, body cut") << "front.mp4" << true << false << 10 << true << true;
+        QTest::newRow("embedding, WebM, body cut") << "clip.webm" << true << false << 10 << true << true;
         QTest::newRow("embedding, index at the front, whole body")
             << "front.mp4" << true << false << 10 << false << false;
         for (const char* clip : {"end.mp4", "front.mp4", "clip.webm", "clip.mkv", "front.m4a"}) {
             QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
             QTest::addRow("no step, %s, whole body", clip) << clip << false << false << 0 << false << false;
         }
-        // The metadata step copies the cut last frame or packet along.
         for (const char* clip : {"vbr.mp3", "clip.flv"}) {
             QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
-            QTest::addRow("embedding, %s, body cut", clip) << clip << true << false << 0 << true << false;
+            QTest::addRow("embedding, %s, body cut", clip) << clip << true << false << 0 << true << true;
             QTest::addRow("embedding, %s, whole body", clip) << clip << true << false << 0 << false << false;
         }
     }
@@ -559,12 +555,12 @@ private slots:
         m_server.removeRoute(path);
     }
 
-    // An HLS stream one of whose segments the server no longer has: the
-    // downloader goes past it and calls the file with the hole finished.
-    // The job fails as cut, and once the segment is back the next run
-    // fetches the stream from its start and ends with every frame. (The
-    // segment answers with no data: a 404 ends the same way, but only after
-    // the downloader's ten retries, minutes later.)
+    // An HLS stream one of whose segments answers with no data: the
+    // downloader ends the run there, keeping what came and its record of
+    // it. No site said the part is gone, so the failure keeps the network's
+    // words; once the segment is back the next run goes on from it (no
+    // segment before it is asked for again) and ends with every frame. (A
+    // 404 takes the downloader's ten retries, minutes: its own test.)
     void hlsSegmentMissing_data()
     {
         QTest::addColumn<int>("missing");
@@ -614,11 +610,15 @@ private slots:
         QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 
         gone->store(false);
+        const int before = m_server.requests().size();
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(EngineTestEnv::videoFrames(file), 90);
-        QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::MissingOnSite));
+        QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::None));
+        const QList<LocalHttpServer::Request> requests = m_server.requests();
+        for (int i = before; i < requests.size(); ++i)
+            QVERIFY2(!requests.at(i).path.endsWith(QStringLiteral("/six0.ts")), qPrintable(requests.at(i).path));
         QFile::remove(file);
         m_server.removeRoute(prefix + QLatin1Char('/') + segment);
     }
@@ -672,11 +672,11 @@ private slots:
         QFile::remove(file);
     }
 
-    // Every byte the server stated came, and yet the file does not read:
-    // a length that names 60 % of it, a tail of zero bytes. The job fails
-    // with the file arrived damaged, keeps nothing of it, and once the
-    // server is right the next run fetches it from its first byte and
-    // ends with every frame.
+    // Every byte the server stated came in one fetch, and yet the file does
+    // not read: a length that names 60 % of it, a tail of zero bytes. It is
+    // the site's file: fetched once more, and what that second fetch
+    // brings whole is delivered as the site serves it (a step in place
+    // that cannot read it is left out), never refused on every try.
     void damagedWholeTransfer_data()
     {
         QTest::addColumn<QString>("clip");
@@ -710,27 +710,20 @@ private slots:
         const QString file = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-        QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
-        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
-        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
-        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
-        const QString temp = job->tempFilePathSafe();
-        const QStringList media = QDir(temp).entryList({QStringLiteral("temp*")}, QDir::Files);
-        QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
-
-        route.body = body;
-        m_server.addRoute(path, route);
         m_server.clearRequests();
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
         QCOMPARE(job->resultSafe(), 0);
+        QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
+        QFile delivered(file);
+        QVERIFY2(delivered.open(QIODevice::ReadOnly), qPrintable(file));
+        QVERIFY(delivered.readAll() == route.body);
+        // Each of the two runs learns the file's type from its head, then
+        // fetches it from its first byte.
         for (const LocalHttpServer::Request& r : m_server.requests())
             QVERIFY2(r.path != path || r.header("Range").isEmpty() || r.header("Range").startsWith("bytes=0-"),
                      r.header("Range").constData());
-        QCOMPARE(EngineTestEnv::videoFrames(file), 150);
-        if (!steps)
-            QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
+        QCOMPARE(m_server.requestCount(path), 4);
         QFile::remove(file);
         m_server.removeRoute(path);
     }

@@ -270,7 +270,7 @@ private slots:
         QVERIFY(headers.endsWith(QStringLiteral("        \r\n")));
         QCOMPARE(headers.count(QStringLiteral("\r\n")), 6);
         const QStringList a = DownloadCommand::ffmpegArguments(QStringLiteral("http://h/live.m3u8"), QStringLiteral("mp4"));
-        QCOMPARE(a, (QStringList{"-y", "-headers", headers, "-i", "http://h/live.m3u8", "-c", "copy", "-flush_packets",
+        QCOMPARE(a, (QStringList{"-y", "-nostats", "-progress", "pipe:1", "-headers", headers, "-i", "http://h/live.m3u8", "-c", "copy", "-flush_packets",
                                  "1", "-f", "mpegts", "file:temp.mp4"}));
 
         DownloadItem job;

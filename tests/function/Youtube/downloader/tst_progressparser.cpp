@@ -4,9 +4,9 @@
 
 #include <QtTest>
 
-// The item downloader's output parsers: progress lines of the downloader
-// program and ffmpeg's statistics, as tables of lines and as a captured
-// transcript of a real run.
+// The item downloader's output parsers: the facts the downloader writes for
+// the program (lines that begin with the run's token) and ffmpeg's time of a
+// recording, as tables of lines.
 class TstProgressParser : public QObject
 {
     Q_OBJECT
@@ -30,6 +30,17 @@ private:
         return job;
     }
 
+    // A fact line of the run's token: a transfer's state.
+    static QString d(const char* status, const char* bytes, const char* total, const char* estimate,
+                     const char* fragment, const char* fragments, const char* file)
+    {
+        return QStringLiteral("%1 d %2 %3 %4 %5 %6 %7 %8")
+            .arg(kToken, QLatin1String(status), QLatin1String(bytes), QLatin1String(total), QLatin1String(estimate),
+                 QLatin1String(fragment), QLatin1String(fragments), QLatin1String(file));
+    }
+    static QString fact(const char* words) { return kToken + QLatin1Char(' ') + QLatin1String(words); }
+    static inline const QString kToken = QStringLiteral("tw5f3a9c");
+
 private slots:
     void initTestCase()
     {
@@ -45,68 +56,72 @@ private slots:
         QTest::addColumn<QList<int>>("shown");       // lastProgress after each line
         QTest::addColumn<bool>("completed");
 
-        QTest::newRow("single 45.3%") << 1 << false
-                                      << QStringList{"[download]  45.3% of 10.00MiB at 1.00MiB/s ETA 00:05"}
+        QTest::newRow("single 45.3%") << 1 << false << QStringList{d("downloading", "453", "1000", "NA", "NA", "NA", "temp.mp4")}
                                       << QList<int>{45} << false;
+        QTest::newRow("a guessed total") << 1 << false
+                                         << QStringList{d("downloading", "300", "NA", "1000.0", "NA", "NA", "temp.mp4")}
+                                         << QList<int>{30} << false;
+        QTest::newRow("fragments")
+            << 1 << false
+            << QStringList{d("downloading", "10", "NA", "NA", "1", "4", "temp.mp4"),
+                           d("downloading", "20", "NA", "NA", "2", "4", "temp.mp4")}
+            << QList<int>{25, 50} << false;
         QTest::newRow("merged streams")
             << 1 << true
-            << QStringList{"[download]  50.0% of 1.00MiB", "[download] 100% of 1.00MiB in 00:00:01",
-                           "[download]  50.0% of 1.00MiB", "[download] 100.0% of 1.00MiB",
-                           "[download] 100% of 1.00MiB in 00:00:01"}
+            << QStringList{d("downloading", "50", "100", "NA", "NA", "NA", "temp.f1.mp4"),
+                           d("finished", "100", "100", "NA", "NA", "NA", "temp.f1.mp4"),
+                           d("downloading", "50", "100", "NA", "NA", "NA", "temp.f2.m4a"),
+                           d("downloading", "100", "100", "NA", "NA", "NA", "temp.f2.m4a"),
+                           d("finished", "100", "100", "NA", "NA", "NA", "temp.f2.m4a")}
             << QList<int>{33, 33, 83, 99, 99} << true;
         QTest::newRow("three parts, second at 60%")
             << 3 << false
-            << QStringList{"[download] 100% of 1.00MiB in 00:00:01", "[download]  60.0% of 1.00MiB"}
+            << QStringList{d("finished", "1", "1", "NA", "NA", "NA", "temp_part1.mp4"),
+                           d("downloading", "60", "100", "NA", "NA", "NA", "temp_part2.mp4")}
             << QList<int>{0, 53} << false;
         // The part's share is cut to a whole number before the done parts
         // are added: 16 + 33.3, not 16.7 + 33.3.
         QTest::newRow("three parts, second at 50%")
             << 3 << false
-            << QStringList{"[download] 100% of 1.00MiB in 00:00:01", "[download]  50.0% of 1.00MiB"}
+            << QStringList{d("finished", "1", "1", "NA", "NA", "NA", "temp_part1.mp4"),
+                           d("downloading", "50", "100", "NA", "NA", "NA", "temp_part2.mp4")}
             << QList<int>{0, 49} << false;
         QTest::newRow("never lower, never 100 while running")
             << 1 << false
-            << QStringList{"[download]  70.0% of 1MiB", "[download]  20.0% of 1MiB", "[download] 100.0% of 1MiB"}
-            << QList<int>{70, 70, 99} << true;
-        QTest::newRow("preparing creeps")
+            << QStringList{d("downloading", "70", "100", "NA", "NA", "NA", "temp.mp4"),
+                           d("downloading", "20", "100", "NA", "NA", "NA", "temp.mp4"),
+                           d("downloading", "100", "100", "NA", "NA", "NA", "temp.mp4")}
+            << QList<int>{70, 70, 99} << false;
+        // Numbers the downloader never meant: nothing undefined, nothing
+        // beyond a percentage.
+        QTest::newRow("nan, inf and negatives read as nothing")
             << 1 << false
-            << QStringList{"[generic] x: Downloading webpage", "[youtube] x: Extracting video information",
-                           "[info] Logging in"}
-            << QList<int>{0, 1, 2} << false;
-        // A playlist's title is the site's text, whatever words it holds.
-        QTest::newRow("a title's words are no step of the preparation")
-            << 1 << false
-            << QStringList{"[download] Downloading playlist: Logging in", "[download] Downloading playlist: Downloading webpage"}
-            << QList<int>{0, 0} << false;
-        QTest::newRow("a title's words end no download")
-            << 1 << false << QStringList{"[download] Downloading playlist: [download] 100% of 1.00MiB in 00:00:01"}
-            << QList<int>{0} << false;
-        // Numbers the downloader never meant: nothing undefined, nothing beyond
-        // a percentage.
-        QTest::newRow("nan and inf read as nothing")
-            << 1 << false << QStringList{"[download]  nan% of 1MiB", "[download]  inf% of 1MiB", "[download] -inf% of 1MiB"}
+            << QStringList{d("downloading", "nan", "100", "NA", "NA", "NA", "temp.mp4"),
+                           d("downloading", "inf", "100", "NA", "NA", "NA", "temp.mp4"),
+                           d("downloading", "-5", "100", "NA", "NA", "NA", "temp.mp4")}
             << QList<int>{0, 0, 0} << false;
-        QTest::newRow("beyond a percentage")
-            << 1 << false << QStringList{"[download]  -5% of 1MiB", "[download]  1e300% of 1MiB"} << QList<int>{0, 99}
-            << true;
-        QTest::newRow("3e9 in a merged download")
-            << 1 << true << QStringList{"[download]  3e9% of 1MiB"} << QList<int>{67} << false;
+        QTest::newRow("beyond a percentage") << 1 << false
+                                             << QStringList{d("downloading", "1e300", "100", "NA", "NA", "NA", "temp.mp4")}
+                                             << QList<int>{99} << false;
         QTest::newRow("more parts end than announced")
             << 2 << false
-            << QStringList{"[download] 100% of 1.00MiB in 00:00:01", "[download] 100% of 1.00MiB in 00:00:01",
-                           "[download] 100% of 1.00MiB in 00:00:01", "[download]  80.0% of 1.00MiB"}
+            << QStringList{d("finished", "1", "1", "NA", "NA", "NA", "temp_part1.mp4"),
+                           d("finished", "1", "1", "NA", "NA", "NA", "temp_part2.mp4"),
+                           d("finished", "1", "1", "NA", "NA", "NA", "temp_part3.mp4"),
+                           d("downloading", "80", "100", "NA", "NA", "NA", "temp_part4.mp4")}
             << QList<int>{0, 0, 0, 99} << true;
-        QTest::newRow("no number") << 1 << false << QStringList{"[download]", "[download] Resuming download at byte 5"}
-                                   << QList<int>{0, 0} << false;
+        QTest::newRow("short or unknown fact")
+            << 1 << false << QStringList{fact("d downloading 5"), fact("q what"), fact("")} << QList<int>{-1, -1, -1}
+            << false;
         QTest::newRow("subtitle before media")
             << 1 << false
-            << QStringList{"[download] Destination: temp.en.vtt", "[download]  50.0% of 44.00B",
-                           "[download] 100% of 44.00B in 00:00:00", "[download] Destination: temp.mp4",
-                           "[download]  40.0% of 1MiB"}
-            << QList<int>{-1, -1, -1, 0, 40} << false;
-        QTest::newRow("already downloaded")
-            << 1 << true << QStringList{"[download] temp.mp4 has already been downloaded"} << QList<int>{0}
-            << true;
+            << QStringList{d("downloading", "22", "44", "NA", "NA", "NA", "temp.en.vtt"),
+                           d("finished", "44", "44", "NA", "NA", "NA", "temp.en.vtt"),
+                           d("downloading", "40", "100", "NA", "NA", "NA", "temp.mp4")}
+            << QList<int>{-1, -1, 40} << false;
+        // The video went through every step: the file in place needed none.
+        QTest::newRow("the video ended in a file") << 1 << true << QStringList{fact("m /tmp/x/temp_abc/temp.mp4")}
+                                                   << QList<int>{-1} << true;
     }
 
     void lines()
@@ -120,6 +135,7 @@ private slots:
         QScopedPointer<DownloadItem> job(makeJob(parts, merged));
         ItemDownloader w;
         w.beginRun(job.data());
+        w.setFactsToken(kToken);
         for (int i = 0; i < lines.size(); ++i) {
             w.analyseOutputLine(lines.at(i));
             QCOMPARE(w.lastProgress(), shown.at(i));
@@ -129,18 +145,6 @@ private slots:
             QCOMPARE(job->progressSafe(), shown.last());
     }
 
-    void loginPhaseFromTen()
-    {
-        QScopedPointer<DownloadItem> job(makeJob(1, false));
-        ItemDownloader w;
-        w.beginRun(job.data());
-        w.analyseOutputLine(QStringLiteral("[download]  10.0% of 1MiB"));
-        w.analyseOutputLine(QStringLiteral("[youtube] Downloading login page"));
-        QCOMPARE(w.lastProgress(), 11);
-        w.analyseOutputLine(QStringLiteral("[youtube] Checking cookie"));
-        QCOMPARE(w.lastProgress(), 12);
-    }
-
     // A read may end anywhere, also inside a line or a UTF-8 character;
     // lines end with CR or LF.
     void splitAcrossReads()
@@ -148,56 +152,24 @@ private slots:
         QScopedPointer<DownloadItem> job(makeJob(1, false));
         ItemDownloader w;
         w.beginRun(job.data());
-        w.feedOutput("[download] Destination: t\xc3", false);
-        w.feedOutput("\xa9mp.mp4\n\r[download]  1", false);
-        QCOMPARE(w.lastProgress(), 0);         // the Destination line only
-        w.feedOutput("2.5% of 1MiB\r[download]  3", false);
+        w.setFactsToken(kToken);
+        const QByteArray first = d("downloading", "125", "1000", "NA", "NA", "NA", "t\xc3\xa9mp.mp4").toUtf8();
+        const QByteArray second = d("downloading", "370", "1000", "NA", "NA", "NA", "temp.mp4").toUtf8();
+        w.feedOutput(first.left(first.size() - 5), false);
+        QCOMPARE(w.lastProgress(), -1);        // not yet a whole line
+        w.feedOutput(first.mid(first.size() - 5) + "\n" + second.left(20), false);
         QCOMPARE(w.lastProgress(), 12);
-        w.feedOutput("7.0% of 1MiB", false);
-        QCOMPARE(w.lastProgress(), 12);        // not yet a whole line
+        w.feedOutput(second.mid(20), false);
+        QCOMPARE(w.lastProgress(), 12);
         w.feedOutput(QByteArray(), true);
         QCOMPARE(w.lastProgress(), 37);
-
-        // The whole-text splitter gives every rewritten version of a line.
-        ItemDownloader w2;
-        w2.beginRun(job.data());
-        w2.analyseOutput(QStringLiteral("\r[download]  5.0% of 1MiB\r[download]  9.0% of 1MiB\n\n"));
-        QCOMPARE(w2.lastProgress(), 9);
     }
 
-    void transcript()
-    {
-        // A real run: subtitle first, two DASH streams, a merge into another
-        // container ("temp.mp4.mkv").
-        QFile f(EngineTestEnv::fixture(QStringLiteral("downloader/transcript_subs_merge.txt")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray all = f.readAll();
-        QVERIFY(all.contains('\r'));
-
-        QScopedPointer<DownloadItem> job(makeJob(1, true));
-        QList<int> seen;
-        connect(job.data(), &DownloadItem::doProgress, this, [&seen](int v) { seen.append(v); });
-        ItemDownloader w;
-        w.beginRun(job.data());
-        // Cut the transcript into reads of awkward sizes.
-        for (int i = 0; i < all.size(); i += 97)
-            w.feedOutput(all.mid(i, 97), false);
-        w.feedOutput(QByteArray(), true);
-        QCoreApplication::processEvents();
-        QVERIFY(w.isStarted());
-        QVERIFY(w.isCompleted());
-        QCOMPARE(w.secondStream(), 1);
-        QCOMPARE(w.lastProgress(), 99);
-        QCOMPARE(w.mergedFile(), QStringLiteral("temp.mp4.mkv"));
-        for (int i = 1; i < seen.size(); ++i)
-            QVERIFY2(seen.at(i) >= seen.at(i - 1), "progress went back");
-        QVERIFY(!seen.contains(100));
-    }
-
-    // A playlist's title (the site's text) that holds one of the lines the
-    // parser reads changes nothing: no stream ends, none is merged, nothing
-    // starts or creeps.
-    void siteTitleHoldingTheDownloadersLines_data()
+    // The downloader is quiet; whatever else reaches its output (a site's
+    // title, which may hold a line break and then any line) tells nothing:
+    // no stream starts or ends, nothing is moved, no fragment is given up,
+    // also where the words are the facts' own under another token.
+    void siteTextIsNoFact_data()
     {
         QTest::addColumn<QString>("words");
         for (const char* words :
@@ -205,26 +177,83 @@ private slots:
               "[download] Resuming download at byte 5", "[download]  50.0% of 1.00MiB at 1.00MiB/s ETA 00:01",
               "[download] 100% of 1.00MiB in 00:00:01", "[download] temp.mp4 has already been downloaded",
               "[youtube] x: Downloading webpage", "[download] fragment not found; Skipping fragment 3 ...",
-              "[hlsnative] Total fragments: 3", "[Metadata] Adding metadata to \"temp.mp4\""})
+              "ERROR: fragment 3 not found, unable to continue", "tw0000 d finished 100 100 NA NA NA temp.mp4",
+              "tw0000 m /tmp/temp.mp4", "tw0000 g 3 404", "out_time=00:05:00.000000"})
             QTest::newRow(words) << QString::fromLatin1(words);
     }
 
-    void siteTitleHoldingTheDownloadersLines()
+    void siteTextIsNoFact()
     {
         QFETCH(QString, words);
-        QScopedPointer<DownloadItem> job(makeJob(1, true));
+        QScopedPointer<DownloadItem> job(makeJob(1, true, true));
         ItemDownloader w;
         w.beginRun(job.data());
-        w.analyseOutput(QStringLiteral("[download] Downloading playlist: ") + words + QLatin1Char('\n'));
-        w.analyseOutput(QStringLiteral("[download] Downloading playlist: Part 2 ") + words + QLatin1Char('\n'));
+        w.setFactsToken(kToken);
+        w.analyseOutput(QStringLiteral("[download] Downloading playlist: Part 1\n") + words + QLatin1Char('\n'));
+        w.analyseOutput(QStringLiteral("[download] Finished downloading playlist: ") + words + QLatin1Char('\n'));
+        QString errors;
+        w.feedError((QStringLiteral("WARNING: [generic] the title says:\n") + words + QLatin1Char('\n')).toUtf8(), true,
+                    errors);
         QVERIFY(!w.isStarted());
         QVERIFY(!w.isCompleted());
         QVERIFY(w.lastProgress() <= 0);
-        QCOMPARE(w.mergedFile(), QString());
+        QCOMPARE(w.movedFile(), QString());
         QCOMPARE(w.secondStream(), 0);
+        QCOMPARE(w.fragmentGivenUp(), -1);
+        QVERIFY(w.failedSteps().isEmpty());
+        QVERIFY(!w.isStopRequested());
     }
 
-    void ffmpegTime_data()
+    // The steps' facts come on the error stream without a line end: the
+    // next words follow at once, and stay the error text they are.
+    void stepsOnTheErrorStream()
+    {
+        QScopedPointer<DownloadItem> job(makeJob(1, false));
+        ItemDownloader w;
+        w.beginRun(job.data());
+        w.setFactsToken(kToken);
+        QString errors;
+        const QString text = fact("p started FixupM3u8;") + fact("p finished FixupM3u8;") + fact("p started Metadata;")
+                             + QStringLiteral("ERROR: Postprocessing:   Stream #0:1 -> #0:1 (copy)\n")
+                             + QStringLiteral("WARNING: a title with ") + kToken.left(4) + QStringLiteral(" in it\n");
+        const QByteArray bytes = text.toUtf8();
+        for (int i = 0; i < bytes.size(); i += 7)
+            w.feedError(bytes.mid(i, 7), false, errors);
+        w.feedError(QByteArray(), true, errors);
+        QCOMPARE(w.failedSteps(), QStringList{QStringLiteral("Metadata")});
+        QCOMPARE(errors, QStringLiteral("ERROR: Postprocessing:   Stream #0:1 -> #0:1 (copy)\nWARNING: a title with ")
+                             + kToken.left(4) + QStringLiteral(" in it\n"));
+        QCOMPARE(ItemDownloader::stepWords(errors), QStringLiteral("Stream #0:1 -> #0:1 (copy)"));
+        QCOMPARE(int(ItemDownloader::stepKind(QStringLiteral("Metadata"))),
+                 int(DownloadItem::RunFailure::Step::Metadata));
+        QCOMPARE(int(ItemDownloader::stepKind(QStringLiteral("Merger"))), int(DownloadItem::RunFailure::Step::Merge));
+        QVERIFY(!ItemDownloader::isRewritingStep(QStringLiteral("MoveFiles")));
+        QVERIFY(ItemDownloader::isRewritingStep(QStringLiteral("EmbedThumbnail")));
+    }
+
+    void fragmentGivenUp_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("status");
+        QTest::newRow("gone") << fact("g 4 404") << 404;
+        QTest::newRow("server fault") << fact("g 4 503") << 503;
+        QTest::newRow("no answer") << fact("g 4 0") << 0;
+        QTest::newRow("not a number") << fact("g 4 x") << 0;
+    }
+
+    void fragmentGivenUp()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, status);
+        QScopedPointer<DownloadItem> job(makeJob(1, false));
+        ItemDownloader w;
+        w.beginRun(job.data());
+        w.setFactsToken(kToken);
+        w.analyseOutputLine(line);
+        QCOMPARE(w.fragmentGivenUp(), status);
+    }
+
+    void ffmpegProgress_data()
     {
         QTest::addColumn<bool>("live");
         QTest::addColumn<int>("mediaDuration");
@@ -233,28 +262,23 @@ private slots:
         QTest::addColumn<int>("progress");
         QTest::addColumn<bool>("stops");
 
-        const QString stat = QStringLiteral("frame=  100 fps= 25 q=-1.0 size=    1024kB time=%1 bitrate= 800.0kbits/s speed=1x");
-        QTest::newRow("live half") << true << 0 << stat.arg(QStringLiteral("00:02:30.04")) << true << 50 << false;
-        QTest::newRow("live end") << true << 0 << stat.arg(QStringLiteral("00:05:00.00")) << true << 99 << true;
-        QTest::newRow("unknown length") << false << 0 << stat.arg(QStringLiteral("00:00:10.00")) << true << -1 << false;
-        QTest::newRow("known length") << false << 200 << stat.arg(QStringLiteral("00:01:40.00")) << true << 50 << false;
-        const QString huge = stat.arg(QStringLiteral("2562047788015216:00:00.00"));
-        QTest::newRow("hours beyond 64 bits, known length") << false << 200 << huge << true << 99 << false;
-        QTest::newRow("hours beyond 64 bits, live") << true << 0 << huge << true << 99 << true;
-        QTest::newRow("hours beyond any number") << false << 200
-                                                 << stat.arg(QStringLiteral("99999999999999999999999999:00:00.00")) << true
-                                                 << 99 << false;
-        QTest::newRow("time in a text") << true << 0 << QStringLiteral("[info] the runtime=00:01:00 of the clip") << false
-                                        << 0 << false;
-        QTest::newRow("not a clock") << true << 0 << QStringLiteral("size=1kB time=N/A bitrate=N/A") << false << 0 << false;
-        QTest::newRow("a title") << true << 0 << QStringLiteral("title: time=lapse") << false << 0 << false;
-        // ffmpeg's dump of the stream's tags: a recording is not ended by its title.
-        QTest::newRow("a clock in a stream's title") << true << 0
-                                                     << QStringLiteral("    title           : Live time=01:00:00.00 show")
-                                                     << false << 0 << false;
+        QTest::newRow("live half") << true << 0 << QStringLiteral("out_time_us=150040000") << true << 50 << false;
+        QTest::newRow("live end") << true << 0 << QStringLiteral("out_time_us=300000000") << true << 99 << true;
+        QTest::newRow("unknown length") << false << 0 << QStringLiteral("out_time_us=10000000") << true << -1 << false;
+        QTest::newRow("known length") << false << 200 << QStringLiteral("out_time_us=100000000") << true << 50 << false;
+        QTest::newRow("beyond 64 bits, known length")
+            << false << 200 << QStringLiteral("out_time_us=99999999999999999999999999") << true << 0 << false;
+        QTest::newRow("before the start") << true << 0 << QStringLiteral("out_time_us=-5000") << true << 0 << false;
+        QTest::newRow("hours beyond a recording")
+            << true << 0 << QStringLiteral("out_time_us=9223372036854775807") << true << 99 << true;
+        QTest::newRow("the statistics line") << true << 0
+                                             << QStringLiteral("frame=  100 fps= 25 size= 1024kB time=00:02:30.04 bitrate=1")
+                                             << false << 0 << false;
+        QTest::newRow("in a text") << true << 0 << QStringLiteral("title: out_time_us=300000000 live") << false << 0
+                                   << false;
     }
 
-    void ffmpegTime()
+    void ffmpegProgress()
     {
         QFETCH(bool, live);
         QFETCH(int, mediaDuration);
@@ -266,25 +290,26 @@ private slots:
         QScopedPointer<DownloadItem> job(makeJob(1, false, live, mediaDuration));
         ItemDownloader w;
         w.beginRun(job.data());
-        QString t = text;
-        QCOMPARE(w.parseFfmpegTime(t), isTime);
-        QCOMPARE(t.isEmpty(), isTime);
+        QCOMPARE(w.parseFfmpegProgress(text), isTime);
         QCOMPARE(job->progressSafe(), progress);
         QCOMPARE(w.isStopRequested(), stops);
         QCOMPARE(w.isCompleted(), isTime);
     }
 
-    void errorStream()
+    // ffmpeg's statistics and its dump of the stream's tags go to its error
+    // stream, where a title stands: its time is read from its output only.
+    void errorStreamHoldsNoTime()
     {
         QScopedPointer<DownloadItem> job(makeJob(1, false, true));
         ItemDownloader w;
         w.beginRun(job.data());
         QString errors;
-        w.feedError("WARNING: something\nsize=  1kB time=00:02", false, errors);
-        QCOMPARE(errors, QStringLiteral("WARNING: something\n"));
-        w.feedError(":30.00 bitrate=1\r", false, errors);
+        w.feedError("WARNING: something\nsize=  1kB time=00:05:00.00 bitrate=1\r    title : out_time_us=300000000\n",
+                    true, errors);
+        QCOMPARE(job->progressSafe(), 0);
+        QVERIFY(!w.isStopRequested());
+        w.feedOutput("frame=10\nout_time_us=150000000\nprogress=continue\n", false);
         QCOMPARE(job->progressSafe(), 50);
-        QCOMPARE(errors, QStringLiteral("WARNING: something\n"));
     }
 
     // The error words of the downloader and of ffmpeg that name a fault of

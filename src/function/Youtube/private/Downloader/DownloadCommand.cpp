@@ -71,7 +71,26 @@ bool isNoMetadataSite(const QString& url)
     return false;
 }
 
-Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile)
+QStringList factArguments(const QString& token, bool live)
+{
+    QStringList a{QStringLiteral("--quiet"), QStringLiteral("--progress"), QStringLiteral("--newline"),
+                  QStringLiteral("--no-simulate"), QStringLiteral("--progress-template"),
+                  QStringLiteral("download:%1 d %(progress.status)s %(progress.downloaded_bytes)s "
+                                 "%(progress.total_bytes)s %(progress.total_bytes_estimate)s "
+                                 "%(progress.fragment_index)s %(progress.fragment_count)s %(progress.filename)s")
+                      .arg(token),
+                  QStringLiteral("--progress-template"),
+                  QStringLiteral("postprocess:%1 p %(progress.status)s %(progress.postprocessor)s;").arg(token),
+                  QStringLiteral("--print"), QStringLiteral("after_move:%1 m %(filepath)s").arg(token)};
+    if (live)
+        a << QStringLiteral("--downloader-args") << QStringLiteral("ffmpeg:-nostats -progress pipe:1");
+    else
+        a << QStringLiteral("--abort-on-unavailable-fragments");
+    return a;
+}
+
+Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
+                        const QString& token, bool keepStepInputs)
 {
     Options o;
     bool pair = false;
@@ -118,9 +137,13 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--ffmpeg-location") << ffmpegFolder() << QStringLiteral("--hls-use-mpegts")
       << QStringLiteral("--no-part") << QStringLiteral("--rm-cache-dir") << QStringLiteral("--retries")
       << QStringLiteral("infinite");
-    // What a merge or an extraction read stays beside its output, so that
+    // Without a launcher that waits while each stream that arrived is read,
+    // what a merge or an extraction read stays beside its output, so that
     // the output is judged against each stream it took.
-    a << QStringLiteral("--keep-video");
+    if (keepStepInputs)
+        a << QStringLiteral("--keep-video");
+    if (!token.isEmpty())
+        a += factArguments(token, job.isLiveStream);
     // Endless retries without a pause would ask a failing server a thousand
     // times a second: wait 1 s, 2 s, 4 s ... up to 30 s between them.
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
@@ -166,7 +189,11 @@ QString liveHeaderBlock()
 
 QStringList ffmpegArguments(const QString& input, const QString& tarExt)
 {
-    return {QStringLiteral("-y"), QStringLiteral("-headers"), liveHeaderBlock(), QStringLiteral("-i"), input,
+    // Its time comes on its own output, where nothing of the stream's
+    // (tags, titles) is written; the statistics on the error stream would
+    // stand among them.
+    return {QStringLiteral("-y"), QStringLiteral("-nostats"), QStringLiteral("-progress"), QStringLiteral("pipe:1"),
+            QStringLiteral("-headers"), liveHeaderBlock(), QStringLiteral("-i"), input,
             QStringLiteral("-c"), QStringLiteral("copy"),
             // Each packet reaches the file at once, so a recording that has
             // to be broken off keeps everything it received.

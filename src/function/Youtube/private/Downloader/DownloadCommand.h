@@ -43,8 +43,23 @@ struct Options
 // The downloader options of one job, without the interpreter's own
 // arguments. entry is the chosen entry (a copy; it may be changed to the
 // merge container). credentialsFile is the private options file holding the
-// account, empty without one. Empty arguments when the entry has no format.
-Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile);
+// account, empty without one. token: the run's facts are asked for, each
+// line beginning with it (factArguments); keepStepInputs: what a merge or
+// an extraction read stays beside its output. Empty arguments when the
+// entry has no format.
+Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
+                        const QString& token = QString(), bool keepStepInputs = true);
+
+// The downloader quiet, and on lines of their own that begin with token
+// (no title reaches its output; a line break in one forges nothing): each
+// transfer's state ("<token> d <status> <bytes> <total> <estimate>
+// <fragment> <fragments> <file>", "NA" where unknown), each step ("<token>
+// p <status> <step>;", written on the error stream without a line end),
+// and the file a video ended in ("<token> m <path>"). A fragment that
+// cannot be had ends the run, but for a live stream, whose recording goes
+// on past a gap; ffmpeg, recording one, tells its time on its own output
+// ("out_time_us=").
+QStringList factArguments(const QString& token, bool live);
 
 // The fixed request headers ffmpeg sends for a live stream.
 QString liveHeaderBlock();

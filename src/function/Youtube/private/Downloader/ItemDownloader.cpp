@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTime>
 #include <cerrno>
@@ -334,22 +335,24 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_finishedResult = 0;
     m_outTail.clear();
     m_errTail.clear();
-    m_destIsMedia = true;
-    m_mergedFile.clear();
+    m_token.clear();
+    m_process = nullptr;
     m_errorSaid = false;
     m_harmlessError = false;
     m_stepErrorSaid = false;
     m_runError = false;
     m_downloadedBytes = 0;
     m_rewritten = false;
-    m_lengthGiven = false;
-    m_lengthUnknown = false;
-    m_resuming = false;
     m_failure = DownloadItem::RunFailure();
     m_cutFound = false;
-    m_fragmentSkipped = false;
+    m_fragmentStatus = -1;
+    m_steps.clear();
+    m_movedFile.clear();
     m_streams.clear();
-    m_nextFragments = false;
+    m_keptFiles.clear();
+    m_arrival = Arrival::Fine;
+    m_checkCutShort = false;
+    m_pendingExpected.clear();
     m_recordUnwritten = false;
     m_marksFolder.clear();
     m_downloadName.clear();
@@ -488,8 +491,16 @@ void ItemDownloader::run()
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
     const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
     finishJob(DownloadItem::DownloadError(result), fault, place, m_failure);
-    if (result == DownloadItem::DownloadSuccess && !m_live)
-        markKeptWhole();
+    if (!m_live) {
+        // Kept for the next start by the quit's release: whole, or (the
+        // stop cut its check short) still to be checked, without the
+        // downloader either way.
+        const bool kept = withJob([this](DownloadItem&) { return m_finishedResult == DownloadItem::DownloadStopped; });
+        if (result == DownloadItem::DownloadSuccess && kept)
+            markKept(true, {});
+        else if (result == DownloadItem::DownloadStopped && m_checkCutShort)
+            markKept(false, m_pendingExpected);
+    }
     {
         // A dropped job's data goes with it; a job still listed for the
         // next run resumes from it (the copy only forgets the folder).
@@ -562,12 +573,20 @@ void ItemDownloader::endRun(int result)
 
 int ItemDownloader::decideResult(const QString& errorText, int exitCode)
 {
+    using Kind = DownloadItem::RunFailure::Kind;
     int result;
     if (m_stopRequested.load() && !m_live)
         result = DownloadItem::DownloadStopped;
     else if (m_recordUnwritten)
         return DownloadItem::DownloadInterrupted;   // nothing ran; what is kept stays for the next run
-    else if (m_started && !m_completed)
+    else if (m_arrival == Arrival::Cut || m_arrival == Arrival::Damaged) {
+        // Judged as it arrived, before any step took it further: a cut one
+        // is gone on from; of one that does not read, no run can go on.
+        m_cutFound = true;
+        if (m_arrival == Arrival::Damaged)
+            dropMedia();
+        return DownloadItem::DownloadInterrupted;
+    } else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;
     else if (formatUnavailable(errorText))
         result = DownloadItem::DownloadFormatUnavailable;
@@ -576,15 +595,13 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     // Said once for every outcome: a success drops the cause, a later
     // finding (a cut) replaces it.
     const bool ffmpegUnusable = !m_stopRequested.load() && noteFfmpegFault(errorText);
-    using Kind = DownloadItem::RunFailure::Kind;
-    if (result == DownloadItem::DownloadSuccess && m_fragmentSkipped && !m_live) {
-        // The file has a hole where the fragment should be. The downloader
-        // would append to it, or take it as done: the next run fetches it
-        // anew.
-        qWarning() << "the downloader skipped a fragment; the file is not whole";
+    // A fragment the downloader gave up on ended the run; what came stays,
+    // with the downloader's record of it, for the next run to go on from.
+    // Only the site's own word makes it a part missing there.
+    const bool missingOnSite = !m_live && (m_fragmentStatus == 404 || m_fragmentStatus == 410);
+    if (missingOnSite && !m_stopRequested.load() && result != DownloadItem::DownloadSuccess) {
         m_failure.kind = Kind::MissingOnSite;
-        dropMedia();
-        return DownloadItem::DownloadInterrupted;
+        return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
     if (result == DownloadItem::DownloadSuccess && m_runError && !m_live) {
         // The download or a step after it (a merge, an extraction, an
@@ -592,18 +609,43 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         // file, but it is kept for the next run to go on from. A recording
         // is what it recorded until its source failed: it is kept as it is.
         qWarning() << "the downloader reported an error; the file is not finished";
+        const QStringList failed = failedSteps();
+        QStringList steps;
+        for (const QString& step : failed)
+            if (step != QLatin1String("XAttrMetadata"))
+                steps << step;
+        bool stated = false, accepted = false, merge = false, extract = false;
+        for (const StreamSeen& seen : qAsConst(m_streams)) {
+            stated = stated || (seen.media && seen.arrived && seen.stated && !seen.fragments);
+            accepted = accepted || seen.accepted;
+        }
+        for (const StepSeen& step : qAsConst(m_steps)) {
+            merge = merge || isMergeStep(step.name);
+            extract = extract || isExtractStep(step.name);
+        }
+        const QString tempName = withJob([](DownloadItem& j) { return j.tempFileNameSafe(); });
+        if (accepted && !merge && !extract && QFileInfo(tempName).isFile()) {
+            // The site's own damaged file, which a step in place could not
+            // read: delivered as the site serves it, without what the step
+            // would have added.
+            qWarning() << "a step could not read the site's damaged file; it is delivered as served:" << tempName;
+            return DownloadItem::DownloadSuccess;
+        }
         if (!ffmpegUnusable && mediaUnreadable(errorText)) {
             // A step could not read the media that came: of a transfer
             // whose every byte arrived, no next run can go on from it.
-            if (m_lengthGiven && !m_lengthUnknown) {
+            if (stated) {
                 m_failure.kind = Kind::Damaged;
                 dropMedia();
                 return DownloadItem::DownloadInterrupted;
             }
             m_failure.kind = Kind::Cut;
+        } else if (!ffmpegUnusable && !steps.isEmpty()) {
+            // The step's own failure, in its tool's words: not the network's.
+            m_failure.kind = Kind::StepFailed;
+            m_failure.step = stepKind(steps.first());
+            m_failure.words = stepWords(errorText);
         }
-        if (m_fragmentSkipped)
-            m_failure.kind = Kind::MissingOnSite;
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
     if (result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadFailed)
@@ -620,9 +662,9 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     }
 
     // A merge into another container names its file after the template
-    // ("temp.mp4.mkv"): the downloader said where it went.
-    if (!m_mergedFile.isEmpty() && !folder.isEmpty()) {
-        const QFileInfo merged(QDir(folder).filePath(m_mergedFile));
+    // ("temp.mp4.mkv"): the downloader said where the video ended.
+    if (!m_movedFile.isEmpty() && !folder.isEmpty()) {
+        const QFileInfo merged(QDir(folder).filePath(m_movedFile));
         if (merged.isFile() && merged.size() > 0 && merged.absolutePath() == QFileInfo(folder).absoluteFilePath()) {
             const QString ext = merged.suffix();
             const QString target = QDir(folder).filePath(QStringLiteral("temp.") + ext);
@@ -651,13 +693,65 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
 }
 
+namespace {
+
+// What a step took of each input: a merge the first picture and the first
+// sound of each (the downloader's merger maps them so), an extraction one
+// sound, a step in place every stream.
+QVector<MediaCheck::StreamLength> takenStreams(const QVector<QVector<MediaCheck::StreamLength>>& inputs, bool merge,
+                                               bool extract)
+{
+    QVector<MediaCheck::StreamLength> taken;
+    for (const QVector<MediaCheck::StreamLength>& in : inputs) {
+        if (!merge && !extract) {
+            taken += in;
+            continue;
+        }
+        bool picture = false, sound = false;
+        for (const MediaCheck::StreamLength& l : in) {
+            if (l.video && !picture && !extract) {
+                taken << l;
+                picture = true;
+            } else if (!l.video && !sound) {
+                taken << l;
+                sound = true;
+            }
+        }
+        if (extract && sound)
+            break;
+    }
+    return taken;
+}
+
+} // namespace
+
+QVector<MediaCheck::StreamLength> ItemDownloader::expectedStreams(bool* known)
+{
+    bool merge = false, extract = false;
+    for (const StepSeen& step : qAsConst(m_steps)) {
+        merge = merge || isMergeStep(step.name);
+        extract = extract || isExtractStep(step.name);
+    }
+    QVector<QVector<MediaCheck::StreamLength>> inputs;
+    *known = false;
+    for (const StreamSeen& seen : qAsConst(m_streams)) {
+        if (!seen.media || !seen.arrived)
+            continue;
+        if (!seen.checked)
+            return {};
+        inputs << seen.check.streams;
+    }
+    *known = !inputs.isEmpty() && (merge || inputs.size() == 1);
+    return *known ? takenStreams(inputs, merge, extract) : QVector<MediaCheck::StreamLength>();
+}
+
 int ItemDownloader::confirmWhole()
 {
     // A recording ends where it was stopped or where its source ended.
     if (m_live)
         return DownloadItem::DownloadSuccess;
+    using Kind = DownloadItem::RunFailure::Kind;
     QStringList files;
-    bool sound = false;
     {
         std::unique_lock l(m_jobLock);
         files << m_job->tempFileNameSafe();
@@ -665,95 +759,126 @@ int ItemDownloader::confirmWhole()
         const QString folder = m_job->tempFilePathSafe();
         for (int part = 2; m && part <= m_partCount; ++part)
             files << QDir(folder).filePath(QStringLiteral("temp_part%1.%2").arg(part).arg(m->tarExt));
-        sound = m && m->forgeMediaForMp3;
     }
     const QString folder = ownFolder();
     const auto stop = [this] { return m_stopRequested.load(); };
-    // A step that read other files (a merge, an extraction) left them
-    // beside its output: each is judged as it arrived, then the step by
-    // what its output holds of each.
-    const QStringList inputs = m_partCount == 1 ? stepInputs(folder, files.first()) : QStringList();
-    QVector<MediaCheck::StreamLength> read;
-    for (const QString& name : inputs) {
-        const QString path = QDir(folder).filePath(name);
-        const MediaCheck::Result r = MediaCheck::check(path, 0, seenTransfer(folder, name), stop);
-        if (m_stopRequested.load())
-            return DownloadItem::DownloadStopped;
-        if (r.verdict == MediaCheck::Verdict::Unchecked) {
-            qWarning() << "a stream the step read could not be checked; it is taken as whole:" << name << r.detail;
-            continue;
-        }
-        if (MediaCheck::isCut(r.verdict)) {
-            qWarning() << "a stream the step read is not whole:" << name << r.detail;
-            m_cutFound = true;
-            m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
-                                                                        : DownloadItem::RunFailure::Kind::Cut;
-            m_failure.endsAt = r.endsAt;
-            m_failure.length = r.length;
-            // Every byte came and still it does not read: going on from it
-            // cannot mend it. A cut one is gone on from; the step's output
-            // of it is made anew either way.
-            if (r.verdict == MediaCheck::Verdict::Damaged) {
-                dropMedia();
-            } else if (!folder.isEmpty() && QFile::remove(files.first())) {
-                qInfo() << "the step's output of a stream that is not whole removed:" << files.first();
+    bool stepped = false, merge = false, extract = false;
+    for (const StepSeen& step : qAsConst(m_steps)) {
+        stepped = stepped || isRewritingStep(step.name);
+        merge = merge || isMergeStep(step.name);
+        extract = extract || isExtractStep(step.name);
+    }
+    const QString output = files.first();
+    bool accepted = false;
+    for (const StreamSeen& seen : qAsConst(m_streams))
+        accepted = accepted || seen.accepted;
+
+    // A step is judged by what it made of the streams that arrived, each
+    // of which was judged as it came.
+    QVector<MediaCheck::StreamLength> expected;
+    bool known = false;
+    if (m_partCount == 1 && stepped) {
+        expected = expectedStreams(&known);
+        if (!known) {
+            // A launcher that waits for nothing: the downloader kept what
+            // the step read, and each is judged now.
+            const QStringList inputs = stepInputs(folder, output);
+            QVector<QVector<MediaCheck::StreamLength>> read;
+            for (const QString& name : inputs) {
+                const MediaCheck::Result r =
+                    MediaCheck::check(QDir(folder).filePath(name), 0, seenTransfer(folder, name), stop);
+                if (m_stopRequested.load())
+                    return DownloadItem::DownloadStopped;
+                if (r.verdict == MediaCheck::Verdict::Unchecked) {
+                    qWarning() << "a stream the step read could not be checked; it is taken as whole:" << name
+                               << r.detail;
+                    read.clear();
+                    break;
+                }
+                if (MediaCheck::isCut(r.verdict)) {
+                    qWarning() << "a stream the step read is not whole:" << name << r.detail;
+                    m_cutFound = true;
+                    m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? Kind::Damaged : Kind::Cut;
+                    m_failure.endsAt = r.endsAt;
+                    m_failure.length = r.length;
+                    // A cut one is gone on from; the step's output of it is
+                    // made anew either way.
+                    if (r.verdict == MediaCheck::Verdict::Damaged)
+                        dropMedia();
+                    else if (!folder.isEmpty() && QFile::remove(output))
+                        qInfo() << "the step's output of a stream that is not whole removed:" << output;
+                    return DownloadItem::DownloadInterrupted;
+                }
+                read << r.streams;
             }
-            return DownloadItem::DownloadInterrupted;
+            known = !read.isEmpty() && (merge || read.size() == 1);
+            if (known)
+                expected = takenStreams(read, merge, extract);
         }
-        for (const MediaCheck::StreamLength& l : r.streams)
-            if (!sound || !l.video)
-                read.append(l);
     }
-    if (!inputs.isEmpty()) {
-        const MediaCheck::Result r = MediaCheck::checkStep(files.first(), read, stop);
-        if (m_stopRequested.load())
+    if (known) {
+        const MediaCheck::Result r = MediaCheck::checkStep(output, expected, stop);
+        if (m_stopRequested.load()) {
+            m_checkCutShort = true;
+            m_pendingExpected = expected;
             return DownloadItem::DownloadStopped;
+        }
         if (r.verdict == MediaCheck::Verdict::Unchecked) {
-            qWarning() << "the step's output could not be checked; it is taken as whole:" << files.first() << r.detail;
+            qWarning() << "the step's output could not be checked; it is taken as whole:" << output << r.detail;
+        } else if (MediaCheck::isCut(r.verdict) && accepted) {
+            qWarning() << "the step's output of the site's damaged file is delivered as it is:" << output << r.detail;
         } else if (MediaCheck::isCut(r.verdict)) {
-            qWarning() << "the step's output does not hold what it read:" << files.first() << r.detail;
+            qWarning() << "the step's output does not hold what it read:" << output << r.detail;
             m_cutFound = true;
-            m_failure.kind = DownloadItem::RunFailure::Kind::Cut;
+            m_failure.kind = Kind::Cut;
             m_failure.endsAt = r.endsAt;
             m_failure.length = r.length;
-            if (!folder.isEmpty() && QFile::remove(files.first()))
-                qInfo() << "the cut output of a step removed:" << files.first();
+            if (!folder.isEmpty() && QFile::remove(output))
+                qInfo() << "the cut output of a step removed:" << output;
             return DownloadItem::DownloadInterrupted;
         }
-        files.clear();
+        return DownloadItem::DownloadSuccess;
     }
-    // The analysis gives the length of the whole video, not of one part.
+
+    // Each file is a download of its own: judged as it arrived, or now
+    // when it was found in place or a step wrote it anew.
     const qint64 analysed = m_partCount == 1 ? m_mediaDuration : 0;
     for (const QString& file : qAsConst(files)) {
         if (!isMediaFile(file) || !QFileInfo(file).isFile())
             continue;
-        MediaCheck::Transfer transfer;
-        transfer.complete = m_lengthGiven && !m_lengthUnknown;
-        transfer.rewritten = m_rewritten;
+        bool judged = false;
+        for (const StreamSeen& seen : qAsConst(m_streams))
+            judged = judged || (seen.name == QFileInfo(file).fileName() && seen.arrived && seen.checked);
+        if (judged && !stepped)
+            continue;
+        MediaCheck::Transfer transfer = seenTransfer(folder, QFileInfo(file).fileName());
+        transfer.rewritten = stepped;
         const MediaCheck::Result r = MediaCheck::check(file, analysed, transfer, stop);
-        if (m_stopRequested.load())
+        if (m_stopRequested.load()) {
+            m_checkCutShort = m_partCount == 1;
             return DownloadItem::DownloadStopped;
+        }
         if (r.verdict == MediaCheck::Verdict::Unchecked) {
             qWarning() << "the finished file could not be checked; it is taken as whole:" << file << r.detail;
             continue;
         }
-        if (!MediaCheck::isCut(r.verdict))
+        if (!MediaCheck::isCut(r.verdict) || accepted)
             continue;
         qWarning() << "the downloader called the file finished, but it is not whole:" << file << r.detail;
         m_cutFound = true;
         if (r.verdict == MediaCheck::Verdict::Damaged) {
             // Every byte came and still it does not read: going on from it
             // cannot mend it.
-            m_failure.kind = DownloadItem::RunFailure::Kind::Damaged;
+            m_failure.kind = Kind::Damaged;
             dropMedia();
             return DownloadItem::DownloadInterrupted;
         }
-        m_failure.kind = DownloadItem::RunFailure::Kind::Cut;
+        m_failure.kind = Kind::Cut;
         m_failure.endsAt = r.endsAt;
         m_failure.length = r.length;
         // A step's copy is no beginning of the media that a next run could
         // go on from: it fetches the media again.
-        if (m_rewritten && !folder.isEmpty() && QFile::remove(file))
+        if (stepped && !folder.isEmpty() && QFile::remove(file))
             qInfo() << "the cut copy of a step after the download removed:" << file;
         return DownloadItem::DownloadInterrupted;
     }
@@ -796,8 +921,8 @@ MediaCheck::Transfer ItemDownloader::seenTransfer(const QString& folder, const Q
         const StreamSeen& seen = m_streams.at(i);
         if (seen.name != name)
             continue;
-        if (seen.arrived && !seen.skipped && !seen.error) {
-            t.complete = seen.lengthGiven && !seen.lengthUnknown;
+        if (seen.arrived) {
+            t.complete = seen.stated && !seen.fragments;
             return t;
         }
         break;
@@ -807,20 +932,18 @@ MediaCheck::Transfer ItemDownloader::seenTransfer(const QString& folder, const Q
     return t;
 }
 
-void ItemDownloader::markKeptWhole()
+void ItemDownloader::markKept(bool checked, const QVector<MediaCheck::StreamLength>& expected)
 {
-    bool kept = false;
     QString name;
     {
         std::unique_lock l(m_jobLock);
-        kept = m_finishedResult == DownloadItem::DownloadStopped;
         name = QFileInfo(m_job->tempFileNameSafe()).fileName();
     }
     const QString folder = ownFolder();
-    if (!kept || m_partCount != 1 || folder.isEmpty())
+    if (m_partCount != 1 || folder.isEmpty() || name.isEmpty())
         return;
-    if (!StreamMarks::finished(folder, name))
-        qWarning() << "the whole output kept for the next run could not be marked so in" << folder;
+    if (!StreamMarks::finished(folder, name, checked, expected))
+        qWarning() << "the output kept for the next run could not be marked so in" << folder;
 }
 
 QString ItemDownloader::ownFolder()
@@ -833,12 +956,31 @@ bool ItemDownloader::keptWholeOutput()
     const QString folder = ownFolder();
     if (folder.isEmpty() || m_partCount != 1)
         return false;
-    const QString name = StreamMarks::finishedName(folder);
+    const StreamMarks::Finished mark = StreamMarks::readFinished(folder);
+    const QString name = mark.name;
     if (name.isEmpty())
         return false;
     const QString suffix = QFileInfo(name).suffix();
     if (name != QStringLiteral("temp.") + suffix)
         return false;
+    if (!mark.checked) {
+        // The downloader had ended well when a stop cut the check short:
+        // the check is done now, without asking the server again.
+        const QString path = QDir(folder).filePath(name);
+        const auto stop = [this] { return m_stopRequested.load(); };
+        const MediaCheck::Result r = mark.expected.isEmpty()
+                                         ? MediaCheck::check(path, m_mediaDuration, MediaCheck::Transfer(), stop)
+                                         : MediaCheck::checkStep(path, mark.expected, stop);
+        if (m_stopRequested.load())
+            return false;
+        if (MediaCheck::isCut(r.verdict)) {
+            qWarning() << "the output kept unchecked is not whole; it is made again:" << path << r.detail;
+            StreamMarks::forgetFinished(folder);
+            if (QFile::remove(path))
+                qInfo() << "removed:" << path;
+            return false;
+        }
+    }
     withJob([&suffix](DownloadItem& j) {
         if (QFileInfo(j.tempFileNameSafe()).fileName() != QStringLiteral("temp.") + suffix)
             j.setTempFileExt(suffix);
@@ -847,6 +989,56 @@ bool ItemDownloader::keptWholeOutput()
     m_started = true;
     m_completed = true;
     return true;
+}
+
+bool ItemDownloader::isMergeStep(const QString& step)
+{
+    return step == QLatin1String("Merger");
+}
+
+bool ItemDownloader::isExtractStep(const QString& step)
+{
+    return step == QLatin1String("ExtractAudio");
+}
+
+bool ItemDownloader::isRewritingStep(const QString& step)
+{
+    static const QStringList kInPlaceOnly = {QStringLiteral("MoveFiles"), QStringLiteral("XAttrMetadata"),
+                                             QStringLiteral("SubtitlesConvertor"), QStringLiteral("ThumbnailsConvertor"),
+                                             QStringLiteral("Exec")};
+    return !step.isEmpty() && !kInPlaceOnly.contains(step);
+}
+
+DownloadItem::RunFailure::Step ItemDownloader::stepKind(const QString& step)
+{
+    using Step = DownloadItem::RunFailure::Step;
+    if (isMergeStep(step))
+        return Step::Merge;
+    if (isExtractStep(step))
+        return Step::ExtractAudio;
+    if (step == QLatin1String("Metadata"))
+        return Step::Metadata;
+    if (step == QLatin1String("EmbedThumbnail"))
+        return Step::Thumbnail;
+    if (step == QLatin1String("EmbedSubtitle"))
+        return Step::Subtitles;
+    return Step::Other;
+}
+
+QString ItemDownloader::stepWords(const QString& errorText)
+{
+    QString words;
+    const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QStringRef& line : lines) {
+        const QString text = line.trimmed().toString();
+        if (errorLine(text) != ErrorLine::StepError)
+            continue;
+        words = text.mid(int(qstrlen("ERROR: Postprocessing:"))).trimmed();
+    }
+    // Said by the step's tool; shown in a list, so kept short.
+    if (words.size() > 160)
+        words = words.left(159) + QChar(0x2026);
+    return words;
 }
 
 bool ItemDownloader::noteFfmpegFault(const QString& errorText)
@@ -933,7 +1125,14 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         errorText += QStringLiteral("cannot write the account options file\n");
         return RunEnd::Ran;       // nothing ran: result 5 (or 4 for a resumed job)
     }
-    const DownloadCommand::Options opts = DownloadCommand::downloadOptions(snapshot, *chosen, creds.path());
+    // A token no site can know: only lines that begin with it are facts.
+    const quint64 draw[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
+    m_token = QStringLiteral("tw") + QString::number(draw[0], 16) + QString::number(draw[1], 16);
+    // Our launcher waits after each stream that arrived until it is read,
+    // so a step may remove what it read; a pack's own launcher does not.
+    const bool waits = DownloaderProgram::launcherIsOurs();
+    const DownloadCommand::Options opts =
+        DownloadCommand::downloadOptions(snapshot, *chosen, creds.path(), m_token, !waits);
     if (!opts.containerExt.isEmpty())
         withJob([&opts](DownloadItem& j) { j.setTempFileExt(opts.containerExt); });
     if (!opts.refusal.isEmpty()) {
@@ -962,12 +1161,15 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     if (!account)
         qDebug().noquote() << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
 
-    const QStringList env = DownloaderProgram::environment().toStringList();
+    QProcessEnvironment environment = DownloaderProgram::environment();
+    environment.insert(QStringLiteral("TARNWICK_FACTS"), m_token);
+    const QStringList env = environment.toStringList();
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
     bool ran = false;
     bool endedHere = false;
+    bool fetchedAgain = false;
     for (;;) {
         QString recordFailure;
         const QStringList recorded = recordWholeDownloads(folder, m_downloadName, &recordFailure);
@@ -990,9 +1192,16 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_stepErrorSaid = false;
         m_downloadedBytes = 0;
         m_rewritten = false;
-        m_lengthGiven = false;
-        m_lengthUnknown = false;
-        m_resuming = false;
+        m_fragmentStatus = -1;
+        m_steps.clear();
+        m_movedFile.clear();
+        m_arrival = Arrival::Fine;
+        // What the attempt finds kept goes on from it: no transfer of it
+        // is one whole fetch.
+        m_keptFiles.clear();
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.size() > 0 && isMediaFile(f.fileName()))
+                m_keptFiles << f.fileName();
         if (!process.start(program, args, env, folder)) {
             qWarning().noquote() << process.errorString();
             noteStartFailure(process, DownloadItem::RunFailure::Program::Downloader);
@@ -1001,10 +1210,30 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         qDebug() << "downloader started, group" << process.groupId();
         ran = true;
         endedHere = watch(process, errorText, exitCode);
+        if (m_arrival == Arrival::FetchAgain && !fetchedAgain && !m_stopRequested.load()) {
+            // Once: what the second fetch brings whole is the site's file.
+            fetchedAgain = true;
+            QString name;
+            for (const StreamSeen& seen : qAsConst(m_streams))
+                if (seen.arrived && seen.media)
+                    name = seen.name;
+            dropMedia();
+            StreamMarks::doubted(folder, name);
+            m_streams.clear();
+            m_partsDone = 0;
+            m_secondStream = 0;
+            m_completed = false;
+            continue;
+        }
+        if (m_arrival != Arrival::Fine)
+            break;
         if (exitCode == 3 && extra < kMaxExtraAttempts) {
             ++limit;
             ++extra;
         }
+        // A part the site says is gone stays gone however often it is asked.
+        if (m_fragmentStatus == 404 || m_fragmentStatus == 410)
+            break;
         if (m_started && !m_completed && !m_stopRequested.load()) {
             ++attempts;
             if (attempts < limit)
@@ -1012,7 +1241,9 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         }
         break;
     }
-    m_runError = ran && !endedHere && (m_errorSaid || m_stepErrorSaid || (exitCode != 0 && !m_harmlessError));
+    // The exit code tells whether the downloader's last attempt failed; a
+    // refusal of extended attributes alone costs the media nothing.
+    m_runError = ran && !endedHere && exitCode != 0 && !(m_harmlessError && !m_errorSaid && !m_stepErrorSaid);
     return RunEnd::Ran;
 }
 
@@ -1061,7 +1292,8 @@ bool ItemDownloader::watch(SpawnedProcess& process, QString& errorText, int& exi
 {
     SpawnedProcess::Watch watch;
     watch.stepMs = kPollMs;
-    watch.stop = [this] { return m_stopRequested.load(); };
+    // A stream that arrived cut ends the run before a step takes it further.
+    watch.stop = [this] { return m_stopRequested.load() || m_arrival != Arrival::Fine; };
     watch.output = [this, &errorText](const QByteArray& out, const QByteArray& err, bool last) {
         feedOutput(out, last);
         feedError(err, last, errorText);
@@ -1071,7 +1303,9 @@ bool ItemDownloader::watch(SpawnedProcess& process, QString& errorText, int& exi
         endTree(p, m_live);
     };
     watch.restGraceMs = 500;
+    m_process = &process;
     const bool stopped = process.run(watch) != SpawnedProcess::Ending::Itself;
+    m_process = nullptr;
     exitCode = (!stopped && !process.crashed()) ? process.exitCode() : -1;
     return stopped;
 }

@@ -62,23 +62,35 @@ public:
     // The output parsers; public so that recorded transcripts can be fed in.
     // beginRun resets the per-run state for item as start() does.
     void beginRun(DownloadItem* item);
-    // Whole text: split at LF and CR, every piece a line.
+    // The token the run's facts begin with (runDownloader draws one).
+    void setFactsToken(const QString& token) { m_token = token; }
+    QString factsToken() const { return m_token; }
+    // Whole text: split at LF, every piece a line.
     void analyseOutput(const QString& text);
     // Raw bytes as a read gives them: complete lines are parsed, an
     // unfinished tail waits for the next read (or for final).
     void feedOutput(const QByteArray& bytes, bool final);
-    // The error stream: ffmpeg's statistics lines feed the time parser, the
+    // The error stream: the run's facts written there are taken out, the
     // rest goes to errorText.
     void feedError(const QByteArray& bytes, bool final, QString& errorText);
+    // One line of the output: only what begins with the run's token (and
+    // ffmpeg's own "out_time_us=" of a recording) is a fact; the rest is
+    // logged.
     void analyseOutputLine(const QString& line);
-    // True (and text emptied) when text was an ffmpeg statistics line.
-    bool parseFfmpegTime(QString& text);
+    // True when line was ffmpeg's time of a recording ("out_time_us=N").
+    bool parseFfmpegProgress(const QString& line);
 
     int lastProgress() const { return m_lastProgress; }
     bool isStarted() const { return m_started; }
     bool isCompleted() const { return m_completed; }
+    // The downloader told of a fragment it gave up on and the status the
+    // server answered for it (0: none); -1 when it gave up on none.
+    int fragmentGivenUp() const { return m_fragmentStatus; }
+    // The steps after the download that began and did not end.
+    QStringList failedSteps() const;
+    // The file the video ended in, as the downloader named it.
+    QString movedFile() const { return m_movedFile; }
     bool isStopRequested() const { return m_stopRequested.load(); }
-    QString mergedFile() const { return m_mergedFile; }
     int partsDone() const { return m_partsDone; }
     int secondStream() const { return m_secondStream; }
 
@@ -89,6 +101,17 @@ public:
     static constexpr int kMaxAttempts = 5;
     static constexpr int kMaxExtraAttempts = 5;
     static constexpr int kPollMs = 500;
+    // The step names (the downloader's own) of a merge and an extraction.
+    static bool isMergeStep(const QString& step);
+    static bool isExtractStep(const QString& step);
+    // A step that writes the media anew (not one that moves it, converts
+    // the subtitle files or writes extended attributes).
+    static bool isRewritingStep(const QString& step);
+    // What a failed step was, for the user, from its name.
+    static DownloadItem::RunFailure::Step stepKind(const QString& step);
+    // The words of the latest error of a step after the download (its
+    // tool's, as the downloader repeats them), cut to a line's length.
+    static QString stepWords(const QString& errorText);
     // The error text kept of one run, in characters.
     static constexpr int kMaxErrorText = 256 * 1024;
 
@@ -142,6 +165,7 @@ protected:
     void run() override;
 
 private:
+    struct StreamSeen;
     enum class RunEnd { Ran, FinishedItself };
     RunEnd runDownloader(QString& errorText, int& exitCode);
     void runFfmpeg(QString& errorText, int& exitCode);
@@ -185,17 +209,32 @@ private:
     // run ended: it is delivered as it is, without the downloader.
     bool keptWholeOutput();
     // After a success that the quit's release kept listed (its finish left
-    // it in the temp folder): marks the output whole for the next start.
-    void markKeptWhole();
-    // What a step read (a merge's streams, or the download an extraction
-    // took its sound from), left beside its output; empty without a step.
+    // it in the temp folder), or a check that a stop cut short: marks the
+    // output for the next start, whole or still to be checked against
+    // expected.
+    void markKept(bool checked, const QVector<MediaCheck::StreamLength>& expected);
+    // What the step (or steps) after the download must have made of the
+    // streams that arrived: a merge the first picture and sound of each,
+    // an extraction one sound, a step in place every stream. known: every
+    // stream it took has a known end.
+    QVector<MediaCheck::StreamLength> expectedStreams(bool* known);
+    // What a step read and left beside its output (a pack's launcher that
+    // waits for nothing: the downloader keeps what a step read).
     QStringList stepInputs(const QString& folder, const QString& output);
     // The transfer of a stream as seen in this run, or as marked by an
     // earlier one.
     MediaCheck::Transfer seenTransfer(const QString& folder, const QString& name);
-    // The parsers' notes of the stream now fetched.
-    void streamStarted(const QString& name);
-    void streamArrived(const QString& name, bool resumed);
+    // The parsers' notes of a transfer: its state line, and its end.
+    void transferLine(const QStringList& fields);
+    void stepLine(const QString& status, const QString& step);
+    void streamArrived(int index);
+    // The stream that arrived is read before anything takes it further
+    // (the launcher waits for goOn): false when the run must end here (it
+    // is cut, or a damaged whole transfer is fetched once more).
+    bool judgeArrival(StreamSeen& seen);
+    // Facts of one piece of the error stream; the rest goes to line.
+    template <typename F>
+    void takeFacts(const QString& piece, F line);
     void endRun(int result);
     void showProgress(int v);
 
@@ -229,50 +268,65 @@ private:
     // What the parsers keep between lines.
     QByteArray m_outTail;
     QByteArray m_errTail;
-    bool m_destIsMedia = true;
-    QString m_mergedFile;
     bool m_live = false;
     bool m_merged = false;
+    // The token the run's facts begin with; the child of the attempt (the
+    // launcher waits on it after each stream that arrived).
+    QString m_token;
+    SpawnedProcess* m_process = nullptr;
     // What the error stream of the current attempt said, and whether the
-    // downloader's last attempt reported an error: an error line, or an exit
-    // code other than 0 that no harmless error explains. A run ended here
-    // (a stop, a recording's end) reports none.
+    // downloader's last attempt reported an error: an exit code other than
+    // 0 that no harmless error explains. A run ended here (a stop, a
+    // recording's end) reports none.
     bool m_errorSaid = false;
     bool m_harmlessError = false;
     bool m_stepErrorSaid = false;
     bool m_runError = false;
     // Of the downloader's last attempt: the bytes its media downloads came
-    // to (0: not told), and whether a step after them wrote the media anew.
+    // to, and whether a step after them wrote the media anew.
     qint64 m_downloadedBytes = 0;
     bool m_rewritten = false;
-    // Of the same attempt: a media download gave its length (the downloader
-    // holds the body to it), one did not (no length, or fragments of a
-    // guessed total), and the current one resumes from kept bytes.
-    bool m_lengthGiven = false;
-    bool m_lengthUnknown = false;
-    bool m_resuming = false;
     // Why the run failed, when neither a folder nor the site is to blame.
     DownloadItem::RunFailure m_failure;
     // The media the downloader called finished is not whole.
     bool m_cutFound = false;
-    // The downloader went past a fragment it could not get: the media has
-    // a hole, whatever else it shows.
-    bool m_fragmentSkipped = false;
-    // What was seen of each media download of this run, in the order they
-    // came; the stream now fetched is the last one.
+    // Of the last attempt: the fragment the downloader gave up on and the
+    // server's status for it (-1: none); the steps as they began and ended;
+    // the file the video ended in.
+    int m_fragmentStatus = -1;
+    struct StepSeen
+    {
+        QString name;
+        bool finished = false;
+    };
+    QVector<StepSeen> m_steps;
+    QString m_movedFile;
+    // What was seen of each transfer of this run, in the order they came.
     struct StreamSeen
     {
         QString name;
-        bool fragments = false;
-        bool lengthGiven = false;
-        bool lengthUnknown = false;
-        bool skipped = false;
-        bool error = false;
-        bool arrived = false;
+        bool media = true;
+        bool fragments = false;   // fetched in fragments
+        bool stated = false;      // the server stated its length
+        bool kept = false;        // had data before the attempt: the transfer went on from it
+        bool arrived = false;     // ended with every stated byte, or every fragment
+        bool checked = false;     // read as it arrived
+        bool accepted = false;    // the site's own damaged file, delivered as served
+        MediaCheck::Result check;
+        // Every stated byte came in this one fetch: the site's file.
+        bool oneFetch() const { return stated && !fragments && !kept; }
     };
     QVector<StreamSeen> m_streams;
-    // The downloader told of fragments before it named the next download.
-    bool m_nextFragments = false;
+    // Media files of the temp folder with data when the attempt began.
+    QStringList m_keptFiles;
+    // The run ends here after a stream that arrived: it is cut (and kept
+    // to go on from), or a damaged whole transfer is fetched once more.
+    enum class Arrival { Fine, Cut, Damaged, FetchAgain };
+    Arrival m_arrival = Arrival::Fine;
+    // A stop came while the finished output was checked: what it was to
+    // hold, for the next start to check it without the downloader.
+    bool m_checkCutShort = false;
+    QVector<MediaCheck::StreamLength> m_pendingExpected;
     // The temp folder whose marks the parsers write (empty: none).
     QString m_marksFolder;
     // The name the downloader fetches into ("temp.<ext>").

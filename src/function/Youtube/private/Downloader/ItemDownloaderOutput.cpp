@@ -1,8 +1,10 @@
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 
 #include "function/Youtube/private/Downloader/StreamMarks.h"
+#include "platform/ProcessTree.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -10,89 +12,17 @@
 #include <utility>
 
 // The worker's readers of the downloader's and ffmpeg's output: progress,
-// the names of what is written, and what the lines say of the media.
+// the names of what is written, and what the run says of the media. Only
+// lines the program asked for are read: those that begin with the token
+// drawn for the run (the downloader is quiet, so no title, which may hold
+// any line, reaches its output), and ffmpeg's own time on its output.
 
 namespace {
 
 // Built before main, as the worker's other constant patterns.
-//
-// Each is matched where the downloader or ffmpeg writes it: from the start
-// of the line, with the program's own fixed words. Lines also carry a
-// site's text (a playlist's title, a video's id, ffmpeg's dump of a
-// stream's tags), which must never be taken for them.
 
-// ffmpeg's statistics line: "frame=  25 ... time=00:01:02.50 bitrate=...",
-// or "size=..." for sound alone.
-const QRegularExpression kFfmpegTime(QStringLiteral(
-    "^\\s*(?:frame|size)=.*\\stime=\\s*(\\d{2,}):([0-5]\\d):([0-5]\\d)(?:\\.\\d+)?(?=\\s|$)"));
-
-// The steps after the download that write the media anew and put the copy
-// in its place ("[Metadata] Adding metadata to ...").
-const QRegularExpression kRewritingStep(QStringLiteral(
-    "^\\[(?:Metadata|Merger|ExtractAudio|EmbedThumbnail|EmbedSubtitle|VideoRemuxer|VideoConvertor|ModifyChapters|Fixup\\w*)\\] "));
-// "[EmbedSubtitle] There aren't any subtitles to embed".
-const QRegularExpression kNothingToDo(QStringLiteral("^\\[\\w+\\] There aren't any "));
-
-const QRegularExpression kDestination(QStringLiteral("^\\[download\\] Destination: (.+)$"));
-// Every name the downloader writes is one of ours, "temp.*".
-const QRegularExpression kAlreadyDownloaded(QStringLiteral("^\\[download\\] (temp\\.[^/]*) has already been downloaded$"));
-const QRegularExpression kResuming(QStringLiteral("^\\[download\\] Resuming download at byte \\d+"));
-const QRegularExpression kMerging(QStringLiteral("^\\[Merger\\] Merging formats into \"?(.*?)\"?$"));
-// "[hlsnative] Total fragments: 6", before the download is named.
-const QRegularExpression kTotalFragments(QStringLiteral("^\\[\\w+\\] Total fragments: "));
-
-// The end of one download: "[download] 100% of ~  92.68KiB in 00:00:00"
-// ("100.0%" is a progress line that may come before it), and the units of
-// its size, each 1024 times the one before.
-const QRegularExpression kDownloadEnded(QStringLiteral("^\\[download\\]\\s+100%(?:\\s|$)"));
-const QRegularExpression kDownloadedSize(
-    QStringLiteral("^\\[download\\]\\s+100(?:\\.0+)?% of ~?\\s*([0-9.]+)\\s*(B|KiB|MiB|GiB|TiB)\\b"));
-const QStringList kSizeUnits = {QStringLiteral("B"), QStringLiteral("KiB"), QStringLiteral("MiB"), QStringLiteral("GiB"),
-                                QStringLiteral("TiB")};
-// A progress line: "[download]  50.0% of ...".
-const QRegularExpression kProgress(QStringLiteral("^\\[download\\]\\s+([^\\s%]+)%"));
-
-// A media download's progress with the length the server gave, and one
-// without (bytes only, or a guessed total of fragments): "[download]  50.0%
-// of  229.63KiB at ...", "[download]  127.00KiB at ...", "... of ~  1.20MiB".
-const QRegularExpression kLengthGiven(QStringLiteral("^\\[download\\]\\s+[0-9.]+% of\\s+[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b"));
-const QRegularExpression kLengthUnknown(
-    QStringLiteral("^\\[download\\]\\s+(?:[0-9.]+(?:B|KiB|MiB|GiB|TiB) at\\b|[0-9.]+% of ~)"));
-
-// A fragment the server no longer has, which the downloader goes past:
-// "[download] fragment not found; Skipping fragment 3 ...".
-const QRegularExpression kSkippedFragment(
-    QStringLiteral("^\\[download\\](?: fragment not found;)? Skipping fragment \\d+ \\.\\.\\.$"));
-
-// An extractor's lines before the download: "[youtube] abc: Downloading
-// webpage". Never the downloader's own ("[download] Downloading playlist:
-// <title>").
-const QRegularExpression kPreparing(QStringLiteral(
-    "^\\[(?!download\\])[\\w:-]+\\] (?:[^\\s:]+: )?(?:Downloading login page|Looking up account info|Logging in|"
-    "Checking cookie|Downloading webpage|Extracting video information)"),
-    QRegularExpression::CaseInsensitiveOption);
-
-// A progress status is written after a CR and ends with none: the
-// downloader's next line follows it at once ("... (frag 2/4)[download]
-// fragment not found; ..."). A status holds numbers only, never a bracket.
-const QRegularExpression kGluedProgress(QStringLiteral(
-    "^(\\[download\\]\\s+(?:[0-9.]+(?:%|B|KiB|MiB|GiB|TiB)|Unknown|N/A)[^\\[]*)(\\[.*)$"));
-
-// Each of the downloader's lines in one piece of its output, in order.
-template <typename F>
-void eachLine(const QString& piece, F line)
-{
-    QString rest = piece;
-    for (;;) {
-        const QRegularExpressionMatch m = kGluedProgress.match(rest);
-        if (!m.hasMatch()) {
-            line(rest);
-            return;
-        }
-        line(m.captured(1));
-        rest = m.captured(2);
-    }
-}
+// ffmpeg's time of a recording, written to its output by "-progress".
+const QRegularExpression kFfmpegProgress(QStringLiteral("^out_time_us=(-?\\d+)\\s*$"));
 
 // Splits at CR and LF; complete pieces go to line, the unfinished rest stays
 // in tail. final: the rest is a line too.
@@ -117,52 +47,75 @@ void splitLines(QByteArray& tail, const QByteArray& bytes, bool final, F line)
     }
 }
 
+// A number of a fact; negative for "NA" (not known).
+double factNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) && v >= 0 ? v : -1.0;
+}
+
 } // namespace
 
 void ItemDownloader::analyseOutput(const QString& text)
 {
-    const QStringList pieces = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const QStringList lines = piece.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
-        for (const QString& line : lines)
-            eachLine(line, [this](const QString& l) { analyseOutputLine(l); });
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty())
+            analyseOutputLine(line);
     }
 }
 
 void ItemDownloader::feedOutput(const QByteArray& bytes, bool final)
 {
-    splitLines(m_outTail, bytes, final, [this](const QByteArray& line) {
-        eachLine(QString::fromUtf8(line), [this](const QString& l) { analyseOutputLine(l); });
-    });
+    splitLines(m_outTail, bytes, final,
+               [this](const QByteArray& line) { analyseOutputLine(QString::fromUtf8(line)); });
+}
+
+template <typename F>
+void ItemDownloader::takeFacts(const QString& piece, F line)
+{
+    // A step's fact is written without a line end, so the next words of
+    // the error stream follow it at once: it ends at its ";".
+    QString rest = piece;
+    int at = -1;
+    while (!m_token.isEmpty() && (at = rest.indexOf(m_token)) >= 0) {
+        if (at > 0)
+            line(rest.left(at));
+        rest.remove(0, at);
+        const int end = rest.indexOf(QLatin1Char(';'));
+        analyseOutputLine(end >= 0 ? rest.left(end) : rest);
+        rest = end >= 0 ? rest.mid(end + 1) : QString();
+    }
+    if (!rest.trimmed().isEmpty())
+        line(rest);
 }
 
 void ItemDownloader::feedError(const QByteArray& bytes, bool final, QString& errorText)
 {
     splitLines(m_errTail, bytes, final, [this, &errorText](const QByteArray& raw) {
-        QString line = QString::fromUtf8(raw);
-        if (parseFfmpegTime(line))
-            return;
-        switch (errorLine(line)) {
-        case ErrorLine::Error:
-            m_errorSaid = true;
-            // The stream then fetched is not seen whole.
-            if (!m_streams.isEmpty() && !m_streams.last().arrived)
-                m_streams.last().error = true;
-            break;
-        case ErrorLine::StepError:
-            m_stepErrorSaid = true;
-            break;
-        case ErrorLine::Harmless:
-            m_harmlessError = true;
-            break;
-        case ErrorLine::None:
-            break;
-        }
-        errorText += line + QLatin1Char('\n');
-        // A recording of hours writes a line for every segment: keep the
-        // latest part, where the reason of an end stands.
-        if (errorText.size() > kMaxErrorText)
-            errorText.remove(0, errorText.size() - kMaxErrorText / 2);
+        takeFacts(QString::fromUtf8(raw), [this, &errorText](const QString& line) {
+            switch (errorLine(line)) {
+            case ErrorLine::Error:
+                m_errorSaid = true;
+                break;
+            case ErrorLine::StepError:
+                m_stepErrorSaid = true;
+                break;
+            case ErrorLine::Harmless:
+                m_harmlessError = true;
+                break;
+            case ErrorLine::None:
+                break;
+            }
+            errorText += line + QLatin1Char('\n');
+            // A recording of hours writes a line for every segment: keep the
+            // latest part, where the reason of an end stands.
+            if (errorText.size() > kMaxErrorText)
+                errorText.remove(0, errorText.size() - kMaxErrorText / 2);
+        });
     });
 }
 
@@ -177,181 +130,230 @@ void ItemDownloader::showProgress(int v)
     }
 }
 
-void ItemDownloader::streamStarted(const QString& name)
-{
-    StreamSeen seen;
-    seen.name = name;
-    seen.fragments = std::exchange(m_nextFragments, false);
-    m_streams.append(seen);
-    if (!m_marksFolder.isEmpty())
-        StreamMarks::fetching(m_marksFolder, name, seen.fragments);
-}
-
-void ItemDownloader::streamArrived(const QString& name, bool resumed)
-{
-    if (m_streams.isEmpty() || m_streams.last().name != name) {
-        // Found in place: only an ask from its end tells of its length.
-        StreamSeen seen;
-        seen.name = name;
-        m_streams.append(seen);
-        if (!resumed)
-            return;
-        m_streams.last().lengthGiven = true;
-    }
-    StreamSeen& seen = m_streams.last();
-    seen.arrived = true;
-    if (seen.skipped || seen.error || m_marksFolder.isEmpty())
-        return;
-    // Every stated byte, or every fragment, came and nothing went wrong:
-    // seen whole, as the file is now.
-    const bool stated = seen.lengthGiven && !seen.lengthUnknown && !seen.fragments;
-    if (stated || seen.fragments)
-        StreamMarks::whole(m_marksFolder, name, seen.fragments, stated);
-}
-
 void ItemDownloader::analyseOutputLine(const QString& line)
 {
-    int v = 0;
-
-    const QRegularExpressionMatch dest = kDestination.match(line);
-    if (dest.hasMatch()) {
-        const QString path = dest.captured(1).simplified();
-        m_destIsMedia = isMediaFile(path);
-        m_resuming = false;
-        // A subtitle or thumbnail file says nothing of the media's name.
-        if (m_destIsMedia) {
-            const QFileInfo fi(path);
-            withJob([&fi](DownloadItem& j) { j.setDestination(fi.baseName(), fi.suffix()); });
-            streamStarted(fi.fileName());
-        } else {
-            m_nextFragments = false;
-        }
-    }
-    if (kTotalFragments.match(line).hasMatch())
-        m_nextFragments = true;
-    if (kRewritingStep.match(line).hasMatch() && !kNothingToDo.match(line).hasMatch())
-        m_rewritten = true;
-    StreamSeen* current = m_destIsMedia && !m_streams.isEmpty() && !m_streams.last().arrived ? &m_streams.last() : nullptr;
-    if (m_destIsMedia && kLengthGiven.match(line).hasMatch()) {
-        m_lengthGiven = true;
-        if (current)
-            current->lengthGiven = true;
-    } else if (m_destIsMedia && kLengthUnknown.match(line).hasMatch()) {
-        m_lengthUnknown = true;
-        if (current)
-            current->lengthUnknown = true;
-    }
-    if (kResuming.match(line).hasMatch())
-        m_resuming = true;
-    if (m_destIsMedia && kSkippedFragment.match(line).hasMatch()) {
-        m_fragmentSkipped = true;
-        if (!m_streams.isEmpty()) {
-            m_streams.last().skipped = true;
-            // Whatever ends this run, the hole stays known.
-            if (!m_marksFolder.isEmpty())
-                StreamMarks::holed(m_marksFolder, m_streams.last().name);
-        }
-    }
-    const QRegularExpressionMatch merger = kMerging.match(line);
-    if (merger.hasMatch())
-        m_mergedFile = merger.captured(1);
-
-    const bool download = line.startsWith(QLatin1String("[download]"));
-    const QRegularExpressionMatch already = kAlreadyDownloaded.match(line);
-    if (kPreparing.match(line).hasMatch()) {
-        v = m_lastProgress + 1;
-        if (v == 100)
-            m_completed = true;
-    } else if (already.hasMatch() || kDownloadEnded.match(line).hasMatch()) {
-        bool media = m_destIsMedia;
-        bool whole = false;
-        QString name = current ? current->name : QString();
-        if (already.hasMatch()) {
-            name = QFileInfo(already.captured(1).trimmed()).fileName();
-            media = isMediaFile(name);
-            // The merged file itself (not one of its ".f<id>." streams):
-            // nothing is left to fetch.
-            whole = media && !isMergeStream(name);
-            // Asked to resume at its end, the server gave the length of what
-            // is kept; without that ask nothing was fetched in this run.
-            if (media && m_resuming)
-                m_lengthGiven = true;
-            else if (media)
-                m_lengthUnknown = true;
-        }
-        if (!media)
-            return;      // a subtitle or thumbnail has ended, not a stream
-        if (!name.isEmpty() && !whole)
-            streamArrived(name, already.hasMatch() && m_resuming);
-        const QRegularExpressionMatch size = kDownloadedSize.match(line);
-        if (size.hasMatch()) {
-            const double bytes = size.captured(1).toDouble() * std::pow(1024.0, kSizeUnits.indexOf(size.captured(2)));
-            if (std::isfinite(bytes) && bytes < 1e18)
-                m_downloadedBytes += qint64(bytes);
-        }
-        {
-            // An ended stream proves data came, however fast it was.
-            m_started = true;
-            withJob([](DownloadItem& j) { j.setStarted(); });
-            if (m_merged) {
-                if (whole || m_secondStream == 1)
-                    m_completed = true;
-                else
-                    m_secondStream = 1;
-            } else {
-                ++m_partsDone;
-                if (whole || m_partsDone >= m_partCount)
-                    m_completed = true;
-            }
-        }
-    } else if (download) {
-        if (!m_destIsMedia)
-            return;      // a subtitle's progress is not the media's
-        int p = 0;
-        const QRegularExpressionMatch progress = kProgress.match(line);
-        if (progress.hasMatch()) {
-            bool ok = false;
-            const double f = progress.captured(1).toDouble(&ok);
-            // "nan%" and "inf%" read as numbers too; a percentage is 0 to 100.
-            if (ok && std::isfinite(f))
-                p = int(qBound(0.0, f, 100.0));
-        }
-        if (p > 0) {
-            m_started = true;
-            withJob([](DownloadItem& j) { j.setStarted(); });
-        }
-        if (m_merged) {
-            v = m_secondStream == 0 ? int(p * 0.67) : 67 + int(p * 0.33);
-        } else {
-            const float n = float(m_partCount);
-            v = int(float(int(float(p) * (1.0f / n))) + float(m_partsDone) / n * 100.0f);
-        }
-        if (v == 100)
-            m_completed = true;
-    } else {
-        qDebug().noquote() << line;
+    const QString lead = m_token + QLatin1Char(' ');
+    if (m_token.isEmpty() || !line.startsWith(lead)) {
+        if (!parseFfmpegProgress(line))
+            qDebug().noquote() << line;
         return;
+    }
+    const QString fact = line.mid(lead.size());
+    const QString kind = fact.section(QLatin1Char(' '), 0, 0);
+    const QString rest = fact.section(QLatin1Char(' '), 1);
+    if (kind == QLatin1String("d")) {
+        // The file comes last: the only field that may hold a blank.
+        QStringList fields = rest.split(QLatin1Char(' '));
+        if (fields.size() >= 7) {
+            const QString file = fields.mid(6).join(QLatin1Char(' '));
+            fields = fields.mid(0, 6);
+            fields << file;
+            transferLine(fields);
+        }
+    } else if (kind == QLatin1String("p")) {
+        stepLine(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1, 1).trimmed());
+    } else if (kind == QLatin1String("m")) {
+        // The video went through every step the downloader ran for it.
+        m_movedFile = rest;
+        m_started = true;
+        m_completed = true;
+        withJob([](DownloadItem& j) { j.setStarted(); });
+    } else if (kind == QLatin1String("g")) {
+        bool ok = false;
+        const int status = rest.section(QLatin1Char(' '), 1, 1).toInt(&ok);
+        m_fragmentStatus = ok && status > 0 ? status : 0;
+    } else if (kind == QLatin1String("w")) {
+        // The launcher waits until what the check needs of the stream that
+        // arrived has been taken; a run that ends here ends it instead.
+        if (m_process && m_arrival == Arrival::Fine && !m_stopRequested.load())
+            m_process->goOn();
+    }
+}
+
+void ItemDownloader::transferLine(const QStringList& f)
+{
+    const QString status = f.at(0);
+    const double bytes = factNumber(f.at(1));
+    const double total = factNumber(f.at(2));
+    const double estimate = factNumber(f.at(3));
+    const double fragment = factNumber(f.at(4));
+    const double fragments = factNumber(f.at(5));
+    const QString name = QFileInfo(f.at(6)).fileName();
+    if (name.isEmpty())
+        return;
+    int index = -1;
+    for (int i = int(m_streams.size()) - 1; i >= 0 && index < 0; --i)
+        if (m_streams.at(i).name == name && !m_streams.at(i).arrived)
+            index = i;
+    if (index < 0) {
+        StreamSeen seen;
+        seen.name = name;
+        seen.media = isMediaFile(name);
+        seen.kept = m_keptFiles.contains(name);
+        seen.fragments = fragments > 0;
+        m_streams.append(seen);
+        index = int(m_streams.size()) - 1;
+        if (seen.media) {
+            const QFileInfo fi(name);
+            withJob([&fi](DownloadItem& j) { j.setDestination(fi.baseName(), fi.suffix()); });
+            if (!m_marksFolder.isEmpty() && status != QLatin1String("finished"))
+                StreamMarks::fetching(m_marksFolder, name, seen.fragments);
+        }
+    }
+    StreamSeen& seen = m_streams[index];
+    if (status == QLatin1String("downloading")) {
+        if (fragments > 0)
+            seen.fragments = true;
+        else if (total > 0)
+            seen.stated = true;
+    }
+    // A subtitle's progress and end are not the media's.
+    if (!seen.media)
+        return;
+    int v = 0;
+    if (status == QLatin1String("finished")) {
+        if (bytes > 0 && bytes < 1e18)
+            m_downloadedBytes += qint64(bytes);
+        // An ended stream proves data came, however fast it was.
+        m_started = true;
+        withJob([](DownloadItem& j) { j.setStarted(); });
+        if (m_merged) {
+            if (m_secondStream == 1)
+                m_completed = true;
+            else
+                m_secondStream = 1;
+        } else {
+            ++m_partsDone;
+            if (m_partsDone >= m_partCount)
+                m_completed = true;
+        }
+        streamArrived(index);
+        showProgress(0);
+        return;
+    }
+    if (status != QLatin1String("downloading"))
+        return;
+    double share = 0;
+    if (bytes >= 0 && total > 0)
+        share = bytes / total;
+    else if (bytes >= 0 && estimate > 0)
+        share = bytes / estimate;
+    else if (fragment >= 0 && fragments > 0)
+        share = fragment / fragments;
+    const int p = int(qBound(0.0, share * 100.0, 100.0));
+    if (bytes > 0 || p > 0) {
+        m_started = true;
+        withJob([](DownloadItem& j) { j.setStarted(); });
+    }
+    if (m_merged) {
+        v = m_secondStream == 0 ? int(p * 0.67) : 67 + int(p * 0.33);
+    } else {
+        const float n = float(m_partCount);
+        v = int(float(int(float(p) * (1.0f / n))) + float(m_partsDone) / n * 100.0f);
     }
     showProgress(v);
 }
 
-bool ItemDownloader::parseFfmpegTime(QString& text)
+void ItemDownloader::stepLine(const QString& status, const QString& step)
 {
-    const QRegularExpressionMatch m = kFfmpegTime.match(text);
+    if (step.isEmpty())
+        return;
+    if (status == QLatin1String("started")) {
+        m_steps.append({step, false});
+        if (isRewritingStep(step))
+            m_rewritten = true;
+    } else if (status == QLatin1String("finished")) {
+        for (int i = int(m_steps.size()) - 1; i >= 0; --i)
+            if (m_steps.at(i).name == step && !m_steps.at(i).finished) {
+                m_steps[i].finished = true;
+                break;
+            }
+    }
+}
+
+QStringList ItemDownloader::failedSteps() const
+{
+    QStringList failed;
+    for (const StepSeen& s : m_steps)
+        if (!s.finished)
+            failed << s.name;
+    return failed;
+}
+
+void ItemDownloader::streamArrived(int index)
+{
+    StreamSeen& seen = m_streams[index];
+    seen.arrived = true;
+    // Every stated byte, or every fragment, came: seen whole, as the file
+    // is now (a fragment given up on ends the run before this).
+    if (!m_marksFolder.isEmpty() && (seen.stated || seen.fragments))
+        StreamMarks::whole(m_marksFolder, seen.name, seen.fragments, seen.stated && !seen.fragments);
+    judgeArrival(seen);
+}
+
+bool ItemDownloader::judgeArrival(StreamSeen& seen)
+{
+    // A recording is what it recorded; a transcript has no folder to read.
+    if (m_live || m_marksFolder.isEmpty() || m_arrival != Arrival::Fine)
+        return true;
+    const QString path = QDir(m_marksFolder).filePath(seen.name);
+    if (!QFileInfo(path).isFile())
+        return true;
+    // Every stated byte came: only the file's structure is held against it.
+    MediaCheck::Transfer transfer;
+    transfer.complete = seen.stated && !seen.fragments;
+    // The analysis gives the length of the whole video: of a single file.
+    const qint64 analysed = !m_merged && m_partCount == 1 ? m_mediaDuration : 0;
+    const MediaCheck::Result r =
+        MediaCheck::check(path, analysed, transfer, [this] { return m_stopRequested.load(); });
+    seen.check = r;
+    seen.checked = r.verdict != MediaCheck::Verdict::Unchecked;
+    if (!seen.checked) {
+        if (!m_stopRequested.load())
+            qWarning() << "a stream that arrived could not be checked; it is taken as whole:" << seen.name << r.detail;
+        return true;
+    }
+    if (!MediaCheck::isCut(r.verdict))
+        return true;
+    if (r.verdict == MediaCheck::Verdict::Damaged && seen.oneFetch()) {
+        // The site's own file, whole as it serves it: fetched once more at
+        // most, and then delivered as it came.
+        if (StreamMarks::read(m_marksFolder, seen.name).doubted) {
+            qWarning() << "a whole transfer that does not read is delivered as the site serves it:" << seen.name
+                       << r.detail;
+            seen.accepted = true;
+            return true;
+        }
+        qWarning() << "a whole transfer does not read; it is fetched once more:" << seen.name << r.detail;
+        m_arrival = Arrival::FetchAgain;
+        return false;
+    }
+    // A cut one is gone on from; one whose every stated byte came onto what
+    // was kept and that does not read is fetched from its first byte.
+    qWarning() << "a stream the downloader called finished is not whole:" << seen.name << r.detail;
+    m_arrival = r.verdict == MediaCheck::Verdict::Damaged ? Arrival::Damaged : Arrival::Cut;
+    m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
+                                                                : DownloadItem::RunFailure::Kind::Cut;
+    m_failure.endsAt = r.endsAt;
+    m_failure.length = r.length;
+    return false;
+}
+
+bool ItemDownloader::parseFfmpegProgress(const QString& line)
+{
+    const QRegularExpressionMatch m = kFfmpegProgress.match(line);
     if (!m.hasMatch())
         return false;
     const qint64 total = m_live ? m_recordSeconds : m_mediaDuration;
     m_started = true;
     m_completed = true;
     withJob([](DownloadItem& j) { j.setStarted(); });
-    // Hours beyond what any recording reaches (or beyond 64 bits) are cut,
-    // so the seconds and the percentage below stay within their types.
+    // Beyond what any recording reaches (or beyond 64 bits) is cut, so the
+    // seconds and the percentage below stay within their types.
     constexpr qint64 kMaxSeconds = std::numeric_limits<int>::max();
-    bool hoursOk = false;
-    qint64 hours = m.captured(1).toLongLong(&hoursOk);
-    if (!hoursOk || hours > kMaxSeconds / 3600)
-        hours = kMaxSeconds / 3600;
-    const qint64 s = qMin(kMaxSeconds, hours * 3600 + m.captured(2).toLongLong() * 60 + m.captured(3).toLongLong());
+    bool ok = false;
+    const qint64 us = m.captured(1).toLongLong(&ok);
+    const qint64 s = !ok || us < 0 ? 0 : qMin(kMaxSeconds, us / 1000000);
     if (total == 0) {
         withJob([](DownloadItem& j) { j.setProgress(-1); });
     } else if (total < 0) {
@@ -365,6 +367,5 @@ bool ItemDownloader::parseFfmpegTime(QString& text)
     }
     if (total > 0 && s >= total && m_live)
         m_stopRequested.store(true);
-    text.clear();
     return true;
 }

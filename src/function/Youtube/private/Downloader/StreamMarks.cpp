@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -72,6 +73,7 @@ Mark read(const QString& folder, const QString& name)
     const QString state = entry.value(QStringLiteral("state")).toString();
     m.fragments = entry.value(QStringLiteral("fragments")).toBool();
     m.stated = entry.value(QStringLiteral("stated")).toBool();
+    m.doubted = entry.value(QStringLiteral("doubted")).toBool();
     if (state == QLatin1String("fetching"))
         m.state = State::Fetching;
     else if (state == QLatin1String("holed"))
@@ -106,23 +108,68 @@ bool holed(const QString& folder, const QString& name)
     return setStream(folder, name, entry);
 }
 
-bool finished(const QString& folder, const QString& name)
+bool doubted(const QString& folder, const QString& name)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
+    entry.insert(QStringLiteral("doubted"), true);
+    return setStream(folder, name, entry);
+}
+
+bool finished(const QString& folder, const QString& name, bool checked,
+              const QVector<MediaCheck::StreamLength>& expected)
 {
     QJsonObject marks = load(folder);
     QJsonObject entry = fileFacts(QDir(folder).filePath(name));
     entry.insert(QStringLiteral("name"), name);
+    // A mark without this key is one of a check that ended.
+    if (!checked) {
+        entry.insert(QStringLiteral("checked"), false);
+        QJsonArray streams;
+        for (const MediaCheck::StreamLength& l : expected) {
+            QJsonObject o;
+            o.insert(QStringLiteral("video"), l.video);
+            o.insert(QStringLiteral("seconds"), l.seconds);
+            streams.append(o);
+        }
+        entry.insert(QStringLiteral("expected"), streams);
+    }
     marks.insert(kFinished, entry);
     return save(folder, marks);
 }
 
-QString finishedName(const QString& folder)
+Finished readFinished(const QString& folder)
 {
+    Finished f;
     const QJsonObject entry = load(folder).value(kFinished).toObject();
     const QString name = entry.value(QStringLiteral("name")).toString();
     // Only a plain name inside the folder: the file is the program's own.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
-        return QString();
-    return sameFile(QDir(folder).filePath(name), entry) ? name : QString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))
+        || !sameFile(QDir(folder).filePath(name), entry))
+        return f;
+    f.name = name;
+    f.checked = entry.value(QStringLiteral("checked")).toBool(true);
+    for (const QJsonValue& v : entry.value(QStringLiteral("expected")).toArray()) {
+        MediaCheck::StreamLength l;
+        l.video = v.toObject().value(QStringLiteral("video")).toBool();
+        l.seconds = v.toObject().value(QStringLiteral("seconds")).toDouble(-1);
+        f.expected.append(l);
+    }
+    return f;
+}
+
+QString finishedName(const QString& folder)
+{
+    return readFinished(folder).name;
+}
+
+void forgetFinished(const QString& folder)
+{
+    QJsonObject marks = load(folder);
+    if (marks.contains(kFinished)) {
+        marks.remove(kFinished);
+        save(folder, marks);
+    }
 }
 
 void clear(const QString& folder)

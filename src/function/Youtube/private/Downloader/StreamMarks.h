@@ -1,17 +1,22 @@
 #pragma once
 
+#include "function/Youtube/private/Downloader/MediaCheck.h"
+
 #include <QString>
+#include <QVector>
 
 // What the program saw of each stream the downloader fetched into a job's
 // temp folder, kept in that folder ("stream-marks.json") so that a later
 // run trusts a kept file only as far as it was seen. A stream is marked
 // whole the moment its transfer ends with every stated byte (or every
-// fragment) and no skip or error; a skipped fragment marks it holed at
-// once, whatever ends the run after. A mark is trusted only while the
-// file's size and time still match it; a file without one is not whole.
-// The job's output gets a mark of its own when the check found it whole
-// and the program, closing, keeps the job for its next start, which then
-// delivers it as it is.
+// fragment); a stream marked holed (by an older version, which went past a
+// fragment it could not get) is never taken as whole. A mark is trusted
+// only while the file's size and time still match it; a file without one
+// is not whole. A whole transfer that did not read is marked doubted when
+// it goes, so that it is fetched once more at most. The job's output gets
+// a mark of its own when the program, closing, keeps the job for its next
+// start: found whole (the next start delivers it as it is), or not yet
+// checked (the next start checks it first, without the downloader).
 //
 // Plain functions on the folder: one worker at a time runs a job.
 namespace StreamMarks {
@@ -22,7 +27,8 @@ struct Mark
 {
     State state = State::Unknown;
     bool fragments = false;   // fetched in fragments (the downloader's ".ytdl" record)
-    bool stated = false;      // the server stated the length, and every byte came
+    bool stated = false;      // the server stated the length, and every byte came in one fetch
+    bool doubted = false;     // came whole once and did not read: fetched again since
 };
 
 // The mark of name in folder; Unknown when there is none. A whole mark
@@ -36,11 +42,25 @@ bool fetching(const QString& folder, const QString& name, bool fragments);
 bool whole(const QString& folder, const QString& name, bool fragments, bool stated);
 // Notes that name has a hole: it is never taken as whole again.
 bool holed(const QString& folder, const QString& name);
+// Notes that name came whole and did not read, and went to be fetched
+// again.
+bool doubted(const QString& folder, const QString& name);
 
-// The finished output, as the file is now, and whether it is still that
-// file (empty when there is no such mark or the file changed).
-bool finished(const QString& folder, const QString& name);
+// The finished output, as the file is now: checked (found whole), or
+// still to be checked against expected, the streams the steps that made it
+// had to put in it (none: it is judged as a download of its own).
+bool finished(const QString& folder, const QString& name, bool checked = true,
+              const QVector<MediaCheck::StreamLength>& expected = {});
+struct Finished
+{
+    QString name;       // empty when there is no such mark or the file changed
+    bool checked = true;
+    QVector<MediaCheck::StreamLength> expected;
+};
+Finished readFinished(const QString& folder);
 QString finishedName(const QString& folder);
+// Forgets the output's mark (it was not whole after all).
+void forgetFinished(const QString& folder);
 
 // Forgets every mark (the media went).
 void clear(const QString& folder);
