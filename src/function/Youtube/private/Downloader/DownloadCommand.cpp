@@ -71,6 +71,19 @@ bool isNoMetadataSite(const QString& url)
     return false;
 }
 
+QString entryFilter(const QString& id)
+{
+    // The value's regular expression stops at a line break, and an argument
+    // ends at a NUL: such an id cannot be said.
+    if (id.isEmpty() || id.contains(QLatin1Char('\n')) || id.contains(QChar(0)))
+        return QString();
+    // Quoted, yt-dlp reads "\'" as a quote and "\&" as "&" (a bare one
+    // joins two conditions); every other character, a backslash too, as itself.
+    QString value = id;
+    value.replace(QLatin1Char('&'), QLatin1String("\\&")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QStringLiteral("id='") + value + QLatin1Char('\'');
+}
+
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile)
 {
     Options o;
@@ -126,9 +139,13 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
     a << QStringLiteral("--rm-cache-dir");
-    // An entry of a page's list of media takes its own place in that list;
+    // An entry of a page's list of media is taken by its id, wherever the
+    // page now lists it; a row listed without a usable id, by its place.
     // "--no-playlist" would not keep such a list from being fetched whole.
-    if (job.playlistIndex > 0)
+    const QString byId = job.playlistIndex > 0 ? entryFilter(job.id) : QString();
+    if (!byId.isEmpty())
+        a << QStringLiteral("--match-filter") << byId;
+    else if (job.playlistIndex > 0)
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
     else
         a << QStringLiteral("--no-playlist");
