@@ -122,15 +122,19 @@ private:
         return jobs;
     }
 
-    // The finished files, without what the jobs' temp folders hold.
+    // The finished files, without what the jobs' temp folders hold. An
+    // entry the page names by its address alone states no codec, and goes
+    // to the music folder.
     QStringList outputFiles() const
     {
         QStringList out;
-        QDirIterator it(m_f.video, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (!QDir(m_f.video).relativeFilePath(file).startsWith(QLatin1String("temp_")))
-                out << file;
+        for (const QString& folder : {m_f.video, m_f.music}) {
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (!QDir(folder).relativeFilePath(file).startsWith(QLatin1String("temp_")))
+                    out << file;
+            }
         }
         return out;
     }
@@ -183,8 +187,10 @@ private slots:
 
     void init()
     {
-        QDir(m_f.video).removeRecursively();
-        QDir().mkpath(m_f.video);
+        for (const QString& folder : {m_f.video, m_f.music}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
     }
 
     void cleanup()

@@ -143,8 +143,10 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     // page now lists it; a row listed without a usable id, by its place.
     // "--no-playlist" would not keep such a list from being fetched whole.
     const QString byId = job.playlistIndex > 0 ? entryFilter(job.id) : QString();
+    // The option's own name: the launcher passes on only the names yt-dlp
+    // defines, not the shortened forms its parser would take.
     if (!byId.isEmpty())
-        a << QStringLiteral("--match-filter") << byId;
+        a << QStringLiteral("--match-filters") << byId;
     else if (job.playlistIndex > 0)
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
     else
