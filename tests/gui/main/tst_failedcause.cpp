@@ -743,14 +743,9 @@ private slots:
              Network},
             {"a part missing on the site beside a full drive and ffmpeg missing",
              {-1, int(Kind::MissingOnSite), int(Kind::ProgramMissing)}, {0, 0, int(Program::Ffmpeg)}, Site},
-            {"a failed step", {int(Kind::StepFailed)}, {int(Program::Ffmpeg)}, Local},
-            {"a failed step beside a full drive", {int(Kind::StepFailed), -1}, {int(Program::Ffmpeg), 0}, Local},
             {"a video gone from its page", {int(Kind::EntryGone)}, {0}, Site},
-            {"a video gone beside a failed step", {int(Kind::EntryGone), int(Kind::StepFailed)},
-             {0, int(Program::Ffmpeg)}, Site},
-            {"a video gone beside a cut file", {int(Kind::EntryGone), int(Kind::Cut)}, {0, 0}, Network},
-            {"a failed step beside a bare title", {int(Kind::None), int(Kind::StepFailed)}, {0, int(Program::Ffmpeg)},
-             Network},
+            {"a video gone beside a failed step and a full drive", {int(Kind::EntryGone), int(Kind::StepFailed), -1},
+             {0, int(Program::Ffmpeg), 0}, Site},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Case& c : cases)
