@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>Bei jeder Datei oben steht, was nicht stimmt. Fehlt ein Teil eines Videos auf der Website, lässt er sich jetzt auch durch erneutes Herunterladen nicht zurückholen: Bitte versuchen Sie es später erneut oder wählen Sie ein anderes Format.</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — das Video ist nicht mehr auf der Seite</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — das Zusammenführen von Bild und Ton ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — das Zusammenführen von Bild und Ton ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — das Erstellen der MP3-Datei ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — das Erstellen der MP3-Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — das Hinzufügen der Metadaten ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — das Hinzufügen der Metadaten ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — das Hinzufügen des Vorschaubilds ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — das Hinzufügen des Vorschaubilds ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — das Hinzufügen der Untertitel ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — das Hinzufügen der Untertitel ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — ein Schritt nach dem Download ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — ein Schritt nach dem Download ist fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — the video is no longer on the page</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — joining the picture and the sound failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — joining the picture and the sound failed</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — making the MP3 failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — making the MP3 failed</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — adding the metadata failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — adding the metadata failed</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — adding the thumbnail failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — adding the thumbnail failed</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — adding the subtitles failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — adding the subtitles failed</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — a step after the download failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — a step after the download failed</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

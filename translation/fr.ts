@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>Chaque fichier ci-dessus indique ce qui ne va pas. Si une partie de la vidéo manque sur le site, la télécharger à nouveau maintenant ne la fera pas revenir&#xa0;: réessayez plus tard ou choisissez un autre format.</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — la vidéo n&apos;est plus sur la page</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — l&apos;assemblage de l&apos;image et du son a échoué&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — l&apos;assemblage de l&apos;image et du son a échoué</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — la création du MP3 a échoué&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — la création du MP3 a échoué</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — l&apos;ajout des métadonnées a échoué&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — l&apos;ajout des métadonnées a échoué</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — l&apos;ajout de la miniature a échoué&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — l&apos;ajout de la miniature a échoué</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — l&apos;ajout des sous-titres a échoué&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — l&apos;ajout des sous-titres a échoué</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — une étape après le téléchargement a échoué&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — une étape après le téléchargement a échoué</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

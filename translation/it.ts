@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>Accanto a ogni file è indicato cosa non va. Se una parte del video manca sul sito, scaricarlo di nuovo adesso non la recupera: riprova più tardi o scegli un altro formato.</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — il video non è più sulla pagina</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — l&apos;unione di immagine e audio non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — l&apos;unione di immagine e audio non è riuscita</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — la creazione dell&apos;MP3 non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — la creazione dell&apos;MP3 non è riuscita</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — l&apos;aggiunta dei metadati non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — l&apos;aggiunta dei metadati non è riuscita</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — l&apos;aggiunta della miniatura non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — l&apos;aggiunta della miniatura non è riuscita</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — l&apos;aggiunta dei sottotitoli non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — l&apos;aggiunta dei sottotitoli non è riuscita</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — un passaggio dopo il download non è riuscito: %2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — un passaggio dopo il download non è riuscito</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>各ファイルの横に、起きた問題が示されています。サイト上で動画の一部が欠けている場合は、今もう一度ダウンロードしてもその部分は戻りません。時間をおいてもう一度お試しいただくか、別の形式を選択してください。</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — この動画はもうページ上にありません</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — 映像と音声の結合に失敗しました：%2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — 映像と音声の結合に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — MP3 の作成に失敗しました：%2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — MP3 の作成に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — メタデータの追加に失敗しました：%2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — メタデータの追加に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — サムネイルの追加に失敗しました：%2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — サムネイルの追加に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — 字幕の追加に失敗しました：%2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — 字幕の追加に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — ダウンロード後の処理に失敗しました：%2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — ダウンロード後の処理に失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>각 파일 옆에 발생한 문제가 표시되어 있습니다. 웹사이트에 동영상의 일부가 없으면 지금 다시 다운로드해도 그 부분은 돌아오지 않습니다. 나중에 다시 시도하거나 다른 형식을 선택하세요.</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — 동영상이 더 이상 페이지에 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — 영상과 음성을 합치지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — 영상과 음성을 합치지 못했습니다</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — MP3를 만들지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — MP3를 만들지 못했습니다</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — 메타데이터를 추가하지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — 메타데이터를 추가하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — 미리보기 이미지를 추가하지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — 미리보기 이미지를 추가하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — 자막을 추가하지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — 자막을 추가하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — 다운로드 후 처리 단계가 실패했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — 다운로드 후 처리 단계가 실패했습니다</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>Cada ficheiro acima indica o que correu mal. Se faltar uma parte do vídeo no site, transferi-lo novamente agora não a recupera: tente mais tarde ou escolha outro formato.</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — o vídeo já não está na página</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — não foi possível juntar a imagem e o som: %2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — não foi possível juntar a imagem e o som</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — não foi possível criar o MP3: %2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — não foi possível criar o MP3</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — não foi possível adicionar os metadados: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — não foi possível adicionar os metadados</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — não foi possível adicionar a miniatura: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — não foi possível adicionar a miniatura</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — não foi possível adicionar as legendas: %2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — não foi possível adicionar as legendas</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — falhou um passo a seguir à transferência: %2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — falhou um passo a seguir à transferência</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

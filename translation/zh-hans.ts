@@ -700,6 +700,58 @@
         <source>Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now will not bring it back: please try again later or choose another format.</source>
         <translation>每个文件后面都注明了出现的问题。如果网站上缺少视频的一部分，现在重新下载也无法补回。请稍后重试，或选择其他格式。</translation>
     </message>
+    <message>
+        <source>%1 — the video is no longer on the page</source>
+        <translation>%1 — 该视频已不在页面上</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: %2</source>
+        <translation>%1 — 合并画面和声音失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed</source>
+        <translation>%1 — 合并画面和声音失败</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: %2</source>
+        <translation>%1 — 生成 MP3 失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed</source>
+        <translation>%1 — 生成 MP3 失败</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed: %2</source>
+        <translation>%1 — 添加元数据失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata failed</source>
+        <translation>%1 — 添加元数据失败</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed: %2</source>
+        <translation>%1 — 添加缩略图失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail failed</source>
+        <translation>%1 — 添加缩略图失败</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed: %2</source>
+        <translation>%1 — 添加字幕失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles failed</source>
+        <translation>%1 — 添加字幕失败</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed: %2</source>
+        <translation>%1 — 下载后的处理步骤失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download failed</source>
+        <translation>%1 — 下载后的处理步骤失败</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -546,6 +546,28 @@ QString shownSeconds(double seconds)
     return QStringLiteral("%1:%2").arg(s / 3600).arg(ms.rightJustified(5, QLatin1Char('0')));
 }
 
+// A step's tool's last words on one line, cut to what the window shows in
+// a line or two: its error line may carry a whole command or file path.
+QString shortWords(const QString& words)
+{
+    constexpr int kMost = 80;
+    QString line;
+    for (const QChar c : words)
+        line += c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+                        || c.category() == QChar::Separator_Paragraph
+                    ? QLatin1Char(' ')
+                    : c;
+    line = line.simplified();
+    if (line.size() <= kMost)
+        return line;
+    int cut = line.lastIndexOf(QLatin1Char(' '), kMost);
+    if (cut < kMost / 2)
+        cut = kMost;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut).trimmed() + QChar(0x2026);
+}
+
 } // namespace
 
 QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
@@ -586,11 +608,44 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
     case Kind::ProgramNotStarted:
         return programEntry(name, failure);
     case Kind::StepFailed:
+        return stepEntry(name, failure);
     case Kind::EntryGone:
+        return tr("%1 — the video is no longer on the page").arg(name);
     case Kind::None:
         break;
     }
     return title;
+}
+
+QString DownloaderForm::stepEntry(const QString& name, const DownloadItem::RunFailure& failure)
+{
+    // Whole sentences for each step, with and without the tool's words, so
+    // that every language can place them in its own word order.
+    using Step = DownloadItem::RunFailure::Step;
+    const QString words = shortWords(failure.words);
+    const bool said = !words.isEmpty();
+    switch (failure.step) {
+    case Step::Merge:
+        return said ? tr("%1 — joining the picture and the sound failed: %2").arg(name, words)
+                    : tr("%1 — joining the picture and the sound failed").arg(name);
+    case Step::ExtractAudio:
+        return said ? tr("%1 — making the MP3 failed: %2").arg(name, words)
+                    : tr("%1 — making the MP3 failed").arg(name);
+    case Step::Metadata:
+        return said ? tr("%1 — adding the metadata failed: %2").arg(name, words)
+                    : tr("%1 — adding the metadata failed").arg(name);
+    case Step::Thumbnail:
+        return said ? tr("%1 — adding the thumbnail failed: %2").arg(name, words)
+                    : tr("%1 — adding the thumbnail failed").arg(name);
+    case Step::Subtitles:
+        return said ? tr("%1 — adding the subtitles failed: %2").arg(name, words)
+                    : tr("%1 — adding the subtitles failed").arg(name);
+    case Step::Other:
+    case Step::None:
+        break;
+    }
+    return said ? tr("%1 — a step after the download failed: %2").arg(name, words)
+                : tr("%1 — a step after the download failed").arg(name);
 }
 
 QString DownloaderForm::programEntry(const QString& name, const DownloadItem::RunFailure& failure)
@@ -648,18 +703,20 @@ QString DownloaderForm::programEntry(const QString& name, const DownloadItem::Ru
 bool DownloaderForm::causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure)
 {
     // A cut or damaged file may be the server's doing: trying again may
-    // bring it whole, as with a network failure. A part missing on the site
-    // is not this computer's doing either.
+    // bring it whole, as with a network failure. A part missing on the site,
+    // or a video the page no longer lists, is not this computer's doing
+    // either; a step after the download (a merge, an embedding) is.
     using Kind = DownloadItem::RunFailure::Kind;
     return fault != FolderFault::None
            || (failure.kind != Kind::None && failure.kind != Kind::Cut && failure.kind != Kind::Damaged
-               && failure.kind != Kind::MissingOnSite);
+               && failure.kind != Kind::MissingOnSite && failure.kind != Kind::EntryGone);
 }
 
 bool DownloaderForm::causeIsOnSite(FolderFault fault, const DownloadItem::RunFailure& failure)
 {
     // A folder's fault is what the entry names, and what to mend first.
-    return fault == FolderFault::None && failure.kind == DownloadItem::RunFailure::Kind::MissingOnSite;
+    using Kind = DownloadItem::RunFailure::Kind;
+    return fault == FolderFault::None && (failure.kind == Kind::MissingOnSite || failure.kind == Kind::EntryGone);
 }
 
 void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList failedFiles)

@@ -124,17 +124,22 @@ private:
     // cause after it when a folder is to blame (the output folder, or the
     // settings folder that the downloader's launcher could not go into),
     // else when the file came incomplete or damaged, a part of the video is
-    // missing on the site, or a program could not start.
+    // missing on the site, the page no longer lists the video, a step after
+    // the download failed, or a program could not start.
     static QString failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
                                const DownloadItem::RunFailure& failure);
     // The entry of a program (the downloader, ffmpeg, the start helper)
     // that could not be started.
     static QString programEntry(const QString& name, const DownloadItem::RunFailure& failure);
+    // The entry of a step after the download that failed, with its tool's
+    // words when it said any.
+    static QString stepEntry(const QString& name, const DownloadItem::RunFailure& failure);
     // Whether the cause lies on this computer alone, so trying again
     // without mending it cannot help.
     static bool causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure);
     // Whether the entry names a part of the video that the site does not
-    // have: neither the network nor this computer is to blame.
+    // have, or a video its page no longer lists: neither the network nor
+    // this computer is to blame.
     static bool causeIsOnSite(FolderFault fault, const DownloadItem::RunFailure& failure);
 
     Ui::DownloaderForm* ui;

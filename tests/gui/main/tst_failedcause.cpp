@@ -58,7 +58,7 @@ constexpr int kWaitMs = 240000;
 
 const char* const kScript = R"({
   "contains": [
-    {"text": "/nospace", "answer": {"stdout": "[download] Destination: temp.mp4\n",
+    {"text": "/nospace", "answer": {"stdout": "{T} d downloading 100 NA NA NA NA temp.mp4\n",
       "stderr": "ERROR: unable to write data: [Errno 28] No space left on device\n", "exit": 1}},
     {"text": "/readonly", "answer": {
       "stderr": "ERROR: unable to open for writing: [Errno 30] Read-only file system: 'temp.mp4'\n", "exit": 1}},
@@ -514,8 +514,8 @@ private slots:
         script.insert(QStringLiteral("default"),
                       QJsonObject{{QStringLiteral("files"),
                                    QJsonObject{{QStringLiteral("{arg:-o}"), QJsonObject{{QStringLiteral("fixture"), half}}}}},
-                                  {QStringLiteral("stdout"), QStringLiteral("[download] Destination: temp.mkv\n"
-                                                                            "[download] 100% of 117.00KiB in 00:00:00 at 1.00MiB/s\n")},
+                                  {QStringLiteral("stdout"), QStringLiteral("{T} d finished 119808 119808 NA NA NA temp.mkv\n"
+                                                                            "{T} m temp.mkv\n")},
                                   {QStringLiteral("exit"), 0}});
         QVERIFY(EngineTestEnv::installFake(m_f, script));
         QString english;
@@ -548,19 +548,24 @@ private slots:
 
     // Every cause the engine tells, in every interface language, as the
     // failed-files window shows it: a whole sentence of that language (an
-    // Asian one keeps no English word but the programs' names), the length
-    // in that language's seconds.
+    // Asian one keeps no English word but the programs' and formats' names
+    // and a tool's own words), the length in that language's seconds, a
+    // failed step's tool's words on one line and cut when long.
     void everyCauseInEveryLanguage_data()
     {
         using Kind = DownloadItem::RunFailure::Kind;
         using Program = DownloadItem::RunFailure::Program;
+        using Step = DownloadItem::RunFailure::Step;
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("program");
         QTest::addColumn<double>("endsAt");
         QTest::addColumn<double>("length");
-        QTest::addColumn<QString>("english");   // the message, its arguments the title and lengths
+        QTest::addColumn<QString>("english");   // the message, its arguments the title and lengths or words
         QTest::addColumn<QString>("lengths");   // the lengths as the entry shows them: "4 10", or none
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("words");     // the step's tool's words
+        QTest::addColumn<QString>("shownWords");   // those words as the entry shows them
         struct Cause
         {
             const char* tag;
@@ -569,7 +574,12 @@ private slots:
             double endsAt, length;
             const char* english;
             const char* lengths;
+            Step step = Step::None;
+            const char* words = "";
+            const char* shown = "";
         };
+        static const char kLongWords[] = "[mp4 @ 0x55d5c8e0a640] Could not find tag for codec h264 in stream #0, codec "
+                                         "not currently supported in container";
         const Cause causes[] = {
             {"cut at 4 s of 10 s", Kind::Cut, Program::Downloader, 4.2, 10.0,
              "%1 — the file is incomplete: it ends at %2 of %3", "4 10"},
@@ -599,11 +609,42 @@ private slots:
              "%1 — tarnwick-exec, the helper that starts the downloader, could not be started", ""},
             {"downloader not runnable", Kind::ProgramNotRunnable, Program::Downloader, -1, -1,
              "%1 — the downloader could not be started: it is not a program this computer can run", ""},
+            {"the video gone from the page", Kind::EntryGone, Program::Downloader, -1, -1,
+             "%1 — the video is no longer on the page", ""},
+            {"merge failed, ffmpeg's words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — joining the picture and the sound failed: %2", "", Step::Merge, "Conversion failed!",
+             "Conversion failed!"},
+            {"merge failed, no words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — joining the picture and the sound failed", "", Step::Merge},
+            {"MP3 failed, words of two lines", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — making the MP3 failed: %2", "", Step::ExtractAudio, "Error opening output file\n  Invalid argument\r\n",
+             "Error opening output file Invalid argument"},
+            {"MP3 failed, no words", Kind::StepFailed, Program::Ffmpeg, -1, -1, "%1 — making the MP3 failed", "",
+             Step::ExtractAudio},
+            {"metadata failed, long words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — adding the metadata failed: %2", "", Step::Metadata, kLongWords,
+             "[mp4 @ 0x55d5c8e0a640] Could not find tag for codec h264 in stream #0, codec not\u2026"},
+            {"metadata failed, no words", Kind::StepFailed, Program::Ffmpeg, -1, -1, "%1 — adding the metadata failed",
+             "", Step::Metadata},
+            {"thumbnail failed", Kind::StepFailed, Program::Ffmpeg, -1, -1, "%1 — adding the thumbnail failed: %2", "",
+             Step::Thumbnail, "Invalid data found when processing input", "Invalid data found when processing input"},
+            {"thumbnail failed, words all blank", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — adding the thumbnail failed", "", Step::Thumbnail, " \n\t"},
+            {"subtitles failed", Kind::StepFailed, Program::Ffmpeg, -1, -1, "%1 — adding the subtitles failed: %2", "",
+             Step::Subtitles, "Invalid argument", "Invalid argument"},
+            {"subtitles failed, no words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — adding the subtitles failed", "", Step::Subtitles},
+            {"another step failed", Kind::StepFailed, Program::Downloader, -1, -1,
+             "%1 — a step after the download failed: %2", "", Step::Other, "Postprocessing: Error", "Postprocessing: Error"},
+            {"another step failed, no words", Kind::StepFailed, Program::Downloader, -1, -1,
+             "%1 — a step after the download failed", "", Step::Other},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Cause& c : causes)
                 QTest::addRow("%s, %s", code, c.tag) << code << int(c.kind) << int(c.program) << c.endsAt << c.length
-                                                     << QString::fromUtf8(c.english) << QString::fromLatin1(c.lengths);
+                                                     << QString::fromUtf8(c.english) << QString::fromLatin1(c.lengths)
+                                                     << int(c.step) << QString::fromUtf8(c.words)
+                                                     << QString::fromUtf8(c.shown);
     }
 
     void everyCauseInEveryLanguage()
@@ -615,6 +656,9 @@ private slots:
         QFETCH(double, length);
         QFETCH(QString, english);
         QFETCH(QString, lengths);
+        QFETCH(int, step);
+        QFETCH(QString, words);
+        QFETCH(QString, shownWords);
         QTranslator translator;
         QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
         QCoreApplication::installTranslator(&translator);
@@ -625,6 +669,8 @@ private slots:
         failure.program = DownloadItem::RunFailure::Program(program);
         failure.endsAt = endsAt;
         failure.length = length;
+        failure.step = DownloadItem::RunFailure::Step(step);
+        failure.words = words;
         QString note;
         const QStringList entries = entriesFor({QStringLiteral("Clip")}, {failure}, {}, &note);
         QCOMPARE(entries.size(), 1);
@@ -639,16 +685,21 @@ private slots:
         if (at.size() == 2) {
             const auto shown = [&](const QString& l) { return l.contains(QLatin1Char(':')) ? l : seconds.arg(l); };
             expected = expected.arg(QStringLiteral("Clip"), shown(at.at(0)), shown(at.at(1)));
+        } else if (!shownWords.isEmpty()) {
+            expected = expected.arg(QStringLiteral("Clip"), shownWords);
         } else {
             expected = expected.arg(QStringLiteral("Clip"));
         }
         expected.replace(QChar::Nbsp, QLatin1Char(' '));
         QCOMPARE(entry, expected);
-        // An Asian sentence keeps no English word: only the title and the
-        // programs' own names are in Latin letters.
+        // An Asian sentence keeps no English word: only the title, the
+        // programs' and formats' own names and the tool's words are in
+        // Latin letters.
         if (QStringList{"ja", "zh-hans", "zh-hant", "ko"}.contains(code)) {
             QString rest = entry;
-            for (const char* name : {"Clip", "ffmpeg", "tarnwick-exec"})
+            if (!shownWords.isEmpty())
+                rest.remove(shownWords);
+            for (const char* name : {"Clip", "ffmpeg", "tarnwick-exec", "MP3"})
                 rest.remove(QLatin1String(name));
             static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
             QVERIFY2(!latin.match(rest).hasMatch(),
@@ -658,9 +709,10 @@ private slots:
 
     // The note under the list agrees with the entries: when every entry
     // names a cause on this computer (a folder, a program that could not
-    // start) it says to mend that first; when the others name a part of the
-    // video the site does not have (no retry brings it), it says so and
-    // names no network; when some entry is a bare title or a file that came
+    // start, a step after the download) it says to mend that first; when the
+    // others name a part of the video the site does not have or a video its
+    // page no longer lists (no retry brings it), it says so and names no
+    // network; when some entry is a bare title or a file that came
     // incomplete or damaged (the server may be to blame, and trying again
     // may help), it keeps the network note.
     void noteAgreesWithTheEntries_data()
@@ -691,6 +743,9 @@ private slots:
              Network},
             {"a part missing on the site beside a full drive and ffmpeg missing",
              {-1, int(Kind::MissingOnSite), int(Kind::ProgramMissing)}, {0, 0, int(Program::Ffmpeg)}, Site},
+            {"a video gone from its page", {int(Kind::EntryGone)}, {0}, Site},
+            {"a video gone beside a failed step and a full drive", {int(Kind::EntryGone), int(Kind::StepFailed), -1},
+             {0, int(Program::Ffmpeg), 0}, Site},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Case& c : cases)

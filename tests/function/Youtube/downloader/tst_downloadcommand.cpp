@@ -254,6 +254,72 @@ private slots:
         QVERIFY(!a.contains(QStringLiteral("-u")));
     }
 
+    // A row of a page's list is taken by its entry's id, whatever its place
+    // there now: yt-dlp's own filter reading of the argument passes that id
+    // and no other, however awkward the id. A row without an id it can be
+    // said in is taken by its place; a whole address by none.
+    void pageEntryTakenByItsId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("option");   // the selecting option
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("plain id") << "s1" << 2 << "--match-filters" << "id='s1'";
+        QTest::newRow("a quote") << "it's" << 2 << "--match-filters" << "id='it\\'s'";
+        QTest::newRow("double quotes") << "say \"hi\"" << 2 << "--match-filters" << "id='say \"hi\"'";
+        QTest::newRow("a backslash") << "a\\b" << 2 << "--match-filters" << "id='a\\b'";
+        QTest::newRow("a backslash last") << "a\\" << 2 << "--match-filters" << "id='a\\'";
+        QTest::newRow("a backslash before a quote") << "a\\'b" << 2 << "--match-filters" << "id='a\\\\'b'";
+        QTest::newRow("an ampersand") << "a&b" << 2 << "--match-filters" << "id='a\\&b'";
+        QTest::newRow("a backslash before an ampersand") << "a\\&b" << 2 << "--match-filters" << "id='a\\\\&b'";
+        QTest::newRow("spaces") << " a  b " << 2 << "--match-filters" << "id=' a  b '";
+        QTest::newRow("a comparison in it") << "x'=y & id!=z" << 2 << "--match-filters" << "id='x\\'=y \\& id!=z'";
+        QTest::newRow("argument markers") << "%1 %(id)s" << 2 << "--match-filters" << "id='%1 %(id)s'";
+        QTest::newRow("no id") << "" << 2 << "--playlist-items" << "2";
+        QTest::newRow("a line break") << "a\nb" << 3 << "--playlist-items" << "3";
+        QTest::newRow("a whole address") << "s1" << 0 << "--no-playlist" << "";
+    }
+
+    void pageEntryTakenByItsId()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, place);
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+
+        DownloadItem job;
+        job.url = QStringLiteral("https://example.com/page");
+        job.id = id;
+        job.playlistIndex = place;
+        job.medias.append(entry(QStringLiteral("0")));
+        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QString()).arguments;
+        for (const char* o : {"--match-filters", "--playlist-items", "--no-playlist"})
+            QCOMPARE(a.count(QLatin1String(o)), option == QLatin1String(o) ? 1 : 0);
+        if (value.isEmpty())
+            return;
+        QCOMPARE(valueOf(a, option), value);
+        if (option != QLatin1String("--match-filters"))
+            return;
+
+        // yt-dlp's own reading: the id passes; one more character at either
+        // end, or another id, does not. The option is one of its own names,
+        // which the launcher passes on.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys\n"
+                                     "from yt_dlp.options import create_parser\n"
+                                     "from yt_dlp.utils import match_str\n"
+                                     "f, i, o = sys.argv[1:4]\n"
+                                     "print(*(int(match_str(f, {'id': v})) for v in (i, i + 'x', 'x' + i, 's2')),\n"
+                                     "      int(create_parser().has_option(o)))\n"),
+                      value, id, option});
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("1 0 0 0 1"));
+    }
+
     void noFormat()
     {
         DownloadItem job;

@@ -44,6 +44,66 @@ private:
                          "text/html");
     }
 
+    // A page that names each clip by its address alone (an "og:video" tag
+    // each): yt-dlp keys such an entry by its file's name. A <video>
+    // element's entry it keys by the element's place on the page instead.
+    void addNamedPage(const QString& path, const QStringList& clips)
+    {
+        QString tags;
+        for (const QString& c : clips)
+            tags += QStringLiteral("<meta property=\"og:video\" content=\"%1\">").arg(url(c));
+        m_server.addFile(path,
+                         QStringLiteral("<!DOCTYPE html><html><head><title>Changing</title>%1</head><body></body></html>")
+                             .arg(tags)
+                             .toUtf8(),
+                         "text/html");
+    }
+
+    // The video packets' sums, in order: equal for a clip and a copy of it
+    // that only had its metadata or container rewritten.
+    static QStringList packetSums(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffmpeg"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file, QStringLiteral("-map"),
+                 QStringLiteral("0:v:0"), QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
+                 QStringLiteral("framemd5"), QStringLiteral("-")});
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return {QStringLiteral("unreadable")};
+        QStringList sums;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (!line.startsWith('#') && !line.trimmed().isEmpty())
+                sums << QString::fromLatin1(line.split(',').last().trimmed());
+        return sums;
+    }
+
+    // The row ended with clip s<seconds>.mp4 itself, or (seconds 0) failed
+    // because its video left the page, with no file of its own.
+    void checkRow(const DownloadItem& job, int seconds)
+    {
+        const QString title = job.title;
+        if (seconds == 0) {
+            QVERIFY2(job.resultSafe() == DownloadItem::DownloadFailed || job.resultSafe() == DownloadItem::DownloadInterrupted,
+                     qPrintable(QStringLiteral("%1: result %2").arg(title).arg(job.resultSafe())));
+            QVERIFY2(job.runFailureSafe().kind == DownloadItem::RunFailure::Kind::EntryGone,
+                     qPrintable(QStringLiteral("%1: cause %2").arg(title).arg(int(job.runFailureSafe().kind))));
+            return;
+        }
+        QVERIFY2(job.resultSafe() == DownloadItem::DownloadSuccess,
+                 qPrintable(QStringLiteral("%1: result %2").arg(title).arg(job.resultSafe())));
+        const QString file = job.finalFilePathSafe();
+        QVERIFY2(EngineTestEnv::videoFrames(file) == seconds * kFps
+                     && qAbs(EngineTestEnv::ffprobe(file).duration - seconds) < 0.2,
+                 qPrintable(QStringLiteral("%1: %2, not %3 s").arg(title, lengthsOf(file)).arg(seconds)));
+        QVERIFY2(packetSums(file) == packetSums(clipFile(seconds)),
+                 qPrintable(title + QStringLiteral(": not the bytes of its own clip")));
+    }
+
+    QString clipFile(int seconds) const
+    {
+        return QDir(m_root.path()).filePath(QStringLiteral("media/s%1.mp4").arg(seconds));
+    }
+
     // The selected jobs of an analysed page, as the download page takes them.
     std::vector<std::unique_ptr<DownloadItem>> analyse(const QString& page, int rows)
     {
@@ -62,15 +122,19 @@ private:
         return jobs;
     }
 
-    // The finished files, without what the jobs' temp folders hold.
+    // The finished files, without what the jobs' temp folders hold. An
+    // entry the page names by its address alone states no codec, and goes
+    // to the music folder.
     QStringList outputFiles() const
     {
         QStringList out;
-        QDirIterator it(m_f.video, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (!QDir(m_f.video).relativeFilePath(file).startsWith(QLatin1String("temp_")))
-                out << file;
+        for (const QString& folder : {m_f.video, m_f.music}) {
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (!QDir(folder).relativeFilePath(file).startsWith(QLatin1String("temp_")))
+                    out << file;
+            }
         }
         return out;
     }
@@ -123,8 +187,10 @@ private slots:
 
     void init()
     {
-        QDir(m_f.video).removeRecursively();
-        QDir().mkpath(m_f.video);
+        for (const QString& folder : {m_f.video, m_f.music}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
     }
 
     void cleanup()
@@ -240,6 +306,130 @@ private slots:
                       || (r.path == QLatin1String("/slow/s2.mp4")
                           && r.header("Range").mid(6).split('-').first().toLongLong() > 0);
         QVERIFY(resumed);
+    }
+
+    // The page's list changes between the analysis and the download: a
+    // row takes its own video wherever the page now lists it, and a row
+    // whose video left the page fails saying so. With kept parts, each from
+    // a run the program quit, no part is continued with another video's
+    // bytes.
+    void pageChangedSinceTheAnalysis_data()
+    {
+        QTest::addColumn<QList<int>>("before");    // the clips' seconds, in the page's order at the analysis
+        QTest::addColumn<QList<int>>("after");     // and at the download
+        QTest::addColumn<bool>("kept");            // every row has a kept part
+        QTest::addColumn<QList<int>>("expected");  // each row's clip, 0: its video left the page
+
+        QTest::newRow("first video dropped") << QList<int>{1, 2, 3} << QList<int>{2, 3} << false << QList<int>{0, 2, 3};
+        QTest::newRow("a video added before the rows")
+            << QList<int>{2, 3} << QList<int>{1, 2, 3} << false << QList<int>{2, 3};
+        QTest::newRow("first video dropped, kept parts")
+            << QList<int>{1, 2, 3} << QList<int>{2, 3} << true << QList<int>{0, 2, 3};
+        QTest::newRow("a video added before the rows, kept parts")
+            << QList<int>{2, 3} << QList<int>{1, 2, 3} << true << QList<int>{2, 3};
+    }
+
+    void pageChangedSinceTheAnalysis()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+        QFETCH(bool, kept);
+        QFETCH(QList<int>, expected);
+
+        // Clips of their own, slow while parts are to be kept.
+        const QString folder = QStringLiteral("/changing%1").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+        QMap<int, LocalHttpServer::Route> routes;
+        for (int seconds = 1; seconds <= 3; ++seconds) {
+            QFile clip(clipFile(seconds));
+            QVERIFY(clip.open(QIODevice::ReadOnly));
+            LocalHttpServer::Route r;
+            r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            r.body = clip.readAll();
+            r.acceptRanges = true;
+            r.bytesPerSecond = kept ? qMax(2000, r.body.size() / 8) : 0;
+            routes.insert(seconds, r);
+            m_server.addRoute(QStringLiteral("%1/s%2.mp4").arg(folder).arg(seconds), r);
+        }
+        const auto clips = [&folder](const QList<int>& seconds) {
+            QStringList paths;
+            for (int s : seconds)
+                paths << QStringLiteral("%1/s%2.mp4").arg(folder).arg(s);
+            return paths;
+        };
+        const QString page = folder + QStringLiteral(".html");
+        addNamedPage(page, clips(before));
+
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, before.size());
+        QCOMPARE(int(jobs.size()), before.size());
+        QList<DownloadItem*> rows;
+        for (const auto& j : jobs)
+            rows << j.get();
+
+        QMap<QString, qint64> keptSizes;   // by title
+        if (kept) {
+            QVERIFY(DownloadingStore::write({}));
+            DownloadingStore store;
+            DownloadThread dt;
+            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+            store.add(rows);
+            QVERIFY(dt.add(rows));
+            const auto partsIn = [&] {
+                for (int i = 0; i < rows.size(); ++i) {
+                    const QFileInfo part(QDir(rows.at(i)->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4")));
+                    if (rows.at(i)->tempFilePathSafe().isEmpty() || part.size() <= routes.value(before.at(i)).body.size() / 4)
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(partsIn() || !report.isEmpty(), kWaitMs);
+            QVERIFY2(report.isEmpty(), "the rows ended before a quarter of each clip was in");
+            // As the program ends: the list first, then the downloads.
+            const QList<DownloadItem*> listed = store.release();
+            dt.stopAll(false, true, listed);
+        }
+
+        addNamedPage(page, clips(after));
+        for (int seconds = 1; seconds <= 3; ++seconds) {
+            routes[seconds].bytesPerSecond = 0;
+            m_server.addRoute(QStringLiteral("%1/s%2.mp4").arg(folder).arg(seconds), routes.value(seconds));
+        }
+
+        QList<DownloadItem> listed;
+        if (kept) {
+            // The next run takes the rows from the list, the parts as kept.
+            jobs.clear();
+            DownloadingStore store;
+            listed = store.read();
+            QCOMPARE(listed.size(), before.size());
+            rows.clear();
+            for (DownloadItem& job : listed) {
+                rows << &job;
+                const QFileInfo part(QDir(job.tempFilePath).filePath(QStringLiteral("temp.mp4")));
+                QVERIFY2(part.size() > 0, qPrintable(job.title));
+                keptSizes.insert(job.title, part.size());
+            }
+            QVERIFY(DownloadingStore::write({}));
+        }
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add(rows));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+
+        int delivered = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            // The listed rows keep the page's order of the analysis.
+            const int seconds = expected.at(i);
+            checkRow(*rows.at(i), seconds);
+            if (QTest::currentTestFailed())
+                return;
+            if (seconds > 0)
+                ++delivered;
+            else if (kept)
+                // What was kept of a video that left the page stays as it was.
+                QCOMPARE(QFileInfo(QDir(rows.at(i)->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4"))).size(),
+                         keptSizes.value(rows.at(i)->title));
+        }
+        QCOMPARE(outputFiles().size(), delivered);
     }
 };
 

@@ -89,6 +89,19 @@ QStringList factArguments(const QString& token, bool live)
     return a;
 }
 
+QString entryFilter(const QString& id)
+{
+    // The value's regular expression stops at a line break, and an argument
+    // ends at a NUL: such an id cannot be said.
+    if (id.isEmpty() || id.contains(QLatin1Char('\n')) || id.contains(QChar(0)))
+        return QString();
+    // Quoted, yt-dlp reads "\'" as a quote and "\&" as "&" (a bare one
+    // joins two conditions); every other character, a backslash too, as itself.
+    QString value = id;
+    value.replace(QLatin1Char('&'), QLatin1String("\\&")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QStringLiteral("id='") + value + QLatin1Char('\'');
+}
+
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
                         const QString& token, bool keepStepInputs)
 {
@@ -149,9 +162,15 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
     a << QStringLiteral("--rm-cache-dir");
-    // An entry of a page's list of media takes its own place in that list;
+    // An entry of a page's list of media is taken by its id, wherever the
+    // page now lists it; a row listed without a usable id, by its place.
     // "--no-playlist" would not keep such a list from being fetched whole.
-    if (job.playlistIndex > 0)
+    const QString byId = job.playlistIndex > 0 ? entryFilter(job.id) : QString();
+    // The option's own name: the launcher passes on only the names yt-dlp
+    // defines, not the shortened forms its parser would take.
+    if (!byId.isEmpty())
+        a << QStringLiteral("--match-filters") << byId;
+    else if (job.playlistIndex > 0)
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
     else
         a << QStringLiteral("--no-playlist");

@@ -30,6 +30,10 @@ bool isPlainExtension(const QString& ext);
 // True for an address of the site whose pages get no metadata or xattrs.
 bool isNoMetadataSite(const QString& url);
 
+// The "--match-filters" value that passes the video whose id is id and no
+// other; empty when no filter can say id (empty, or with a line break).
+QString entryFilter(const QString& id);
+
 struct Options
 {
     QStringList arguments;   // the options, "--" and the address last

@@ -592,6 +592,11 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         result = DownloadItem::DownloadFormatUnavailable;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
+    // yt-dlp passed over every video of the page, none being the row's, and
+    // ended well having fetched nothing: the page no longer lists it.
+    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted) && exitCode == 0
+        && m_streams.isEmpty() && withJob([](DownloadItem& j) { return !j.useFfmpeg && j.playlistIndex > 0; }))
+        m_failure.kind = DownloadItem::RunFailure::Kind::EntryGone;
     // Said once for every outcome: a success drops the cause, a later
     // finding (a cut) replaces it.
     const bool ffmpegUnusable = !m_stopRequested.load() && noteFfmpegFault(errorText);
