@@ -14,9 +14,23 @@ QString ffmpegProgram()
     return QStringLiteral("/usr/bin/ffmpeg");
 }
 
+namespace {
+QString& ffprobeForTesting()
+{
+    static QString program;
+    return program;
+}
+} // namespace
+
 QString ffprobeProgram()
 {
-    return QDir(ffmpegFolder()).filePath(QStringLiteral("ffprobe"));
+    const QString& replaced = ffprobeForTesting();
+    return replaced.isEmpty() ? QDir(ffmpegFolder()).filePath(QStringLiteral("ffprobe")) : replaced;
+}
+
+void setFfprobeForTesting(const QString& program)
+{
+    ffprobeForTesting() = program;
 }
 
 QString ffmpegFolder()

@@ -15,6 +15,9 @@ namespace DownloadCommand {
 // Debian's ffmpeg; ffprobe sits beside it.
 QString ffmpegProgram();
 QString ffprobeProgram();
+// Tests: the finished files' check runs this ffprobe (empty: Debian's).
+// Set before any download runs.
+void setFfprobeForTesting(const QString& program);
 // The folder "--ffmpeg-location" names: the one holding ffmpeg and ffprobe.
 QString ffmpegFolder();
 

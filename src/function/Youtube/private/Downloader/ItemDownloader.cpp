@@ -1035,10 +1035,16 @@ QString ItemDownloader::stepWords(const QString& errorText)
     QString words;
     const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QStringRef& line : lines) {
-        const QString text = line.trimmed().toString();
-        if (errorLine(text) != ErrorLine::StepError)
+        QString text = line.trimmed().toString();
+        const ErrorLine kind = errorLine(text);
+        if (kind != ErrorLine::StepError && kind != ErrorLine::Error)
             continue;
-        words = text.mid(int(qstrlen("ERROR: Postprocessing:"))).trimmed();
+        // The downloader puts the tool's last line behind "ERROR:", and
+        // "Postprocessing:" before it when the run ends there.
+        text = text.mid(int(qstrlen("ERROR:"))).trimmed();
+        if (text.startsWith(QLatin1String("Postprocessing:")))
+            text = text.mid(int(qstrlen("Postprocessing:"))).trimmed();
+        words = text;
     }
     // Said by the step's tool; shown in a list, so kept short.
     if (words.size() > 160)

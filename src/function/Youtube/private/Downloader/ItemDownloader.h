@@ -109,8 +109,8 @@ public:
     static bool isRewritingStep(const QString& step);
     // What a failed step was, for the user, from its name.
     static DownloadItem::RunFailure::Step stepKind(const QString& step);
-    // The words of the latest error of a step after the download (its
-    // tool's, as the downloader repeats them), cut to a line's length.
+    // The words of the latest error line (of a failed step: its tool's, as
+    // the downloader repeats them), cut to a line's length.
     static QString stepWords(const QString& errorText);
     // The error text kept of one run, in characters.
     static constexpr int kMaxErrorText = 256 * 1024;
