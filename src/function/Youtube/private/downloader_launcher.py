@@ -196,10 +196,12 @@ def report_facts():
 
     def retry(self, err, count, retries, *args, **kwargs):
         frag = args[0] if args else kwargs.get("frag_index")
-        if isinstance(frag, int) and isinstance(count, int) and isinstance(retries, (int, float)) \
-                and count > retries:
+        # A fragment's own transfer (its server errors are retried there)
+        # does not know its index.
+        of_fragment = isinstance(frag, int) or type(self).__name__ == "HttpQuietDownloader"
+        if of_fragment and isinstance(count, int) and isinstance(retries, (int, float)) and count > retries:
             status = getattr(err, "status", None) or getattr(err, "code", None)
-            fact("g", frag, status if isinstance(status, int) else 0)
+            fact("g", frag if isinstance(frag, int) else 0, status if isinstance(status, int) else 0)
         return report_retry(self, err, count, retries, *args, **kwargs)
 
     FileDownloader.report_retry = retry

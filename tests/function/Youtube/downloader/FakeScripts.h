@@ -105,6 +105,27 @@ inline QJsonObject downloads()
         {"files": {"{arg:-o}": {"fixture": "media/clip.mp4", "cut": 0.5}},
          "stderr": "{T} p started Metadata;{T} p finished Metadata;", "stdout": "{T} m temp.mp4\n"}
       ]}},
+    {"text": "/fragment404", "answer": {
+      "files": {"{arg:-o}": "the first fragment", "{arg:-o}.ytdl": "{\"downloader\": {\"current_fragment\": {\"index\": 1}}}"},
+      "stdout": "{T} d downloading 18 NA 54.0 1 3 temp.mp4\n{T} g 2 404\n",
+      "stderr": "ERROR: fragment 2 not found, unable to continue\n", "exit": 1}},
+    {"text": "/fragment410", "answer": {
+      "files": {"{arg:-o}": "the first fragment"},
+      "stdout": "{T} d downloading 18 NA 54.0 1 3 temp.mp4\n{T} g 2 410\n",
+      "stderr": "ERROR: fragment 2 not found, unable to continue\n", "exit": 1}},
+    {"text": "/fragment503", "answer": {
+      "files": {"{arg:-o}": "the first fragment"},
+      "stdout": "{T} d downloading 18 NA 54.0 1 3 temp.mp4\n{T} g 2 503\n",
+      "stderr": "ERROR: fragment 2 not found, unable to continue\n", "exit": 1}},
+    {"text": "/fragmentdropped", "answer": {
+      "files": {"{arg:-o}": "the first fragment"},
+      "stdout": "{T} d downloading 18 NA 54.0 1 3 temp.mp4\n{T} g 2 0\n",
+      "stderr": "ERROR: fragment 2 not found, unable to continue\n", "exit": 1}},
+    {"text": "/fragmenttitle", "answer": {
+      "files": {"{arg:-o}": "the first fragment"},
+      "stdout": "[download] Downloading playlist: 404\n{T} d downloading 18 NA 54.0 1 3 temp.mp4\n",
+      "stderr": "ERROR: [download] Got error: HTTP Error 404: Not Found\nERROR: fragment 2 not found, unable to continue\n",
+      "exit": 1}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "{T} d finished 44 44 NA NA NA temp.en.vtt\n"}}

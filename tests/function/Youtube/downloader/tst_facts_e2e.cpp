@@ -217,6 +217,53 @@ private slots:
         QFile::remove(out);
     }
 
+    // The launcher tells of a fragment yt-dlp gave up on, with the status
+    // the server answered for it (0 for none), on a line of the run's token.
+    void launcherTellsTheStatus_data()
+    {
+        QTest::addColumn<int>("status");      // 0: the connection is dropped half way
+        QTest::newRow("gone") << 404;
+        QTest::newRow("gone for good") << 410;
+        QTest::newRow("server fault") << 503;
+        QTest::newRow("connection dropped") << 0;
+    }
+
+    void launcherTellsTheStatus()
+    {
+        QFETCH(int, status);
+        const QString prefix = QStringLiteral("/status%1").arg(status);
+        m_server.serveFolder(prefix, hls());
+        LocalHttpServer::Route r;
+        if (status > 0) {
+            r.status = status;
+        } else {
+            r.headers.append(LocalHttpServer::Header("Content-Length", "100000"));
+            r.sendContentLength = false;
+            r.body = QByteArray(5000, 'x');
+        }
+        m_server.addRoute(prefix + QStringLiteral("/six1.ts"), r);
+        const QString folder = QDir(m_root.path()).filePath(QStringLiteral("status%1").arg(status));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        QProcessEnvironment env = DownloaderProgram::environment();
+        env.insert(QStringLiteral("TARNWICK_FACTS"), QStringLiteral("twtest"));
+        p.setProcessEnvironment(env);
+        p.start(DownloaderProgram::program(),
+                DownloaderProgram::programArguments()
+                    + QStringList{"--ignore-config", "-q", "--no-part", "--abort-on-unavailable-fragments",
+                                  "--fragment-retries", "1", "--retries", "1", "--retry-sleep", "0", "--retry-sleep",
+                                  "fragment:0", "-o", "temp.mp4", "--",
+                                  url(prefix + QStringLiteral("/six.m3u8"))});
+        QVERIFY(p.waitForFinished(kWaitMs));
+        const QByteArray out = p.readAllStandardOutput();
+        QCOMPARE(p.exitCode(), 1);
+        bool told = false;
+        for (const QByteArray& line : out.split('\n'))
+            told = told || (line.startsWith("twtest g ") && line.endsWith(" " + QByteArray::number(status)));
+        QVERIFY2(told, out.constData());
+    }
+
     // A segment the site answers 404 for, every time: the run ends at it,
     // named as a part missing on the site, and what came stays. Once the
     // segment is back, the next run goes on from it and ends whole. (yt-dlp

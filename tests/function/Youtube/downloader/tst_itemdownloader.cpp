@@ -181,6 +181,42 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 
+    // A fragment the downloader gave up on ends the run; what came stays
+    // with the downloader's record, for the next run to go on from. Only a
+    // 404 or 410 the site answered for it makes it a part missing there,
+    // which no attempt more brings back; a server's fault or a dropped
+    // connection is tried again and keeps the network's words, and so does
+    // a status that only the error text (the site's words may stand in it)
+    // names.
+    void fragmentGivenUp_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("runs");
+        using Kind = DownloadItem::RunFailure::Kind;
+        QTest::newRow("404") << "/fragment404" << int(Kind::MissingOnSite) << 1;
+        QTest::newRow("410") << "/fragment410" << int(Kind::MissingOnSite) << 1;
+        QTest::newRow("503") << "/fragment503" << int(Kind::None) << ItemDownloader::kMaxAttempts;
+        QTest::newRow("connection dropped") << "/fragmentdropped" << int(Kind::None) << ItemDownloader::kMaxAttempts;
+        QTest::newRow("404 in the text only") << "/fragmenttitle" << int(Kind::None) << ItemDownloader::kMaxAttempts;
+    }
+
+    void fragmentGivenUp()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        QFETCH(int, runs);
+        auto job = makeJob(path);
+        QCOMPARE(runOne(job.get()), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(job->runFailureSafe().kind), kind);
+        QCOMPARE(runsOf(path).size(), runs);
+        const QString temp = job->tempFilePathSafe();
+        QVERIFY(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() > 0);
+        if (path == QLatin1String("/fragment404"))
+            QVERIFY(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("temp.mp4.ytdl"))));
+        job->removeTempFolder(true);
+    }
+
     // A site's text (a playlist's title, an extractor's message) holding
     // the downloader's own words is not read as them: the good run is
     // finished, the failed one names neither ffmpeg nor the drive.
