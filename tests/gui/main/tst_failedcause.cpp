@@ -5,6 +5,7 @@
 #include "PlatformGuard.h"
 
 #include "RunEnd.h"
+#include "TempFolderRecord.h"
 #include "ui_DownloaderForm.h"
 
 #include "function/Youtube/Youtube.h"
@@ -148,6 +149,7 @@ private:
                 m.fileSize = QStringLiteral("1.20GB");
             }
             task.tempFilePath = kept;
+            task.tempFolderKey = kept.isEmpty() ? QString() : TempFolderRecord::keyOf(kept);
             auto* r = new CNorVideoDlItem(page.downloadList(), task, true);
             page.downloadList()->insertItem(r, false, -1);
             Youtube::instance()->addDownloadingItems({r->downloadItem()});
@@ -467,6 +469,7 @@ private slots:
                 QVERIFY(mountTmpfs(output, "size=256k"));
                 kept = QDir(output).filePath(QStringLiteral("temp_kept01"));
                 QVERIFY(QDir().mkpath(kept));
+                QVERIFY(TempFolderRecord::write(kept, TempFolderRecord::keyOf(kept)));
                 QVERIFY(::mount(nullptr, QFile::encodeName(output).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
                                 nullptr) == 0);
             } else {
