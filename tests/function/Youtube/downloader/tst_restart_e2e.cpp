@@ -507,7 +507,11 @@ private slots:
             verifyWhole(title);
         }
         if (other) {
-            QCOMPARE(runToEnd(other.get()), 0);
+            // As the list gives the other job back at the next start.
+            auto again = job(QStringLiteral("Other"), otherRoute, QStringLiteral("mp4"), QString());
+            again->tempFilePath = other->tempFilePathSafe();
+            again->tempFolderKey = other->tempFolderKey;
+            QCOMPARE(runToEnd(again.get()), 0);
             verifyWhole(QStringLiteral("Other"));
         }
     }
