@@ -458,7 +458,7 @@ private slots:
                                {"tempFilePath", folder},  {"tempFolderKey", made->tempFolderKey},
                                {"chosenMediaIndex", 0},   {"medias", QJsonArray{media}}};
         };
-        const QString otherSpelling = QFileInfo(temp).absolutePath() + "/./" + QFileInfo(temp).fileName() + "/";
+        const QString otherSpelling = QFileInfo(temp).absolutePath() + "/./" + QFileInfo(temp).fileName();
         const QJsonArray list{entry("first", temp), entry("second", otherSpelling)};
         writeFile(QJsonDocument(QJsonObject{{"Downloadings", list}}).toJson());
         DownloadingStore store;
