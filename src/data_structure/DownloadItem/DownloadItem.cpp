@@ -66,10 +66,7 @@ QString folderRecordPath(const QString& folder)
 
 QString newFolderKey()
 {
-    QByteArray bytes(16, '\0');
-    for (char& b : bytes)
-        b = char(RandomDraw::bounded(0, 255));
-    return QString::fromLatin1(bytes.toHex());
+    return QString::fromLatin1(RandomDraw::keyBytes(16).toHex());
 }
 
 // The key the folder's record holds; empty when there is none, or it is no
