@@ -378,16 +378,17 @@ private slots:
         QTest::newRow("refusal elsewhere, writable folder")
             << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"}
             << "network";
-        // A failure of the site is not the drive's, however full it is.
+        // A failure of the site is not the drive's, however full it is (the
+        // temp folder's record, without which nothing is fetched, aside).
         QTest::newRow("page not found, full drive")
-            << true << "full, filled" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
+            << true << "full but a record" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
             << QStringList{QStringLiteral("Not Found")}
             << "network";
         QTest::newRow("page gone, full drive")
-            << true << "full, filled" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
+            << true << "full but a record" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
             << "network";
         QTest::newRow("page without a video, full drive")
-            << true << "full, filled" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
+            << true << "full but a record" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
             << QStringList{QStringLiteral("No Video")}
             << "network";
         // The downloader's launcher cannot be put into the settings folder:
@@ -452,6 +453,10 @@ private slots:
                 QVERIFY(mountTmpfs(output, "size=128k"));
             } else if (folder == QLatin1String("full, filled")) {
                 QVERIFY(mountFullTmpfs(output));
+            } else if (folder == QLatin1String("full but a record")) {
+                QVERIFY(mountFullTmpfs(output));
+                QFile filler(QDir(output).filePath(QStringLiteral("filler")));
+                QVERIFY(filler.resize(filler.size() - 4096));
             } else if (folder == QLatin1String("read-only")) {
                 QVERIFY(mountTmpfs(output, "size=256k", MS_RDONLY));
             } else if (folder.startsWith(QLatin1String("settings"))) {
