@@ -22,4 +22,12 @@ void setDrawForTesting(std::function<int(int, int)> fn)
     g_draw = std::move(fn);
 }
 
+QByteArray keyBytes(int count)
+{
+    QByteArray bytes(qMax(0, count), '\0');
+    for (char& b : bytes)
+        b = char(QRandomGenerator::system()->bounded(256));
+    return bytes;
+}
+
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
 
 // Chance draws of the interface (the promotion's odds and delay) go through
@@ -12,5 +14,10 @@ int bounded(int lowest, int highest);
 
 // Tests: every draw goes to fn; an empty function restores the generator.
 void setDrawForTesting(std::function<int(int lowest, int highest)> fn);
+
+// count bytes for a key that must differ from every other (a temp folder's
+// record), from the system's secure generator on any thread; never the
+// tests' function, which decides chances and not names.
+QByteArray keyBytes(int count);
 
 }

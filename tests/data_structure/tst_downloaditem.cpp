@@ -1,3 +1,5 @@
+#include "SmallDisk.h"
+#include "TempFolderRecord.h"
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "shell/SettingsStore.h"
 #include "shell/Utils.h"
@@ -6,6 +8,10 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+// The full drive is a small tmpfs in a mount namespace of the test's own,
+// entered before any thread starts.
+static bool g_privateMounts = false;
 
 namespace {
 
@@ -71,6 +77,7 @@ private slots:
         a.useFfmpeg = true;
         a.duration = 42;
         a.tempFilePath = "/tmp/x";
+        a.tempFolderKey = "k";
         a.progress = 7;
         a.mediaDuration = 9;
         a.listFolder = "L/";
@@ -108,6 +115,7 @@ private slots:
             QCOMPARE(b.useFfmpeg, true);
             QCOMPARE(b.duration, 42);
             QCOMPARE(b.tempFilePath, a.tempFilePath);
+            QCOMPARE(b.tempFolderKey, a.tempFolderKey);
             QCOMPARE(b.progress, 7);
             QCOMPARE(b.mediaDuration, 9);
             QCOMPARE(b.listFolder, a.listFolder);
@@ -256,7 +264,7 @@ private slots:
             QDir().mkpath(path);
             DownloadItem d;
             d.medias = {mediaOf("mp4", 1, music)};
-            d.tempFilePath = path;
+            QVERIFY(TempFolderRecord::adopt(d, path));
             if (locked) {
                 // The locked variant runs when a started job changes format.
                 d.medias.append(mediaOf("webm", 1, music));
@@ -269,6 +277,119 @@ private slots:
             QVERIFY(d.tempFilePath.isEmpty());
         }
         QDir(path).removeRecursively();
+    }
+
+    // Whose a listed temp folder is: only one the program made for the job,
+    // by the record in it that holds the job's key. Any other is neither
+    // written into nor removed; the job starts over in a folder of its own
+    // and leaves it as it is, the user's video and photo in it.
+    void ownedByItsRecord_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("record with the job's key") << "temp_a1b2c3" << "job's key" << true;
+        QTest::newRow("record with another key") << "temp_a1b2c3" << "another key" << false;
+        QTest::newRow("no record") << "temp_a1b2c3" << "none" << false;
+        QTest::newRow("record is a link") << "temp_a1b2c3" << "link" << false;
+        QTest::newRow("job without a key") << "temp_a1b2c3" << "job has none" << false;
+        QTest::newRow("the user's folder named temp_") << "temp_trip 2019" << "none" << false;
+    }
+
+    void ownedByItsRecord()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, record);
+        QFETCH(bool, owned);
+        const QString folder = QDir(out()).filePath(name);
+        touch(QDir(folder).filePath("beach.mp4"), "the user's video");
+        touch(QDir(folder).filePath("beach.jpg"), "the user's photo");
+        const QString key = QStringLiteral("5f0c9e2a");
+        if (record == "job's key" || record == "job has none") {
+            QVERIFY(TempFolderRecord::write(folder, key));
+        } else if (record == "another key") {
+            QVERIFY(TempFolderRecord::write(folder, QStringLiteral("77aa01")));
+        } else if (record == "link") {
+            // Another folder's record, the right key in it.
+            const QString target = QDir(m_music.path()).filePath("elsewhere");
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(TempFolderRecord::write(target, key));
+            QVERIFY(QFile::link(TempFolderRecord::path(target), TempFolderRecord::path(folder)));
+        }
+
+        DownloadItem d;
+        d.medias = {mediaOf("mp4")};
+        d.tempFilePath = folder;
+        d.tempFolderKey = record == "job has none" ? QString() : key;
+        d.progress = 40;
+        QCOMPARE(d.ownsTempFolder(), owned);
+        d.prepareTempPath();
+        QCOMPARE(d.tempFilePath == folder, owned);
+        QCOMPARE(d.progress, owned ? 40 : 0);
+        QVERIFY(d.ownsTempFolder());
+        const QString used = d.tempFilePath;
+        d.removeTempFolder(true);
+        QVERIFY(!QFileInfo::exists(used));
+        QCOMPARE(QFileInfo(folder).isDir(), !owned);
+        if (!owned) {
+            QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            left.removeOne(QStringLiteral("folder-record.json"));
+            QCOMPARE(left, (QStringList{"beach.jpg", "beach.mp4"}));
+            QFile video(QDir(folder).filePath("beach.mp4"));
+            QVERIFY(video.open(QIODevice::ReadOnly));
+            QCOMPARE(video.readAll(), QByteArray("the user's video"));
+        }
+        QDir(QDir(m_music.path()).filePath("elsewhere")).removeRecursively();
+    }
+
+    // The folder the program makes holds its record, the owner's alone, with
+    // the key the job keeps; a copy of the job (a worker's) owns it too.
+    void madeFolderHoldsItsRecord()
+    {
+        DownloadItem d;
+        d.medias = {mediaOf("mp4")};
+        d.prepareTempPath();
+        QVERIFY(!d.tempFolderKey.isEmpty());
+        const QString path = TempFolderRecord::path(d.tempFilePath);
+        QFile record(path);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(record.readAll()).object().value("key").toString(), d.tempFolderKey);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+
+        DownloadItem copy(d);
+        QVERIFY(copy.ownsTempFolder());
+        DownloadItem assigned;
+        assigned = d;
+        QVERIFY(assigned.ownsTempFolder());
+        // Another job's folder is drawn another key.
+        DownloadItem other;
+        other.medias = {mediaOf("mp4")};
+        other.prepareTempPath();
+        QVERIFY(other.tempFolderKey != d.tempFolderKey);
+        other.tempFilePath = d.tempFilePath;
+        QVERIFY(!other.ownsTempFolder());
+        QVERIFY(copy.ownsTempFolder());
+        d.removeTempFolder(true);
+    }
+
+    // A drive too full for the record: the folder just made goes, and the
+    // job has none, as when no folder could be made.
+    void noRoomForTheRecord()
+    {
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
+        QVERIFY(SmallDisk::mount(out(), "64k"));
+        auto unmount = qScopeGuard([this] { SmallDisk::unmount(out()); });
+        QVERIFY(SmallDisk::fill(out()));
+        DownloadItem d;
+        d.medias = {mediaOf("mp4")};
+        d.prepareTempPath();
+        QVERIFY2(d.tempFilePath.isEmpty(), qPrintable(d.tempFilePath));
+        QVERIFY(d.tempFolderKey.isEmpty());
+        QVERIFY(d.tempFileName.isEmpty());
+        QCOMPARE(QDir(out()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"filler"});
     }
 
     void names_data()
@@ -560,5 +681,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadItem)
+int main(int argc, char** argv)
+{
+    // Before any thread: a thread started earlier would stay outside.
+    g_privateMounts = SmallDisk::privateMounts();
+    QCoreApplication app(argc, argv);
+    TestDownloadItem test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_downloaditem.moc"

@@ -1,6 +1,8 @@
 #include "data_structure/DownloadItem/DownloadItem.h"
 
 #include "function/Youtube/Youtube.h"
+#include "platform/RandomDraw.h"
+#include "shell/AtomicWrite.h"
 #include "shell/SettingsStore.h"
 #include "shell/Utils.h"
 
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 #include <mutex>
@@ -50,6 +54,46 @@ QString cutUtf8(const QString& text, int maxBytes)
         i += len - 1;
     }
     return out;
+}
+
+// The record in a temp folder that says this program made it, and for which
+// job: the job keeps the key it holds. Its suffix is no media's, so nothing
+// takes it for a download.
+QString folderRecordPath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("folder-record.json"));
+}
+
+QString newFolderKey()
+{
+    return QString::fromLatin1(RandomDraw::keyBytes(16).toHex());
+}
+
+// The key the folder's record holds; empty when there is none, or it is no
+// plain file of its own (a link could lend any folder another's record).
+QString recordedKey(const QString& folder)
+{
+    const QString path = folderRecordPath(folder);
+    const QFileInfo fi(path);
+    if (!fi.isFile() || fi.isSymLink())
+        return QString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QJsonDocument::fromJson(f.read(4096)).object().value(QLatin1String("key")).toString();
+}
+
+bool writeFolderRecord(const QString& folder, const QString& key)
+{
+    QJsonObject record;
+    record.insert(QStringLiteral("key"), key);
+    QString why;
+    if (!AtomicWrite::writeFile(folderRecordPath(folder), QJsonDocument(record).toJson(QJsonDocument::Compact), &why,
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qWarning() << "cannot write the record of the temp folder" << folder << why;
+        return false;
+    }
+    return recordedKey(folder) == key;
 }
 
 QString outputFolderFor(bool music)
@@ -98,6 +142,7 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     useFfmpeg = other.useFfmpeg;
     duration = other.duration;
     tempFilePath = other.tempFilePath;
+    tempFolderKey = other.tempFolderKey;
     progress = other.progress;
     mediaDuration = other.mediaDuration;
     listFolder = other.listFolder;
@@ -250,6 +295,7 @@ void DownloadItem::prepareTempPath()
             // the download starts over in a new folder.
             qWarning() << "temp folder gone, the download starts over:" << tempFilePath;
             tempFilePath.clear();
+            tempFolderKey.clear();
             progress = 0;
             startOver = true;
         } else if (!tempFilePath.isEmpty() && !ownsTempFolderLocked(folder)) {
@@ -258,6 +304,7 @@ void DownloadItem::prepareTempPath()
             // the download starts over in a folder of its own.
             qWarning() << "the listed temp folder is not one made for this job; left alone:" << tempFilePath;
             tempFilePath.clear();
+            tempFolderKey.clear();
             progress = 0;
             startOver = true;
         }
@@ -266,10 +313,19 @@ void DownloadItem::prepareTempPath()
             // mkdtemp: the folder is private to the user (0700).
             QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("temp_XXXXXX")));
             dir.setAutoRemove(false);
-            if (dir.isValid())
-                tempFilePath = dir.path();
-            else
+            const QString key = newFolderKey();
+            if (!dir.isValid()) {
                 qWarning() << "cannot make a temp folder in" << folder << dir.errorString();
+            } else if (writeFolderRecord(dir.path(), key)) {
+                tempFilePath = dir.path();
+                tempFolderKey = key;
+            } else {
+                // Without its record the folder is nobody's: it goes while
+                // it is empty, and the run fails as without a folder.
+                QFile::remove(folderRecordPath(dir.path()));
+                if (!QDir().rmdir(dir.path()))
+                    qWarning() << "cannot remove the temp folder that has no record:" << dir.path();
+            }
         }
         const DownloadMedia* m = chosenMedia();
         if (!tempFilePath.isEmpty())
@@ -297,23 +353,25 @@ void DownloadItem::removeTempFolderLocked(bool allowDelete)
         if (ownsTempFolderLocked(outputFolder()))
             QDir(QFileInfo(tempFilePath).absoluteFilePath()).removeRecursively();
         else
-            qWarning() << "temp folder outside the job's output folder left alone:" << tempFilePath;
+            qWarning() << "temp folder not made for this job left alone:" << tempFilePath;
     }
     tempFilePath.clear();
+    tempFolderKey.clear();
 }
 
 bool DownloadItem::ownsTempFolderLocked(const QString& outputFolder) const
 {
-    // Only a temp folder this program makes for this job: a "temp_" folder
-    // right in the job's own output folder. Anything else (another job's
-    // output folder, the download folder itself) is never written into or
-    // removed from.
+    // Only a temp folder this program made for this job: a "temp_" folder
+    // right in the job's own output folder, whose record holds the job's
+    // key. Anything else (a folder of the user's, another job's, the
+    // download folder itself) is never written into or removed from.
     const QFileInfo fi(tempFilePath);
-    if (tempFilePath.isEmpty() || !fi.isDir() || fi.isSymLink()
+    if (tempFilePath.isEmpty() || tempFolderKey.isEmpty() || !fi.isDir() || fi.isSymLink()
         || !fi.absoluteFilePath().section(QLatin1Char('/'), -1).startsWith(QLatin1String("temp_")))
         return false;
     const QString parent = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return !parent.isEmpty() && parent == QFileInfo(outputFolder).canonicalFilePath();
+    return !parent.isEmpty() && parent == QFileInfo(outputFolder).canonicalFilePath()
+           && recordedKey(tempFilePath) == tempFolderKey;
 }
 
 bool DownloadItem::ownsTempFolder() const

@@ -125,8 +125,9 @@ public:
     void setDestination(const QString& baseName, const QString& suffix);
     void prepareTempPath();
     void removeTempFolder(bool allowDelete);
-    // The temp folder is one this program made for the job: the only kind
-    // anything is fetched into or removed from.
+    // The temp folder is one this program made for the job (its record
+    // holds the job's key): the only kind anything is fetched into or
+    // removed from.
     bool ownsTempFolder() const;
     // Names the output files and acts on the result; a success of a job
     // that has no chosen format becomes DownloadFormatUnavailable. fault:
@@ -181,6 +182,9 @@ public:
     qint32 playlistIndex = 0;
     QStringList subtitles;
     QString tempFilePath;
+    // Drawn when the temp folder is made and written into its record: the
+    // folder is this job's only while the two agree.
+    QString tempFolderKey;
     QString tempFileName;
     bool removeTempOnDestroy = false;
     QString accountUser;

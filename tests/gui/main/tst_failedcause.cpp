@@ -5,6 +5,7 @@
 #include "PlatformGuard.h"
 
 #include "RunEnd.h"
+#include "TempFolderRecord.h"
 #include "ui_DownloaderForm.h"
 
 #include "function/Youtube/Youtube.h"
@@ -148,6 +149,7 @@ private:
                 m.fileSize = QStringLiteral("1.20GB");
             }
             task.tempFilePath = kept;
+            task.tempFolderKey = kept.isEmpty() ? QString() : TempFolderRecord::keyOf(kept);
             auto* r = new CNorVideoDlItem(page.downloadList(), task, true);
             page.downloadList()->insertItem(r, false, -1);
             Youtube::instance()->addDownloadingItems({r->downloadItem()});
@@ -376,16 +378,17 @@ private slots:
         QTest::newRow("refusal elsewhere, writable folder")
             << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"}
             << "network";
-        // A failure of the site is not the drive's, however full it is.
+        // A failure of the site is not the drive's, however full it is (the
+        // temp folder's record, without which nothing is fetched, aside).
         QTest::newRow("page not found, full drive")
-            << true << "full, filled" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
+            << true << "full but a record" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
             << QStringList{QStringLiteral("Not Found")}
             << "network";
         QTest::newRow("page gone, full drive")
-            << true << "full, filled" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
+            << true << "full but a record" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
             << "network";
         QTest::newRow("page without a video, full drive")
-            << true << "full, filled" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
+            << true << "full but a record" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
             << QStringList{QStringLiteral("No Video")}
             << "network";
         // The downloader's launcher cannot be put into the settings folder:
@@ -450,6 +453,10 @@ private slots:
                 QVERIFY(mountTmpfs(output, "size=128k"));
             } else if (folder == QLatin1String("full, filled")) {
                 QVERIFY(mountFullTmpfs(output));
+            } else if (folder == QLatin1String("full but a record")) {
+                QVERIFY(mountFullTmpfs(output));
+                QFile filler(QDir(output).filePath(QStringLiteral("filler")));
+                QVERIFY(filler.resize(filler.size() - 4096));
             } else if (folder == QLatin1String("read-only")) {
                 QVERIFY(mountTmpfs(output, "size=256k", MS_RDONLY));
             } else if (folder.startsWith(QLatin1String("settings"))) {
@@ -467,6 +474,7 @@ private slots:
                 QVERIFY(mountTmpfs(output, "size=256k"));
                 kept = QDir(output).filePath(QStringLiteral("temp_kept01"));
                 QVERIFY(QDir().mkpath(kept));
+                QVERIFY(TempFolderRecord::write(kept, TempFolderRecord::keyOf(kept)));
                 QVERIFY(::mount(nullptr, QFile::encodeName(output).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
                                 nullptr) == 0);
             } else {

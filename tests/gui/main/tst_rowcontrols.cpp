@@ -2,6 +2,7 @@
 #include "EngineTestEnv.h"
 #include "FakeScripts.h"
 #include "PlatformGuard.h"
+#include "TempFolderRecord.h"
 
 #include "ui_livevideoform.h"
 #include "ui_mediadlitemform.h"
@@ -383,7 +384,7 @@ private slots:
         CNorVideoDlItem* r = row(QStringLiteral("/slow/queued"));
         const QString temp = m_f.video + QStringLiteral("/temp_queued");
         QVERIFY(QDir().mkpath(temp));
-        r->downloadItem()->tempFilePath = temp;
+        QVERIFY(TempFolderRecord::adopt(*r->downloadItem(), temp));
         r->downloadItem()->setProgress(30);
         r->setProgress(30);
         click(r->mediaForm()->DlIcon);

@@ -1,6 +1,7 @@
 #include "DialogAnswerer.h"
 #include "ScreenScale.h"
 #include "ScriptedEngine.h"
+#include "TempFolderRecord.h"
 #include "TextFit.h"
 
 #include "ui_mediadlitemform.h"
@@ -438,7 +439,7 @@ private slots:
         CNorVideoDlItem row(m_list.get(), t, true);
         const QString temp = dir.filePath(QStringLiteral("temp_q"));
         QVERIFY(QDir().mkpath(temp));
-        row.downloadItem()->tempFilePath = temp;
+        QVERIFY(TempFolderRecord::adopt(*row.downloadItem(), temp));
         row.downloadItem()->setProgress(30);
         row.setProgress(30);
         ScriptedEngine::setDownloadPending(row.downloadItem(), true);

@@ -1,6 +1,7 @@
 #include "EngineTestEnv.h"
 
 #include "LocalHttpServer.h"
+#include "SmallDisk.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -15,10 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
@@ -28,28 +26,6 @@ static constexpr int kWaitMs = 20000;
 // in a mount namespace of the test's own, entered before any thread starts;
 // where the system refuses it, the small drive is skipped.
 static bool g_privateMounts = false;
-
-static bool writeWhole(const char* file, const QByteArray& text)
-{
-    const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    return ::close(fd) == 0 && written;
-}
-
-// A user without the right to make a mount namespace makes it inside a user
-// namespace of its own, its uid and gid mapped to themselves.
-static bool enterPrivateMounts()
-{
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeWhole("/proc/self/uid_map", uid + ' ' + uid + " 1")
-            || !writeWhole("/proc/self/setgroups", "deny") || !writeWhole("/proc/self/gid_map", gid + ' ' + gid + " 1"))
-            return false;
-    }
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
 
 // Real downloads: Debian's yt-dlp and ffmpeg against media the test makes
 // and serves on 127.0.0.1.
@@ -820,7 +796,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, executable);
         QFETCH(int, kind);
-        QVERIFY2(g_privateMounts, "no mount namespace of our own, nor a user namespace to make one in");
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
         const QString fake = QDir(m_root.path()).filePath(QStringLiteral("fake-ffmpeg"));
         QFile f(fake);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -930,7 +906,7 @@ private slots:
     void fullDriveDuringTheMetadataStep()
     {
         if (!g_privateMounts)
-            QSKIP("no mount namespace of our own here");
+            QSKIP(SmallDisk::refusal().constData());
         const QByteArray body = m_clips.value(QStringLiteral("small.mp4"));
         QVERIFY(body.size() > 70 * 1024 && body.size() < 110 * 1024);
         const QString drive = QDir(m_root.path()).filePath(QStringLiteral("small drive"));
@@ -1104,7 +1080,7 @@ private slots:
 int main(int argc, char** argv)
 {
     // Before any thread: a thread started earlier would stay outside.
-    g_privateMounts = enterPrivateMounts();
+    g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     TstDownloadE2E test;
     return QTest::qExec(&test, argc, argv);

@@ -139,15 +139,19 @@ private slots:
         auto a = makeJob(1);
         auto b = makeJob(2);
         b->playlistIndex = 3;
+        b->tempFolderKey = QStringLiteral("0f3a9c71d2e8b4a6");
         {
             DownloadingStore store;
             store.add({a.get(), b.get()});
             QVERIFY(!a->removeTempOnDestroy);
         }
-        // A job that is its whole address is written as it always was.
+        // A job that is its whole address, and one without a folder's key,
+        // is written as it always was.
         const QJsonArray written = fileRoot().value(QStringLiteral("Downloadings")).toArray();
         QCOMPARE(written.size(), 2);
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("playlistIndex")));
+        QVERIFY(!written.at(0).toObject().contains(QStringLiteral("tempFolderKey")));
+        QCOMPARE(written.at(1).toObject().value(QStringLiteral("tempFolderKey")).toString(), b->tempFolderKey);
         // Another store, as after a restart.
         DownloadingStore store;
         const QList<DownloadItem> jobs = store.read();
@@ -161,6 +165,9 @@ private slots:
         QCOMPARE(r.playlistIndex, 3);
         QCOMPARE(jobs.at(0).playlistIndex, 0);
         QCOMPARE(r.tempFilePath, b->tempFilePath);
+        QCOMPARE(r.tempFolderKey, b->tempFolderKey);
+        QCOMPARE(jobs.at(0).tempFilePath, a->tempFilePath);
+        QVERIFY(jobs.at(0).tempFolderKey.isEmpty());
         QCOMPARE(r.progress, b->progress);
         QCOMPARE(r.mediaDuration, b->mediaDuration);
         QCOMPARE(r.duration, b->duration);
@@ -414,6 +421,58 @@ private slots:
                                   77, 15000);
         QVERIFY(t.elapsed() >= DownloadingStore::kProgressWriteDelayMs - 100);
         QCOMPARE(fileRoot().value("Downloadings").toArray().at(0).toObject().value("startSuccess").toBool(), true);
+    }
+
+    // A list written before folders had records names the folder alone: it
+    // reads as it did, and the folder is not taken for the job's.
+    void listWithoutKeysReads()
+    {
+        const QString temp = QDir(m_f.video).filePath(QStringLiteral("temp_old001"));
+        QVERIFY(QDir().mkpath(temp));
+        const QJsonObject media{{"formatID", "18"}, {"tarExt", "mp4"}};
+        const QJsonObject old{{"title", "old"},         {"url", "http://u/old"},  {"progress", 30},
+                              {"tempFilePath", temp},   {"chosenMediaIndex", 0}, {"medias", QJsonArray{media}}};
+        writeFile(QJsonDocument(QJsonObject{{"Downloadings", QJsonArray{old}}}).toJson());
+        DownloadingStore store;
+        const QList<DownloadItem> jobs = store.read();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().title, QStringLiteral("old"));
+        QCOMPARE(jobs.first().tempFilePath, temp);
+        QCOMPARE(jobs.first().progress, 30);
+        QVERIFY(jobs.first().tempFolderKey.isEmpty());
+        QVERIFY(!jobs.first().ownsTempFolder());
+        QDir(temp).removeRecursively();
+    }
+
+    // A list edited by hand names one folder, with its key, for two jobs
+    // (the second spells it otherwise): the first keeps it, the second
+    // starts over in a folder of its own.
+    void twoJobsNamingOneFolder()
+    {
+        auto made = downloadedJob(QStringLiteral("Shared"));
+        const QString temp = made->tempFilePathSafe();
+        QVERIFY(made->ownsTempFolder());
+        const auto entry = [&made](const QString& title, const QString& folder) {
+            const QJsonObject media{{"formatID", "18"}, {"tarExt", "mp4"}};
+            return QJsonObject{{"title", title},          {"url", "http://u/" + title},
+                               {"tempFilePath", folder},  {"tempFolderKey", made->tempFolderKey},
+                               {"chosenMediaIndex", 0},   {"medias", QJsonArray{media}}};
+        };
+        const QString otherSpelling = QFileInfo(temp).absolutePath() + "/./" + QFileInfo(temp).fileName();
+        const QJsonArray list{entry("first", temp), entry("second", otherSpelling)};
+        writeFile(QJsonDocument(QJsonObject{{"Downloadings", list}}).toJson());
+        DownloadingStore store;
+        QList<DownloadItem> jobs = store.read();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs.at(0).tempFolderKey, made->tempFolderKey);
+        QVERIFY(jobs.at(0).ownsTempFolder());
+        QVERIFY(!jobs.at(1).ownsTempFolder());
+        jobs[1].prepareTempPath();
+        QVERIFY(jobs.at(1).ownsTempFolder());
+        QVERIFY(QDir::cleanPath(jobs.at(1).tempFilePath) != temp);
+        QVERIFY(QFileInfo(made->tempFileNameSafe()).isFile());
+        jobs[1].removeTempFolder(true);
+        made->removeTempFolder(true);
     }
 
     void readEdgeCases_data()

@@ -1,6 +1,7 @@
 #include "EngineTestEnv.h"
 #include "FakeScripts.h"
 #include "PagesWritten.h"
+#include "TempFolderRecord.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
@@ -173,6 +174,7 @@ private slots:
         if (tempKept) {
             QStringList files = QDir(temp).entryList(QDir::Files);
             files.removeAll(StreamMarks::fileName());    // what was seen of the streams
+            files.removeAll(QFileInfo(TempFolderRecord::path(temp)).fileName());
             QCOMPARE(files, kept);
             job->removeTempFolder(true);
             QVERIFY(!QFileInfo(temp).exists());
@@ -353,7 +355,7 @@ private slots:
         job->startTime = QTime::currentTime().addSecs(-300);   // tomorrow
         const QString temp = QDir(m_f.video).filePath(QStringLiteral("temp_kept01"));
         QVERIFY(QDir().mkpath(temp));
-        job->tempFilePath = temp;
+        QVERIFY(TempFolderRecord::adopt(*job, temp));
         ItemDownloader w;
         Ended e;
         hook(w, e);

@@ -2,6 +2,7 @@
 
 #include "LocalHttpServer.h"
 #include "SmallDisk.h"
+#include "TempFolderRecord.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 
@@ -73,6 +74,18 @@ private:
                 found.append(pid);
         }
         return found;
+    }
+
+    // The files right in folder, and what each holds.
+    static QMap<QString, QByteArray> filesIn(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(dir.filePath(name));
+            files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
+        }
+        return files;
     }
 
     // The server was asked for a range that starts past byte 0.
@@ -381,6 +394,7 @@ private slots:
         // The next start: the listed job, as the list gives it back.
         auto next = job(title, QStringLiteral("/kept/clip.mp4"), QStringLiteral("mp4"), QString());
         next->tempFilePath = temp;
+        next->tempFolderKey = j->tempFolderKey;
         m_server.clearRequests();
         QCOMPARE(runToEnd(next.get()), 0);
         QCOMPARE(m_server.requestCount(QStringLiteral("/kept/clip.mp4")), 0);
@@ -388,38 +402,122 @@ private slots:
         QVERIFY(!QFileInfo::exists(temp));
     }
 
-    // A list from elsewhere names the download folder itself as a job's
-    // temp folder, and the user's own video lies there. The download ends
-    // damaged (the server states a length it does not send): what is
-    // removed is only what the program fetched, in a folder of its own.
+    // A list from elsewhere (an older program, a hand edit) names for a job
+    // a temp folder that is not the job's: the download folder itself with
+    // the user's video in it, a folder of the user's named "temp_" with a
+    // video and a photo, or another job's temp folder with a part of that
+    // job's download, or its finished output, kept. What the folder holds
+    // stays as it is: the job fetches its own video in a folder of its own,
+    // and a damaged download (the server states a length it does not send),
+    // fetched once more and then delivered as served, removes only what the
+    // program fetched. The other job goes on from what it kept.
+    void foreignTempFolderIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("the download folder, damaged download") << "download folder" << true;
+        QTest::newRow("the user's temp_ folder") << "user's folder" << false;
+        QTest::newRow("another job's folder, a part kept") << "other's part" << false;
+        QTest::newRow("another job's folder, its output kept whole") << "other's whole" << false;
+    }
+
     void foreignTempFolderIsLeftAlone()
     {
+        QFETCH(QString, listed);
+        QFETCH(bool, damaged);
+        const QString route = QStringLiteral("/foreign/clip.mp4");
+        const QString otherRoute = QStringLiteral("/other/clip.mp4");
+        const QString usersFolder = QDir(m_f.video).filePath(QStringLiteral("temp_trip 2019"));
         const QString mine = QDir(m_f.video).filePath(QStringLiteral("Holiday 2019.mp4"));
-        QVERIFY(QFile::copy(QDir(m_media).filePath(QStringLiteral("clip.mp4")), mine));
         m_server.clearRequests();
-        LocalHttpServer::Route damaged;
-        damaged.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-        damaged.body = m_file.left(m_file.size() * 6 / 10) + QByteArray(m_file.size() - m_file.size() * 6 / 10, '\0');
-        // Slow enough for the downloader to show the length it was given.
-        damaged.bytesPerSecond = m_file.size() / 2;
-        m_server.addRoute(QStringLiteral("/foreign/clip.mp4"), damaged);
+        LocalHttpServer::Route served;
+        served.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        served.body = m_file;
+        served.acceptRanges = true;
+        if (damaged) {
+            served.body = m_file.left(m_file.size() * 6 / 10) + QByteArray(m_file.size() - m_file.size() * 6 / 10, '\0');
+            // Slow enough for the downloader to show the length it was given.
+            served.bytesPerSecond = m_file.size() / 2;
+        }
+        m_server.addRoute(route, served);
+        std::unique_ptr<DownloadItem> other;
         auto cleanUp = qScopeGuard([&] {
             QFile::remove(mine);
-            m_server.removeRoute(QStringLiteral("/foreign/clip.mp4"));
+            QDir(usersFolder).removeRecursively();
+            if (other)
+                other->removeTempFolder(true);
+            m_server.removeRoute(route);
+            m_server.removeRoute(otherRoute);
         });
 
-        auto j = job(QStringLiteral("Foreign"), QStringLiteral("/foreign/clip.mp4"), QStringLiteral("mp4"), QString());
+        QString folder;
+        if (listed == QLatin1String("download folder")) {
+            folder = m_f.video;
+            QVERIFY(QFile::copy(QDir(m_media).filePath(QStringLiteral("clip.mp4")), mine));
+        } else if (listed == QLatin1String("user's folder")) {
+            folder = usersFolder;
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::copy(QDir(m_media).filePath(QStringLiteral("clip.mp4")), QDir(folder).filePath("trip.mp4")));
+            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120", "-frames:v", "1", "trip.jpg"},
+                                          folder));
+        } else {
+            LocalHttpServer::Route slow = served;
+            slow.bytesPerSecond = 20000;
+            m_server.addRoute(otherRoute, listed == QLatin1String("other's part") ? slow : served);
+            other = job(QStringLiteral("Other"), otherRoute, QStringLiteral("mp4"), QString());
+            if (listed == QLatin1String("other's part")) {
+                DownloadThread dt;
+                QVERIFY(dt.add({other.get()}));
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(other->tempFilePathSafe()).isDir(), kWaitMs);
+                const QString kept = QDir(other->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4"));
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kept).size() > m_file.size() / 3, kWaitMs);
+                dt.stopAll(false, true, {other.get()});
+                QTRY_VERIFY_WITH_TIMEOUT(workingIn(other->tempFilePathSafe()).isEmpty(), kWaitMs);
+            } else {
+                // The quit's release came before the run's end.
+                QVERIFY(other->keepForNextRun());
+                QCOMPARE(runToEnd(other.get()), int(DownloadItem::DownloadStopped));
+            }
+            folder = other->tempFilePathSafe();
+            m_server.addRoute(otherRoute, served);
+        }
+        const QMap<QString, QByteArray> before = filesIn(folder);
+        QVERIFY(!before.isEmpty());
+
+        const QString title = QStringLiteral("Foreign %1").arg(QTest::currentDataTag()).remove(QLatin1Char('\''));
+        auto j = job(title, route, QStringLiteral("mp4"), QString());
         // Listed in gigabytes: no step rewrites what came.
         j->medias.first().fileSize = QStringLiteral("1.20GB");
-        j->tempFilePath = m_f.video;
-        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadInterrupted));
-        QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
-        QVERIFY2(QFileInfo(mine).isFile(), qPrintable(mine));
-        QCOMPARE(QFileInfo(mine).size(), qint64(m_file.size()));
-        const QStringList fetched = QDir(m_f.video).entryList({QStringLiteral("temp*")}, QDir::Files);
-        QVERIFY2(fetched.isEmpty(), qPrintable(fetched.join(QLatin1Char(' '))));
-        j->removeTempFolder(true);
-        QVERIFY(QFileInfo(mine).isFile());
+        j->tempFilePath = folder;
+        // A key the job once had for a folder of its own.
+        if (other)
+            j->tempFolderKey = QStringLiteral("5e1d0c3b2a4f6e7d");
+        m_server.clearRequests();
+        const int result = runToEnd(j.get());
+        QVERIFY2(filesIn(folder) == before, qPrintable(filesIn(folder).keys().join(QLatin1Char(' '))));
+        if (damaged) {
+            // What it fetched went from its own folder, and the second fetch
+            // is delivered as the site serves it.
+            QCOMPARE(result, 0);
+            QCOMPARE(m_server.requestCount(route), 4);
+            QFile delivered(QDir(m_f.video).filePath(title + QStringLiteral(".mp4")));
+            QVERIFY(delivered.open(QIODevice::ReadOnly));
+            QVERIFY(delivered.readAll() == served.body);
+            delivered.remove();
+            QCOMPARE(filesIn(folder), before);
+        } else {
+            QCOMPARE(result, 0);
+            QVERIFY(m_server.requestCount(route) > 0);
+            verifyWhole(title);
+        }
+        if (other) {
+            // As the list gives the other job back at the next start.
+            auto again = job(QStringLiteral("Other"), otherRoute, QStringLiteral("mp4"), QString());
+            again->tempFilePath = other->tempFilePathSafe();
+            again->tempFolderKey = other->tempFolderKey;
+            QCOMPARE(runToEnd(again.get()), 0);
+            verifyWhole(QStringLiteral("Other"));
+        }
     }
 
     // The drive is full when a kept download starts again: a plain one
@@ -443,7 +541,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, attached);
         QFETCH(QString, kept);
-        QVERIFY2(g_privateMounts, "no mount namespace of the test's own: the drive cannot be filled");
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
         QVERIFY(SmallDisk::mount(m_f.video, "2m"));
         m_server.clearRequests();
         auto unmount = qScopeGuard([this] { SmallDisk::unmount(m_f.video); });

@@ -14,6 +14,7 @@
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "TempFolderRecord.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/StreamMarks.h"
@@ -450,7 +451,7 @@ private slots:
             QVERIFY(StreamMarks::whole(kept, "temp.m4a", false, true));
         else
             QVERIFY(StreamMarks::fetching(kept, "temp.m4a", false));
-        job->tempFilePath = kept;
+        QVERIFY(TempFolderRecord::adopt(*job, kept));
         job->startSuccess = true;
 
         m_server.clearRequests();

@@ -58,6 +58,10 @@ QJsonObject jobToJson(const DownloadItem& j)
     if (j.playlistIndex > 0)
         o.insert(QStringLiteral("playlistIndex"), j.playlistIndex);
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
+    // Only a job whose folder holds a record has a key: every other entry
+    // reads as the program wrote it before.
+    if (!j.tempFolderKey.isEmpty())
+        o.insert(QStringLiteral("tempFolderKey"), j.tempFolderKey);
     o.insert(QStringLiteral("progress"), j.progress);
     o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
     o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex());
@@ -320,6 +324,7 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.url = textOf(o, "url");
     job.playlistIndex = qMax(0, intOf(o, "playlistIndex"));
     job.tempFilePath = textOf(o, "tempFilePath");
+    job.tempFolderKey = textOf(o, "tempFolderKey");
     job.progress = intOf(o, "progress");
     job.mediaDuration = intOf(o, "mediaDuration");
     job.setChosenMediaIndexRaw(intOf(o, "chosenMediaIndex"));
@@ -381,9 +386,24 @@ QList<DownloadItem> DownloadingStore::read()
         return jobs;
     }
     const QJsonArray array = root.value(QLatin1String("Downloadings")).toArray();
+    // One folder is one job's: a list edited by hand may name a folder and
+    // its key twice, and the later entry would empty or remove what the
+    // first goes on from. It starts over in a folder of its own.
+    QHash<QString, QString> keyOfFolder;
     for (const QJsonValue& v : array) {
         DownloadItem job;
         jobFromJson(v.toObject(), job);
+        if (!job.tempFilePath.isEmpty() && !job.tempFolderKey.isEmpty()) {
+            const QString canonical = QFileInfo(job.tempFilePath).canonicalFilePath();
+            const QString folder = canonical.isEmpty() ? QDir::cleanPath(job.tempFilePath) : canonical;
+            const auto seen = keyOfFolder.constFind(folder);
+            if (seen == keyOfFolder.constEnd()) {
+                keyOfFolder.insert(folder, job.tempFolderKey);
+            } else if (*seen == job.tempFolderKey) {
+                qWarning() << "a second listed job names the temp folder of another; it starts over:" << job.tempFilePath;
+                job.tempFolderKey.clear();
+            }
+        }
         jobs.append(job);      // a copy: it starts at once and has not started
     }
     return jobs;
