@@ -494,7 +494,6 @@ private slots:
             j->tempFolderKey = QStringLiteral("5e1d0c3b2a4f6e7d");
         m_server.clearRequests();
         const int result = runToEnd(j.get());
-        QVERIFY2(filesIn(folder) == before, qPrintable(filesIn(folder).keys().join(QLatin1Char(' '))));
         if (damaged) {
             // What it fetched went from its own folder, and the second fetch
             // is delivered as the site serves it.
@@ -504,8 +503,9 @@ private slots:
             QVERIFY(delivered.open(QIODevice::ReadOnly));
             QVERIFY(delivered.readAll() == served.body);
             delivered.remove();
-            QCOMPARE(filesIn(folder), before);
-        } else {
+        }
+        QVERIFY2(filesIn(folder) == before, qPrintable(filesIn(folder).keys().join(QLatin1Char(' '))));
+        if (!damaged) {
             QCOMPARE(result, 0);
             QVERIFY(m_server.requestCount(route) > 0);
             verifyWhole(title);
@@ -533,6 +533,45 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("plain file") << "/full/clip.mp4" << "mp4" << "" << "temp.mp4";
         QTest::newRow("fragments") << "/dash/out.mpd" << "0" << "1" << "temp.f0.mp4";
+    }
+
+    // A merge followed by the metadata step on a drive that holds the
+    // video two and a half times: each stream is read as it arrives, so
+    // the merge removes what it read before the step writes its copy, and
+    // the drive never holds the video more than twice.
+    void mergeAndStepOnASmallDrive()
+    {
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
+        const QString folder = m_media + QStringLiteral("/big");
+        QVERIFY(QDir().mkpath(folder));
+        // Noise: a picture that does not compress, for a file of megabytes.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
+                                       QStringLiteral("nullsrc=size=320x240:rate=25,geq=lum='random(1)*255':cb=128:cr=128"),
+                                       "-t", "3", "-c:v", "libx264", "-preset", "ultrafast", "-crf", "12", "-g", "25",
+                                       "-movflags", "+faststart", "v.mp4"},
+                                      folder));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", "3", "-c:a", "aac", "-movflags",
+                                       "+faststart", "a.m4a"},
+                                      folder));
+        QFile mpd(folder + QStringLiteral("/big.mpd"));
+        QVERIFY(mpd.open(QIODevice::WriteOnly));
+        mpd.write(EngineTestEnv::dashManifest(QStringLiteral("v.mp4"), QStringLiteral("a.m4a"), 3));
+        mpd.close();
+        m_server.serveFolder(QStringLiteral("/big"), folder);
+        const qint64 video = QFileInfo(folder + QStringLiteral("/v.mp4")).size()
+                             + QFileInfo(folder + QStringLiteral("/a.m4a")).size();
+        QVERIFY(video > 1000000);
+        const QByteArray size = QByteArray::number(video * 5 / 2 / 1024) + 'k';
+        QVERIFY(SmallDisk::mount(m_f.video, size.constData()));
+        auto unmount = qScopeGuard([this] { SmallDisk::unmount(m_f.video); });
+
+        auto j = job(QStringLiteral("Small drive"), QStringLiteral("/big/big.mpd"), QStringLiteral("0"), QStringLiteral("1"));
+        QCOMPARE(runToEnd(j.get()), 0);
+        const QString out = QDir(m_f.video).filePath(QStringLiteral("Small drive.mp4"));
+        QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
+        QVERIFY2(EngineTestEnv::soundEnd(out) > kSeconds - 0.2, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QCOMPARE(decodeErrors(out), QByteArray());
+        QFile::remove(out);
     }
 
     void fullDriveAtTheRestart()

@@ -1139,8 +1139,10 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     // A token no site can know: only lines that begin with it are facts.
     const quint64 draw[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
     m_token = QStringLiteral("tw") + QString::number(draw[0], 16) + QString::number(draw[1], 16);
-    // Our launcher waits after each stream that arrived until it is read,
-    // so a step may remove what it read; a pack's own launcher does not.
+    // Our launcher (installed here when missing) waits after each stream
+    // that arrived until it is read, so a step may remove what it read; a
+    // pack's own launcher does not.
+    m_launcherFault = DownloaderProgram::launcherFault();
     const bool waits = DownloaderProgram::launcherIsOurs();
     const DownloadCommand::Options opts =
         DownloadCommand::downloadOptions(snapshot, *chosen, creds.path(), m_token, !waits);
@@ -1166,7 +1168,6 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         folder, m_downloadName, withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); }));
     if (!dropped.isEmpty())
         qInfo() << "unfinished outputs of an earlier run removed:" << dropped;
-    m_launcherFault = DownloaderProgram::launcherFault();
     const QString program = DownloaderProgram::program();
     const QStringList args = DownloaderProgram::programArguments() + opts.arguments;
     if (!account)
