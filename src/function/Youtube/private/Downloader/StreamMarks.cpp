@@ -101,13 +101,6 @@ bool whole(const QString& folder, const QString& name, bool fragments, bool stat
     return setStream(folder, name, entry);
 }
 
-bool holed(const QString& folder, const QString& name)
-{
-    QJsonObject entry;
-    entry.insert(QStringLiteral("state"), QStringLiteral("holed"));
-    return setStream(folder, name, entry);
-}
-
 bool doubted(const QString& folder, const QString& name)
 {
     QJsonObject entry;

@@ -40,8 +40,6 @@ Mark read(const QString& folder, const QString& name);
 bool fetching(const QString& folder, const QString& name, bool fragments);
 // Notes that name arrived whole, as the file is now.
 bool whole(const QString& folder, const QString& name, bool fragments, bool stated);
-// Notes that name has a hole: it is never taken as whole again.
-bool holed(const QString& folder, const QString& name);
 // Notes that name came whole and did not read, and went to be fetched
 // again.
 bool doubted(const QString& folder, const QString& name);

@@ -1,0 +1,368 @@
+#include "function/Youtube/private/Downloader/ItemDownloader.h"
+
+#include "function/Youtube/private/Downloader/StreamMarks.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+// The worker's judgement of what a run the downloader ended well made (the
+// step's output against what it took of each stream that arrived, or a
+// file of its own), an output kept for the next start, and the steps'
+// names.
+
+namespace {
+
+// What a step took of each input: a merge the first picture and the first
+// sound of each (the downloader's merger maps them so), an extraction one
+// sound, a step in place every stream.
+QVector<MediaCheck::StreamLength> takenStreams(const QVector<QVector<MediaCheck::StreamLength>>& inputs, bool merge,
+                                               bool extract)
+{
+    QVector<MediaCheck::StreamLength> taken;
+    for (const QVector<MediaCheck::StreamLength>& in : inputs) {
+        if (!merge && !extract) {
+            taken += in;
+            continue;
+        }
+        bool picture = false, sound = false;
+        for (const MediaCheck::StreamLength& l : in) {
+            if (l.video && !picture && !extract) {
+                taken << l;
+                picture = true;
+            } else if (!l.video && !sound) {
+                taken << l;
+                sound = true;
+            }
+        }
+        if (extract && sound)
+            break;
+    }
+    return taken;
+}
+
+} // namespace
+
+QVector<MediaCheck::StreamLength> ItemDownloader::expectedStreams(bool* known)
+{
+    bool merge = false, extract = false;
+    for (const StepSeen& step : qAsConst(m_steps)) {
+        merge = merge || isMergeStep(step.name);
+        extract = extract || isExtractStep(step.name);
+    }
+    QVector<QVector<MediaCheck::StreamLength>> inputs;
+    *known = false;
+    for (const StreamSeen& seen : qAsConst(m_streams)) {
+        if (!seen.media || !seen.arrived)
+            continue;
+        if (!seen.checked)
+            return {};
+        inputs << seen.check.streams;
+    }
+    *known = !inputs.isEmpty() && (merge || inputs.size() == 1);
+    return *known ? takenStreams(inputs, merge, extract) : QVector<MediaCheck::StreamLength>();
+}
+
+int ItemDownloader::confirmWhole()
+{
+    // A recording ends where it was stopped or where its source ended.
+    if (m_live)
+        return DownloadItem::DownloadSuccess;
+    using Kind = DownloadItem::RunFailure::Kind;
+    QStringList files;
+    {
+        std::unique_lock l(m_jobLock);
+        files << m_job->tempFileNameSafe();
+        const DownloadMedia* m = m_job->chosenMedia();
+        const QString folder = m_job->tempFilePathSafe();
+        for (int part = 2; m && part <= m_partCount; ++part)
+            files << QDir(folder).filePath(QStringLiteral("temp_part%1.%2").arg(part).arg(m->tarExt));
+    }
+    const QString folder = ownFolder();
+    const auto stop = [this] { return m_stopRequested.load(); };
+    bool stepped = false, merge = false, extract = false;
+    for (const StepSeen& step : qAsConst(m_steps)) {
+        stepped = stepped || isRewritingStep(step.name);
+        merge = merge || isMergeStep(step.name);
+        extract = extract || isExtractStep(step.name);
+    }
+    const QString output = files.first();
+    bool accepted = false;
+    for (const StreamSeen& seen : qAsConst(m_streams))
+        accepted = accepted || seen.accepted;
+
+    // A step is judged by what it made of the streams that arrived, each
+    // of which was judged as it came.
+    QVector<MediaCheck::StreamLength> expected;
+    bool known = false;
+    if (m_partCount == 1 && stepped) {
+        expected = expectedStreams(&known);
+        if (!known) {
+            // A launcher that waits for nothing: the downloader kept what
+            // the step read, and each is judged now.
+            const QStringList inputs = stepInputs(folder, output);
+            QVector<QVector<MediaCheck::StreamLength>> read;
+            for (const QString& name : inputs) {
+                const MediaCheck::Result r =
+                    MediaCheck::check(QDir(folder).filePath(name), 0, seenTransfer(folder, name), stop);
+                if (m_stopRequested.load())
+                    return DownloadItem::DownloadStopped;
+                if (r.verdict == MediaCheck::Verdict::Unchecked) {
+                    qWarning() << "a stream the step read could not be checked; it is taken as whole:" << name
+                               << r.detail;
+                    read.clear();
+                    break;
+                }
+                if (MediaCheck::isCut(r.verdict)) {
+                    qWarning() << "a stream the step read is not whole:" << name << r.detail;
+                    m_cutFound = true;
+                    m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? Kind::Damaged : Kind::Cut;
+                    m_failure.endsAt = r.endsAt;
+                    m_failure.length = r.length;
+                    // A cut one is gone on from; the step's output of it is
+                    // made anew either way.
+                    if (r.verdict == MediaCheck::Verdict::Damaged)
+                        dropMedia();
+                    else if (!folder.isEmpty() && QFile::remove(output))
+                        qInfo() << "the step's output of a stream that is not whole removed:" << output;
+                    return DownloadItem::DownloadInterrupted;
+                }
+                read << r.streams;
+            }
+            known = !read.isEmpty() && (merge || read.size() == 1);
+            if (known)
+                expected = takenStreams(read, merge, extract);
+        }
+    }
+    if (known) {
+        const MediaCheck::Result r = MediaCheck::checkStep(output, expected, stop);
+        if (m_stopRequested.load()) {
+            m_checkCutShort = true;
+            m_pendingExpected = expected;
+            return DownloadItem::DownloadStopped;
+        }
+        if (r.verdict == MediaCheck::Verdict::Unchecked) {
+            qWarning() << "the step's output could not be checked; it is taken as whole:" << output << r.detail;
+        } else if (MediaCheck::isCut(r.verdict) && accepted) {
+            qWarning() << "the step's output of the site's damaged file is delivered as it is:" << output << r.detail;
+        } else if (MediaCheck::isCut(r.verdict)) {
+            qWarning() << "the step's output does not hold what it read:" << output << r.detail;
+            m_cutFound = true;
+            m_failure.kind = Kind::Cut;
+            m_failure.endsAt = r.endsAt;
+            m_failure.length = r.length;
+            if (!folder.isEmpty() && QFile::remove(output))
+                qInfo() << "the cut output of a step removed:" << output;
+            return DownloadItem::DownloadInterrupted;
+        }
+        return DownloadItem::DownloadSuccess;
+    }
+
+    // Each file is a download of its own: judged as it arrived, or now
+    // when it was found in place or a step wrote it anew.
+    const qint64 analysed = m_partCount == 1 ? m_mediaDuration : 0;
+    for (const QString& file : qAsConst(files)) {
+        if (!isMediaFile(file) || !QFileInfo(file).isFile())
+            continue;
+        bool judged = false;
+        for (const StreamSeen& seen : qAsConst(m_streams))
+            judged = judged || (seen.name == QFileInfo(file).fileName() && seen.arrived && seen.checked);
+        if (judged && !stepped)
+            continue;
+        MediaCheck::Transfer transfer = seenTransfer(folder, QFileInfo(file).fileName());
+        transfer.rewritten = stepped;
+        const MediaCheck::Result r = MediaCheck::check(file, analysed, transfer, stop);
+        if (m_stopRequested.load()) {
+            m_checkCutShort = m_partCount == 1;
+            return DownloadItem::DownloadStopped;
+        }
+        if (r.verdict == MediaCheck::Verdict::Unchecked) {
+            qWarning() << "the finished file could not be checked; it is taken as whole:" << file << r.detail;
+            continue;
+        }
+        if (!MediaCheck::isCut(r.verdict) || accepted)
+            continue;
+        qWarning() << "the downloader called the file finished, but it is not whole:" << file << r.detail;
+        m_cutFound = true;
+        if (r.verdict == MediaCheck::Verdict::Damaged) {
+            // Every byte came and still it does not read: going on from it
+            // cannot mend it.
+            m_failure.kind = Kind::Damaged;
+            dropMedia();
+            return DownloadItem::DownloadInterrupted;
+        }
+        m_failure.kind = Kind::Cut;
+        m_failure.endsAt = r.endsAt;
+        m_failure.length = r.length;
+        // A step's copy is no beginning of the media that a next run could
+        // go on from: it fetches the media again.
+        if (stepped && !folder.isEmpty() && QFile::remove(file))
+            qInfo() << "the cut copy of a step after the download removed:" << file;
+        return DownloadItem::DownloadInterrupted;
+    }
+    return DownloadItem::DownloadSuccess;
+}
+
+QStringList ItemDownloader::stepInputs(const QString& folder, const QString& output)
+{
+    if (folder.isEmpty() || m_downloadName.isEmpty())
+        return {};
+    const QString outputName = QFileInfo(output).fileName();
+    const QString stem = QFileInfo(m_downloadName).completeBaseName() + QLatin1Char('.');
+    const QDir dir(folder);
+    QStringList streams;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (name.startsWith(stem) && isMediaFile(name) && isMergeStream(name) && QFileInfo(dir.filePath(name)).size() > 0)
+            streams.append(name);
+    // In the order they were fetched, which is the order the merge takes.
+    std::stable_sort(streams.begin(), streams.end(), [this](const QString& a, const QString& b) {
+        auto at = [this](const QString& name) {
+            for (int i = 0; i < m_streams.size(); ++i)
+                if (m_streams.at(i).name == name)
+                    return i;
+            return int(m_streams.size());
+        };
+        return at(a) < at(b);
+    });
+    if (!streams.isEmpty())
+        return streams;
+    // An extraction into another file took its sound from the download.
+    if (outputName != m_downloadName && QFileInfo(dir.filePath(m_downloadName)).size() > 0)
+        return {m_downloadName};
+    return {};
+}
+
+MediaCheck::Transfer ItemDownloader::seenTransfer(const QString& folder, const QString& name)
+{
+    MediaCheck::Transfer t;
+    for (int i = int(m_streams.size()) - 1; i >= 0; --i) {
+        const StreamSeen& seen = m_streams.at(i);
+        if (seen.name != name)
+            continue;
+        if (seen.arrived) {
+            t.complete = seen.stated && !seen.fragments;
+            return t;
+        }
+        break;
+    }
+    const StreamMarks::Mark mark = StreamMarks::read(folder, name);
+    t.complete = mark.state == StreamMarks::State::Whole && mark.stated;
+    return t;
+}
+
+void ItemDownloader::markKept(bool checked, const QVector<MediaCheck::StreamLength>& expected)
+{
+    QString name;
+    {
+        std::unique_lock l(m_jobLock);
+        name = QFileInfo(m_job->tempFileNameSafe()).fileName();
+    }
+    const QString folder = ownFolder();
+    if (m_partCount != 1 || folder.isEmpty() || name.isEmpty())
+        return;
+    if (!StreamMarks::finished(folder, name, checked, expected))
+        qWarning() << "the output kept for the next run could not be marked so in" << folder;
+}
+
+QString ItemDownloader::ownFolder()
+{
+    return withJob([](DownloadItem& j) { return j.ownsTempFolder() ? j.tempFilePathSafe() : QString(); });
+}
+
+bool ItemDownloader::keptWholeOutput()
+{
+    const QString folder = ownFolder();
+    if (folder.isEmpty() || m_partCount != 1)
+        return false;
+    const StreamMarks::Finished mark = StreamMarks::readFinished(folder);
+    const QString name = mark.name;
+    if (name.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(name).suffix();
+    if (name != QStringLiteral("temp.") + suffix)
+        return false;
+    if (!mark.checked) {
+        // The downloader had ended well when a stop cut the check short:
+        // the check is done now, without asking the server again.
+        const QString path = QDir(folder).filePath(name);
+        const auto stop = [this] { return m_stopRequested.load(); };
+        const MediaCheck::Result r = mark.expected.isEmpty()
+                                         ? MediaCheck::check(path, m_mediaDuration, MediaCheck::Transfer(), stop)
+                                         : MediaCheck::checkStep(path, mark.expected, stop);
+        if (m_stopRequested.load())
+            return false;
+        if (MediaCheck::isCut(r.verdict)) {
+            qWarning() << "the output kept unchecked is not whole; it is made again:" << path << r.detail;
+            StreamMarks::forgetFinished(folder);
+            if (QFile::remove(path))
+                qInfo() << "removed:" << path;
+            return false;
+        }
+    }
+    withJob([&suffix](DownloadItem& j) {
+        if (QFileInfo(j.tempFileNameSafe()).fileName() != QStringLiteral("temp.") + suffix)
+            j.setTempFileExt(suffix);
+        j.setStarted();
+    });
+    m_started = true;
+    m_completed = true;
+    return true;
+}
+
+bool ItemDownloader::isMergeStep(const QString& step)
+{
+    return step == QLatin1String("Merger");
+}
+
+bool ItemDownloader::isExtractStep(const QString& step)
+{
+    return step == QLatin1String("ExtractAudio");
+}
+
+bool ItemDownloader::isRewritingStep(const QString& step)
+{
+    static const QStringList kInPlaceOnly = {QStringLiteral("MoveFiles"), QStringLiteral("XAttrMetadata"),
+                                             QStringLiteral("SubtitlesConvertor"), QStringLiteral("ThumbnailsConvertor"),
+                                             QStringLiteral("Exec")};
+    return !step.isEmpty() && !kInPlaceOnly.contains(step);
+}
+
+DownloadItem::RunFailure::Step ItemDownloader::stepKind(const QString& step)
+{
+    using Step = DownloadItem::RunFailure::Step;
+    if (isMergeStep(step))
+        return Step::Merge;
+    if (isExtractStep(step))
+        return Step::ExtractAudio;
+    if (step == QLatin1String("Metadata"))
+        return Step::Metadata;
+    if (step == QLatin1String("EmbedThumbnail"))
+        return Step::Thumbnail;
+    if (step == QLatin1String("EmbedSubtitle"))
+        return Step::Subtitles;
+    return Step::Other;
+}
+
+QString ItemDownloader::stepWords(const QString& errorText)
+{
+    QString words;
+    const QVector<QStringRef> lines = errorText.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QStringRef& line : lines) {
+        QString text = line.trimmed().toString();
+        const ErrorLine kind = errorLine(text);
+        if (kind != ErrorLine::StepError && kind != ErrorLine::Error)
+            continue;
+        // The downloader puts the tool's last line behind "ERROR:", and
+        // "Postprocessing:" before it when the run ends there.
+        text = text.mid(int(qstrlen("ERROR:"))).trimmed();
+        if (text.startsWith(QLatin1String("Postprocessing:")))
+            text = text.mid(int(qstrlen("Postprocessing:"))).trimmed();
+        words = text;
+    }
+    // Said by the step's tool; shown in a list, so kept short.
+    if (words.size() > 160)
+        words = words.left(159) + QChar(0x2026);
+    return words;
+}
