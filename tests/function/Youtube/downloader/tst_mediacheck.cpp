@@ -251,7 +251,7 @@ private slots:
         QVERIFY(make(av + QStringList{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error",
                                       "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "64k"},
                      QStringLiteral("hevc.mp4")));
-        for (const char* from : {"end.mp4", "front.mp4", "hevc.mp4"}) {
+        for (const char* from : {"end.mp4", "front.mp4", "hevc.mp4", "sound1.5-short-of-60.mp4"}) {
             QVERIFY(grownCopy(QLatin1String(from), QStringLiteral("zero-after-units-") + from, QByteArray(1, '\0')));
             QVERIFY(grownCopy(QLatin1String(from), QStringLiteral("zeros-after-units-") + from, QByteArray(8, '\0')));
         }
@@ -389,6 +389,11 @@ private slots:
                     << (came == CameWhole ? V::Damaged : V::Cut);
             }
         }
+        // A minute long: ffmpeg decodes from a key frame before its last seconds.
+        QTest::newRow("a minute, a zero byte after its last units")
+            << "zero-after-units-sound1.5-short-of-60.mp4" << 1.0 << 60 << u << V::Whole;
+        QTest::newRow("a minute, eight zero bytes after its last units")
+            << "zeros-after-units-sound1.5-short-of-60.mp4" << 1.0 << 60 << u << V::Cut;
         QTest::newRow("front.mp4, a zero byte after its last units, cut at 95 %")
             << "zero-after-units-front.mp4" << 0.95 << 10 << u << V::Cut;
         QTest::newRow("front.mp4, a zero byte after its last units, 95 % came whole")
