@@ -78,8 +78,9 @@ using StopFn = std::function<bool()>;
 // states (mp4 and Matroska count that length from zero, other containers
 // from their first packet). A broken structure stands only when ffmpeg,
 // decoding from a key frame some seconds before the end, finds an error
-// there or stops before the end the reading saw and the header states;
-// otherwise the file is judged as if its structure held. "Clearly": more
+// there or stops before the end the reading saw and the header states (a
+// doubted file is held to its header however it came); otherwise the file
+// is judged as if its structure held. "Clearly": more
 // than a second and more than a hundredth of the length. A transfer that
 // came whole and that no step rewrote is held only to its structure: what
 // it states of its length is what the site serves; a file that fails it
