@@ -1,4 +1,5 @@
 #include "EngineTestEnv.h"
+#include "Mp4Edit.h"
 
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
@@ -74,6 +75,15 @@ private:
         const QByteArray data = EngineTestEnv::padded(in.readAll(), how);
         QFile out(path(copy));
         return !data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+    }
+
+    // A copy whose last video sample holds extra bytes after its last unit,
+    // its size in the index grown with it: still a consistent mp4.
+    bool grownCopy(const QString& name, const QString& copy, const QByteArray& extra)
+    {
+        QFile::remove(path(copy));
+        return QFile::copy(path(name), path(copy)) && Mp4Edit::growLastVideoSample(path(copy), extra)
+               && EngineTestEnv::readsToTheEnd(path(copy));
     }
 
     // Files whose every byte came, and yet are no file: a tail of zero
@@ -235,6 +245,16 @@ private slots:
             QVERIFY(paddedCopy(QLatin1String(from), QStringLiteral("void-after-") + from, "void-after"));
             QVERIFY(paddedCopy(QLatin1String(from), QStringLiteral("void-in-") + from, "void-in"));
         }
+        // A last video sample that ends in zero bytes after its last unit:
+        // ffmpeg's decoders pass over fewer than four, and take four or more
+        // for a unit of no length, an error.
+        QVERIFY(make(av + QStringList{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error",
+                                      "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "64k"},
+                     QStringLiteral("hevc.mp4")));
+        for (const char* from : {"end.mp4", "front.mp4", "hevc.mp4", "sound1.5-short-of-60.mp4"}) {
+            QVERIFY(grownCopy(QLatin1String(from), QStringLiteral("zero-after-units-") + from, QByteArray(1, '\0')));
+            QVERIFY(grownCopy(QLatin1String(from), QStringLiteral("zeros-after-units-") + from, QByteArray(8, '\0')));
+        }
         QFile text(path(QStringLiteral("page.mp4")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("<html><body>Not here</body></html>\n");
@@ -309,7 +329,10 @@ private slots:
 
         // Cut files whose header says nothing of it.
         QTest::newRow("VBR mp3 without a Xing header, whole") << "vbr.mp3" << 1.0 << 0 << u << V::Whole;
-        QTest::newRow("VBR mp3 without a Xing header, cut at 50 %") << "vbr.mp3" << 0.5 << 0 << u << V::Cut;
+        // Its last frame is cut, but ffmpeg decodes it to its end without a
+        // word, and neither its header nor the analysis gives a length.
+        QTest::newRow("VBR mp3 without a Xing header, cut at 50 %") << "vbr.mp3" << 0.5 << 0 << u << V::Whole;
+        QTest::newRow("VBR mp3 without a Xing header, cut at 50 %, analysed") << "vbr.mp3" << 0.5 << 10 << u << V::Short;
         QTest::newRow("VBR mp3, cut, after the metadata step") << "step-cut50-vbr.mp3" << 1.0 << 0 << u << V::Cut;
         QTest::newRow("VBR mp3, whole, after the metadata step") << "step-vbr.mp3" << 1.0 << 10 << u << V::Whole;
         QTest::newRow("h264 flv, cut, after the metadata step") << "step-cut50-clip.flv" << 1.0 << 0 << u << V::Cut;
@@ -352,6 +375,29 @@ private slots:
                                      "void-after-clip.mkv", "void-in-clip.mkv"})
                 QTest::addRow("%s, 1 MiB of padding, %s", file, how) << file << 1.0 << 10 << came << V::Whole;
         }
+
+        // Units that do not fill the last video sample: a zero byte after
+        // them plays to the end, however the file came; eight are a unit of
+        // no length, which ffmpeg stops at. A cut copy stays cut.
+        for (const int came : {int(Unmeasured), int(CameWhole), int(CameWholeRewritten)}) {
+            const char* how = came == Unmeasured ? "length unknown" : came == CameWhole ? "came whole" : "came whole, rewritten";
+            for (const char* kind : {"end.mp4", "front.mp4", "hevc.mp4"}) {
+                QTest::addRow("%s, a zero byte after its last units, %s", kind, how)
+                    << QStringLiteral("zero-after-units-") + kind << 1.0 << 10 << came << V::Whole;
+                QTest::addRow("%s, eight zero bytes after its last units, %s", kind, how)
+                    << QStringLiteral("zeros-after-units-") + kind << 1.0 << 10 << came
+                    << (came == CameWhole ? V::Damaged : V::Cut);
+            }
+        }
+        // A minute long: ffmpeg decodes from a key frame before its last seconds.
+        QTest::newRow("a minute, a zero byte after its last units")
+            << "zero-after-units-sound1.5-short-of-60.mp4" << 1.0 << 60 << u << V::Whole;
+        QTest::newRow("a minute, eight zero bytes after its last units")
+            << "zeros-after-units-sound1.5-short-of-60.mp4" << 1.0 << 60 << u << V::Cut;
+        QTest::newRow("front.mp4, a zero byte after its last units, cut at 95 %")
+            << "zero-after-units-front.mp4" << 0.95 << 10 << u << V::Cut;
+        QTest::newRow("front.mp4, a zero byte after its last units, 95 % came whole")
+            << "zero-after-units-front.mp4" << 0.95 << 10 << int(CameWhole) << V::Damaged;
 
         // Every byte the server sent came, and nothing rewrote it, yet the
         // file is no whole file: a length that names 60 % of it, a tail
@@ -401,6 +447,53 @@ private slots:
         const MediaCheck::Result r = MediaCheck::check(cut, 0, {}, [stopped] { return stopped; }, program);
         QVERIFY2(r.verdict == MediaCheck::Verdict::Unchecked, qPrintable(r.detail));
         QVERIFY(!MediaCheck::isCut(r.verdict));
+    }
+
+    // A doubt the decoder cannot settle leaves the file unchecked: ffmpeg
+    // missing, or stopped while it decodes (here one that would take two
+    // minutes), which ends it at once.
+    void uncheckedWhenTheDecodeCannotRun_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no ffmpeg") << false;
+        QTest::newRow("stopped while decoding") << true;
+    }
+
+    void uncheckedWhenTheDecodeCannotRun()
+    {
+        QFETCH(bool, present);
+        const QString started = path(QStringLiteral("decoding.pid"));
+        QFile::remove(started);
+        QString decoder = QStringLiteral("/nonexistent/ffmpeg");
+        if (present) {
+            decoder = path(QStringLiteral("slow-ffmpeg"));
+            QFile fake(decoder);
+            QVERIFY(fake.open(QIODevice::WriteOnly));
+            // It tells its process id beside itself, then sleeps.
+            fake.write(R"(#!/usr/bin/python3
+import os, sys, time
+here = os.path.dirname(sys.argv[0])
+open(os.path.join(here, 'decoding.tmp'), 'w').write(str(os.getpid()))
+os.rename(os.path.join(here, 'decoding.tmp'), os.path.join(here, 'decoding.pid'))
+time.sleep(120)
+)");
+            fake.close();
+            QVERIFY(fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner));
+        }
+        QElapsedTimer took;
+        took.start();
+        const MediaCheck::Result r = MediaCheck::check(
+            path(QStringLiteral("zero-after-units-end.mp4")), 10, {}, [&started] { return QFile::exists(started); },
+            QString(), decoder);
+        QVERIFY2(r.verdict == MediaCheck::Verdict::Unchecked, qPrintable(r.detail));
+        QVERIFY(took.elapsed() < MediaCheck::kTimeLimitMs);
+        if (present) {
+            QFile pid(started);
+            QVERIFY(pid.open(QIODevice::ReadOnly));
+            const qint64 child = pid.readAll().toLongLong();
+            QVERIFY(child > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!EngineTestEnv::processAlive(child), 10000);
+        }
     }
 };
 

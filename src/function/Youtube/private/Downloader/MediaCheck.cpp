@@ -31,6 +31,14 @@ constexpr double kTailSeconds = 30.0;
 constexpr double kStreamMarginSeconds = 2.0;
 // The last packets of a video stream whose units are walked.
 constexpr int kUnitsPackets = 3;
+// A doubt is decoded from this long before the end the file must reach, or
+// from the first packet the reading saw there when that is earlier, and a
+// second sooner still, so that ffmpeg's seek lands on a key frame before it.
+constexpr double kDecodeSeconds = 10.0;
+constexpr double kKeyFrameMarginSeconds = 1.0;
+// How far the decoded output may end before the last packet read: the
+// progress counts a picture from its start.
+constexpr double kDecodeSlackSeconds = 2.0;
 
 // What the demuxers and parsers say when the data stops before what the
 // index promises (mp4, Matroska/WebM), a packet is cut off (the length of
@@ -53,6 +61,7 @@ struct Reading
     bool seekFailed = false;
     int packets = 0;
     double reached = kNone;    // the latest end of a packet read
+    double first = kNone;      // the earliest time of a packet read
     // The streams of sound and picture (a cover picture is none), and the
     // latest end of a packet read of each.
     QVector<int> avStreams;
@@ -152,6 +161,8 @@ void parseOutput(const QByteArray& out, Reading& r)
         const double end = at + (std::isfinite(length) ? length : 0.0);
         if (!std::isfinite(r.reached) || end > r.reached)
             r.reached = end;
+        if (!(at >= r.first))
+            r.first = at;
         if (index >= 0 && (!r.streamReached.contains(index) || end > r.streamReached.value(index)))
             r.streamReached.insert(index, end);
     }
@@ -172,6 +183,34 @@ QString lastLine(const QByteArray& err)
     return QString::fromUtf8(lines.isEmpty() ? QByteArray() : lines.last().trimmed());
 }
 
+// One run of ffprobe or ffmpeg, ended by the stop or after kTimeLimitMs.
+struct Run
+{
+    DownloaderRun::Result result;
+    QString why;   // why it did not run to its own end; empty when it did
+};
+
+Run runTimed(const QString& program, const QStringList& args, const StopFn& stop, const QString& name)
+{
+    Run run;
+    const QDeadlineTimer limit(kTimeLimitMs);
+    bool late = false;
+    run.result = DownloaderRun::runProgram(
+        program, args,
+        [&stop, &limit, &late] {
+            late = late || limit.hasExpired();
+            return late || (stop && stop());
+        },
+        1000);
+    if (!run.result.started)
+        run.why = name + QStringLiteral(" cannot run: ") + run.result.errorString;
+    else if (run.result.stopped)
+        run.why = late ? name + QStringLiteral(" took too long") : QStringLiteral("stopped");
+    else if (run.result.exitStatus != QProcess::NormalExit)
+        run.why = name + QStringLiteral(" crashed");
+    return run;
+}
+
 Reading probe(const QString& program, const QString& file, const QString& from, const StopFn& stop)
 {
     Reading r;
@@ -183,33 +222,72 @@ Reading probe(const QString& program, const QString& file, const QString& from, 
                            QStringLiteral("-read_intervals"), from, QStringLiteral("-of"), QStringLiteral("compact"),
                            // Never taken for a protocol, whatever the name holds.
                            QStringLiteral("file:") + file};
-    const QDeadlineTimer limit(kTimeLimitMs);
-    bool late = false;
-    const DownloaderRun::Result run = DownloaderRun::runProgram(
-        program, args,
-        [&stop, &limit, &late] {
-            late = late || limit.hasExpired();
-            return late || (stop && stop());
-        },
-        1000);
-    if (!run.started) {
-        r.why = QStringLiteral("ffprobe cannot run: ") + run.errorString;
-        return r;
-    }
-    if (run.stopped) {
-        r.why = late ? QStringLiteral("ffprobe took too long") : QStringLiteral("stopped");
-        return r;
-    }
-    if (run.exitStatus != QProcess::NormalExit) {
-        r.why = QStringLiteral("ffprobe crashed");
+    const Run run = runTimed(program, args, stop, QStringLiteral("ffprobe"));
+    if (!run.why.isEmpty()) {
+        r.why = run.why;
         return r;
     }
     r.ran = true;
-    r.exitCode = run.exitCode;
-    r.why = lastLine(run.err);
-    parseOutput(run.out, r);
-    parseErrors(run.err, r);
+    r.exitCode = run.result.exitCode;
+    r.why = lastLine(run.result.err);
+    parseOutput(run.result.out, r);
+    parseErrors(run.result.err, r);
     return r;
+}
+
+// What ffmpeg made of decoding a file's end.
+struct Decoding
+{
+    bool ran = false;          // ffmpeg started and ended by itself
+    QString why;               // why not, or its last word
+    bool failed = false;       // it found an error on the way
+    double reached = kNone;    // where its decoded output ends, on the file's clock
+};
+
+// Decodes the sound and picture (no cover picture, no subtitles) from
+// `from` seconds after the file's start to its end, into nothing. -xerror
+// ends the run with a failed exit at any error of the demuxer or a decoder
+// (a packet cut off, a frame that needed concealing); error detection stays
+// ffmpeg's default, as a player has it. A Matroska file that stops inside an
+// element ends without one, in the demuxer's words only. Other words are
+// only logged: a decoder that starts after a seek complains of references
+// it never saw, and plays on.
+Decoding decode(const QString& program, const QString& file, double from, double begin, const StopFn& stop)
+{
+    Decoding d;
+    const QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
+                           QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-xerror"),
+                           QStringLiteral("-ss"), QString::number(from, 'f', 3),
+                           QStringLiteral("-i"), QStringLiteral("file:") + file,
+                           QStringLiteral("-map"), QStringLiteral("0:V?"), QStringLiteral("-map"), QStringLiteral("0:a?"),
+                           QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-progress"),
+                           QStringLiteral("pipe:1"), QStringLiteral("-")};
+    const Run run = runTimed(program, args, stop, QStringLiteral("ffmpeg"));
+    if (!run.why.isEmpty()) {
+        d.why = run.why;
+        return d;
+    }
+    d.ran = true;
+    d.why = lastLine(run.result.err);
+    Reading words;
+    parseErrors(run.result.err, words);
+    d.failed = run.result.exitCode != 0 || words.truncated;
+    if (d.failed && d.why.isEmpty())
+        d.why = QStringLiteral("exit %1").arg(run.result.exitCode);
+    // The progress counts from the point sought to, and only its own keys
+    // come out on stdout.
+    double decoded = kNone;
+    for (const QByteArray& line : run.result.out.split('\n')) {
+        if (line.startsWith("out_time_us=")) {
+            bool ok = false;
+            const qint64 us = line.mid(12).trimmed().toLongLong(&ok);
+            if (ok)
+                decoded = us / 1e6;
+        }
+    }
+    if (std::isfinite(decoded) && decoded > 0)
+        d.reached = begin + from + decoded;
+    return d;
 }
 
 // Clearly short: more than a second and more than a hundredth of the
@@ -379,39 +457,24 @@ QVector<StreamLength> lengths(const Reading& r)
     return out;
 }
 
-} // namespace
-
-bool isCut(Verdict v)
+// The first thing the reading finds broken in the file's structure, as the
+// verdict it would give; Unchecked when a further reading could not run.
+// Nothing when the structure holds.
+std::optional<Result> structureDoubt(const QString& file, Reading& r, bool cameWhole, const QString& ffprobe,
+                                     const StopFn& stop)
 {
-    return v == Verdict::Unreadable || v == Verdict::Cut || v == Verdict::Short || v == Verdict::Damaged;
-}
-
-Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer, const StopFn& stop,
-             const QString& program)
-{
-    // Every byte the server sent arrived, and nothing wrote the file since:
-    // that proves the transfer, not the file. Only what it promises about
-    // its length (a header, a start offset, a page) is not held against it.
-    const bool cameWhole = transfer.complete && !transfer.rewritten;
-    const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
-    Reading r = probe(ffprobe, file, kToTheEnd, stop);
-    if (!r.ran)
-        return {Verdict::Unchecked, r.why};
-    if (r.exitCode != 0) {
-        // The container opened, but its end cannot be sought (a raw stream).
-        if (r.seekFailed)
-            return {Verdict::Unchecked, r.why};
+    if (r.exitCode != 0)
         return broken(r, r.why, cameWhole, Verdict::Unreadable);
-    }
     if (r.truncated)
         return broken(r, QStringLiteral("its data stops early"), cameWhole);
     if (r.packets == 0 && r.headerLength()) {
         const double from = qMax(0.0, r.promisedEnd() - kTailSeconds);
         Reading tail = probe(ffprobe, file, QString::number(from, 'f', 3) + QLatin1Char('%'), stop);
         if (!tail.ran)
-            return {Verdict::Unchecked, tail.why};
+            return Result{Verdict::Unchecked, tail.why};
         r.packets = tail.packets;
         r.reached = tail.reached;
+        r.first = tail.first;
         r.places = tail.places;
         r.streamPlaces = tail.streamPlaces;
         r.streamReached = tail.streamReached;
@@ -429,17 +492,89 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
         if (!frameCut && std::isfinite(r.reached)) {
             const Reading near = probe(ffprobe, file, QString::number(qMax(0.0, r.reached - 5.0), 'f', 3) + QLatin1Char('%'), stop);
             if (!near.ran)
-                return {Verdict::Unchecked, near.why};
+                return Result{Verdict::Unchecked, near.why};
             r.places += near.places;
+            if (!(near.first >= r.first))
+                r.first = near.first;
             frameCut = lastFrameCut(file, r);
         }
         if (frameCut.value_or(false))
             return broken(r, QStringLiteral("its last frame is cut"), cameWhole);
     }
-    Result whole{Verdict::Whole, QString()};
+    return std::nullopt;
+}
+
+// A refusal on the file's structure stands only where ffmpeg, decoding the
+// part concerned, finds an error or stops before the file's end: ffprobe
+// reads the container, the decoder is what plays it. The end is the last
+// packet the reading saw and the length the header states. Nothing when
+// the decode clears the file (r then reaches as far as it did), Unchecked
+// when ffmpeg could not run, was stopped or took too long.
+std::optional<Result> upheld(const Result& refusal, const QString& file, Reading& r, const StopFn& stop,
+                             const QString& ffmpeg)
+{
+    const double end = std::isfinite(r.reached) ? r.reached : r.headerLength() ? r.promisedEnd() : kNone;
+    double from = r.first;
+    if (std::isfinite(end))
+        from = std::isfinite(from) ? qMin(from, end - kDecodeSeconds) : end - kDecodeSeconds;
+    from = std::isfinite(from) ? qMax(0.0, from - r.begin() - kKeyFrameMarginSeconds) : 0.0;
+    const Decoding d = decode(ffmpeg, file, from, r.begin(), stop);
+    if (!d.ran)
+        return Result{Verdict::Unchecked, d.why};
+    Result stands = refusal;
+    if (d.failed) {
+        stands.detail += QStringLiteral("; decoded from %1 s, ffmpeg: %2").arg(from, 0, 'f', 2).arg(d.why);
+        return stands;
+    }
+    const bool reached = std::isfinite(d.reached) && !(end - d.reached > kDecodeSlackSeconds)
+                         && !(r.headerLength() && clearlyShort(d.reached, r.promisedEnd(), r.promisedEnd() - r.begin()));
+    if (!reached) {
+        stands.detail += std::isfinite(d.reached)
+                             ? QStringLiteral("; ffmpeg's decoding ends at %1 s").arg(r.shown(d.reached), 0, 'f', 2)
+                             : QStringLiteral("; ffmpeg decodes nothing from %1 s").arg(from, 0, 'f', 2);
+        return stands;
+    }
+    if (!(r.reached >= d.reached))
+        r.reached = d.reached;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool isCut(Verdict v)
+{
+    return v == Verdict::Unreadable || v == Verdict::Cut || v == Verdict::Short || v == Verdict::Damaged;
+}
+
+Result check(const QString& file, qint64 analysedSeconds, const Transfer& transfer, const StopFn& stop,
+             const QString& program, const QString& decoder)
+{
+    // Every byte the server sent arrived, and nothing wrote the file since:
+    // that proves the transfer, not the file. Only what it promises about
+    // its length (a header, a start offset, a page) is not held against it.
+    const bool cameWhole = transfer.complete && !transfer.rewritten;
+    const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
+    Reading r = probe(ffprobe, file, kToTheEnd, stop);
+    if (!r.ran)
+        return {Verdict::Unchecked, r.why};
+    // The container opened, but its end cannot be sought (a raw stream).
+    if (r.exitCode != 0 && r.seekFailed)
+        return {Verdict::Unchecked, r.why};
+    QString cleared;
+    if (const std::optional<Result> doubt = structureDoubt(file, r, cameWhole, ffprobe, stop)) {
+        if (doubt->verdict == Verdict::Unchecked)
+            return *doubt;
+        const QString ffmpeg = decoder.isEmpty() ? DownloadCommand::ffmpegProgram() : decoder;
+        if (const std::optional<Result> stands = upheld(*doubt, file, r, stop, ffmpeg))
+            return *stands;
+        cleared = doubt->detail + QStringLiteral(", yet ffmpeg decodes its end without an error");
+    }
+    Result whole{Verdict::Whole, cleared};
     whole.streams = lengths(r);
     if (cameWhole) {
         whole.detail = QStringLiteral("every byte the server sent arrived, and it reads to its end");
+        if (!cleared.isEmpty())
+            whole.detail += QStringLiteral("; ") + cleared;
         return whole;
     }
     if (r.headerLength() && std::isfinite(r.reached)
@@ -466,7 +601,8 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
     return whole;
 }
 
-Result checkStep(const QString& output, const QVector<StreamLength>& inputs, const StopFn& stop, const QString& program)
+Result checkStep(const QString& output, const QVector<StreamLength>& inputs, const StopFn& stop, const QString& program,
+                 const QString& decoder)
 {
     const QString ffprobe = program.isEmpty() ? DownloadCommand::ffprobeProgram() : program;
     // Read from shortly before the earliest end the output must reach, so
@@ -481,13 +617,19 @@ Result checkStep(const QString& output, const QVector<StreamLength>& inputs, con
                             ? qMax(0.0, earliest - qMax(1.0, earliest * 0.01) - kStreamMarginSeconds)
                             : 0.0;
     const QString interval = std::isfinite(earliest) ? QString::number(from, 'f', 3) + QLatin1Char('%') : kToTheEnd;
-    const Reading r = probe(ffprobe, output, interval, stop);
+    Reading r = probe(ffprobe, output, interval, stop);
     if (!r.ran)
         return {Verdict::Unchecked, r.why};
+    std::optional<Result> doubt;
     if (r.exitCode != 0)
-        return {Verdict::Unreadable, r.why};
-    if (r.truncated)
-        return cutAt(r, QStringLiteral("its data stops early"));
+        doubt = Result{Verdict::Unreadable, r.why};
+    else if (r.truncated)
+        doubt = cutAt(r, QStringLiteral("its data stops early"));
+    if (doubt) {
+        const QString ffmpeg = decoder.isEmpty() ? DownloadCommand::ffmpegProgram() : decoder;
+        if (const std::optional<Result> stands = upheld(*doubt, output, r, stop, ffmpeg))
+            return *stands;
+    }
     // Streams pair up by kind, in order: the step takes them so.
     QVector<int> outVideo, outSound;
     for (const int index : r.avStreams)
