@@ -453,9 +453,13 @@ private slots:
             QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
             QTest::addRow("no step, %s, whole body", clip) << clip << false << false << 0 << false << false;
         }
+        // ffmpeg decodes a VBR MP3 without a Xing header that was cut half
+        // way cleanly, and its header states no length: only the length the
+        // page gives shows the cut.
         for (const char* clip : {"vbr.mp3", "clip.flv"}) {
-            QTest::addRow("no step, %s, body cut", clip) << clip << false << false << 0 << true << true;
-            QTest::addRow("embedding, %s, body cut", clip) << clip << true << false << 0 << true << true;
+            const int page = QByteArray(clip) == "vbr.mp3" ? 10 : 0;
+            QTest::addRow("no step, %s, body cut", clip) << clip << false << false << page << true << true;
+            QTest::addRow("embedding, %s, body cut", clip) << clip << true << false << page << true << true;
             QTest::addRow("embedding, %s, whole body", clip) << clip << true << false << 0 << false << false;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "Mp4Edit.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/Youtube.h"
@@ -414,6 +415,31 @@ private slots:
         j->removeTempFolder(true);
     }
 
+    // A whole H.264 mp4 whose last sample ends in a zero byte after its last
+    // unit, as some muxers write it: ffmpeg decodes it without a word, so
+    // it is delivered byte for byte, fetched once.
+    void zeroByteAfterTheLastUnit()
+    {
+        const QString file = m_media + QStringLiteral("/zeroafter.mp4");
+        QVERIFY(QFile::copy(m_media + QStringLiteral("/clip.mp4"), file));
+        QVERIFY(Mp4Edit::growLastVideoSample(file, QByteArray(1, '\0')));
+        QCOMPARE(decodeErrors(file), QByteArray());
+        QFile served(file);
+        QVERIFY(served.open(QIODevice::ReadOnly));
+        const QByteArray body = served.readAll();
+        auto j = job(QStringLiteral("Zero after"), QStringLiteral("/media/zeroafter.mp4"), QStringLiteral("mp4"),
+                     QStringLiteral("mp4"));
+        j->medias.first().fileSize = QStringLiteral("1.20GB");     // no step rewrites it
+        m_server.clearRequests();
+        QCOMPARE(runToEnd(j.get()), 0);
+        // One look at its head, one fetch.
+        QCOMPARE(m_server.requestCount(QStringLiteral("/media/zeroafter.mp4")), 2);
+        QFile out(QDir(m_f.video).filePath(QStringLiteral("Zero after.mp4")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(out.readAll() == body);
+        out.remove();
+    }
+
     // The program closes (its "Yes" keeps the row for the next start)
     // while a download that yt-dlp finished is being checked: the next
     // start checks it and delivers it without asking the server again.
@@ -440,6 +466,7 @@ private slots:
         // The next start: the listed job, as the list gives it back.
         auto next = job(QStringLiteral("Closing"), QStringLiteral("/media/holdme.mp4"), QStringLiteral("mp4"), QStringLiteral("mp4"));
         next->tempFilePath = temp;
+        next->tempFolderKey = j->tempFolderKey;
         m_server.clearRequests();
         QCOMPARE(runToEnd(next.get()), 0);
         QCOMPARE(m_server.requestCount(QStringLiteral("/media/holdme.mp4")), 0);
