@@ -347,6 +347,32 @@ inline bool readsToTheEnd(const QString& file)
     return duration > 0 && reached > duration - 0.5;
 }
 
+// What a full decode of a file complains of (empty: nothing).
+inline QByteArray decodeErrors(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/ffmpeg"), {"-v", "error", "-i", file, "-f", "null", "-"});
+    if (!p.waitForFinished(60000))
+        return "ffmpeg did not end";
+    return p.readAllStandardError();
+}
+
+// The processes of this user that work in folder (a downloader and what it
+// runs), this one aside.
+inline QList<qint64> workingIn(const QString& folder)
+{
+    QList<qint64> found;
+    const QString self = QString::number(::getpid());
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (ok && e != self
+            && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(e)).symLinkTarget() == QFileInfo(folder).canonicalFilePath())
+            found.append(pid);
+    }
+    return found;
+}
+
 // The picture frames of a file, each read (its first video stream's
 // packets counted); -1 when it cannot be read.
 inline int videoFrames(const QString& file)

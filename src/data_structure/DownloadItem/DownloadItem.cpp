@@ -151,6 +151,7 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     subscribeExtractor = other.subscribeExtractor;
     url = other.url;
     playlistIndex = other.playlistIndex;
+    entryUrl = other.entryUrl;
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;

@@ -94,6 +94,9 @@ struct Item
     // The item's entry (from 1) in the list yt-dlp gives at url, when the
     // list's entries share that one address; 0 otherwise.
     int playlistIndex = 0;
+    // Of such an entry: its own media address, which tells it apart where
+    // yt-dlp names the page's videos by their place ("page-1").
+    QString entryUrl;
     QString thumbnail;
     QString preview;
     QString id;

@@ -87,6 +87,7 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
     task.thumbnail = item.thumbnail;
     task.url = item.url;
     task.playlistIndex = item.playlistIndex;
+    task.entryUrl = item.entryUrl;
     task.id = item.id;
     task.mediaDuration = item.duration;
     task.duration = item.duration;

@@ -339,8 +339,11 @@ void TstPlaylistAnalyser::entriesOfOnePage()
     QVERIFY(p.parsePlayList(json, &list));
     QCOMPARE(urls(list), itemUrls);
     QList<int> found;
-    for (const Item& item : list.items)
+    for (const Item& item : list.items) {
         found.append(item.playlistIndex);
+        // The entry's own media address, where it shares the page's.
+        QCOMPARE(item.entryUrl.isEmpty(), item.playlistIndex == 0);
+    }
     QCOMPARE(found, places);
 }
 

@@ -281,6 +281,22 @@ private slots:
         QTest::newRow("a whole address") << "s1" << 0 << "--no-playlist" << "";
     }
 
+    // An entry whose own media address the analysis gave is taken by it:
+    // yt-dlp names a page's own videos by their place ("page-1").
+    void pageEntryTakenByItsAddress()
+    {
+        DownloadItem job;
+        job.url = QStringLiteral("https://example.com/page");
+        job.id = QStringLiteral("page-1");
+        job.entryUrl = QStringLiteral("https://example.com/clips/it's&a.mp4?x=1");
+        job.playlistIndex = 1;
+        job.medias.append(entry(QStringLiteral("0")));
+        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QString()).arguments;
+        QCOMPARE(a.count(QStringLiteral("--playlist-items")), 0);
+        QCOMPARE(valueOf(a, QStringLiteral("--match-filters")),
+                 QStringLiteral("url='https://example.com/clips/it\\'s\\&a.mp4?x=1'"));
+    }
+
     void pageEntryTakenByItsId()
     {
         QFETCH(QString, id);

@@ -60,15 +60,6 @@ private:
         return j->resultSafe();
     }
 
-    static QByteArray decodeErrors(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffmpeg"), {"-v", "error", "-i", file, "-f", "null", "-"});
-        if (!p.waitForFinished(60000))
-            return "ffmpeg did not end";
-        return p.readAllStandardError();
-    }
-
     // The streams of a file: "video", "audio" in order.
     static QStringList streams(const QString& file)
     {
@@ -77,21 +68,6 @@ private:
                 {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
         p.waitForFinished(60000);
         return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // The processes that work in folder (the downloader and what it runs).
-    static QList<qint64> workingIn(const QString& folder)
-    {
-        QList<qint64> found;
-        const QString self = QString::number(::getpid());
-        for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool ok = false;
-            const qint64 pid = e.toLongLong(&ok);
-            if (ok && e != self
-                && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(e)).symLinkTarget() == QFileInfo(folder).canonicalFilePath())
-                found.append(pid);
-        }
-        return found;
     }
 
     // Six seconds of HLS in three segments, 15 frames a second.
@@ -107,6 +83,26 @@ private:
                                   folder);
         }
         return folder;
+    }
+
+    // The HLS clip at prefix, whose second segment answers status (200: no
+    // data) while gone holds.
+    void serveWithASegmentGone(const QString& prefix, const std::shared_ptr<std::atomic<bool>>& gone, int status)
+    {
+        const QString folder = hls();
+        m_server.serveFolder(prefix, folder);
+        m_server.addHandler(prefix + QStringLiteral("/six1.ts"), [gone, folder, status](const LocalHttpServer::Request&) {
+            LocalHttpServer::Route r;
+            if (gone->load()) {
+                r.status = status;
+                return r;
+            }
+            QFile f(folder + QStringLiteral("/six1.ts"));
+            f.open(QIODevice::ReadOnly);
+            r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp2t"));
+            r.body = f.readAll();
+            return r;
+        });
     }
 
 private slots:
@@ -214,7 +210,7 @@ private slots:
         QCOMPARE(runToEnd(j.get()), 0);
         const QString out = QDir(m_f.video).filePath(QStringLiteral("Titled.mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), 75);
-        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
     }
 
@@ -271,22 +267,8 @@ private slots:
     // asks ten more times, with growing waits, before it gives up: minutes.)
     void segmentGoneForGood()
     {
-        const QString segment = QStringLiteral("/gone/six1.ts");
-        m_server.serveFolder(QStringLiteral("/gone"), hls());
         auto gone = std::make_shared<std::atomic<bool>>(true);
-        const QString folder = hls();
-        m_server.addHandler(segment, [gone, folder](const LocalHttpServer::Request&) {
-            LocalHttpServer::Route r;
-            if (gone->load()) {
-                r.status = 404;
-                return r;
-            }
-            QFile f(folder + QStringLiteral("/six1.ts"));
-            f.open(QIODevice::ReadOnly);
-            r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp2t"));
-            r.body = f.readAll();
-            return r;
-        });
+        serveWithASegmentGone(QStringLiteral("/gone"), gone, 404);
         auto j = job(QStringLiteral("Gone"), QStringLiteral("/gone/six.m3u8"), QStringLiteral("best"), QStringLiteral("mp4"));
         j->mediaDuration = 6;
         DownloadThread dt;
@@ -308,7 +290,7 @@ private slots:
         QCOMPARE(m_server.requestCount(QStringLiteral("/gone/six0.ts")), 1);
         const QString out = QDir(m_f.video).filePath(QStringLiteral("Gone.mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), 90);
-        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
     }
 
@@ -318,22 +300,11 @@ private slots:
     // segment twice.
     void killAfterAFragmentFailed()
     {
-        const QString folder = hls();
         auto gone = std::make_shared<std::atomic<bool>>(true);
         for (int round = 0; round < 6; ++round) {
             const QString prefix = QStringLiteral("/kill%1").arg(round);
-            m_server.serveFolder(prefix, folder);
             gone->store(true);
-            m_server.addHandler(prefix + QStringLiteral("/six1.ts"), [gone, folder](const LocalHttpServer::Request&) {
-                LocalHttpServer::Route r;
-                if (gone->load())
-                    return r;
-                QFile f(folder + QStringLiteral("/six1.ts"));
-                f.open(QIODevice::ReadOnly);
-                r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp2t"));
-                r.body = f.readAll();
-                return r;
-            });
+            serveWithASegmentGone(prefix, gone, 200);
             const QString title = QStringLiteral("Killed %1").arg(round);
             auto j = job(title, prefix + QStringLiteral("/six.m3u8"), QStringLiteral("best"), QStringLiteral("mp4"));
             j->mediaDuration = 6;
@@ -343,11 +314,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(prefix + QStringLiteral("/six1.ts")) > 0, kWaitMs);
             QTest::qWait(QRandomGenerator::global()->bounded(1500));
             const QString temp = j->tempFilePathSafe();
-            for (const qint64 pid : workingIn(temp))
+            for (const qint64 pid : EngineTestEnv::workingIn(temp))
                 ::kill(pid_t(pid), SIGKILL);
             dt.stop(j.get(), false);
             QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(workingIn(temp).isEmpty(), kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
 
             gone->store(false);
             const int first = m_server.requestCount(prefix + QStringLiteral("/six0.ts"));
@@ -358,7 +329,7 @@ private slots:
             QCOMPARE(m_server.requestCount(prefix + QStringLiteral("/six0.ts")), first);
             const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
             QCOMPARE(EngineTestEnv::videoFrames(out), 90);
-            QCOMPARE(decodeErrors(out), QByteArray());
+            QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
             QFile::remove(out);
         }
     }
@@ -395,7 +366,7 @@ private slots:
         QCOMPARE(streams(out).filter(QStringLiteral("audio")).size(), 1);
         QCOMPARE(streams(out).contains(QStringLiteral("video")), !mp3);
         QVERIFY2(EngineTestEnv::soundEnd(out) > 2.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
-        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
     }
 
@@ -423,7 +394,7 @@ private slots:
         const QString file = m_media + QStringLiteral("/zeroafter.mp4");
         QVERIFY(QFile::copy(m_media + QStringLiteral("/clip.mp4"), file));
         QVERIFY(Mp4Edit::growLastVideoSample(file, QByteArray(1, '\0')));
-        QCOMPARE(decodeErrors(file), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(file), QByteArray());
         QFile served(file);
         QVERIFY(served.open(QIODevice::ReadOnly));
         const QByteArray body = served.readAll();

@@ -61,21 +61,6 @@ private:
                && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    // The processes that work in folder (the downloader and what it runs).
-    static QList<qint64> workingIn(const QString& folder)
-    {
-        QList<qint64> found;
-        const QString self = QString::number(::getpid());
-        for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool ok = false;
-            const qint64 pid = e.toLongLong(&ok);
-            if (ok && e != self
-                && QFileInfo(QStringLiteral("/proc/%1/cwd").arg(e)).symLinkTarget() == QFileInfo(folder).canonicalFilePath())
-                found.append(pid);
-        }
-        return found;
-    }
-
     // The files right in folder, and what each holds.
     static QMap<QString, QByteArray> filesIn(const QString& folder)
     {
@@ -117,18 +102,8 @@ private:
         QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
         QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));
-        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
-    }
-
-    // What a full decode complains of.
-    static QByteArray decodeErrors(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffmpeg"), {"-v", "error", "-i", file, "-f", "null", "-"});
-        if (!p.waitForFinished(60000))
-            return "ffmpeg did not end";
-        return p.readAllStandardError();
     }
 
 private slots:
@@ -291,7 +266,7 @@ private slots:
         m_server.clearRequests();
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
         if (how == QLatin1String("kill")) {
-            const QList<qint64> pids = workingIn(temp);
+            const QList<qint64> pids = EngineTestEnv::workingIn(temp);
             QVERIFY(!pids.isEmpty());
             for (qint64 pid : pids)
                 ::kill(pid_t(pid), SIGKILL);
@@ -301,7 +276,7 @@ private slots:
         }
         // Both keep the temp folder; the next start runs the job again.
         QVERIFY(QFileInfo(temp).isDir());
-        QTRY_VERIFY(workingIn(temp).isEmpty());
+        QTRY_VERIFY(EngineTestEnv::workingIn(temp).isEmpty());
         if (recordCut) {
             QFile record(QDir(temp).filePath(QStringLiteral("temp.f0.mp4.ytdl")));
             QVERIFY(record.exists());
@@ -318,7 +293,7 @@ private slots:
         QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
         QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));
-        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         // Asked for from where the kept part ends.
         if (plain)
             QVERIFY(askedFromWhereItWas());
@@ -363,7 +338,7 @@ private slots:
             dt.stopAll(false, true, {j.get()});
         else
             dt.stop(j.get(), false);
-        QTRY_VERIFY_WITH_TIMEOUT(workingIn(temp).isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
         QVERIFY(QFileInfo(temp).isDir());
 
         m_server.removeRoute(hole);
@@ -472,7 +447,7 @@ private slots:
                 const QString kept = QDir(other->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4"));
                 QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(kept).size() > m_file.size() / 3, kWaitMs);
                 dt.stopAll(false, true, {other.get()});
-                QTRY_VERIFY_WITH_TIMEOUT(workingIn(other->tempFilePathSafe()).isEmpty(), kWaitMs);
+                QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(other->tempFilePathSafe()).isEmpty(), kWaitMs);
             } else {
                 // The quit's release came before the run's end.
                 QVERIFY(other->keepForNextRun());
@@ -570,7 +545,7 @@ private slots:
         const QString out = QDir(m_f.video).filePath(QStringLiteral("Small drive.mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
         QVERIFY2(EngineTestEnv::soundEnd(out) > kSeconds - 0.2, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
-        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
     }
 
@@ -613,7 +588,7 @@ private slots:
         else
             QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(stalled) > 0, kWaitMs);
         dt.stopAll(false, true, {j.get()});
-        QTRY_VERIFY_WITH_TIMEOUT(workingIn(temp).isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
         const qint64 keptBytes = QFileInfo(QDir(temp).filePath(kept)).size();
         QVERIFY(keptBytes > 0);
 

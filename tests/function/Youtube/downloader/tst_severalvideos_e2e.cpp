@@ -319,14 +319,21 @@ private slots:
         QTest::addColumn<QList<int>>("after");     // and at the download
         QTest::addColumn<bool>("kept");            // every row has a kept part
         QTest::addColumn<QList<int>>("expected");  // each row's clip, 0: its video left the page
+        // The page's own <video> elements, which yt-dlp names by their place
+        // ("page-1"), or "og:video" tags, named by their files.
+        QTest::addColumn<bool>("elements");
 
-        QTest::newRow("first video dropped") << QList<int>{1, 2, 3} << QList<int>{2, 3} << false << QList<int>{0, 2, 3};
-        QTest::newRow("a video added before the rows")
-            << QList<int>{2, 3} << QList<int>{1, 2, 3} << false << QList<int>{2, 3};
-        QTest::newRow("first video dropped, kept parts")
-            << QList<int>{1, 2, 3} << QList<int>{2, 3} << true << QList<int>{0, 2, 3};
-        QTest::newRow("a video added before the rows, kept parts")
-            << QList<int>{2, 3} << QList<int>{1, 2, 3} << true << QList<int>{2, 3};
+        for (const bool elements : {false, true}) {
+            const char* kind = elements ? "video elements" : "og:video";
+            QTest::addRow("%s, first video dropped", kind)
+                << QList<int>{1, 2, 3} << QList<int>{2, 3} << false << QList<int>{0, 2, 3} << elements;
+            QTest::addRow("%s, a video added before the rows", kind)
+                << QList<int>{2, 3} << QList<int>{1, 2, 3} << false << QList<int>{2, 3} << elements;
+            QTest::addRow("%s, first video dropped, kept parts", kind)
+                << QList<int>{1, 2, 3} << QList<int>{2, 3} << true << QList<int>{0, 2, 3} << elements;
+            QTest::addRow("%s, a video added before the rows, kept parts", kind)
+                << QList<int>{2, 3} << QList<int>{1, 2, 3} << true << QList<int>{2, 3} << elements;
+        }
     }
 
     void pageChangedSinceTheAnalysis()
@@ -335,9 +342,12 @@ private slots:
         QFETCH(QList<int>, after);
         QFETCH(bool, kept);
         QFETCH(QList<int>, expected);
+        QFETCH(bool, elements);
 
         // Clips of their own, slow while parts are to be kept.
-        const QString folder = QStringLiteral("/changing%1").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+        const QString folder = QStringLiteral("/changing%1")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag())
+                                            .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))));
         QMap<int, LocalHttpServer::Route> routes;
         for (int seconds = 1; seconds <= 3; ++seconds) {
             QFile clip(clipFile(seconds));
@@ -357,7 +367,13 @@ private slots:
             return paths;
         };
         const QString page = folder + QStringLiteral(".html");
-        addNamedPage(page, clips(before));
+        const auto lay = [&](const QStringList& paths) {
+            if (elements)
+                addPage(page, QStringLiteral("Changing"), paths);
+            else
+                addNamedPage(page, paths);
+        };
+        lay(clips(before));
 
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, before.size());
         QCOMPARE(int(jobs.size()), before.size());
@@ -388,7 +404,7 @@ private slots:
             dt.stopAll(false, true, listed);
         }
 
-        addNamedPage(page, clips(after));
+        lay(clips(after));
         for (int seconds = 1; seconds <= 3; ++seconds) {
             routes[seconds].bytesPerSecond = 0;
             m_server.addRoute(QStringLiteral("%1/s%2.mp4").arg(folder).arg(seconds), routes.value(seconds));

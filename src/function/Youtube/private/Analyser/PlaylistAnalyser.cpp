@@ -166,6 +166,7 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
                 item->url = listUrl;
             const QString page = entry.value(QStringLiteral("webpage_url")).toString();
             if (pages.value(page) > 1) {
+                item->entryUrl = item->url != listUrl && item->url != page ? item->url : QString();
                 item->url = page;
                 const int index = entry.value(QStringLiteral("playlist_index")).toInt(0);
                 item->playlistIndex = index > 0 ? index : position;

@@ -103,7 +103,7 @@ QStringList factArguments(const QString& token, bool live)
     return a;
 }
 
-QString entryFilter(const QString& id)
+QString entryFilter(const QString& id, const QString& field)
 {
     // The value's regular expression stops at a line break, and an argument
     // ends at a NUL: such an id cannot be said.
@@ -113,7 +113,7 @@ QString entryFilter(const QString& id)
     // joins two conditions); every other character, a backslash too, as itself.
     QString value = id;
     value.replace(QLatin1Char('&'), QLatin1String("\\&")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QStringLiteral("id='") + value + QLatin1Char('\'');
+    return field + QStringLiteral("='") + value + QLatin1Char('\'');
 }
 
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
@@ -176,10 +176,14 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
     a << QStringLiteral("--rm-cache-dir");
-    // An entry of a page's list of media is taken by its id, wherever the
-    // page now lists it; a row listed without a usable id, by its place.
-    // "--no-playlist" would not keep such a list from being fetched whole.
-    const QString byId = job.playlistIndex > 0 ? entryFilter(job.id) : QString();
+    // An entry of a page's list of media is taken by its own media address
+    // (yt-dlp names a page's own videos by their place), else by its id,
+    // wherever the page now lists it; a row listed without either, by its
+    // place. "--no-playlist" would not keep such a list from being fetched
+    // whole.
+    QString byId;
+    if (job.playlistIndex > 0)
+        byId = !job.entryUrl.isEmpty() ? entryFilter(job.entryUrl, QStringLiteral("url")) : entryFilter(job.id);
     // The option's own name: the launcher passes on only the names yt-dlp
     // defines, not the shortened forms its parser would take.
     if (!byId.isEmpty())

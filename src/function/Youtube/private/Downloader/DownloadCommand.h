@@ -33,9 +33,10 @@ bool isPlainExtension(const QString& ext);
 // True for an address of the site whose pages get no metadata or xattrs.
 bool isNoMetadataSite(const QString& url);
 
-// The "--match-filters" value that passes the video whose id is id and no
-// other; empty when no filter can say id (empty, or with a line break).
-QString entryFilter(const QString& id);
+// The "--match-filters" value that passes the video whose field ("id", or
+// "url", its media address) is id and no other; empty when no filter can
+// say id (empty, or with a line break).
+QString entryFilter(const QString& id, const QString& field = QStringLiteral("id"));
 
 struct Options
 {

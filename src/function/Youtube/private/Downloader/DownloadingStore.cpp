@@ -57,6 +57,8 @@ QJsonObject jobToJson(const DownloadItem& j)
     // as the program wrote it before.
     if (j.playlistIndex > 0)
         o.insert(QStringLiteral("playlistIndex"), j.playlistIndex);
+    if (!j.entryUrl.isEmpty())
+        o.insert(QStringLiteral("entryUrl"), j.entryUrl);
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.
@@ -323,6 +325,7 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.startSuccess = boolOf(o, "startSuccess");
     job.url = textOf(o, "url");
     job.playlistIndex = qMax(0, intOf(o, "playlistIndex"));
+    job.entryUrl = textOf(o, "entryUrl");
     job.tempFilePath = textOf(o, "tempFilePath");
     job.tempFolderKey = textOf(o, "tempFolderKey");
     job.progress = intOf(o, "progress");

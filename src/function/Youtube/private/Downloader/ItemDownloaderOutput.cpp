@@ -329,9 +329,11 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
         return false;
     }
     // A cut one is gone on from; one whose every stated byte came onto what
-    // was kept and that does not read is fetched from its first byte.
+    // was kept and that does not read, or one of fragments that all came
+    // (its record says so: the downloader would take it as done), is
+    // fetched from its first byte.
     qWarning() << "a stream the downloader called finished is not whole:" << seen.name << r.detail;
-    m_arrival = r.verdict == MediaCheck::Verdict::Damaged ? Arrival::Damaged : Arrival::Cut;
+    m_arrival = r.verdict == MediaCheck::Verdict::Damaged || seen.fragments ? Arrival::Damaged : Arrival::Cut;
     m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
                                                                 : DownloadItem::RunFailure::Kind::Cut;
     m_failure.endsAt = r.endsAt;
