@@ -5,6 +5,7 @@
 #include "PlatformGuard.h"
 
 #include "RunEnd.h"
+#include "SmallDisk.h"
 #include "TempFolderRecord.h"
 #include "ui_DownloaderForm.h"
 
@@ -47,11 +48,6 @@ bool g_privateMounts = false;
 // The note under the failed-files list: the cause lies on this computer, a
 // part of the video is missing on the site, or the network may be to blame.
 enum Note { Local, Site, Network };
-
-bool enterPrivateMounts()
-{
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -445,8 +441,8 @@ private slots:
             file.close();
             EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output + QStringLiteral("/video")));
         } else {
-            if (folder != QLatin1String("plain") && !g_privateMounts)
-                QSKIP("no mount namespace of our own here");
+            if (folder != QLatin1String("plain"))
+                QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
             if (folder == QLatin1String("full")) {
                 QVERIFY(mountTmpfs(output, "size=256k"));
             } else if (folder == QLatin1String("room for one copy")) {
@@ -534,8 +530,7 @@ private slots:
                                         kBrokenPython.value(QStringLiteral("python3 that is no program"))));
             english = QStringLiteral("%1 — the downloader could not be started: it is not a program this computer can run");
         } else {
-            if (!g_privateMounts)
-                QSKIP("no mount namespace of our own here");
+            QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
             const QString engine = output + QStringLiteral("_settings/youtube");
             QVERIFY(mountFullTmpfs(engine));
             EngineTestEnv::setSetting(QStringLiteral("youtube/path"), SettingsStore::toStoredPath(engine));
@@ -800,7 +795,7 @@ private slots:
 int main(int argc, char** argv)
 {
     // Before any thread: a thread started earlier would stay outside.
-    g_privateMounts = enterPrivateMounts();
+    g_privateMounts = SmallDisk::privateMounts();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TstFailedCause test;

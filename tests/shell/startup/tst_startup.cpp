@@ -1,5 +1,7 @@
 #include "shell/SettingsStore.h"
 
+#include "../../support/SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -512,8 +514,8 @@ private slots:
         Installation inst;
         QVERIFY(inst.isValid());
         SettingsDrive settings(inst, drive);
-        if (!settings.isReady())
-            QSKIP("no drive can be mounted for the settings here");
+        QVERIFY2(settings.isReady(),
+                 g_privateMounts ? "the settings drive could not be mounted" : SmallDisk::refusal().constData());
 
         const QByteArray action = moment == QLatin1String("message") ? QByteArray("watch-message")
                                                                      : moment.toLatin1() + "-at-first-window";
@@ -564,7 +566,7 @@ int main(int argc, char** argv)
 {
     // A mount namespace of the test's own, entered before any thread starts,
     // so that the settings drives it mounts go with it.
-    g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);

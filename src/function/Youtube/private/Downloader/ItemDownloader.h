@@ -64,7 +64,6 @@ public:
     void beginRun(DownloadItem* item);
     // The token the run's facts begin with (runDownloader draws one).
     void setFactsToken(const QString& token) { m_token = token; }
-    QString factsToken() const { return m_token; }
     // Whole text: split at LF, every piece a line.
     void analyseOutput(const QString& text);
     // Raw bytes as a read gives them: complete lines are parsed, an
