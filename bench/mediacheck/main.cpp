@@ -5,6 +5,7 @@
 // a whole file (every finished download) well under a second and no dearer
 // than the small clip, whatever its size; a cut one takes a second run of
 // ffprobe where the index places the last packets past the data.
+#include "MediaCheckTiming.h"
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
 #include <QCoreApplication>
@@ -50,36 +51,6 @@ bool halfOf(const QString& from, const QString& to)
     return true;
 }
 
-const char* verdictName(MediaCheck::Verdict v)
-{
-    switch (v) {
-    case MediaCheck::Verdict::Whole: return "whole";
-    case MediaCheck::Verdict::Unreadable: return "unreadable";
-    case MediaCheck::Verdict::Cut: return "cut";
-    case MediaCheck::Verdict::Short: return "short";
-    case MediaCheck::Verdict::Damaged: return "damaged";
-    case MediaCheck::Verdict::Unchecked: return "unchecked";
-    }
-    return "?";
-}
-
-// Min and max in ms of kRuns checks; prints one line.
-double measure(const QString& label, const QString& file, qint64 analysed)
-{
-    std::vector<double> ms;
-    MediaCheck::Result r;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        r = MediaCheck::check(file, analysed);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
-    std::printf("%-34s %8.1f MB  %-10s  %7.1f - %7.1f ms\n", qPrintable(label), QFile(file).size() / 1e6,
-                verdictName(r.verdict), *lo, *hi);
-    return *hi;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,15 +83,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const qint64 seconds = 60 * kLoops;
-    const double floor = measure(QStringLiteral("7 KB clip (ffprobe's start)"), d + "/tiny.mp4", 2);
+    const double floor = MediaCheckTiming::measure(QStringLiteral("7 KB clip (ffprobe's start)"), d + "/tiny.mp4", 2, kRuns);
     double wholeWorst = 0, cutWorst = 0;
     for (const char* name : {"end.mp4", "front.mp4", "clip.mkv", "clip.webm"}) {
         const QString whole = d + "/" + name;
-        wholeWorst = std::max(wholeWorst, measure(QStringLiteral("%1 whole").arg(name), whole, seconds));
+        wholeWorst = std::max(wholeWorst, MediaCheckTiming::measure(QStringLiteral("%1 whole").arg(name), whole, seconds, kRuns));
         const QString cut = d + "/cut-" + name;
         if (!halfOf(whole, cut))
             return 1;
-        cutWorst = std::max(cutWorst, measure(QStringLiteral("%1 cut in half").arg(name), cut, seconds));
+        cutWorst = std::max(cutWorst, MediaCheckTiming::measure(QStringLiteral("%1 cut in half").arg(name), cut, seconds, kRuns));
         QFile::remove(cut);
         QFile::remove(whole);
     }

@@ -7,6 +7,7 @@
 // costs seconds, not the minutes a decode of the whole file takes; a whole
 // file pays nothing for it.
 #include "Mp4Edit.h"
+#include "MediaCheckTiming.h"
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
 #include <QCoreApplication>
@@ -35,36 +36,6 @@ bool ffmpeg(const QStringList& args, const QString& cwd)
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-const char* verdictName(MediaCheck::Verdict v)
-{
-    switch (v) {
-    case MediaCheck::Verdict::Whole: return "whole";
-    case MediaCheck::Verdict::Unreadable: return "unreadable";
-    case MediaCheck::Verdict::Cut: return "cut";
-    case MediaCheck::Verdict::Short: return "short";
-    case MediaCheck::Verdict::Damaged: return "damaged";
-    case MediaCheck::Verdict::Unchecked: return "unchecked";
-    }
-    return "?";
-}
-
-// Min and max in ms of kRuns checks; prints one line.
-void measure(const QString& label, const QString& file, qint64 analysed)
-{
-    std::vector<double> ms;
-    MediaCheck::Result r;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        r = MediaCheck::check(file, analysed);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
-    std::printf("%-40s %8.1f MB  %-10s  %8.1f - %8.1f ms  %s\n", qPrintable(label), QFile(file).size() / 1e6,
-                verdictName(r.verdict), *lo, *hi, qPrintable(r.detail.left(150)));
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,20 +61,20 @@ int main(int argc, char** argv)
     }
     const qint64 seconds = 60 * kLoops;
     const QString file = d + "/long.mp4";
-    measure(QStringLiteral("2 h whole"), file, seconds);
+    MediaCheckTiming::measure(QStringLiteral("2 h whole"), file, seconds, kRuns, true);
     if (!Mp4Edit::growLastVideoSample(file, QByteArray(1, '\0')))
         return 1;
-    measure(QStringLiteral("2 h, a zero byte after the last units"), file, seconds);
+    MediaCheckTiming::measure(QStringLiteral("2 h, a zero byte after the last units"), file, seconds, kRuns, true);
     if (!Mp4Edit::growLastVideoSample(file, QByteArray(7, '\0')))
         return 1;
-    measure(QStringLiteral("2 h, eight zero bytes after them"), file, seconds);
+    MediaCheckTiming::measure(QStringLiteral("2 h, eight zero bytes after them"), file, seconds, kRuns, true);
     if (!ffmpeg({"-i", "long.mp4", "-c", "copy", "-movflags", "+faststart", "front.mp4"}, d))
         return 1;
     QFile::remove(file);
     QFile front(d + "/front.mp4");
     if (!front.resize(front.size() * 95 / 100))
         return 1;
-    measure(QStringLiteral("2 h, index at the front, cut at 95 %"), front.fileName(), seconds);
+    MediaCheckTiming::measure(QStringLiteral("2 h, index at the front, cut at 95 %"), front.fileName(), seconds, kRuns, true);
 
     // What settling a doubt would cost without the seek: ffmpeg decoding
     // the whole file, from its first ten minutes.
