@@ -74,6 +74,10 @@ struct DownloadRunFailure
     Program program = Program::Downloader;
     Step step = Step::None;
     QString words;
+    // StepFailed: the step that makes the file (a merge, an MP3) could not
+    // read the site's own damaged file, which came whole as the site serves
+    // it: neither the network nor this computer is to blame.
+    bool siteFile = false;
     // Cut: where the file's data ends and the length it should have, in
     // seconds; negative when not known.
     double endsAt = -1;
