@@ -126,6 +126,24 @@ inline QJsonObject downloads()
       "stdout": "[download] Downloading playlist: 404\n{T} d downloading 18 NA 54.0 1 3 temp.mp4\n",
       "stderr": "ERROR: [download] Got error: HTTP Error 404: Not Found\nERROR: fragment 2 not found, unable to continue\n",
       "exit": 1}},
+    {"text": "/metafails", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true},
+        {"stderr": "{T} p started Metadata;ERROR: Postprocessing: Conversion failed!\n"}
+      ], "exit": 1}},
+    {"text": "/thumbfails", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true},
+        {"stderr": "{T} p started EmbedThumbnail;ERROR: Postprocessing: Unable to embed thumbnail\n"}
+      ], "exit": 1}},
+    {"text": "/subsfails", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true},
+        {"stderr": "{T} p started EmbedSubtitle;ERROR: Postprocessing: Conversion failed!\n"}
+      ], "exit": 1}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "{T} d finished 44 44 NA NA NA temp.en.vtt\n"}}

@@ -370,20 +370,19 @@ private slots:
         QFile::remove(out);
     }
 
-    // H.264 in a file named WebM: the metadata step cannot write it. The
-    // row fails naming that step, in ffmpeg's words as yt-dlp gives them,
-    // not the network; what came stays.
+    // H.264 in a file named WebM: the metadata step cannot write it. A
+    // step that only adds never costs the file: it came whole, so it is
+    // delivered as it came, without the metadata.
     void webmHoldingH264()
     {
         auto j = job(QStringLiteral("Odd WebM"), QStringLiteral("/media/h264.webm"), QStringLiteral("webm"), QStringLiteral("webm"));
-        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadInterrupted));
-        const DownloadItem::RunFailure failure = j->runFailureSafe();
-        QCOMPARE(int(failure.kind), int(DownloadItem::RunFailure::Kind::StepFailed));
-        QCOMPARE(int(failure.step), int(DownloadItem::RunFailure::Step::Metadata));
-        QVERIFY(!failure.words.isEmpty());
-        QCOMPARE(int(j->localFaultSafe()), int(FolderFault::None));
-        QVERIFY(QFileInfo(QDir(j->tempFilePathSafe()).filePath(QStringLiteral("temp.webm"))).size() > 0);
-        j->removeTempFolder(true);
+        QCOMPARE(runToEnd(j.get()), 0);
+        QFile served(m_media + QStringLiteral("/h264.webm"));
+        QVERIFY(served.open(QIODevice::ReadOnly));
+        QFile out(QDir(m_f.video).filePath(QStringLiteral("Odd WebM.webm")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(out.readAll() == served.readAll());
+        out.remove();
     }
 
     // A whole H.264 mp4 whose last sample ends in a zero byte after its last

@@ -123,6 +123,13 @@ private slots:
         QTest::newRow("the download said it was cut") << "/cutsaid" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
         QTest::newRow("exit code alone") << "/exitonly" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
         QTest::newRow("a step failed and left nothing") << "/stepnothingleft" << "mp4" << 0 << 5 << "" << false << none;
+        // A step that only adds to a file that came whole leaves it as it
+        // came: delivered without what the step would have added.
+        QTest::newRow("adding the metadata failed") << "/metafails" << "mp4" << 0 << 0 << "Job metafails.mp4" << false << none;
+        QTest::newRow("adding the thumbnail failed")
+            << "/thumbfails" << "mp4" << 0 << 0 << "Job thumbfails.mp4" << false << none;
+        QTest::newRow("adding the subtitles failed")
+            << "/subsfails" << "mp4" << 0 << 0 << "Job subsfails.mp4" << false << none;
         // Not errors of the media: a file system without extended
         // attributes, warnings, and an attempt the next one resumed.
         QTest::newRow("no extended attributes") << "/noxattr" << "mp4" << 0 << 0 << "Job noxattr.mp4" << false << none;

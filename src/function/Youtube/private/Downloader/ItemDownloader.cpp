@@ -354,6 +354,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_checkCutShort = false;
     m_pendingExpected.clear();
     m_recordUnwritten = false;
+    m_deliverKept = false;
     m_marksFolder.clear();
     m_downloadName.clear();
     m_launcherFault = FolderFault::None;
@@ -475,7 +476,7 @@ void ItemDownloader::run()
     QString errorText;
     int exitCode = -1;
     const bool live = withJob([](DownloadItem& j) { return j.useFfmpeg; });
-    const bool keptWhole = !live && keptWholeOutput();
+    bool keptWhole = !live && keptWholeOutput();
     if (keptWhole) {
         qInfo() << "the output was found whole before the last run ended; delivered as it is";
     } else if (live) {
@@ -483,6 +484,9 @@ void ItemDownloader::run()
     } else if (runDownloader(errorText, exitCode) == RunEnd::FinishedItself) {
         endRun(DownloadItem::DownloadFormatUnavailable);
         return;
+    } else if (m_deliverKept) {
+        qInfo() << "the output an attempt left was found whole; delivered as it is";
+        keptWhole = true;
     }
 
     const int result = keptWhole ? int(DownloadItem::DownloadSuccess) : decideResult(errorText, exitCode);
@@ -629,6 +633,32 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
             extract = extract || isExtractStep(step.name);
         }
         const QString tempName = withJob([](DownloadItem& j) { return j.tempFileNameSafe(); });
+        const QStringList adding = {QStringLiteral("Metadata"), QStringLiteral("EmbedThumbnail"),
+                                    QStringLiteral("EmbedSubtitle")};
+        bool onlyAdding = !steps.isEmpty();
+        for (const QString& step : qAsConst(steps))
+            onlyAdding = onlyAdding && adding.contains(step);
+        if (onlyAdding && !ffmpegUnusable && cameWhole() && QFileInfo(tempName).isFile()) {
+            // A step that only adds to the file left it as it was: the file
+            // is delivered as it came, judged as any other, without what the
+            // step would have added.
+            qWarning().noquote() << "left out, as it failed:" << steps.join(QStringLiteral(", ")) << "-"
+                                 << stepWords(errorText);
+            return confirmWhole();
+        }
+        QString making;
+        for (const QString& step : qAsConst(steps))
+            if (making.isEmpty() && (isMergeStep(step) || isExtractStep(step)))
+                making = step;
+        if (accepted && !making.isEmpty() && !ffmpegUnusable) {
+            // The step that makes the file could not read the site's own
+            // damaged file: no retry brings another, and what came stays.
+            m_failure.kind = Kind::StepFailed;
+            m_failure.step = stepKind(making);
+            m_failure.words = stepWords(errorText);
+            m_failure.siteFile = true;
+            return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
+        }
         if (accepted && !merge && !extract && QFileInfo(tempName).isFile()) {
             // The site's own damaged file, which a step in place could not
             // read: delivered as the site serves it, without what the step
@@ -696,6 +726,23 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     }
     l.unlock();
     return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
+}
+
+bool ItemDownloader::cameWhole()
+{
+    const QVector<const StreamSeen*> arrived = arrivedOnce();
+    for (const StreamSeen* seen : arrived) {
+        if (seen->accepted)
+            continue;
+        if (!seen->checked || MediaCheck::isCut(seen->check.verdict))
+            return false;
+        // Every stated byte in one fetch, or every fragment; a kept one
+        // announced again came so in an earlier attempt, as its mark says.
+        if (!seen->stated && !seen->fragments
+            && StreamMarks::read(m_marksFolder, seen->name).state != StreamMarks::State::Whole)
+            return false;
+    }
+    return !arrived.isEmpty();
 }
 
 bool ItemDownloader::noteFfmpegFault(const QString& errorText)
@@ -827,8 +874,17 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     int attempts = 0;
     bool ran = false;
     bool endedHere = false;
-    bool fetchedAgain = false;
-    for (;;) {
+    QStringList fetchedAgain;
+    for (bool first = true;; first = false) {
+        // An attempt that ended hard after the merge left its output alone,
+        // without what it read: it is checked and delivered, not fetched
+        // again.
+        if (!first && !m_stopRequested.load() && keptWholeOutput()) {
+            m_deliverKept = true;
+            exitCode = 0;
+            endedHere = false;
+            break;
+        }
         QString recordFailure;
         const QStringList recorded = recordWholeDownloads(folder, m_downloadName, &recordFailure);
         if (!recorded.isEmpty())
@@ -868,15 +924,17 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         qDebug() << "downloader started, group" << process.groupId();
         ran = true;
         endedHere = watch(process, errorText, exitCode);
-        if (m_arrival == Arrival::FetchAgain && !fetchedAgain && !m_stopRequested.load()) {
-            // Once: what the second fetch brings whole is the site's file.
-            fetchedAgain = true;
-            QString name;
-            for (const StreamSeen& seen : qAsConst(m_streams))
-                if (seen.arrived && seen.media)
-                    name = seen.name;
+        QString again;
+        for (const StreamSeen& seen : qAsConst(m_streams))
+            if (seen.arrived && seen.media)
+                again = seen.name;
+        if (m_arrival == Arrival::FetchAgain && !fetchedAgain.contains(again) && !m_stopRequested.load()) {
+            // Once for each stream: what the second fetch brings whole is
+            // the site's file.
+            fetchedAgain << again;
             dropMedia();
-            StreamMarks::doubted(folder, name);
+            for (const QString& name : qAsConst(fetchedAgain))
+                StreamMarks::doubted(folder, name);
             m_streams.clear();
             m_partsDone = 0;
             m_secondStream = 0;
@@ -892,7 +950,10 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         // A part the site says is gone stays gone however often it is asked.
         if (m_fragmentStatus == 404 || m_fragmentStatus == 410)
             break;
-        if (m_started && !m_completed && !m_stopRequested.load()) {
+        // A downloader ended by a signal not of ours (killed, crashed) was
+        // cut short wherever it was, also in a step after its streams came.
+        const bool crashed = !endedHere && exitCode == -1;
+        if (m_started && (!m_completed || crashed) && !m_stopRequested.load()) {
             ++attempts;
             if (attempts < limit)
                 continue;

@@ -205,8 +205,15 @@ private:
     // folder anything is ever removed from); empty otherwise.
     QString ownFolder();
     // A job kept for this run whose output was found whole before the last
-    // run ended: it is delivered as it is, without the downloader.
+    // run ended: it is delivered as it is, without the downloader. So is a
+    // merge's output that a hard end left before its check: the merge
+    // removed what it read, so it is the only copy of what came, and it is
+    // checked now.
     bool keptWholeOutput();
+    // Whether a merge's or an extraction's output that the check refused
+    // may go: only while what the step read is still beside it to make it
+    // again.
+    bool stepInputsKept(const QString& folder, const QString& output);
     // After a success that the quit's release kept listed (its finish left
     // it in the temp folder), or a check that a stop cut short: marks the
     // output for the next start, whole or still to be checked against
@@ -316,6 +323,13 @@ private:
         bool oneFetch() const { return stated && !fragments && !kept; }
     };
     QVector<StreamSeen> m_streams;
+    // The streams that arrived, each once, at its latest arrival: an
+    // attempt that goes on from what an earlier one fetched announces a
+    // kept stream again, and a step reads it once.
+    QVector<const StreamSeen*> arrivedOnce() const;
+    // Every stream that arrived came whole (every stated byte, or every
+    // fragment) and read as it came, or is the site's own file.
+    bool cameWhole();
     // Media files of the temp folder with data when the attempt began.
     QStringList m_keptFiles;
     // The run ends here after a stream that arrived: it is cut (and kept
@@ -332,6 +346,8 @@ private:
     QString m_downloadName;
     // The record a kept download needs could not be written: nothing ran.
     bool m_recordUnwritten = false;
+    // An attempt left the output whole: it is delivered without another.
+    bool m_deliverKept = false;
     // Why the launcher could not be installed for this run; None when it was.
     FolderFault m_launcherFault = FolderFault::None;
     int m_partCount = 1;

@@ -54,15 +54,38 @@ QVector<MediaCheck::StreamLength> ItemDownloader::expectedStreams(bool* known)
     }
     QVector<QVector<MediaCheck::StreamLength>> inputs;
     *known = false;
-    for (const StreamSeen& seen : qAsConst(m_streams)) {
-        if (!seen.media || !seen.arrived)
-            continue;
-        if (!seen.checked)
+    for (const StreamSeen* seen : arrivedOnce()) {
+        if (!seen->checked)
             return {};
-        inputs << seen.check.streams;
+        inputs << seen->check.streams;
     }
     *known = !inputs.isEmpty() && (merge || inputs.size() == 1);
     return *known ? takenStreams(inputs, merge, extract) : QVector<MediaCheck::StreamLength>();
+}
+
+QVector<const ItemDownloader::StreamSeen*> ItemDownloader::arrivedOnce() const
+{
+    QVector<const StreamSeen*> once;
+    for (const StreamSeen& seen : m_streams) {
+        if (!seen.media || !seen.arrived)
+            continue;
+        const auto same = std::find_if(once.begin(), once.end(),
+                                       [&seen](const StreamSeen* s) { return s->name == seen.name; });
+        if (same != once.end())
+            once.erase(same);
+        once << &seen;
+    }
+    return once;
+}
+
+bool ItemDownloader::stepInputsKept(const QString& folder, const QString& output)
+{
+    if (folder.isEmpty())
+        return false;
+    if (!stepInputs(folder, output).isEmpty())
+        return true;
+    qWarning() << "what the step read is gone with it; its output is kept, the only copy of what came:" << output;
+    return false;
 }
 
 int ItemDownloader::confirmWhole()
@@ -137,6 +160,10 @@ int ItemDownloader::confirmWhole()
         }
     }
     if (known) {
+        // Marked before the check, so that a hard end during it leaves the
+        // output to be checked at the next start rather than thrown away.
+        if (!folder.isEmpty() && m_partCount == 1)
+            StreamMarks::finished(folder, QFileInfo(output).fileName(), false, expected);
         const MediaCheck::Result r = MediaCheck::checkStep(output, expected, stop);
         if (m_stopRequested.load()) {
             m_checkCutShort = true;
@@ -153,7 +180,11 @@ int ItemDownloader::confirmWhole()
             m_failure.kind = Kind::Cut;
             m_failure.endsAt = r.endsAt;
             m_failure.length = r.length;
-            if (!folder.isEmpty() && QFile::remove(output))
+            StreamMarks::forgetFinished(folder);
+            // A merge or an extraction removed what it read: its output is
+            // what is left of it. A step in place leaves a copy that no next
+            // run can go on from.
+            if ((!(merge || extract) || stepInputsKept(folder, output)) && QFile::remove(output))
                 qInfo() << "the cut output of a step removed:" << output;
             return DownloadItem::DownloadInterrupted;
         }
@@ -173,6 +204,10 @@ int ItemDownloader::confirmWhole()
             continue;
         MediaCheck::Transfer transfer = seenTransfer(folder, QFileInfo(file).fileName());
         transfer.rewritten = stepped;
+        // A step's copy: the download it was made of is gone.
+        const bool output = stepped && file == files.first() && m_partCount == 1 && !folder.isEmpty();
+        if (output)
+            StreamMarks::finished(folder, QFileInfo(file).fileName(), false);
         const MediaCheck::Result r = MediaCheck::check(file, analysed, transfer, stop);
         if (m_stopRequested.load()) {
             m_checkCutShort = m_partCount == 1;
@@ -184,6 +219,8 @@ int ItemDownloader::confirmWhole()
         }
         if (!MediaCheck::isCut(r.verdict) || accepted)
             continue;
+        if (output)
+            StreamMarks::forgetFinished(folder);
         qWarning() << "the downloader called the file finished, but it is not whole:" << file << r.detail;
         m_cutFound = true;
         if (r.verdict == MediaCheck::Verdict::Damaged) {
@@ -241,7 +278,9 @@ MediaCheck::Transfer ItemDownloader::seenTransfer(const QString& folder, const Q
         const StreamSeen& seen = m_streams.at(i);
         if (seen.name != name)
             continue;
-        if (seen.arrived) {
+        // A kept stream announced again brought nothing new: its mark
+        // tells how it came.
+        if (seen.arrived && !seen.kept) {
             t.complete = seen.stated && !seen.fragments;
             return t;
         }
@@ -276,7 +315,22 @@ bool ItemDownloader::keptWholeOutput()
     const QString folder = ownFolder();
     if (folder.isEmpty() || m_partCount != 1)
         return false;
-    const StreamMarks::Finished mark = StreamMarks::readFinished(folder);
+    StreamMarks::Finished mark = StreamMarks::readFinished(folder);
+    if (mark.name.isEmpty() && m_merged) {
+        // The downloader never fetches a merge's output under its own name:
+        // alone in the folder, it is what the merge made, and all that is
+        // left of what came.
+        const QString output = withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); });
+        const QString stem = QFileInfo(output).completeBaseName() + QLatin1Char('.');
+        bool inputs = false;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            inputs = inputs || (name.startsWith(stem) && isMediaFile(name) && isMergeStream(name));
+        if (!output.isEmpty() && !inputs && QFileInfo(QDir(folder).filePath(output)).size() > 0) {
+            qInfo() << "a merge's output was left before its check; it is checked now:" << output;
+            mark.name = output;
+            mark.checked = false;
+        }
+    }
     const QString name = mark.name;
     if (name.isEmpty())
         return false;

@@ -299,9 +299,14 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     const QString path = QDir(m_marksFolder).filePath(seen.name);
     if (!QFileInfo(path).isFile())
         return true;
+    // A kept stream that an earlier attempt saw come whole in one fetch is
+    // that fetch's file.
+    const StreamMarks::Mark mark = StreamMarks::read(m_marksFolder, seen.name);
+    const bool siteFile =
+        seen.oneFetch() || (seen.kept && mark.state == StreamMarks::State::Whole && mark.stated && !mark.fragments);
     // Every stated byte came: only the file's structure is held against it.
     MediaCheck::Transfer transfer;
-    transfer.complete = seen.stated && !seen.fragments;
+    transfer.complete = (seen.stated && !seen.fragments) || siteFile;
     // The analysis gives the length of the whole video: of a single file.
     const qint64 analysed = !m_merged && m_partCount == 1 ? m_mediaDuration : 0;
     const MediaCheck::Result r =
@@ -315,10 +320,10 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     }
     if (!MediaCheck::isCut(r.verdict))
         return true;
-    if (r.verdict == MediaCheck::Verdict::Damaged && seen.oneFetch()) {
+    if (r.verdict == MediaCheck::Verdict::Damaged && siteFile) {
         // The site's own file, whole as it serves it: fetched once more at
         // most, and then delivered as it came.
-        if (StreamMarks::read(m_marksFolder, seen.name).doubted) {
+        if (mark.doubted) {
             qWarning() << "a whole transfer that does not read is delivered as the site serves it:" << seen.name
                        << r.detail;
             seen.accepted = true;

@@ -54,6 +54,11 @@ bool setStream(const QString& folder, const QString& name, QJsonObject entry)
 {
     QJsonObject marks = load(folder);
     QJsonObject streams = marks.value(kStreams).toObject();
+    // The fetch once more of a whole transfer that did not read is the
+    // last: what it brings is the site's file, however often it is seen.
+    const QString doubted = QStringLiteral("doubted");
+    if (streams.value(name).toObject().value(doubted).toBool())
+        entry.insert(doubted, true);
     streams.insert(name, entry);
     marks.insert(kStreams, streams);
     return save(folder, marks);

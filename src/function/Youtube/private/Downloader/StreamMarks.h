@@ -13,7 +13,8 @@
 // fragment it could not get) is never taken as whole. A mark is trusted
 // only while the file's size and time still match it; a file without one
 // is not whole. A whole transfer that did not read is marked doubted when
-// it goes, so that it is fetched once more at most. The job's output gets
+// it goes, so that it is fetched once more at most: the mark stays on the
+// stream's later marks until the media goes. The job's output gets
 // a mark of its own when the program, closing, keeps the job for its next
 // start: found whole (the next start delivers it as it is), or not yet
 // checked (the next start checks it first, without the downloader).

@@ -1,0 +1,425 @@
+// What came stays the user's, with Debian's yt-dlp and ffmpeg against media
+// the test makes and serves on 127.0.0.1:
+// - a merge whose downloader was killed and run again is judged against
+//   the streams it read, each once, and delivered; nothing that came is
+//   fetched again;
+// - a hard end of the program while the merged output is checked leaves it
+//   to be checked: the next start delivers it without the server;
+// - the site's damaged file is fetched once more at most and then delivered
+//   with every step that can read it.
+// The program's hard end runs the engine in a child of this binary
+// ("--whatcame-child").
+
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "../QueuedSpy.h"
+
+#include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Downloader/DownloadCommand.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 180000;
+const char kChildFlag[] = "--whatcame-child";
+
+std::unique_ptr<DownloadItem> makeJob(const QString& title, const QString& url, const QString& format,
+                                      const QString& ext)
+{
+    auto j = std::make_unique<DownloadItem>();
+    j->title = title;
+    j->url = url;
+    DownloadMedia m;
+    m.formatID = format;
+    m.srcExt = ext;
+    m.tarExt = ext;
+    m.fileSize = QStringLiteral("900.00KB");
+    j->medias.append(m);
+    j->setChosenMediaIndex(0);
+    return j;
+}
+
+void makeMerge(DownloadItem& j)
+{
+    j.medias.first().attachedFormatID = QStringLiteral("1");
+    j.medias.first().attachedExt = QStringLiteral("m4a");
+}
+
+// The check's ffprobe, which waits while the control folder holds "hold"
+// and the file it reads bears a title that the metadata step wrote into it
+// ("holdme"): the check of a finished output.
+bool writeHeldProbe(const QString& probe, const QString& control)
+{
+    QFile p(probe);
+    if (!p.open(QIODevice::WriteOnly))
+        return false;
+    p.write("#!/usr/bin/python3\n"
+            "import os, sys, time\n"
+            "control = '" + control.toUtf8() + "'\n"
+            "path = sys.argv[-1][5:] if sys.argv[-1].startswith('file:') else sys.argv[-1]\n"
+            "if os.path.exists(os.path.join(control, 'hold')):\n"
+            "    with open(path, 'rb') as f:\n"
+            "        if b'holdme' in f.read():\n"
+            "            open(os.path.join(control, 'held'), 'w').close()\n"
+            "            while os.path.exists(os.path.join(control, 'hold')):\n"
+            "                time.sleep(0.05)\n"
+            "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n");
+    p.close();
+    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The engine of the killed program: downloads the merge at its address with
+// the held ffprobe, and tells its temp folder and the folder's key.
+int runChild(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QLatin1String(kChildFlag));
+    const QString root = args.value(at + 1);
+    const EngineTestEnv::Folders f = EngineTestEnv::setUp(root);
+    EngineTestEnv::useRealDownloader(f);
+    if (!DownloaderProgram::ensureLauncher())
+        return 3;
+    DownloadCommand::setFfprobeForTesting(args.value(at + 2));
+    auto j = makeJob(QStringLiteral("holdme"), args.value(at + 3), QStringLiteral("0"), QStringLiteral("mp4"));
+    makeMerge(*j);
+    j->mediaDuration = 10;
+    DownloadThread dt;
+    if (!dt.add({j.get()}))
+        return 4;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        const QString temp = j->tempFilePathSafe();
+        if (temp.isEmpty())
+            return;
+        printf("%s\n%s\n", qPrintable(temp), qPrintable(j->tempFolderKey));
+        fflush(stdout);
+        poll.stop();
+    });
+    poll.start(20);
+    return app.exec();
+}
+
+} // namespace
+
+class TstWhatCameE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    QString m_media;
+    QString m_control;
+    QString m_probe;
+    LocalHttpServer m_server;
+
+    QString url(const QString& path) const { return m_server.url(path).toString(); }
+
+    static int runToEnd(DownloadItem* j)
+    {
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        if (!dt.add({j}))
+            return -1;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs); }();
+        return j->resultSafe();
+    }
+
+    static QStringList streams(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffprobe"),
+                {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    static QString titleTag(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffprobe"),
+                {"-v", "error", "-show_entries", "format_tags=title", "-of", "default=nw=1:nk=1", file});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // Requests for path that fetch it from its first byte.
+    int fetchesFromTheStart(const QString& path) const
+    {
+        int n = 0;
+        for (const LocalHttpServer::Request& r : m_server.requests()) {
+            if (r.path != path || r.method != "GET")
+                continue;
+            const QByteArray range = r.header("Range").trimmed();
+            n += range.isEmpty() || range.startsWith("bytes=0-");
+        }
+        return n;
+    }
+
+    QString requestList() const
+    {
+        QStringList list;
+        for (const LocalHttpServer::Request& r : m_server.requests())
+            list << QString::fromLatin1(r.method + ' ' + r.target + ' ' + r.header("Range"));
+        return list.join(QStringLiteral(", "));
+    }
+
+    bool askedOnce(const QString& path) const
+    {
+        const qint64 whole = size(QFileInfo(path).fileName());
+        bool first = true, lookAllowed = false;
+        for (const LocalHttpServer::Request& r : m_server.requests()) {
+            if (r.path != path || r.method != "GET")
+                continue;
+            const QByteArray range = r.header("Range").trimmed();
+            const qint64 from = range.startsWith("bytes=") ? range.mid(6).split('-').value(0).toLongLong() : 0;
+            if (first) {
+                first = false;
+            } else if (from == 0 && !lookAllowed) {
+                return false;
+            }
+            lookAllowed = from >= whole;
+        }
+        return true;
+    }
+
+    // Serves file at path with ranges, at bytesPerSecond.
+    void serveSlowly(const QString& path, const QString& file, qint64 bytesPerSecond)
+    {
+        m_server.addHandler(path, [file, bytesPerSecond](const LocalHttpServer::Request&) {
+            LocalHttpServer::Route r;
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            r.body = f.readAll();
+            r.acceptRanges = true;
+            r.bytesPerSecond = bytesPerSecond;
+            r.headers.append(LocalHttpServer::Header("Content-Type", file.endsWith(QLatin1String(".m4a"))
+                                                                         ? "audio/mp4"
+                                                                         : "video/mp4"));
+            return r;
+        });
+    }
+
+    qint64 size(const QString& name) const { return QFileInfo(QDir(m_media).filePath(name)).size(); }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            qunsetenv(v);
+        QVERIFY(m_root.isValid());
+        m_f = EngineTestEnv::setUp(m_root.path());
+        EngineTestEnv::useRealDownloader(m_f);
+        QVERIFY(DownloaderProgram::ensureLauncher());
+        m_media = QDir(m_root.path()).filePath(QStringLiteral("media"));
+        m_control = QDir(m_root.path()).filePath(QStringLiteral("control"));
+        QVERIFY(QDir().mkpath(m_media));
+        QVERIFY(QDir().mkpath(m_control));
+
+        // Ten seconds at 25 frames a second: the picture alone and the sound
+        // alone, as a site's DASH streams; and the whole clip.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
+                                       "sine=frequency=440", "-t", "10", "-c:v", "libx264", "-preset", "ultrafast",
+                                       "-g", "25", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "clip.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "clip.mp4", "-map", "0:v", "-c", "copy", "-movflags", "+faststart", "v.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "clip.mp4", "-map", "0:a", "-c", "copy", "-movflags", "+faststart", "a.m4a"},
+                                      m_media));
+        // The site's damaged files: whole as served, their last 40 % zero
+        // bytes.
+        for (const char* name : {"clip.mp4", "v.mp4"}) {
+            QFile in(QDir(m_media).filePath(QLatin1String(name)));
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QByteArray data = in.readAll();
+            const int from = int(data.size() * 0.6);
+            data.replace(from, data.size() - from, QByteArray(data.size() - from, '\0'));
+            QFile out(QDir(m_media).filePath(QStringLiteral("damaged-") + QLatin1String(name)));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(data);
+        }
+        for (const auto& [mpd, picture] : {std::pair<const char*, const char*>{"slow.mpd", "slow/v.mp4"},
+                                           {"holdme.mpd", "v.mp4"},
+                                           {"damaged.mpd", "damaged-v.mp4"}}) {
+            QFile f(QDir(m_media).filePath(QLatin1String(mpd)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QString sound = QLatin1String(mpd) == QLatin1String("slow.mpd") ? QStringLiteral("slow/a.m4a")
+                                                                                  : QStringLiteral("a.m4a");
+            f.write(EngineTestEnv::dashManifest(QLatin1String(picture), sound, 10));
+        }
+
+        m_probe = QDir(m_root.path()).filePath(QStringLiteral("ffprobe"));
+        QVERIFY(writeHeldProbe(m_probe, m_control));
+
+        QVERIFY(m_server.start(true));
+        m_server.serveFolder(QStringLiteral("/media"), m_media);
+        serveSlowly(QStringLiteral("/media/slow/v.mp4"), QDir(m_media).filePath(QStringLiteral("v.mp4")), 250000);
+        serveSlowly(QStringLiteral("/media/slow/a.m4a"), QDir(m_media).filePath(QStringLiteral("a.m4a")), 120000);
+    }
+
+    void cleanup()
+    {
+        DownloadCommand::setFfprobeForTesting(QString());
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("held")));
+        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+    }
+
+    // yt-dlp (and what it runs) killed at a moment drawn anew each round,
+    // while the streams of a merge come or are merged: the worker's next
+    // attempt goes on from what came, and the merge, judged against the
+    // streams it read, each once, is delivered. Nothing that came is asked
+    // for again.
+    void killedDownloaderGoesOn()
+    {
+        for (int round = 0; round < 10; ++round) {
+            const QString title = QStringLiteral("Merged %1").arg(round);
+            auto j = makeJob(title, url(QStringLiteral("/media/slow.mpd")), QStringLiteral("0"), QStringLiteral("mp4"));
+            makeMerge(*j);
+            j->mediaDuration = 10;
+            m_server.clearRequests();
+            DownloadThread dt;
+            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+            QVERIFY(dt.add({j.get()}));
+            QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/media/slow/v.mp4")) > 0, kWaitMs);
+            QTest::qWait(QRandomGenerator::global()->bounded(4500));
+            const QString temp = j->tempFilePathSafe();
+            const QList<qint64> killed = EngineTestEnv::workingIn(temp);
+            for (const qint64 pid : killed)
+                ::kill(pid_t(pid), SIGKILL);
+            QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+            QVERIFY2(j->resultSafe() == 0, qPrintable(QStringLiteral("round %1: result %2, %3 killed")
+                                                          .arg(round)
+                                                          .arg(j->resultSafe())
+                                                          .arg(killed.size())));
+            const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+            QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+            QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+            QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+            QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+            // What came is not asked for again: after its first request a
+            // stream is asked for from where it stood, but for yt-dlp's look
+            // at a whole one's length after the server refused a range at
+            // its end.
+            for (const char* path : {"/media/slow/v.mp4", "/media/slow/a.m4a"})
+                QVERIFY2(askedOnce(QLatin1String(path)), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(requestList())));
+            QFile::remove(out);
+        }
+    }
+
+    // The program ends hard (SIGKILL) while the merged output is checked:
+    // the next start checks it and delivers it without asking the server.
+    void killedDuringTheMergedOutputsCheck()
+    {
+        QFile hold(QDir(m_control).filePath(QStringLiteral("hold")));
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {kChildFlag, m_root.path(), m_probe, url(QStringLiteral("/media/holdme.mpd"))});
+        QVERIFY(child.waitForStarted(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(m_control).filePath(QStringLiteral("held"))), kWaitMs);
+        const QString temp = QString::fromUtf8(child.readLine()).trimmed();
+        const QString key = QString::fromUtf8(child.readLine()).trimmed();
+        QVERIFY(QFileInfo(temp).isDir());
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(20000));
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
+
+        // The next start: the listed job, as the list gives it back.
+        auto next = makeJob(QStringLiteral("holdme"), url(QStringLiteral("/media/holdme.mpd")), QStringLiteral("0"),
+                            QStringLiteral("mp4"));
+        makeMerge(*next);
+        next->mediaDuration = 10;
+        next->tempFilePath = temp;
+        next->tempFolderKey = key;
+        m_server.clearRequests();
+        QCOMPARE(runToEnd(next.get()), 0);
+        QCOMPARE(m_server.requestCount(), 0);
+        const QString out = QDir(m_f.video).filePath(QStringLiteral("holdme.mp4"));
+        QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+        QFile::remove(out);
+    }
+
+    // The site serves a file whose last 40 % are zero bytes, whole, with its
+    // length: it is fetched once more, then delivered as the site serves it
+    // with every step that reads it: the metadata added, the MP3 made, the
+    // merge made with its sound.
+    void siteDamagedFileWithItsSteps_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("with its metadata") << "metadata";
+        QTest::newRow("as an MP3") << "mp3";
+        QTest::newRow("the picture of a merge") << "merge";
+    }
+
+    void siteDamagedFileWithItsSteps()
+    {
+        QFETCH(QString, how);
+        const QString title = QStringLiteral("Damaged ") + how;
+        std::unique_ptr<DownloadItem> j;
+        QString served;
+        if (how == QLatin1String("merge")) {
+            j = makeJob(title, url(QStringLiteral("/media/damaged.mpd")), QStringLiteral("0"), QStringLiteral("mp4"));
+            makeMerge(*j);
+            served = QStringLiteral("/media/damaged-v.mp4");
+        } else {
+            j = makeJob(title, url(QStringLiteral("/media/damaged-clip.mp4")), QStringLiteral("mp4"),
+                        QStringLiteral("mp4"));
+            served = QStringLiteral("/media/damaged-clip.mp4");
+            if (how == QLatin1String("mp3")) {
+                DownloadMedia& m = j->medias.first();
+                m.isMusic = true;
+                m.forgeMediaForMp3 = true;
+                m.tarExt = QStringLiteral("mp3");
+            }
+        }
+        j->mediaDuration = 10;
+        m_server.clearRequests();
+        QCOMPARE(runToEnd(j.get()), 0);
+        // One fetch, and one more (yt-dlp looks at the head of a plain
+        // address before each attempt).
+        QCOMPARE(fetchesFromTheStart(served), how == QLatin1String("merge") ? 2 : 4);
+        const QString out = QDir(how == QLatin1String("mp3") ? m_f.music : m_f.video)
+                                .filePath(title + (how == QLatin1String("mp3") ? QStringLiteral(".mp3")
+                                                                               : QStringLiteral(".mp4")));
+        QVERIFY2(QFileInfo(out).size() > 0, qPrintable(out));
+        if (how == QLatin1String("metadata")) {
+            QVERIFY(!titleTag(out).isEmpty());
+        } else if (how == QLatin1String("mp3")) {
+            QCOMPARE(streams(out), QStringList{QStringLiteral("audio")});
+            QVERIFY(EngineTestEnv::soundEnd(out) > 1);
+        } else {
+            QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+            QVERIFY(m_server.requestCount(QStringLiteral("/media/a.m4a")) > 0);
+        }
+        QFile::remove(out);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], kChildFlag) == 0)
+            return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstWhatCameE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_whatcame_e2e.moc"
