@@ -54,8 +54,9 @@ void makeMerge(DownloadItem& j)
 }
 
 // The check's ffprobe, which waits while the control folder holds "hold"
-// and the file it reads bears a title that the metadata step wrote into it
-// ("holdme"): the check of a finished output.
+// and the file it reads is the one "hold" names, or, when it names none,
+// bears a title that the metadata step wrote into it ("holdme"): the check
+// of a finished output.
 bool writeHeldProbe(const QString& probe, const QString& control)
 {
     QFile p(probe);
@@ -65,9 +66,11 @@ bool writeHeldProbe(const QString& probe, const QString& control)
             "import os, sys, time\n"
             "control = '" + control.toUtf8() + "'\n"
             "path = sys.argv[-1][5:] if sys.argv[-1].startswith('file:') else sys.argv[-1]\n"
-            "if os.path.exists(os.path.join(control, 'hold')):\n"
+            "hold = os.path.join(control, 'hold')\n"
+            "if os.path.exists(hold):\n"
+            "    named = open(hold).read().strip()\n"
             "    with open(path, 'rb') as f:\n"
-            "        if b'holdme' in f.read():\n"
+            "        if os.path.basename(path) == named if named else b'holdme' in f.read():\n"
             "            open(os.path.join(control, 'held'), 'w').close()\n"
             "            while os.path.exists(os.path.join(control, 'hold')):\n"
             "                time.sleep(0.05)\n"
@@ -89,8 +92,11 @@ int runChild(int argc, char** argv)
     if (!DownloaderProgram::ensureLauncher())
         return 3;
     DownloadCommand::setFfprobeForTesting(args.value(at + 2));
-    auto j = makeJob(QStringLiteral("holdme"), args.value(at + 3), QStringLiteral("0"), QStringLiteral("mp4"));
-    makeMerge(*j);
+    const bool merge = args.value(at + 4) == QLatin1String("merge");
+    auto j = makeJob(QStringLiteral("holdme"), args.value(at + 3), merge ? QStringLiteral("0") : QStringLiteral("mp4"),
+                     QStringLiteral("mp4"));
+    if (merge)
+        makeMerge(*j);
     j->mediaDuration = 10;
     DownloadThread dt;
     if (!dt.add({j.get()}))
@@ -237,6 +243,8 @@ private slots:
                                       m_media));
         QVERIFY(EngineTestEnv::ffmpeg({"-i", "clip.mp4", "-map", "0:a", "-c", "copy", "-movflags", "+faststart", "a.m4a"},
                                       m_media));
+        QVERIFY(QFile::copy(QDir(m_media).filePath(QStringLiteral("clip.mp4")),
+                            QDir(m_media).filePath(QStringLiteral("holdme.mp4"))));
         // The site's damaged files: whole as served, their last 40 % zero
         // bytes.
         for (const char* name : {"clip.mp4", "v.mp4"}) {
@@ -319,17 +327,36 @@ private slots:
         }
     }
 
-    // The program ends hard (SIGKILL) while the merged output is checked:
-    // the next start checks it and delivers it without asking the server.
-    void killedDuringTheMergedOutputsCheck()
+    // The program ends hard (SIGKILL) during each kind of check: the next
+    // start checks again what was checked and delivers it; nothing that
+    // came is fetched again, and an output checked after its steps is
+    // delivered without a request.
+    void killedDuringACheck_data()
     {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<QString>("held");       // the file whose check is held; empty: the titled output
+        QTest::addColumn<bool>("noRequest");
+        QTest::newRow("the merged output") << "/media/holdme.mpd" << true << "" << true;
+        QTest::newRow("a stream of a merge as it arrives") << "/media/holdme.mpd" << true << "temp.f1.m4a" << false;
+        QTest::newRow("a file after its metadata step") << "/media/holdme.mp4" << false << "" << true;
+    }
+
+    void killedDuringACheck()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, merge);
+        QFETCH(QString, held);
+        QFETCH(bool, noRequest);
         QFile hold(QDir(m_control).filePath(QStringLiteral("hold")));
         QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.write(held.toUtf8());
         hold.close();
+        m_server.clearRequests();
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
-                    {kChildFlag, m_root.path(), m_probe, url(QStringLiteral("/media/holdme.mpd"))});
+                    {kChildFlag, m_root.path(), m_probe, url(address), merge ? QStringLiteral("merge") : QString()});
         QVERIFY(child.waitForStarted(20000));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(m_control).filePath(QStringLiteral("held"))), kWaitMs);
         const QString temp = QString::fromUtf8(child.readLine()).trimmed();
@@ -339,20 +366,25 @@ private slots:
         QVERIFY(child.waitForFinished(20000));
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
         QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
+        const int asked = m_server.requestCount();
 
         // The next start: the listed job, as the list gives it back.
-        auto next = makeJob(QStringLiteral("holdme"), url(QStringLiteral("/media/holdme.mpd")), QStringLiteral("0"),
+        auto next = makeJob(QStringLiteral("holdme"), url(address), merge ? QStringLiteral("0") : QStringLiteral("mp4"),
                             QStringLiteral("mp4"));
-        makeMerge(*next);
+        if (merge)
+            makeMerge(*next);
         next->mediaDuration = 10;
         next->tempFilePath = temp;
         next->tempFolderKey = key;
-        m_server.clearRequests();
         QCOMPARE(runToEnd(next.get()), 0);
-        QCOMPARE(m_server.requestCount(), 0);
+        if (noRequest)
+            QCOMPARE(m_server.requestCount(), asked);
+        for (const char* path : {"/media/v.mp4", "/media/a.m4a"})
+            QVERIFY2(askedOnce(QLatin1String(path)), qPrintable(requestList()));
         const QString out = QDir(m_f.video).filePath(QStringLiteral("holdme.mp4"));
         QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
         QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
     }
 
