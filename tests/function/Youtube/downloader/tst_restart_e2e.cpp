@@ -265,16 +265,22 @@ private slots:
         m_server.addRoute(QStringLiteral("/files/clip.mp4"), file);
         m_server.clearRequests();
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
         if (how == QLatin1String("kill")) {
+            // A downloader that a signal ended is run again by the same
+            // run, which goes on from what came.
             const QList<qint64> pids = EngineTestEnv::workingIn(temp);
             QVERIFY(!pids.isEmpty());
             for (qint64 pid : pids)
                 ::kill(pid_t(pid), SIGKILL);
             QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), kWaitMs);
-        } else {
-            dt.stopAll(false, true, {j.get()});
+            QCOMPARE(j->resultSafe(), 0);
+            QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
+            QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+            return;
         }
-        // Both keep the temp folder; the next start runs the job again.
+        dt.stopAll(false, true, {j.get()});
+        // The temp folder is kept; the next start runs the job again.
         QVERIFY(QFileInfo(temp).isDir());
         QTRY_VERIFY(EngineTestEnv::workingIn(temp).isEmpty());
         if (recordCut) {
@@ -289,7 +295,6 @@ private slots:
         QCOMPARE(ended.last().at(0).toStringList(), QStringList{title});
         QCOMPARE(j->resultSafe(), 0);
 
-        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
         QVERIFY2(p.ok && qAbs(p.duration - kSeconds) < 0.2, qPrintable(QString::number(p.duration)));

@@ -318,6 +318,7 @@ private:
         bool arrived = false;     // ended with every stated byte, or every fragment
         bool checked = false;     // read as it arrived
         bool accepted = false;    // the site's own damaged file, delivered as served
+        bool oneFetchBefore = false;   // kept, and an earlier attempt saw every stated byte come in one fetch
         MediaCheck::Result check;
         // Every stated byte came in this one fetch: the site's file.
         bool oneFetch() const { return stated && !fragments && !kept; }

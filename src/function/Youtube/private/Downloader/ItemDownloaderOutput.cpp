@@ -284,6 +284,13 @@ void ItemDownloader::streamArrived(int index)
 {
     StreamSeen& seen = m_streams[index];
     seen.arrived = true;
+    // A kept stream announced again, with no byte stated in this attempt,
+    // is what an earlier attempt saw come: in one fetch when its mark says
+    // so.
+    if (!m_marksFolder.isEmpty() && seen.kept && !seen.stated && !seen.fragments) {
+        const StreamMarks::Mark before = StreamMarks::read(m_marksFolder, seen.name);
+        seen.oneFetchBefore = before.state == StreamMarks::State::Whole && before.stated && !before.fragments;
+    }
     // Every stated byte, or every fragment, came: seen whole, as the file
     // is now (a fragment given up on ends the run before this).
     if (!m_marksFolder.isEmpty() && (seen.stated || seen.fragments))
@@ -299,11 +306,8 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     const QString path = QDir(m_marksFolder).filePath(seen.name);
     if (!QFileInfo(path).isFile())
         return true;
-    // A kept stream that an earlier attempt saw come whole in one fetch is
-    // that fetch's file.
     const StreamMarks::Mark mark = StreamMarks::read(m_marksFolder, seen.name);
-    const bool siteFile =
-        seen.oneFetch() || (seen.kept && mark.state == StreamMarks::State::Whole && mark.stated && !mark.fragments);
+    const bool siteFile = seen.oneFetch() || seen.oneFetchBefore;
     // Every stated byte came: only the file's structure is held against it.
     MediaCheck::Transfer transfer;
     transfer.complete = (seen.stated && !seen.fragments) || siteFile;
