@@ -73,10 +73,13 @@ void readRows(DownloaderForm* page)
 
 void ask(const tw_sync_record* record)
 {
+    // Counted before the page is looked at: once the test has taken the
+    // page away and seen no one asking, no one asks any more.
+    ++g_asking;
+    auto done = qScopeGuard([] { --g_asking; });
     DownloaderForm* page = g_page.load();
     if (!page || record->tid == g_mainThread)
         return;
-    ++g_asking;
     auto answer = std::make_shared<std::promise<void>>();
     std::future<void> answered = answer->get_future();
     QMetaObject::invokeMethod(page, [page, answer] {
@@ -91,7 +94,6 @@ void ask(const tw_sync_record* record)
         std::lock_guard l(g_lock);
         g_kept << QString::fromLocal8Bit(record->path);
     }
-    --g_asking;
 }
 
 } // namespace WindowProbe
