@@ -1,12 +1,15 @@
 // Fifty jobs, each of which the fake downloader finishes in 200 ms, through
 // the download thread's five workers. Prints the wall time against the
-// ideal (the children's measured lifetimes summed and divided by five: the
-// downloader's, and ffprobe's that checks each finished file), the delay
-// from a worker's end to its next start, and the engine's own CPU.
+// ideal (the downloader children's measured lifetimes summed and divided by
+// five; each holds ffprobe's check of the file that arrived, since the
+// launcher waits until the program has read it), the delay from a worker's
+// end to its next start, and the engine's own CPU.
 
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "shell/SettingsStore.h"
+
+#include "../support/FakeDownload.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,14 +150,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot install the wrapper\n");
         return 1;
     }
-    const QByteArray script = R"({"default": {
-        "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
-        "steps": [
-          {"stdout": "[download] Destination: temp.mp4\n[download]  50.0% of 1KiB\n", "delay": 0.2},
-          {"stdout": "[download] 100% of 1KiB in 00:00:00\n"}]}})";
+    const QJsonObject script{{"default", FakeDownload::wholeClip(QStringLiteral(TW_BENCH_SOURCE_DIR), {50}, 0.2)}};
     QFile sf(engine + "/script.json");
     sf.open(QIODevice::WriteOnly);
-    sf.write(script);
+    sf.write(QJsonDocument(script).toJson(QJsonDocument::Compact));
     sf.close();
     const QString times = engine + "/times.txt";
     qputenv("TW_BENCH_FAKE", fake.toLocal8Bit());
@@ -238,7 +237,8 @@ int main(int argc, char** argv)
                     after.push_back(r.second - c.second);
                     break;
                 }
-    const double ideal = (childSum + probeSum) / DownloadThread::kWorkerCount;
+    // The checks run while their downloader waits: its lifetime holds them.
+    const double ideal = childSum / DownloadThread::kWorkerCount;
 
     std::vector<double> gaps;
     for (auto it = runs.cbegin(); it != runs.cend(); ++it)
@@ -250,7 +250,7 @@ int main(int argc, char** argv)
     std::printf("children's lifetimes, mean:     %.1f ms\n", children ? childSum / children : 0.0);
     std::printf("ffprobe checks, mean:           %.1f ms (%d seen)\n", probeCount ? probeSum / probeCount : 0.0,
                 probeCount);
-    std::printf("ideal (sum of both / 5):        %.1f ms\n", ideal);
+    std::printf("ideal (children's sum / 5):     %.1f ms\n", ideal);
     std::printf("wall time:                      %.1f ms\n", wallMs);
     std::printf("wall / ideal:                   %.3f (target <= 1.15)\n", ideal > 0 ? wallMs / ideal : 0.0);
     std::printf("worker end -> next start:       median %.2f ms, max %.2f ms over %d hand-overs (target < 50)\n",

@@ -22,6 +22,7 @@
 #include "shell/SettingsStore.h"
 
 #include "../support/ChildEnvironment.h"
+#include "../support/FakeDownload.h"
 #include "../support/LoopTicks.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -94,12 +94,7 @@ bool setUpEngine()
     s->setValue(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
     if (!QFile::copy(QStringLiteral(TW_FAKE_DOWNLOADER), engine + QStringLiteral("/downloader-dlp/downloader")))
         return false;
-    const QJsonArray steps{
-        QJsonObject{{"stdout", "[download] Destination: temp.mp4\n[download]  20.0% of 1KiB\n"}, {"delay", 0.3}},
-        QJsonObject{{"stdout", "[download]  50.0% of 1KiB\n"}, {"delay", 0.3}},
-        QJsonObject{{"stdout", "[download]  80.0% of 1KiB\n"}, {"delay", 0.3}},
-        QJsonObject{{"stdout", "[download] 100% of 1KiB in 00:00:01\n"}}};
-    const QJsonObject script{{"default", QJsonObject{{"files", QJsonObject{{"{arg:-o}", QJsonObject{{"fixture", "media/clip.mp4"}}}}}, {"steps", steps}}}};
+    const QJsonObject script{{"default", FakeDownload::wholeClip(QStringLiteral(TW_SOURCE_DIR), {20, 50, 80}, 0.3)}};
     QFile f(engine + QStringLiteral("/fake_script.json"));
     if (!f.open(QIODevice::WriteOnly))
         return false;

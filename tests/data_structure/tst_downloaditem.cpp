@@ -1,13 +1,18 @@
 #include "SmallDisk.h"
 #include "TempFolderRecord.h"
 #include "data_structure/DownloadItem/DownloadItem.h"
+#include "platform/FileSync.h"
 #include "shell/SettingsStore.h"
 #include "shell/Utils.h"
 
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The full drive is a small tmpfs in a mount namespace of the test's own,
 // entered before any thread starts.
@@ -372,6 +377,60 @@ private slots:
         QVERIFY(!other.ownsTempFolder());
         QVERIFY(copy.ownsTempFolder());
         d.removeTempFolder(true);
+    }
+
+    // The record of a new temp folder is synced before the job has the
+    // folder, and with no lock held that the window waits for: neither the
+    // job's own, which a reader of its fields takes, nor the lock under
+    // which a runner reaches the job. The reader here stands for the
+    // window; it is waited for long enough for a loaded machine, and only
+    // a held lock makes that wait end unanswered.
+    void recordSyncedBeforeTheJobHasTheFolder_data()
+    {
+        QTest::addColumn<bool>("throughRunner");
+        QTest::newRow("the job alone") << false;
+        QTest::newRow("through its runner's lock") << true;
+    }
+
+    void recordSyncedBeforeTheJobHasTheFolder()
+    {
+        QFETCH(bool, throughRunner);
+        DownloadItem d;
+        d.medias = {mediaOf("mp4")};
+        std::mutex runnerLock;
+        int syncs = 0;
+        bool answered = false;
+        QString seen = QStringLiteral("never read");
+        // Outlives the sync: a reader kept waiting ends only after it.
+        std::future<QString> reader;
+        FileSync::setSyncerForTest([&](int fd, QString*) {
+            ++syncs;
+            reader = std::async(std::launch::async, [&] {
+                std::lock_guard l(runnerLock);
+                return d.tempFilePathSafe();
+            });
+            answered = reader.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+            if (answered)
+                seen = reader.get();
+            return ::fsync(fd) == 0;
+        });
+        auto restore = qScopeGuard([] { FileSync::setSyncerForTest(nullptr); });
+        if (throughRunner) {
+            DownloadItem::prepareTempPath([&](const std::function<void(DownloadItem&)>& f) {
+                std::lock_guard l(runnerLock);
+                f(d);
+            });
+        } else {
+            d.prepareTempPath();
+        }
+        if (reader.valid())
+            reader.wait();
+        QCOMPARE(syncs, 1);
+        QVERIFY2(answered, "the window waited for the sync of the folder's record");
+        QCOMPARE(seen, QString());
+        QVERIFY(!d.tempFilePath.isEmpty());
+        QVERIFY(d.ownsTempFolder());
+        QCOMPARE(d.tempFileName, QDir(d.tempFilePath).filePath("temp.mp4"));
     }
 
     // A drive too full for the record: the folder just made goes, and the

@@ -30,6 +30,7 @@ struct Api
     int (*record)(int, tw_sync_record*) = nullptr;
     int (*running)() = nullptr;
     void (*setDelayMs)(int) = nullptr;
+    void (*setHook)(tw_sync_hook) = nullptr;
 };
 
 inline const Api& api()
@@ -40,6 +41,7 @@ inline const Api& api()
         x.record = reinterpret_cast<int (*)(int, tw_sync_record*)>(dlsym(RTLD_DEFAULT, "tw_slowsync_record"));
         x.running = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "tw_slowsync_running"));
         x.setDelayMs = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "tw_slowsync_set_delay_ms"));
+        x.setHook = reinterpret_cast<void (*)(tw_sync_hook)>(dlsym(RTLD_DEFAULT, "tw_slowsync_set_hook"));
         return x;
     }();
     return a;
@@ -47,7 +49,7 @@ inline const Api& api()
 
 inline bool loaded()
 {
-    return api().count && api().record && api().running && api().setDelayMs;
+    return api().count && api().record && api().running && api().setDelayMs && api().setHook;
 }
 
 // Starts this program again with the library preloaded, unless it is; the
@@ -72,6 +74,13 @@ inline void ensureLoaded(char** argv, int delayMs)
 inline void setDelayMs(int ms)
 {
     api().setDelayMs(ms);
+}
+
+// hook runs on the syncing thread as each sync begins, before its wait;
+// null: none.
+inline void setHook(tw_sync_hook hook)
+{
+    api().setHook(hook);
 }
 
 inline long threadId()

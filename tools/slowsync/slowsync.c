@@ -3,7 +3,8 @@
 // syncfs, sync_file_range and sync wait TW_SLOWSYNC_MS milliseconds (none
 // when unset) before the system's call. Each call is noted with the thread
 // that made it and the file, so that a test can tell who waited for the
-// disk and how often a file was synced; the functions below read the notes.
+// disk and how often a file was synced; the functions below read the notes,
+// and a hook of the test's is called as each sync begins.
 #define _GNU_SOURCE
 #include "slowsync.h"
 
@@ -25,6 +26,7 @@ static int g_count;
 static int g_capacity;
 static atomic_int g_delayMs = -1;
 static atomic_int g_running;
+static _Atomic(tw_sync_hook) g_hook;
 
 static int delayMs(void)
 {
@@ -39,7 +41,7 @@ static int delayMs(void)
     return ms;
 }
 
-static void note(int fd, int call)
+static void note(int fd, int call, struct tw_sync_record* out)
 {
     struct tw_sync_record r;
     memset(&r, 0, sizeof r);
@@ -69,12 +71,17 @@ static void note(int fd, int call)
     if (g_count < g_capacity)
         g_records[g_count++] = r;
     pthread_mutex_unlock(&g_lock);
+    *out = r;
 }
 
 static void slowDown(int fd, int call)
 {
-    note(fd, call);
+    struct tw_sync_record r;
+    note(fd, call, &r);
     atomic_fetch_add(&g_running, 1);
+    const tw_sync_hook hook = atomic_load(&g_hook);
+    if (hook)
+        hook(&r);
     const int ms = delayMs();
     struct timespec left = {ms / 1000, (long)(ms % 1000) * 1000000L};
     while (ms > 0 && nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -166,4 +173,9 @@ int tw_slowsync_running(void)
 void tw_slowsync_set_delay_ms(int ms)
 {
     atomic_store(&g_delayMs, ms < 0 ? 0 : ms);
+}
+
+void tw_slowsync_set_hook(tw_sync_hook hook)
+{
+    atomic_store(&g_hook, hook);
 }

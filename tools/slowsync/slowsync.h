@@ -31,6 +31,10 @@ int tw_slowsync_record(int index, struct tw_sync_record* out);
 // Calls inside their wait now.
 int tw_slowsync_running(void);
 void tw_slowsync_set_delay_ms(int ms);
+// Called on the syncing thread as each sync begins, before its wait (null:
+// none), so that a test can ask there what waits while that thread syncs.
+typedef void (*tw_sync_hook)(const struct tw_sync_record* record);
+void tw_slowsync_set_hook(tw_sync_hook hook);
 
 #ifdef __cplusplus
 }

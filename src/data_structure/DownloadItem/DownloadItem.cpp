@@ -96,6 +96,31 @@ bool writeFolderRecord(const QString& folder, const QString& key)
     return recordedKey(folder) == key;
 }
 
+// A new temp folder in output, with its record written and synced; empty
+// when none could be made. Called with no lock held: the sync waits for the
+// disk.
+QString makeTempFolder(const QString& output, QString* key)
+{
+    QDir().mkpath(output);
+    // mkdtemp: the folder is private to the user (0700).
+    QTemporaryDir dir(QDir(output).filePath(QStringLiteral("temp_XXXXXX")));
+    dir.setAutoRemove(false);
+    if (!dir.isValid()) {
+        qWarning() << "cannot make a temp folder in" << output << dir.errorString();
+        return QString();
+    }
+    *key = newFolderKey();
+    if (writeFolderRecord(dir.path(), *key))
+        return dir.path();
+    // Without its record the folder is nobody's: it goes while it is
+    // empty, and the run fails as without a folder.
+    QFile::remove(folderRecordPath(dir.path()));
+    if (!QDir().rmdir(dir.path()))
+        qWarning() << "cannot remove the temp folder that has no record:" << dir.path();
+    key->clear();
+    return QString();
+}
+
 QString outputFolderFor(bool music)
 {
     const QString stored = SettingsStore::instance()->value(
@@ -285,6 +310,21 @@ QString DownloadItem::outputFolder() const
 
 void DownloadItem::prepareTempPath()
 {
+    prepareTempPath([this](const std::function<void(DownloadItem&)>& f) { f(*this); });
+}
+
+void DownloadItem::prepareTempPath(const JobAccess& onJob)
+{
+    QString output;
+    onJob([&output](DownloadItem& j) { output = j.tempFolderWanted(); });
+    QString made, key;
+    if (!output.isEmpty())
+        made = makeTempFolder(output, &key);
+    onJob([&made, &key](DownloadItem& j) { j.takeTempFolder(made, key); });
+}
+
+QString DownloadItem::tempFolderWanted()
+{
     const QString folder = outputFolder();
     bool startOver = false;
     {
@@ -309,24 +349,21 @@ void DownloadItem::prepareTempPath()
             progress = 0;
             startOver = true;
         }
-        if (tempFilePath.isEmpty() && !folder.isEmpty()) {
-            QDir().mkpath(folder);
-            // mkdtemp: the folder is private to the user (0700).
-            QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("temp_XXXXXX")));
-            dir.setAutoRemove(false);
-            const QString key = newFolderKey();
-            if (!dir.isValid()) {
-                qWarning() << "cannot make a temp folder in" << folder << dir.errorString();
-            } else if (writeFolderRecord(dir.path(), key)) {
-                tempFilePath = dir.path();
-                tempFolderKey = key;
-            } else {
-                // Without its record the folder is nobody's: it goes while
-                // it is empty, and the run fails as without a folder.
-                QFile::remove(folderRecordPath(dir.path()));
-                if (!QDir().rmdir(dir.path()))
-                    qWarning() << "cannot remove the temp folder that has no record:" << dir.path();
-            }
+        if (!tempFilePath.isEmpty())
+            return QString();
+    }
+    if (startOver)
+        emit doProgress(0);
+    return folder;
+}
+
+void DownloadItem::takeTempFolder(const QString& folder, const QString& key)
+{
+    {
+        std::unique_lock l(m_lock);
+        if (!folder.isEmpty()) {
+            tempFilePath = folder;
+            tempFolderKey = key;
         }
         const DownloadMedia* m = chosenMedia();
         if (!tempFilePath.isEmpty())
@@ -334,8 +371,6 @@ void DownloadItem::prepareTempPath()
         else
             tempFileName.clear();
     }
-    if (startOver)
-        emit doProgress(0);
     emit doStarted();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 #include <mutex>
 
 // One format a download job can be fetched in.
@@ -127,7 +128,20 @@ public:
     void setStarted();
     void setTempFileExt(const QString& ext);
     void setDestination(const QString& baseName, const QString& suffix);
+    // Before a run: makes the job a temp folder when it has none (or the
+    // one it lists is gone or not its own) and names its temp file, then
+    // emits doStarted. A new folder's record is written and synced with no
+    // lock held, the job's own included: a sync waits for the disk (long on
+    // a busy hard disk, a USB stick or a network home) while the window
+    // reads the job. Only then is the folder the job's.
     void prepareTempPath();
+    // The same for a runner that reaches its job only under a lock of its
+    // own, which the window takes too and under which it may switch the
+    // runner to a copy of the job: onJob runs a function on the job, as it
+    // is at that moment, under that lock. It is called twice, to see what
+    // the job needs and to give it the folder; the folder is made between.
+    using JobAccess = std::function<void(const std::function<void(DownloadItem&)>&)>;
+    static void prepareTempPath(const JobAccess& onJob);
     void removeTempFolder(bool allowDelete);
     // The temp folder is one this program made for the job (its record
     // holds the job's key): the only kind anything is fetched into or
@@ -232,6 +246,11 @@ public slots:
 
 private:
     void copyFrom(const DownloadItem& other);
+    // The two halves of prepareTempPath, each under m_lock: the output
+    // folder to make a temp folder in (empty when none is to be made), and
+    // the folder made (empty when none was) taken as the job's.
+    QString tempFolderWanted();
+    void takeTempFolder(const QString& folder, const QString& key);
     void removeTempFolderLocked(bool allowDelete);
     bool ownsTempFolderLocked(const QString& outputFolder) const;
     QString tempNameFor(const QString& ext, int part, int partCount) const;

@@ -471,7 +471,7 @@ void ItemDownloader::run()
         endRun(DownloadItem::DownloadCancelledBeforeStart);
         return;
     }
-    withJob([](DownloadItem& j) { j.prepareTempPath(); });
+    DownloadItem::prepareTempPath([this](const std::function<void(DownloadItem&)>& f) { withJob(f); });
 
     QString errorText;
     int exitCode = -1;
