@@ -144,6 +144,14 @@ inline QJsonObject downloads()
         {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true},
         {"stderr": "{T} p started EmbedSubtitle;ERROR: Postprocessing: Conversion failed!\n"}
       ], "exit": 1}},
+    {"text": "/sitefilemerge", "answer": {
+      "files": {"temp.f0.mp4": {"fixture": "media/clip.mp4", "cut": 0.5}},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.f0.mp4\n{T} d finished 1024 1024 NA NA NA temp.f0.mp4\n{T} w\n", "wait": true},
+        {"files": {"temp.f1.mp4": {"fixture": "media/clip.mp4"}},
+         "stdout": "{T} d downloading 512 1024 NA NA NA temp.f1.mp4\n{T} d finished 1024 1024 NA NA NA temp.f1.mp4\n{T} w\n", "wait": true},
+        {"stderr": "{T} p started Merger;ERROR: Postprocessing: Conversion failed!\n"}
+      ], "exit": 1}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "{T} d finished 44 44 NA NA NA temp.en.vtt\n"}}

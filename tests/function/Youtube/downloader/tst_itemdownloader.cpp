@@ -190,6 +190,25 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 
+    // The site serves a damaged file, whole: fetched once more, then taken
+    // as the site's file; the merge cannot read it. The row names the merge
+    // and the site's file, not the network, and what came stays.
+    void siteFileAStepCannotRead()
+    {
+        auto job = makeJob(QStringLiteral("/sitefilemerge"), QStringLiteral("mp4"));
+        job->medias[0].attachedFormatID = QStringLiteral("140");
+        QCOMPARE(runOne(job.get()), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(runsOf(QStringLiteral("/sitefilemerge")).size(), 2);
+        const DownloadItem::RunFailure failure = job->runFailureSafe();
+        QCOMPARE(int(failure.kind), int(DownloadItem::RunFailure::Kind::StepFailed));
+        QCOMPARE(int(failure.step), int(DownloadItem::RunFailure::Step::Merge));
+        QVERIFY(failure.siteFile);
+        QCOMPARE(job->localFaultSafe(), FolderFault::None);
+        const QString temp = job->tempFilePathSafe();
+        QVERIFY(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.f0.mp4"))).size() > 0);
+        job->removeTempFolder(true);
+    }
+
     // A fragment the downloader gave up on ends the run; what came stays
     // with the downloader's record, for the next run to go on from. Only a
     // 404 or 410 the site answered for it makes it a part missing there,
