@@ -177,6 +177,7 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     url = other.url;
     playlistIndex = other.playlistIndex;
     entryUrl = other.entryUrl;
+    entryUrlPattern = other.entryUrlPattern;
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;

@@ -198,8 +198,11 @@ public:
     // The job's entry (from 1) among the entries yt-dlp lists at url when
     // they all share that address; 0 for a job that is the whole address.
     qint32 playlistIndex = 0;
-    // Of such a job: its entry's own media address (empty: not known).
+    // Of such a job: its entry's own media address (empty: not known), and
+    // the regular expression every address of the entry's formats matches
+    // on any load of the page, and no other entry's does (empty: not known).
     QString entryUrl;
+    QString entryUrlPattern;
     QStringList subtitles;
     QString tempFilePath;
     // Drawn when the temp folder is made and written into its record: the

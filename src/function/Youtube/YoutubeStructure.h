@@ -97,6 +97,9 @@ struct Item
     // Of such an entry: its own media address, which tells it apart where
     // yt-dlp names the page's videos by their place ("page-1").
     QString entryUrl;
+    // And what tells its formats' addresses from the page's other entries'
+    // on any load of the page (EntryPattern); empty: not known.
+    QString entryUrlPattern;
     QString thumbnail;
     QString preview;
     QString id;

@@ -88,6 +88,7 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
     task.url = item.url;
     task.playlistIndex = item.playlistIndex;
     task.entryUrl = item.entryUrl;
+    task.entryUrlPattern = item.entryUrlPattern;
     task.id = item.id;
     task.mediaDuration = item.duration;
     task.duration = item.duration;

@@ -4,6 +4,7 @@
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +84,8 @@ private slots:
     void capturedFeed();
     void entriesOfOnePage_data();
     void entriesOfOnePage();
+    void pageEntryKnownOnTheNextLoad_data();
+    void pageEntryKnownOnTheNextLoad();
 
     void capSharedAcrossThreads();
     void capReachedKeepsTheListIntact();
@@ -343,8 +346,115 @@ void TstPlaylistAnalyser::entriesOfOnePage()
         found.append(item.playlistIndex);
         // The entry's own media address, where it shares the page's.
         QCOMPARE(item.entryUrl.isEmpty(), item.playlistIndex == 0);
+        QCOMPARE(item.entryUrlPattern.isEmpty(), item.playlistIndex == 0);
     }
     QCOMPARE(found, places);
+}
+
+// The entries of a page, each with the addresses of its formats, at the
+// analysis and at a later load; every address of a row's own entry matches
+// the row's pattern (whichever format the row chose), no address of another
+// entry does. Python's own regular expressions, as yt-dlp's filter reads them.
+void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
+{
+    QTest::addColumn<QList<QStringList>>("analysed");
+    QTest::addColumn<QList<QStringList>>("loaded");
+    QTest::addColumn<QList<int>>("rowTakes");   // each row's entry among loaded; -1: none
+
+    using Entries = QList<QStringList>;
+    const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    QTest::newRow("a WebM and an MP4 format each")
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}}
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << QList<int>{0, 1};
+    QTest::newRow("a query drawn on every load")
+        << Entries{{m + "c1.mp4?t=9f2c&e=1800000001"}, {m + "c2.mp4?t=41aa&e=1800000001"}}
+        << Entries{{m + "c1.mp4?t=07bd&e=1800000002"}, {m + "c2.mp4?t=c3e0&e=1800000002"}} << QList<int>{0, 1};
+    QTest::newRow("formats whose queries are drawn on every load")
+        << Entries{{m + "a.webm?t=1&e=5", m + "a.mp4?t=2&e=5"}, {m + "b.webm?t=3&e=5", m + "b.mp4?t=4&e=5"}}
+        << Entries{{m + "b.webm?t=7&e=6", m + "b.mp4?t=8&e=6"}, {m + "a.webm?t=5&e=6", m + "a.mp4?t=6&e=6"}}
+        << QList<int>{1, 0};
+    QTest::newRow("told apart by the query alone, listed the other way round")
+        << Entries{{m + "clip.mp4?n=1&t=9f2c&e=1800000001"}, {m + "clip.mp4?n=3&t=41aa&e=1800000001"}}
+        << Entries{{m + "clip.mp4?t=c3e0&n=3&e=1800000002"}, {m + "clip.mp4?n=1&t=07bd&e=1800000002"}}
+        << QList<int>{1, 0};
+    QTest::newRow("a parameter some of them share")
+        << Entries{{m + "v?id=1&q=hd"}, {m + "v?id=2&q=hd"}, {m + "v?id=3&q=sd"}}
+        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << QList<int>{2, -1, 1};
+    QTest::newRow("a format with no part of its own")
+        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}}
+        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << QList<int>{0, 1};
+    QTest::newRow("one without a query beside one with")
+        << Entries{{m + "clip.mp4"}, {m + "clip.mp4?hd=1"}}
+        << Entries{{m + "clip.mp4?hd=1"}, {m + "clip.mp4"}} << QList<int>{1, 0};
+    QTest::newRow("a video left, another came")
+        << Entries{{m + "a.mp4?t=1"}, {m + "b.mp4?t=2"}}
+        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << QList<int>{-1, 0};
+    QTest::newRow("characters of regular expressions")
+        << Entries{{m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a.b*.mp4"}}
+        << Entries{{m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "aXb*.mp4"}}
+        << QList<int>{1, 0, -1};
+}
+
+void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
+{
+    QFETCH(QList<QStringList>, analysed);
+    QFETCH(QList<QStringList>, loaded);
+    QFETCH(QList<int>, rowTakes);
+
+    // As yt-dlp lists a page's <video> elements: the page as every entry's
+    // address, the best format's address as the entry's own.
+    const QString page = QStringLiteral("http://127.0.0.1:8765/page.html");
+    QJsonArray entries;
+    for (int i = 0; i < analysed.size(); ++i) {
+        QJsonArray formats;
+        for (const QString& a : analysed.at(i))
+            formats.append(QJsonObject{{QStringLiteral("url"), a}, {QStringLiteral("ext"), QStringLiteral("mp4")}});
+        entries.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("page-%1").arg(i + 1)},
+                                   {QStringLiteral("url"), analysed.at(i).last()},
+                                   {QStringLiteral("webpage_url"), page},
+                                   {QStringLiteral("playlist_index"), i + 1},
+                                   {QStringLiteral("formats"), formats}});
+    }
+    PlaylistAnalyser p;
+    List list;
+    list.url = page;
+    QVERIFY(p.parsePlayList(QJsonDocument(QJsonObject{{QStringLiteral("_type"), QStringLiteral("playlist")},
+                                                      {QStringLiteral("extractor"), QStringLiteral("generic")},
+                                                      {QStringLiteral("entries"), entries}})
+                                .toJson(QJsonDocument::Compact),
+                            &list));
+    QCOMPARE(list.items.size(), analysed.size());
+
+    QJsonArray patterns, addresses;
+    for (const Item& item : list.items)
+        patterns.append(item.entryUrlPattern);
+    for (const QStringList& e : loaded)
+        addresses.append(QJsonArray::fromStringList(e));
+    // For each row and loaded entry: how many of the entry's addresses match.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, re, sys\n"
+                                 "patterns, entries = json.loads(sys.argv[1]), json.loads(sys.argv[2])\n"
+                                 "print(json.dumps([[sum(1 for a in e if p and re.search(p, a)) for e in entries]"
+                                 " for p in patterns]))\n"),
+                  QString::fromUtf8(QJsonDocument(patterns).toJson(QJsonDocument::Compact)),
+                  QString::fromUtf8(QJsonDocument(addresses).toJson(QJsonDocument::Compact))});
+    QVERIFY(python.waitForFinished(30000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QJsonArray counts = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(counts.size(), rowTakes.size());
+    for (int r = 0; r < rowTakes.size(); ++r) {
+        for (int e = 0; e < loaded.size(); ++e) {
+            const int expected = e == rowTakes.at(r) ? loaded.at(e).size() : 0;
+            QVERIFY2(counts.at(r).toArray().at(e).toInt() == expected,
+                     qPrintable(QStringLiteral("row %1, entry %2: %3 of its addresses match %4")
+                                    .arg(r)
+                                    .arg(e)
+                                    .arg(counts.at(r).toArray().at(e).toInt())
+                                    .arg(list.items[r].entryUrlPattern)));
+        }
+    }
 }
 
 void TstPlaylistAnalyser::capSharedAcrossThreads()

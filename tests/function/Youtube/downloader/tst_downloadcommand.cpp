@@ -297,6 +297,73 @@ private slots:
                  QStringLiteral("url='https://example.com/clips/it\\'s\\&a.mp4?x=1'"));
     }
 
+    // An entry for which the analysis found what tells its formats'
+    // addresses from the page's other entries is taken by that, whichever
+    // format the row fetches and whatever query the page draws for it: as
+    // yt-dlp itself reads the filter, the addresses meant pass and no other.
+    // A pattern no filter can say leaves the address the analysis saw.
+    void pageEntryTakenByItsFormatsAddresses_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("passing");
+        QTest::addColumn<QStringList>("failing");
+
+        QTest::newRow("a path, any query")
+            << "^(?:http://h/a\\.mp4(?:[?#]|$)|http://h/a\\.webm(?:[?#]|$))"
+            << "url~='^(?:http://h/a\\.mp4(?:[?#]|$)|http://h/a\\.webm(?:[?#]|$))'"
+            << QStringList{"http://h/a.mp4?t=1&e=2", "http://h/a.webm", "http://h/a.webm#t=3"}
+            << QStringList{"http://h/aXmp4", "http://h/a.mp4x", "http://h/b.mp4", "http://g/http://h/a.mp4"};
+        QTest::newRow("parameters of the query, a quote in the path")
+            << "^(?:http://h/it's\\.mp4(?=[?#]|$)(?=[?](?:[^#]*&)?(?:n=1)(?:[&#]|$))"
+               "(?![?](?:[^#]*&)?(?:n=3)(?:[&#]|$)))"
+            << "url~='^(?:http://h/it\\'s\\.mp4(?=[?#]|$)(?=[?](?:[^#]*\\&)?(?:n=1)(?:[\\&#]|$))"
+               "(?![?](?:[^#]*\\&)?(?:n=3)(?:[\\&#]|$)))'"
+            << QStringList{"http://h/it's.mp4?t=2&n=1", "http://h/it's.mp4?n=1"}
+            << QStringList{"http://h/it's.mp4?n=3&t=1", "http://h/it's.mp4?n=1&n=3", "http://h/it's.mp4?n=11",
+                           "http://h/it's.mp4", "http://h/its.mp4?n=1"};
+        QTest::newRow("a backslash before an ampersand")
+            << "^x\\\\&y$" << "url~='^x\\\\\\&y$'" << QStringList{"x\\&y"} << QStringList{"x&y", "x\\\\&y"};
+        QTest::newRow("a line break")
+            << "^a\nb" << "url='http://h/a.mp4?t=1'" << QStringList{"http://h/a.mp4?t=1"}
+            << QStringList{"http://h/a.mp4?t=2"};
+    }
+
+    void pageEntryTakenByItsFormatsAddresses()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, passing);
+        QFETCH(QStringList, failing);
+
+        DownloadItem job;
+        job.url = QStringLiteral("https://h/page");
+        job.id = QStringLiteral("page-1");
+        job.entryUrl = QStringLiteral("http://h/a.mp4?t=1");
+        job.entryUrlPattern = pattern;
+        job.playlistIndex = 1;
+        job.medias.append(entry(QStringLiteral("0")));
+        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QString()).arguments;
+        QCOMPARE(a.count(QStringLiteral("--match-filters")), 1);
+        QCOMPARE(a.count(QStringLiteral("--playlist-items")), 0);
+        QCOMPARE(valueOf(a, QStringLiteral("--match-filters")), filter);
+
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral("-c"),
+                                 QStringLiteral("import sys\n"
+                                                "from yt_dlp.utils import match_str\n"
+                                                "print(*(int(match_str(sys.argv[1], {'url': u})) for u in sys.argv[2:]))\n"),
+                                 filter}
+                         + passing + failing);
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QStringList expected;
+        for (int i = 0; i < passing.size() + failing.size(); ++i)
+            expected << (i < passing.size() ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput().trimmed()), expected.join(QLatin1Char(' ')));
+    }
+
     void pageEntryTakenByItsId()
     {
         QFETCH(QString, id);

@@ -140,6 +140,7 @@ private slots:
         auto b = makeJob(2);
         b->playlistIndex = 3;
         b->entryUrl = QStringLiteral("http://127.0.0.1/media/s3.mp4");
+        b->entryUrlPattern = QStringLiteral("^(?:http://127\\.0\\.0\\.1/media/s3\\.mp4(?:[?#]|$))");
         b->tempFolderKey = QStringLiteral("0f3a9c71d2e8b4a6");
         {
             DownloadingStore store;
@@ -152,6 +153,7 @@ private slots:
         QCOMPARE(written.size(), 2);
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("playlistIndex")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryUrl")));
+        QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryUrlPattern")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("tempFolderKey")));
         QCOMPARE(written.at(1).toObject().value(QStringLiteral("tempFolderKey")).toString(), b->tempFolderKey);
         // Another store, as after a restart.
@@ -166,6 +168,8 @@ private slots:
         QCOMPARE(r.url, b->url);
         QCOMPARE(r.playlistIndex, 3);
         QCOMPARE(r.entryUrl, b->entryUrl);
+        QCOMPARE(r.entryUrlPattern, b->entryUrlPattern);
+        QVERIFY(jobs.at(0).entryUrlPattern.isEmpty());
         QCOMPARE(jobs.at(0).playlistIndex, 0);
         QCOMPARE(r.tempFilePath, b->tempFilePath);
         QCOMPARE(r.tempFolderKey, b->tempFolderKey);

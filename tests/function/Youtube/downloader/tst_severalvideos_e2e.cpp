@@ -13,6 +13,7 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -77,9 +78,9 @@ private:
         return sums;
     }
 
-    // The row ended with clip s<seconds>.mp4 itself, or (seconds 0) failed
-    // because its video left the page, with no file of its own.
-    void checkRow(const DownloadItem& job, int seconds)
+    // The row ended with clip s<seconds>.<ext> itself, or (seconds 0)
+    // failed because its video left the page, with no file of its own.
+    void checkRow(const DownloadItem& job, int seconds, const QString& ext = QStringLiteral("mp4"))
     {
         const QString title = job.title;
         if (seconds == 0) {
@@ -95,13 +96,13 @@ private:
         QVERIFY2(EngineTestEnv::videoFrames(file) == seconds * kFps
                      && qAbs(EngineTestEnv::ffprobe(file).duration - seconds) < 0.2,
                  qPrintable(QStringLiteral("%1: %2, not %3 s").arg(title, lengthsOf(file)).arg(seconds)));
-        QVERIFY2(packetSums(file) == packetSums(clipFile(seconds)),
+        QVERIFY2(packetSums(file) == packetSums(clipFile(seconds, ext)),
                  qPrintable(title + QStringLiteral(": not the bytes of its own clip")));
     }
 
-    QString clipFile(int seconds) const
+    QString clipFile(int seconds, const QString& ext = QStringLiteral("mp4")) const
     {
-        return QDir(m_root.path()).filePath(QStringLiteral("media/s%1.mp4").arg(seconds));
+        return QDir(m_root.path()).filePath(QStringLiteral("media/s%1.%2").arg(seconds).arg(ext));
     }
 
     // The selected jobs of an analysed page, as the download page takes them.
@@ -170,12 +171,32 @@ private slots:
                  "ultrafast", "-g", QString::number(kFps), "-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart",
                  QStringLiteral("s%1.mp4").arg(seconds)},
                 media));
+        // A page may offer each video as WebM too.
+        for (int seconds : {1, 3})
+            QVERIFY(EngineTestEnv::ffmpeg(
+                {"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x120:rate=%1").arg(kFps), "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=48000", "-t", QString::number(seconds), "-c:v", "libvpx", "-deadline",
+                 "realtime", "-g", QString::number(kFps), "-c:a", "libopus", QStringLiteral("s%1.webm").arg(seconds)},
+                media));
         QFile middle(QDir(media).filePath(QStringLiteral("s2.mp4")));
         QVERIFY(middle.open(QIODevice::ReadOnly));
         m_middleClip = middle.readAll();
 
         QVERIFY(m_server.start(true));
         m_server.serveFolder(QStringLiteral("/media"), media);
+        // One address for every clip, the clip named by its query: "n=<seconds>".
+        m_server.addHandler(QStringLiteral("/media/clip.mp4"), [media](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            QFile clip(QDir(media).filePath(QStringLiteral("s%1.mp4").arg(r.query(QStringLiteral("n")))));
+            if (!clip.open(QIODevice::ReadOnly)) {
+                route.status = 404;
+                return route;
+            }
+            route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            route.body = clip.readAll();
+            route.acceptRanges = true;
+            return route;
+        });
         addPage(QStringLiteral("/two.html"), QStringLiteral("Two clips"), {"/media/s1.mp4", "/media/s3.mp4"});
         addPage(QStringLiteral("/three.html"), QStringLiteral("Three clips"),
                 {"/media/s3.mp4", "/media/s1.mp4", "/media/s2.mp4"});
@@ -446,6 +467,112 @@ private slots:
                          keptSizes.value(rows.at(i)->title));
         }
         QCOMPARE(outputFiles().size(), delivered);
+    }
+
+    // A row knows its entry by what stays the same between two loads of the
+    // page: the format the row chose is fetched, a query drawn afresh on
+    // every load (as signed, expiring addresses carry) changes nothing, and
+    // two videos told apart by their query alone stay apart, also when the
+    // page lists them the other way round at the download.
+    void rowKnownAcrossLoads_data()
+    {
+        // Each video's sources, by their addresses; "{fresh}" is a query
+        // drawn for each address on each load of the page.
+        QTest::addColumn<QStringList>("videos");
+        QTest::addColumn<bool>("elements");      // <video> elements, else "og:video" tags (the first source)
+        QTest::addColumn<bool>("reversed");      // listed the other way round at the download
+        QTest::addColumn<QStringList>("chosen"); // each row's clip as it chose it: s<seconds>.<ext>
+
+        QTest::newRow("video elements of a WebM and an MP4 each, a row takes the WebM")
+            << QStringList{"/media/s1.webm /media/s1.mp4", "/media/s3.webm /media/s3.mp4"} << true << false
+            << QStringList{"s1.webm", "s3.mp4"};
+        QTest::newRow("video elements, a query new on every load")
+            << QStringList{"/media/s1.mp4?{fresh}", "/media/s3.mp4?{fresh}"} << true << false
+            << QStringList{"s1.mp4", "s3.mp4"};
+        QTest::newRow("og:video, a query new on every load")
+            << QStringList{"/media/s1.mp4?{fresh}", "/media/s3.mp4?{fresh}"} << false << false
+            << QStringList{"s1.mp4", "s3.mp4"};
+        QTest::newRow("video elements told apart by their query alone, new on every load, listed the other way round")
+            << QStringList{"/media/clip.mp4?n=1&{fresh}", "/media/clip.mp4?n=3&{fresh}"} << true << true
+            << QStringList{"s1.mp4", "s3.mp4"};
+    }
+
+    void rowKnownAcrossLoads()
+    {
+        QFETCH(QStringList, videos);
+        QFETCH(bool, elements);
+        QFETCH(bool, reversed);
+        QFETCH(QStringList, chosen);
+
+        const QString page = QStringLiteral("/loads%1.html")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag())
+                                          .remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))));
+        auto order = std::make_shared<QStringList>(videos);
+        auto loads = std::make_shared<QAtomicInt>(0);
+        const QString base = m_server.baseUrl().toString();
+        m_server.addHandler(page, [order, loads, elements, base](const LocalHttpServer::Request&) {
+            // As a site that signs its addresses: each load draws a new
+            // token for each address and a new time they expire at.
+            const int load = loads->fetchAndAddOrdered(1) + 1;
+            const auto fresh = [load](QString address) {
+                return address.replace(QStringLiteral("{fresh}"),
+                                       QStringLiteral("t=%1&e=%2")
+                                           .arg(QRandomGenerator::global()->generate64(), 0, 16)
+                                           .arg(1800000000 + load));
+            };
+            QString head, body;
+            for (const QString& video : *order) {
+                const QStringList sources = video.split(QLatin1Char(' '));
+                if (!elements) {
+                    head += QStringLiteral("<meta property=\"og:video\" content=\"%1\">").arg(base + fresh(sources.first()));
+                    continue;
+                }
+                body += QStringLiteral("<video controls>");
+                for (const QString& s : sources)
+                    body += QStringLiteral("<source src=\"%1\" type=\"video/%2\">")
+                                .arg(base + fresh(s), s.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('.'), -1));
+                body += QStringLiteral("</video>");
+            }
+            LocalHttpServer::Route r;
+            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Loads</title>%1</head><body>%2</body></html>")
+                         .arg(head, body)
+                         .toUtf8();
+            return r;
+        });
+
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, videos.size());
+        QCOMPARE(int(jobs.size()), videos.size());
+        QList<DownloadItem*> rows;
+        for (int i = 0; i < videos.size(); ++i) {
+            DownloadItem& job = *jobs.at(i);
+            rows << &job;
+            // The row's format, as the user picks it in the download list.
+            const QString ext = chosen.at(i).section(QLatin1Char('.'), -1);
+            int pick = -1;
+            for (int k = 0; k < job.medias.size(); ++k)
+                if (job.medias.at(k).srcExt == ext && !job.medias.at(k).forgeMediaForMp3)
+                    pick = k;
+            QVERIFY2(pick >= 0, qPrintable(job.title));
+            QVERIFY(job.setChosenMediaIndex(pick));
+        }
+        if (reversed)
+            std::reverse(order->begin(), order->end());
+
+        const int loadsAtTheAnalysis = loads->loadAcquire();
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add(rows));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QVERIFY(loads->loadAcquire() > loadsAtTheAnalysis);
+
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString clip = chosen.at(i);
+            checkRow(*rows.at(i), clip.mid(1, 1).toInt(), clip.section(QLatin1Char('.'), -1));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(outputFiles().size(), rows.size());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
 
 #include "function/Youtube/private/Analyser/AnalyseThread.h"
+#include "function/Youtube/private/Analyser/EntryPattern.h"
 #include "function/Youtube/private/Analyser/PlayItemAnalyser.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 
@@ -30,6 +31,34 @@ QString listText(const QJsonObject& object, const QString& key)
     if (lower == QLatin1String("null") || lower == QLatin1String("none"))
         return QString();
     return text;
+}
+
+// Of each entry that shares its page with others: what tells its media
+// addresses from those of the page's other entries (EntryPattern).
+QVector<QString> patternsOnSharedPages(const QJsonArray& entries, const QHash<QString, int>& pages,
+                                       const QString& listUrl)
+{
+    QHash<QString, QVector<int>> onPage;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString page = entries.at(i).toObject().value(QStringLiteral("webpage_url")).toString();
+        if (pages.value(page) > 1)
+            onPage[page].append(i);
+    }
+    QVector<QString> out(entries.size());
+    for (auto it = onPage.cbegin(); it != onPage.cend(); ++it) {
+        QVector<QStringList> addresses;
+        for (const int i : it.value()) {
+            QStringList a = EntryPattern::addressesOf(entries.at(i).toObject());
+            // The page's own address is every entry's.
+            a.removeAll(it.key());
+            a.removeAll(listUrl);
+            addresses.append(a);
+        }
+        const QStringList patterns = EntryPattern::patterns(addresses);
+        for (int k = 0; k < it.value().size(); ++k)
+            out[it.value().at(k)] = patterns.at(k);
+    }
+    return out;
 }
 
 QString valueText(const QJsonValue& v)
@@ -137,6 +166,7 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
             if (!page.isEmpty())
                 ++pages[page];
         }
+        const QVector<QString> entryPatterns = patternsOnSharedPages(entries, pages, listUrl);
         bool found = false;
         int position = 0;
         for (const QJsonValue& e : entries) {
@@ -167,6 +197,7 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
             const QString page = entry.value(QStringLiteral("webpage_url")).toString();
             if (pages.value(page) > 1) {
                 item->entryUrl = item->url != listUrl && item->url != page ? item->url : QString();
+                item->entryUrlPattern = entryPatterns.at(position - 1);
                 item->url = page;
                 const int index = entry.value(QStringLiteral("playlist_index")).toInt(0);
                 item->playlistIndex = index > 0 ? index : position;

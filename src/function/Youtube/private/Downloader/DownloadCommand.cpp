@@ -103,17 +103,29 @@ QStringList factArguments(const QString& token, bool live)
     return a;
 }
 
-QString entryFilter(const QString& id, const QString& field)
+namespace {
+QString condition(const QString& field, const QString& op, const QString& value)
 {
     // The value's regular expression stops at a line break, and an argument
-    // ends at a NUL: such an id cannot be said.
-    if (id.isEmpty() || id.contains(QLatin1Char('\n')) || id.contains(QChar(0)))
+    // ends at a NUL: such a value cannot be said.
+    if (value.isEmpty() || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)))
         return QString();
     // Quoted, yt-dlp reads "\'" as a quote and "\&" as "&" (a bare one
     // joins two conditions); every other character, a backslash too, as itself.
-    QString value = id;
-    value.replace(QLatin1Char('&'), QLatin1String("\\&")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return field + QStringLiteral("='") + value + QLatin1Char('\'');
+    QString quoted = value;
+    quoted.replace(QLatin1Char('&'), QLatin1String("\\&")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return field + op + QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+} // namespace
+
+QString entryFilter(const QString& id, const QString& field)
+{
+    return condition(field, QStringLiteral("="), id);
+}
+
+QString entryPatternFilter(const QString& pattern)
+{
+    return condition(QStringLiteral("url"), QStringLiteral("~="), pattern);
 }
 
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
@@ -176,14 +188,19 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
     a << QStringLiteral("--rm-cache-dir");
-    // An entry of a page's list of media is taken by its own media address
-    // (yt-dlp names a page's own videos by their place), else by its id,
-    // wherever the page now lists it; a row listed without either, by its
-    // place. "--no-playlist" would not keep such a list from being fetched
-    // whole.
+    // An entry of a page's list of media is taken by the addresses of its
+    // formats as they read on any load of the page (yt-dlp names a page's
+    // own videos by their place, and holds the filter against the address
+    // of the format it fetches), else by its own media address as the
+    // analysis saw it, else by its id, wherever the page now lists it; a row
+    // listed without any, by its place. "--no-playlist" would not keep such
+    // a list from being fetched whole.
     QString byId;
-    if (job.playlistIndex > 0)
-        byId = !job.entryUrl.isEmpty() ? entryFilter(job.entryUrl, QStringLiteral("url")) : entryFilter(job.id);
+    if (job.playlistIndex > 0) {
+        byId = entryPatternFilter(job.entryUrlPattern);
+        if (byId.isEmpty())
+            byId = !job.entryUrl.isEmpty() ? entryFilter(job.entryUrl, QStringLiteral("url")) : entryFilter(job.id);
+    }
     // The option's own name: the launcher passes on only the names yt-dlp
     // defines, not the shortened forms its parser would take.
     if (!byId.isEmpty())

@@ -37,6 +37,10 @@ bool isNoMetadataSite(const QString& url);
 // "url", its media address) is id and no other; empty when no filter can
 // say id (empty, or with a line break).
 QString entryFilter(const QString& id, const QString& field = QStringLiteral("id"));
+// The "--match-filters" value that passes a video whose format's address
+// ("url") matches pattern, a regular expression in Python's syntax; empty
+// when no filter can say it.
+QString entryPatternFilter(const QString& pattern);
 
 struct Options
 {

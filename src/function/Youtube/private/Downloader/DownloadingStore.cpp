@@ -59,6 +59,8 @@ QJsonObject jobToJson(const DownloadItem& j)
         o.insert(QStringLiteral("playlistIndex"), j.playlistIndex);
     if (!j.entryUrl.isEmpty())
         o.insert(QStringLiteral("entryUrl"), j.entryUrl);
+    if (!j.entryUrlPattern.isEmpty())
+        o.insert(QStringLiteral("entryUrlPattern"), j.entryUrlPattern);
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.
@@ -326,6 +328,7 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.url = textOf(o, "url");
     job.playlistIndex = qMax(0, intOf(o, "playlistIndex"));
     job.entryUrl = textOf(o, "entryUrl");
+    job.entryUrlPattern = textOf(o, "entryUrlPattern");
     job.tempFilePath = textOf(o, "tempFilePath");
     job.tempFolderKey = textOf(o, "tempFolderKey");
     job.progress = intOf(o, "progress");
