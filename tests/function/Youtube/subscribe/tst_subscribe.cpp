@@ -124,6 +124,7 @@ private slots:
     void addSubscribeListAddress_data();
     void addSubscribeListAddress();
     void downloadFinished();
+    void recordWaitsForAnotherWritersLock();
 
 private:
     QString dbPath() const { return m_dir->path() + QStringLiteral("/SubscribeLists.db"); }
@@ -575,6 +576,40 @@ void TstSubscribe::downloadFinished()
     mgr.onDownloadItemFinished(s);
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/new")});
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")), QVariantList{QStringLiteral("O'Brien")});
+}
+
+// A record that meets another connection's write (the analysis pruning the
+// list, the window subscribing) waits for it rather than being refused:
+// the lock is held until the record has been tried or a second has passed,
+// and the record must be there once it is released.
+void TstSubscribe::recordWaitsForAnotherWritersLock()
+{
+    SubscribeDatabase db;
+    QVERIFY(db.openDataBase());
+    QVERIFY(db.addList(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("u1"), QStringLiteral("one")));
+    bool stored = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_other_writer"));
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+        QVERIFY(lock.exec(QStringLiteral("INSERT INTO subscribeLists(extractor_listID,url,title,time) VALUES ('b_##_2','u2','two',1)")));
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            stored = db.addItem(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("v1"), QStringLiteral("/p"),
+                                QStringLiteral("t"), QString());
+        }));
+        worker->start();
+        worker->wait(1000);
+        QVERIFY2(lock.exec(QStringLiteral("COMMIT")), qPrintable(lock.lastError().text()));
+        QVERIFY(worker->wait(10000));
+        lock.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst_other_writer"));
+    QVERIFY(stored);
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT url FROM subscribeList")), QVariantList{QStringLiteral("v1")});
+    QCOMPARE(db.loadLists().size(), 2);
 }
 
 void TstSubscribe::readdedRecordSurvivesAKill()
