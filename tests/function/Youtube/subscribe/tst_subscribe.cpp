@@ -560,7 +560,7 @@ void TstSubscribe::downloadFinished()
     DownloadItemSummary s;
     s.url = QStringLiteral("v1");
     s.title = QStringLiteral("O'Brien");
-    s.finalFilePath = QStringLiteral("/new");
+    s.finalFilePath = QStringLiteral("/first");
     s.subscribeExtractor = QStringLiteral("a");
     s.subscribeListId = QStringLiteral("1");
 
@@ -570,12 +570,44 @@ void TstSubscribe::downloadFinished()
         s.result = result;
         mgr.onDownloadItemFinished(s);
     }
+    mgr.flushRecords();
     QCOMPARE(fileHash(dbPath()), before);
 
+    // The same video finished twice: the later download is the one kept.
     s.result = 0;
     mgr.onDownloadItemFinished(s);
-    QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/new")});
-    QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")), QVariantList{QStringLiteral("O'Brien")});
+    s.finalFilePath = existingFile(QStringLiteral("new.mp4"));
+    mgr.onDownloadItemFinished(s);
+    DownloadItemSummary other = s;
+    other.url = QStringLiteral("v2");
+    other.finalFilePath = QStringLiteral("/gone");
+    mgr.onDownloadItemFinished(other);
+    mgr.flushRecords();
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList ORDER BY url")),
+             (QVariantList{s.finalFilePath, QStringLiteral("/gone")}));
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")),
+             (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("O'Brien")}));
+
+    // What was recorded on the writer's connection is what the next
+    // analysis of the list sees, on the analysis thread or on this one.
+    for (bool onWorker : {false, true}) {
+        auto lists = oneList(QStringLiteral("a"), QStringLiteral("1"),
+                             {QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")});
+        bool filtered = false;
+        if (onWorker) {
+            std::unique_ptr<QThread> worker(QThread::create([&] { filtered = mgr.filterSubscribedList(lists.get()); }));
+            worker->start();
+            QVERIFY(worker->wait(10000));
+        } else {
+            filtered = mgr.filterSubscribedList(lists.get());
+        }
+        QVERIFY(filtered);
+        const List& list = lists->first();
+        QCOMPARE(itemUrls(list), (QStringList{QStringLiteral("v3"), QStringLiteral("v2"), QStringLiteral("v1")}));
+        QCOMPARE(list.items[1].downloadState, 1);
+        QCOMPARE(list.items[2].downloadState, 2);
+        QCOMPARE(list.items[2].note, s.finalFilePath);
+    }
 }
 
 // A record that meets another connection's write (the analysis pruning the
