@@ -52,6 +52,9 @@ Youtube* Youtube::existingInstance()
 
 void Youtube::endThreads()
 {
+    // The records that wait are written first: they ask the thumbnail
+    // fetcher, which the private part ends.
+    subscriptions.shutDown();
     d->endThreads();
 }
 

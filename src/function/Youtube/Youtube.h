@@ -33,7 +33,8 @@ public:
     // Ends every thread of the engine and waits for each: the analysis and
     // its pools, the subtitle listing, the downloads (a listed job keeps
     // its temp folder, as at releaseDownloadingItems), the pack fetch, the
-    // thumbnail fetcher and the writer of the unfinished-download list. The
+    // thumbnail fetcher, the writers of the unfinished-download list and of
+    // the finished subscribed downloads (each writes what waits first). The
     // program calls it before main returns, since the engine itself, a
     // function-local static, lives on until the statics are destroyed. The
     // engine stays usable afterwards.

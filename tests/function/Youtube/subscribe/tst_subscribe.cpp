@@ -124,6 +124,7 @@ private slots:
     void addSubscribeListAddress_data();
     void addSubscribeListAddress();
     void downloadFinished();
+    void recordWaitsForAnotherWritersLock();
 
 private:
     QString dbPath() const { return m_dir->path() + QStringLiteral("/SubscribeLists.db"); }
@@ -559,7 +560,7 @@ void TstSubscribe::downloadFinished()
     DownloadItemSummary s;
     s.url = QStringLiteral("v1");
     s.title = QStringLiteral("O'Brien");
-    s.finalFilePath = QStringLiteral("/new");
+    s.finalFilePath = QStringLiteral("/first");
     s.subscribeExtractor = QStringLiteral("a");
     s.subscribeListId = QStringLiteral("1");
 
@@ -569,12 +570,78 @@ void TstSubscribe::downloadFinished()
         s.result = result;
         mgr.onDownloadItemFinished(s);
     }
+    mgr.flushRecords();
     QCOMPARE(fileHash(dbPath()), before);
 
+    // The same video finished twice: the later download is the one kept.
     s.result = 0;
     mgr.onDownloadItemFinished(s);
-    QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/new")});
-    QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")), QVariantList{QStringLiteral("O'Brien")});
+    s.finalFilePath = existingFile(QStringLiteral("new.mp4"));
+    mgr.onDownloadItemFinished(s);
+    DownloadItemSummary other = s;
+    other.url = QStringLiteral("v2");
+    other.finalFilePath = QStringLiteral("/gone");
+    mgr.onDownloadItemFinished(other);
+    mgr.flushRecords();
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList ORDER BY url")),
+             (QVariantList{s.finalFilePath, QStringLiteral("/gone")}));
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")),
+             (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("O'Brien")}));
+
+    // What was recorded on the writer's connection is what the next
+    // analysis of the list sees, on the analysis thread or on this one.
+    for (bool onWorker : {false, true}) {
+        auto lists = oneList(QStringLiteral("a"), QStringLiteral("1"),
+                             {QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")});
+        bool filtered = false;
+        if (onWorker) {
+            std::unique_ptr<QThread> worker(QThread::create([&] { filtered = mgr.filterSubscribedList(lists.get()); }));
+            worker->start();
+            QVERIFY(worker->wait(10000));
+        } else {
+            filtered = mgr.filterSubscribedList(lists.get());
+        }
+        QVERIFY(filtered);
+        const List& list = lists->first();
+        QCOMPARE(itemUrls(list), (QStringList{QStringLiteral("v3"), QStringLiteral("v2"), QStringLiteral("v1")}));
+        QCOMPARE(list.items[1].downloadState, 1);
+        QCOMPARE(list.items[2].downloadState, 2);
+        QCOMPARE(list.items[2].note, s.finalFilePath);
+    }
+}
+
+// A record that meets another connection's write (the analysis pruning the
+// list, the window subscribing) waits for it rather than being refused:
+// the lock is held until the record has been tried or a second has passed,
+// and the record must be there once it is released.
+void TstSubscribe::recordWaitsForAnotherWritersLock()
+{
+    SubscribeDatabase db;
+    QVERIFY(db.openDataBase());
+    QVERIFY(db.addList(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("u1"), QStringLiteral("one")));
+    bool stored = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_other_writer"));
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+        QVERIFY(lock.exec(QStringLiteral("INSERT INTO subscribeLists(extractor_listID,url,title,time) VALUES ('b_##_2','u2','two',1)")));
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            stored = db.addItem(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("v1"), QStringLiteral("/p"),
+                                QStringLiteral("t"), QString());
+        }));
+        worker->start();
+        worker->wait(1000);
+        QVERIFY2(lock.exec(QStringLiteral("COMMIT")), qPrintable(lock.lastError().text()));
+        QVERIFY(worker->wait(10000));
+        lock.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst_other_writer"));
+    QVERIFY(stored);
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT url FROM subscribeList")), QVariantList{QStringLiteral("v1")});
+    QCOMPARE(db.loadLists().size(), 2);
 }
 
 void TstSubscribe::readdedRecordSurvivesAKill()

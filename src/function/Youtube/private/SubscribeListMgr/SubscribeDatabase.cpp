@@ -337,14 +337,9 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
         qWarning() << "subscribe video: no transaction" << c.db.lastError().text();
         return false;
     }
-    int rowId = -1;
-    {
-        QSqlQuery q(c.db);
-        q.prepare(QStringLiteral("SELECT rowid FROM subscribeLists where extractor_listID = :key"));
-        q.bindValue(QStringLiteral(":key"), makeKey(extractor, listId));
-        if (q.exec() && q.next())
-            rowId = q.value(0).toInt();
-    }
+    // The write comes before the read: a transaction that has read is told
+    // "busy" at once, without the wait, when another connection holds the
+    // write lock, and this one may run beside the analysis and the window.
     {
         QSqlQuery del(c.db);
         del.prepare(QStringLiteral("DELETE FROM subscribeList where url = :url"));
@@ -354,6 +349,14 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
             return false;
         }
         afterStatement();
+    }
+    int rowId = -1;
+    {
+        QSqlQuery q(c.db);
+        q.prepare(QStringLiteral("SELECT rowid FROM subscribeLists where extractor_listID = :key"));
+        q.bindValue(QStringLiteral(":key"), makeKey(extractor, listId));
+        if (q.exec() && q.next())
+            rowId = q.value(0).toInt();
     }
     if (rowId < 0) {
         // No such list: the old record still goes, as it always did.

@@ -11,6 +11,7 @@
 SubscribeListMgr::SubscribeListMgr(QObject* parent)
     : QObject(parent)
     , m_database(this)
+    , m_writer(&m_database)
 {
     m_database.openDataBase();
 }
@@ -120,7 +121,16 @@ void SubscribeListMgr::onDownloadItemFinished(const DownloadItemSummary& summary
 {
     if (summary.result != 0)
         return;
-    std::unique_lock l(m_lock);
-    m_database.addItem(summary.subscribeExtractor, summary.subscribeListId, summary.url, summary.finalFilePath,
-                       summary.title, summary.thumbnail);
+    m_writer.post({summary.subscribeExtractor, summary.subscribeListId, summary.url, summary.finalFilePath,
+                   summary.title, summary.thumbnail});
+}
+
+void SubscribeListMgr::flushRecords()
+{
+    m_writer.flush();
+}
+
+void SubscribeListMgr::shutDown()
+{
+    m_writer.shutDown();
 }

@@ -3,6 +3,7 @@
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/YoutubeStructure.h"
 #include "function/Youtube/private/SubscribeListMgr/SubscribeDatabase.h"
+#include "function/Youtube/private/SubscribeListMgr/SubscribeVideoWriter.h"
 
 #include <QList>
 #include <QObject>
@@ -11,7 +12,10 @@
 // The engine side of subscriptions: the subscription screens' operations,
 // the analysis thread's filter and the record of finished downloads. The
 // filter runs on the analysis thread while the screens call in from the
-// graphical thread, so every operation is serialised by one lock.
+// graphical thread; m_lock guards the cache and serialises those
+// operations. A finished download is recorded by the writer thread, which
+// touches no part of the cache and never takes m_lock, so no screen waits
+// for the record's disk on it.
 class SubscribeListMgr : public QObject
 {
     Q_OBJECT
@@ -31,8 +35,17 @@ public:
     bool filterSubscribedList(Youtube_Structure::Lists* lists, bool complete = true);
 
     // Records a successful download of a subscribed list's video; any other
-    // result leaves the database alone.
+    // result leaves the database alone. Called on the graphical thread;
+    // returns at once, the writer thread records it. A later analysis of
+    // the list sees the record once it is written.
     void onDownloadItemFinished(const DownloadItemSummary& summary);
+    // Returns once every download handed over so far is recorded.
+    void flushRecords();
+    // Records what waits and ends the writer thread; later downloads are
+    // recorded on the caller's thread. The engine's end calls it before
+    // main returns.
+    void shutDown();
+    bool isWriterRunning() const { return m_writer.isRunning(); }
 
     SubscribeDatabase* database() { return &m_database; }
 
@@ -44,4 +57,6 @@ private:
     SubscribeDatabase m_database;
     QList<SubscribeRecord> m_cache;
     bool m_changed = true;
+    // Last: it ends before the database it writes to goes.
+    SubscribeVideoWriter m_writer;
 };
