@@ -27,7 +27,8 @@ inline void check()
 {
     YoutubePrivate* d = engine()->privatePart();
     bool running = d->downloads()->isRunning() || d->analyseThread()->isRunning() || d->subtitles()->isRunning()
-                   || d->upgrader()->isRunning() || d->downloadingStore()->isWriterRunning();
+                   || d->upgrader()->isRunning() || d->downloadingStore()->isWriterRunning()
+                   || engine()->subscribeListMgr()->isWriterRunning();
     for (const ItemDownloader* w : d->downloads()->workers())
         running = running || w->isRunning();
     if (running) {
