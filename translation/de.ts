@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — ein Schritt nach dem Download ist fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — das Zusammenführen von Bild und Ton ist fehlgeschlagen: die Datei der Website ist beschädigt</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — das Erstellen der MP3-Datei ist fehlgeschlagen: die Datei der Website ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>Bei jeder Datei oben steht, was nicht stimmt.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>Liegt der Fehler auf diesem Computer, beheben Sie ihn und laden Sie erneut herunter.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>Fehlt ein Teil auf der Website, versuchen Sie es später erneut oder wählen Sie ein anderes Format.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>Ist ein Video nicht mehr auf der Seite, analysieren Sie die Seite erneut, um zu sehen, was sie jetzt enthält.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>Ist ein Schritt nach dem Download fehlgeschlagen, wählen Sie ein anderes Format: In diesem schlägt er wieder fehl.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>Ist keine Ursache genannt oder kam eine Datei unvollständig oder beschädigt an, prüfen Sie das Netzwerk und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — a step after the download failed</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — making the MP3 failed: the site&apos;s file is damaged</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>Each file above names what went wrong.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>Where it went wrong on this computer, please put that right, then download again.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>Where a part is missing on the site, please try again later or choose another format.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>Where a video is no longer on the page, please analyse the page again to see what it lists now.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>Where a step after the download failed, please choose another format: this one fails the same way again.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

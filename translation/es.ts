@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — falló un paso posterior a la descarga</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — no se pudieron unir la imagen y el sonido: el archivo del sitio web está dañado</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — no se pudo crear el MP3: el archivo del sitio web está dañado</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>Cada archivo de arriba indica qué ha fallado.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>Si el fallo está en este equipo, corríjalo y vuelva a descargar.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>Si falta una parte en el sitio web, inténtelo más tarde o elija otro formato.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>Si un vídeo ya no está en la página, vuelva a analizar la página para ver qué muestra ahora.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>Si falló un paso posterior a la descarga, elija otro formato: con este volverá a fallar igual.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>Si no se indica ninguna causa, o un archivo llegó incompleto o dañado, compruebe la red e inténtelo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

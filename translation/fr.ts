@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — une étape après le téléchargement a échoué</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — l&apos;assemblage de l&apos;image et du son a échoué&#xa0;: le fichier du site est endommagé</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — la création du MP3 a échoué&#xa0;: le fichier du site est endommagé</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>Chaque fichier ci-dessus indique ce qui ne va pas.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>Si le problème vient de cet ordinateur, corrigez-le, puis téléchargez à nouveau.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>S&apos;il manque une partie sur le site, réessayez plus tard ou choisissez un autre format.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>Si une vidéo n&apos;est plus sur la page, analysez à nouveau la page pour voir ce qu&apos;elle propose.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>Si une étape après le téléchargement a échoué, choisissez un autre format&#xa0;: avec celui-ci, elle échouera de la même façon.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>Si aucune cause n&apos;est indiquée, ou si un fichier est arrivé incomplet ou endommagé, vérifiez le réseau et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

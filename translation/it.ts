@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — un passaggio dopo il download non è riuscito</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — l&apos;unione di immagine e audio non è riuscita: il file del sito è danneggiato</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — la creazione dell&apos;MP3 non è riuscita: il file del sito è danneggiato</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>Accanto a ogni file è indicato cosa non va.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>Se il problema è su questo computer, correggilo, poi scarica di nuovo.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>Se una parte manca sul sito, riprova più tardi o scegli un altro formato.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>Se un video non è più sulla pagina, analizza di nuovo la pagina per vedere cosa elenca ora.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>Se un passaggio dopo il download non è riuscito, scegli un altro formato: con questo fallirà di nuovo allo stesso modo.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>Se non è indicata alcuna causa, o un file è arrivato incompleto o danneggiato, controlla la rete e riprova.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

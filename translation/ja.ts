@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — ダウンロード後の処理に失敗しました</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — 映像と音声の結合に失敗しました：サイトのファイルが壊れています</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — MP3 の作成に失敗しました：サイトのファイルが壊れています</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>各ファイルの横に、起きた問題が示されています。</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>このコンピューターで起きた問題は、解決してからもう一度ダウンロードしてください。</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>サイト上で一部が欠けている場合は、時間をおいてもう一度お試しいただくか、別の形式を選択してください。</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>動画がもうページ上にない場合は、ページをもう一度解析して、今の内容を確認してください。</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>ダウンロード後の処理に失敗した場合は、別の形式を選択してください。この形式では同じように失敗します。</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>原因が示されていない場合や、ファイルが不完全または破損して届いた場合は、ネットワークを確認してもう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

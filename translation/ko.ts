@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — 다운로드 후 처리 단계가 실패했습니다</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — 영상과 음성을 합치지 못했습니다: 웹사이트의 파일이 손상되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — MP3를 만들지 못했습니다: 웹사이트의 파일이 손상되었습니다</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>각 파일 옆에 발생한 문제가 표시되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>이 컴퓨터에서 생긴 문제는 해결한 다음 다시 다운로드하세요.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>웹사이트에 일부가 없으면 나중에 다시 시도하거나 다른 형식을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>동영상이 더 이상 페이지에 없으면 페이지를 다시 분석하여 지금 내용을 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>다운로드 후 처리 단계가 실패했다면 다른 형식을 선택하세요. 이 형식으로는 같은 방식으로 다시 실패합니다.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>원인이 표시되지 않았거나 파일이 불완전하거나 손상된 채로 받아졌다면 네트워크를 확인한 후 다시 시도하세요.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — falhou um passo a seguir à transferência</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — não foi possível juntar a imagem e o som: o ficheiro do site está danificado</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — não foi possível criar o MP3: o ficheiro do site está danificado</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>Cada ficheiro acima indica o que correu mal.</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>Se o problema estiver neste computador, corrija-o e depois transfira novamente.</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>Se faltar uma parte no site, tente mais tarde ou escolha outro formato.</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>Se um vídeo já não estiver na página, analise novamente a página para ver o que apresenta agora.</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>Se falhou um passo a seguir à transferência, escolha outro formato: com este volta a falhar da mesma forma.</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>Se não for indicada nenhuma causa, ou se um ficheiro chegou incompleto ou danificado, verifique a rede e tente novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

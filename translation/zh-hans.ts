@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — 下载后的处理步骤失败</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — 合并画面和声音失败：网站的文件已损坏</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — 生成 MP3 失败：网站的文件已损坏</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>每个文件后面都注明了出现的问题。</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>如果问题出在这台计算机上，请先解决，然后重新下载。</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>如果网站上缺少一部分，请稍后重试，或选择其他格式。</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>如果视频已不在页面上，请重新解析该页面，查看它现在列出的内容。</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>如果下载后的处理步骤失败，请选择其他格式。使用此格式仍会以同样的方式失败。</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>如果未注明原因，或文件下载后不完整或已损坏，请检查网络后重试。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -752,6 +752,38 @@
         <source>%1 — a step after the download failed</source>
         <translation>%1 — 下載後的處理步驟失敗</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound failed: the site&apos;s file is damaged</source>
+        <translation>%1 — 合併畫面和聲音失敗：網站的檔案已損毀</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 failed: the site&apos;s file is damaged</source>
+        <translation>%1 — 產生 MP3 失敗：網站的檔案已損毀</translation>
+    </message>
+    <message>
+        <source>Each file above names what went wrong.</source>
+        <translation>每個檔案後面都註明了發生的問題。</translation>
+    </message>
+    <message>
+        <source>Where it went wrong on this computer, please put that right, then download again.</source>
+        <translation>如果問題出在這台電腦上，請先解決，然後重新下載。</translation>
+    </message>
+    <message>
+        <source>Where a part is missing on the site, please try again later or choose another format.</source>
+        <translation>如果網站上缺少一部分，請稍後再試，或選擇其他格式。</translation>
+    </message>
+    <message>
+        <source>Where a video is no longer on the page, please analyse the page again to see what it lists now.</source>
+        <translation>如果影片已不在頁面上，請重新解析該頁面，查看它現在列出的內容。</translation>
+    </message>
+    <message>
+        <source>Where a step after the download failed, please choose another format: this one fails the same way again.</source>
+        <translation>如果下載後的處理步驟失敗，請選擇其他格式。使用此格式仍會以同樣的方式失敗。</translation>
+    </message>
+    <message>
+        <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
+        <translation>如果未註明原因，或檔案下載後不完整或已損毀，請檢查網路後再試一次。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

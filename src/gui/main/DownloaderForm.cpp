@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::DownloaderForm)
@@ -626,9 +627,15 @@ QString DownloaderForm::stepEntry(const QString& name, const DownloadItem::RunFa
     const bool said = !words.isEmpty();
     switch (failure.step) {
     case Step::Merge:
+        // The site's own file is named rather than the tool's words about it:
+        // they would only say that ffmpeg could not read its input.
+        if (failure.siteFile)
+            return tr("%1 — joining the picture and the sound failed: the site's file is damaged").arg(name);
         return said ? tr("%1 — joining the picture and the sound failed: %2").arg(name, words)
                     : tr("%1 — joining the picture and the sound failed").arg(name);
     case Step::ExtractAudio:
+        if (failure.siteFile)
+            return tr("%1 — making the MP3 failed: the site's file is damaged").arg(name);
         return said ? tr("%1 — making the MP3 failed: %2").arg(name, words)
                     : tr("%1 — making the MP3 failed").arg(name);
     case Step::Metadata:
@@ -700,23 +707,84 @@ QString DownloaderForm::programEntry(const QString& name, const DownloadItem::Ru
     }
 }
 
-bool DownloaderForm::causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure)
-{
-    // A cut or damaged file may be the server's doing: trying again may
-    // bring it whole, as with a network failure. A part missing on the site,
-    // or a video the page no longer lists, is not this computer's doing
-    // either; a step after the download (a merge, an embedding) is.
-    using Kind = DownloadItem::RunFailure::Kind;
-    return fault != FolderFault::None
-           || (failure.kind != Kind::None && failure.kind != Kind::Cut && failure.kind != Kind::Damaged
-               && failure.kind != Kind::MissingOnSite && failure.kind != Kind::EntryGone);
-}
-
-bool DownloaderForm::causeIsOnSite(FolderFault fault, const DownloadItem::RunFailure& failure)
+DownloaderForm::NoteCause DownloaderForm::noteCause(FolderFault fault, const DownloadItem::RunFailure& failure)
 {
     // A folder's fault is what the entry names, and what to mend first.
+    if (fault != FolderFault::None)
+        return NoteCause::ThisComputer;
     using Kind = DownloadItem::RunFailure::Kind;
-    return fault == FolderFault::None && (failure.kind == Kind::MissingOnSite || failure.kind == Kind::EntryGone);
+    switch (failure.kind) {
+    case Kind::ProgramMissing:
+    case Kind::ProgramNotPermitted:
+    case Kind::ProgramNotRunnable:
+    case Kind::ProgramNotStarted:
+        return NoteCause::ThisComputer;
+    case Kind::MissingOnSite:
+        return NoteCause::MissingOnSite;
+    case Kind::EntryGone:
+        return NoteCause::EntryGone;
+    // The step reads what the site serves for the format and reads it
+    // alike on every try; nothing on this computer is to blame.
+    case Kind::StepFailed:
+        return NoteCause::StepFailed;
+    // A cut or damaged file may be the server's doing: trying again may
+    // bring it whole, as with a network failure.
+    case Kind::Cut:
+    case Kind::Damaged:
+    case Kind::None:
+        break;
+    }
+    return NoteCause::Network;
+}
+
+QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
+{
+    // One cause keeps the note written for it alone; the others say, in a
+    // fixed order, what to do where each kind of cause is listed.
+    if (causes == QList<NoteCause>{NoteCause::ThisComputer})
+        return tr("Each file above names what went wrong on this computer. Please put that right, then download the "
+                  "files again.");
+    if (causes == QList<NoteCause>{NoteCause::MissingOnSite})
+        return tr("Each file above names what went wrong. Where a part of a video is missing on the site, downloading "
+                  "it again now will not bring it back: please try again later or choose another format.");
+    if (causes == QList<NoteCause>{NoteCause::Network})
+        return tr("Something wrong with the download line, it may be the network problem or the chosen media track no "
+                  "longer exists on the website. Please check and try it one more time.");
+    QStringList sentences;
+    // The network's sentence speaks for bare titles too, which name nothing.
+    if (!causes.contains(NoteCause::Network))
+        sentences << tr("Each file above names what went wrong.");
+    for (const NoteCause cause : causes) {
+        switch (cause) {
+        case NoteCause::ThisComputer:
+            sentences << tr("Where it went wrong on this computer, please put that right, then download again.");
+            break;
+        case NoteCause::MissingOnSite:
+            sentences << tr("Where a part is missing on the site, please try again later or choose another format.");
+            break;
+        case NoteCause::EntryGone:
+            sentences << tr("Where a video is no longer on the page, please analyse the page again to see what it "
+                            "lists now.");
+            break;
+        case NoteCause::StepFailed:
+            sentences << tr("Where a step after the download failed, please choose another format: this one fails "
+                            "the same way again.");
+            break;
+        case NoteCause::Network:
+            sentences << tr("Where no cause is named, or a file came incomplete or damaged, please check the network "
+                            "and try again.");
+            break;
+        }
+    }
+    // Chinese and Japanese sentences end in a full stop of their own width
+    // and follow it without a space.
+    QString note;
+    for (const QString& sentence : qAsConst(sentences)) {
+        if (!note.isEmpty() && !note.endsWith(QChar(0x3002)))
+            note += QLatin1Char(' ');
+        note += sentence;
+    }
+    return note;
 }
 
 void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList failedFiles)
@@ -725,8 +793,7 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
     // before it came. Two failed rows of one title take theirs in turn.
     QList<FailedCause> faults = std::exchange(m_batchFaults, {});
     QStringList entries;
-    bool allLocal = true;
-    bool noneNetwork = true;
+    QList<NoteCause> causes;
     for (const QString& title : qAsConst(failedFiles)) {
         FailedCause cause{title, FolderFault::None, DownloadItem::FaultPlace::OutputFolder, {}};
         for (int i = 0; i < faults.size(); ++i)
@@ -735,23 +802,13 @@ void DownloaderForm::onDownFinished(QStringList successedFiles, QStringList fail
                 break;
             }
         entries << failedEntry(title, cause.fault, cause.place, cause.failure);
-        const bool local = causeIsLocal(cause.fault, cause.failure);
-        allLocal = allLocal && local;
-        noneNetwork = noneNetwork && (local || causeIsOnSite(cause.fault, cause.failure));
+        const NoteCause c = noteCause(cause.fault, cause.failure);
+        if (!causes.contains(c))
+            causes << c;
     }
     if (!failedFiles.isEmpty()) {
-        // The network is no suspect when every entry names a cause on this
-        // computer or a part of the video the site does not have; for such a
-        // part, trying again at once is of no use either.
-        const QString note = allLocal ? tr("Each file above names what went wrong on this computer. Please put that "
-                                           "right, then download the files again.")
-                             : noneNetwork
-                                 ? tr("Each file above names what went wrong. Where a part of a video is missing on "
-                                      "the site, downloading it again now will not bring it back: please try again "
-                                      "later or choose another format.")
-                                 : tr("Something wrong with the download line, it may be the network problem or "
-                                      "the chosen media track no longer exists on the website. Please check and "
-                                      "try it one more time.");
+        std::sort(causes.begin(), causes.end());
+        const QString note = failedNote(causes);
         FileListDialog dialog(tr("Failed to download the files below"),
                               QStringLiteral("<p style='line-height:%1px'>") + note + QStringLiteral("</p>"),
                               entries, false, UIBaseData::instance()->mainWindow());

@@ -132,15 +132,19 @@ private:
     // that could not be started.
     static QString programEntry(const QString& name, const DownloadItem::RunFailure& failure);
     // The entry of a step after the download that failed, with its tool's
-    // words when it said any.
+    // words when it said any, or the site's damaged file it could not read.
     static QString stepEntry(const QString& name, const DownloadItem::RunFailure& failure);
-    // Whether the cause lies on this computer alone, so trying again
-    // without mending it cannot help.
-    static bool causeIsLocal(FolderFault fault, const DownloadItem::RunFailure& failure);
-    // Whether the entry names a part of the video that the site does not
-    // have, or a video its page no longer lists: neither the network nor
-    // this computer is to blame.
-    static bool causeIsOnSite(FolderFault fault, const DownloadItem::RunFailure& failure);
+    // What the user can do about an entry's cause, as the note under the
+    // list tells it, in the order the note takes them: mend a fault on this
+    // computer; wait for a part missing on the site or take another format;
+    // analyse a page that no longer lists the video again; take another
+    // format where a step after the download failed; check the network
+    // where the entry names no cause, or a file came cut or damaged (the
+    // server may be to blame, and trying again may help).
+    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, StepFailed, Network };
+    static NoteCause noteCause(FolderFault fault, const DownloadItem::RunFailure& failure);
+    // The note for the causes the list shows, each once and in that order.
+    static QString failedNote(const QList<NoteCause>& causes);
 
     Ui::DownloaderForm* ui;
     UrlAnalyserDialog* m_urlAnalyser = nullptr;

@@ -45,9 +45,28 @@ namespace {
 
 bool g_privateMounts = false;
 
-// The note under the failed-files list: the cause lies on this computer, a
-// part of the video is missing on the site, or the network may be to blame.
-enum Note { Local, Site, Network };
+// The sentences of the note under the failed-files list, in English: the
+// notes for one cause alone (on this computer, a part missing on the site,
+// the network), and the lead and the sentence per kind of cause that a note
+// for several kinds is made of.
+enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, NoCause };
+const char* const kSentences[] = {
+    "Each file above names what went wrong on this computer. Please put that right, then download the files again.",
+    "Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now "
+    "will not bring it back: please try again later or choose another format.",
+    "Something wrong with the download line, it may be the network problem or the chosen media track no longer exists "
+    "on the website. Please check and try it one more time.",
+    "Each file above names what went wrong.",
+    "Where it went wrong on this computer, please put that right, then download again.",
+    "Where a part is missing on the site, please try again later or choose another format.",
+    "Where a video is no longer on the page, please analyse the page again to see what it lists now.",
+    "Where a step after the download failed, please choose another format: this one fails the same way again.",
+    "Where no cause is named, or a file came incomplete or damaged, please check the network and try again.",
+};
+
+// The causes of a row the note's cases are made of.
+enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, DownloaderNotRunnable, BareTitle, CutFile,
+                DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile };
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -183,25 +202,27 @@ private:
         return listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    // The notes under the list, in the interface's language, as plain text.
-    static QString localNote()
+    // A sentence of the note in the interface's language, as plain text.
+    static QString sentence(int which)
     {
-        return DownloaderForm::tr("Each file above names what went wrong on this computer. Please put that right, then "
-                                  "download the files again.")
-            .replace(QChar::Nbsp, QLatin1Char(' '));
+        return QCoreApplication::translate("DownloaderForm", kSentences[which]).replace(QChar::Nbsp, QLatin1Char(' '));
     }
-    static QString networkNote()
+
+    // What is wrong with the note as shown, when it is not the sentences in
+    // their order and nothing else; empty when it is.
+    static QString misread(const QString& shown, const QList<int>& sentences)
     {
-        return DownloaderForm::tr("Something wrong with the download line, it may be the network problem or the chosen "
-                                  "media track no longer exists on the website. Please check and try it one more time.")
-            .replace(QChar::Nbsp, QLatin1Char(' '));
-    }
-    static QString siteNote()
-    {
-        return DownloaderForm::tr("Each file above names what went wrong. Where a part of a video is missing on the "
-                                  "site, downloading it again now will not bring it back: please try again later or "
-                                  "choose another format.")
-            .replace(QChar::Nbsp, QLatin1Char(' '));
+        QString rest = shown;
+        for (int which : sentences) {
+            const QString expected = sentence(which);
+            if (!rest.startsWith(expected))
+                return QStringLiteral("\"%1\"\nreads at \"%2\"\nwhere \"%3\" should follow")
+                    .arg(shown, rest, expected);
+            rest = rest.mid(expected.size()).trimmed();
+        }
+        if (!rest.isEmpty())
+            return QStringLiteral("\"%1\"\nends in \"%2\"").arg(shown, rest);
+        return {};
     }
 
     // The note under the list as the user reads it.
@@ -329,93 +350,93 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("paths");   // the server's paths, or the scripted answer
         QTest::addColumn<QStringList>("expected");   // the window's entries, in order
-        // The note under the list: "local" when every entry names a cause on
-        // this computer, else "network".
-        QTest::addColumn<QString>("note");
+        // The note under the list: the one for causes on this computer alone,
+        // the network's, or one sentence for each kind of cause.
+        QTest::addColumn<QList<int>>("note");
 
         const QString media = QStringLiteral("/media/clip.mp4");
         QTest::newRow("full drive, real downloader")
             << true << "full" << QStringList{"Clip 1"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 1 — no space left on the drive")}
-            << "local";
+            << QList<int>{LocalNote};
         // The download fits, the metadata step's copy beside it does not:
         // ffmpeg says so but ends well, and the cut copy takes the
         // download's place; the drive shows why.
         QTest::newRow("drive full during the metadata step")
             << true << "room for one copy" << QStringList{"Clip 7"} << QStringList{"/media/small.mp4"}
             << QStringList{QStringLiteral("Clip 7 — no space left on the drive")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("read-only drive, the program's own temp folder")
             << true << "read-only" << QStringList{"Clip 2"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 2 — the output folder is read-only")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("read-only drive under kept data, real downloader")
             << true << "read-only, kept data" << QStringList{"Clip 3"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 3 — the output folder is read-only")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("folder whose parent is a file")
             << true << "under a file" << QStringList{"Clip 4"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 4 — the output folder is missing")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("downloader's full drive beside a network failure")
             << false << "plain" << QStringList{"Full", "Lost"} << QStringList{"/nospace", "/fail"}
             << QStringList{QStringLiteral("Full — no space left on the drive"), QStringLiteral("Lost")}
-            << "network";
+            << QList<int>{OnThisComputer, NoCause};
         // The downloader's words name no cause; the folder shows it.
         QTest::newRow("full drive, the downloader's words silent")
             << false << "full, filled" << QStringList{"Merged"} << QStringList{"/mergefailed"}
             << QStringList{QStringLiteral("Merged — no space left on the drive")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("downloader's read-only drive")
             << false << "plain" << QStringList{"Frozen"} << QStringList{"/readonly"}
             << QStringList{QStringLiteral("Frozen — the output folder is read-only")}
-            << "local";
+            << QList<int>{LocalNote};
         // The refusal named a folder elsewhere; the output folder takes files.
         QTest::newRow("refusal elsewhere, writable folder")
             << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"}
-            << "network";
+            << QList<int>{NetworkNote};
         // A failure of the site is not the drive's, however full it is (the
         // temp folder's record, without which nothing is fetched, aside).
         QTest::newRow("page not found, full drive")
             << true << "full but a record" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
             << QStringList{QStringLiteral("Not Found")}
-            << "network";
+            << QList<int>{NetworkNote};
         QTest::newRow("page gone, full drive")
             << true << "full but a record" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
-            << "network";
+            << QList<int>{NetworkNote};
         QTest::newRow("page without a video, full drive")
             << true << "full but a record" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
             << QStringList{QStringLiteral("No Video")}
-            << "network";
+            << QList<int>{NetworkNote};
         // The downloader's launcher cannot be put into the settings folder:
         // no download can run, for that reason.
         QTest::newRow("settings drive full, launcher not installed")
             << true << "settings full" << QStringList{"Clip 5"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 5 — no space left on the settings folder's drive")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("settings drive read-only, launcher not installed")
             << true << "settings read-only" << QStringList{"Clip 6"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 6 — the settings folder is read-only")}
-            << "local";
+            << QList<int>{LocalNote};
         // The server sends half and no length; the downloader calls it
         // finished, the check finds its header's length.
         QTest::newRow("the file came incomplete, beside a network failure")
             << true << "plain" << QStringList{"Clip 8", "Not Found"} << QStringList{"/cut/clip.mkv", "/missing/clip.mp4"}
             << QStringList{QStringLiteral("Clip 8 — the file is incomplete: it ends at 5 s of 10 s"), QStringLiteral("Not Found")}
-            << "network";
+            << QList<int>{NetworkNote};
         // The system refuses to start the downloader's Python.
         QTest::newRow("python3 without its interpreter")
             << true << "python3 without its interpreter" << QStringList{"Clip 9"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 9 — the downloader could not be started: it is missing")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("python3 whose interpreter is a folder")
             << true << "python3 whose interpreter is a folder" << QStringList{"Clip 10"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 10 — the downloader could not be started: no permission to run it")}
-            << "local";
+            << QList<int>{LocalNote};
         QTest::newRow("python3 that is no program")
             << true << "python3 that is no program" << QStringList{"Clip 11"} << QStringList{media}
             << QStringList{QStringLiteral("Clip 11 — the downloader could not be started: it is not a program this computer can run")}
-            << "local";
+            << QList<int>{LocalNote};
     }
 
     void failedFilesWindowNamesTheCause()
@@ -425,7 +446,7 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, paths);
         QFETCH(QStringList, expected);
-        QFETCH(QString, note);
+        QFETCH(QList<int>, note);
 
         const QString output = QDir(m_root.path()).filePath(QString::fromLatin1(QTest::currentDataTag())
                                                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
@@ -485,7 +506,8 @@ private slots:
 
         QString shown;
         QCOMPARE(failedEntries(titles, paths, realDownloader, kept, &shown), expected);
-        QCOMPARE(shown, note == QLatin1String("local") ? localNote() : networkNote());
+        const QString wrong = misread(shown, note);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // Each cause's entry in every interface language: the file came cut
@@ -569,6 +591,7 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("words");     // the step's tool's words
         QTest::addColumn<QString>("shownWords");   // those words as the entry shows them
+        QTest::addColumn<bool>("siteFile");   // the step could not read the site's damaged file
         struct Cause
         {
             const char* tag;
@@ -580,6 +603,7 @@ private slots:
             Step step = Step::None;
             const char* words = "";
             const char* shown = "";
+            bool siteFile = false;
         };
         static const char kLongWords[] = "[mp4 @ 0x55d5c8e0a640] Could not find tag for codec h264 in stream #0, codec "
                                          "not currently supported in container";
@@ -624,6 +648,13 @@ private slots:
              "Error opening output file Invalid argument"},
             {"MP3 failed, no words", Kind::StepFailed, Program::Ffmpeg, -1, -1, "%1 — making the MP3 failed", "",
              Step::ExtractAudio},
+            // ffmpeg's words say only that it could not read its input.
+            {"merge failed on the site's damaged file", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — joining the picture and the sound failed: the site's file is damaged", "", Step::Merge,
+             "Invalid data found when processing input", "", true},
+            {"MP3 failed on the site's damaged file", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — making the MP3 failed: the site's file is damaged", "", Step::ExtractAudio,
+             "Invalid data found when processing input", "", true},
             {"metadata failed, long words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
              "%1 — adding the metadata failed: %2", "", Step::Metadata, kLongWords,
              "[mp4 @ 0x55d5c8e0a640] Could not find tag for codec h264 in stream #0, codec not\u2026"},
@@ -647,7 +678,7 @@ private slots:
                 QTest::addRow("%s, %s", code, c.tag) << code << int(c.kind) << int(c.program) << c.endsAt << c.length
                                                      << QString::fromUtf8(c.english) << QString::fromLatin1(c.lengths)
                                                      << int(c.step) << QString::fromUtf8(c.words)
-                                                     << QString::fromUtf8(c.shown);
+                                                     << QString::fromUtf8(c.shown) << c.siteFile;
     }
 
     void everyCauseInEveryLanguage()
@@ -662,6 +693,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, words);
         QFETCH(QString, shownWords);
+        QFETCH(bool, siteFile);
         QTranslator translator;
         QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
         QCoreApplication::installTranslator(&translator);
@@ -674,6 +706,7 @@ private slots:
         failure.length = length;
         failure.step = DownloadItem::RunFailure::Step(step);
         failure.words = words;
+        failure.siteFile = siteFile;
         QString note;
         const QStringList entries = entriesFor({QStringLiteral("Clip")}, {failure}, {}, &note);
         QCOMPARE(entries.size(), 1);
@@ -710,85 +743,117 @@ private slots:
         }
     }
 
-    // The note under the list agrees with the entries: when every entry
-    // names a cause on this computer (a folder, a program that could not
-    // start, a step after the download) it says to mend that first; when the
-    // others name a part of the video the site does not have or a video its
-    // page no longer lists (no retry brings it), it says so and names no
-    // network; when some entry is a bare title or a file that came
-    // incomplete or damaged (the server may be to blame, and trying again
-    // may help), it keeps the network note.
+    // The note under the list says what the user can do about each kind of
+    // cause its entries name, and nothing untrue of any: mend what is wrong
+    // on this computer; wait or take another format where a part is missing
+    // on the site; analyse the page again where it no longer lists the
+    // video; take another format where a step after the download failed
+    // (it fails alike again, and nothing here needs mending); check the
+    // network where an entry is a bare title or a file came incomplete or
+    // damaged (the server may be to blame, and trying again may help). One
+    // kind alone that had a note of its own keeps it; several kinds take a
+    // sentence each, in a fixed order, after a lead that every entry names
+    // its cause when none is a bare title or a cut or damaged file.
     void noteAgreesWithTheEntries_data()
     {
-        using Kind = DownloadItem::RunFailure::Kind;
-        using Program = DownloadItem::RunFailure::Program;
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QList<int>>("kinds");      // a RunFailure kind per row, or -1: a folder fault
-        QTest::addColumn<QList<int>>("programs");
-        QTest::addColumn<int>("note");
+        QTest::addColumn<QList<int>>("causes");      // a RowCause per row
+        QTest::addColumn<QList<int>>("sentences");   // the note's, in order
         struct Case
         {
             const char* tag;
-            QList<int> kinds, programs;
-            Note note;
+            QList<int> causes, sentences;
         };
         const Case cases[] = {
-            {"a full drive, ffmpeg and the helper missing", {-1, int(Kind::ProgramMissing), int(Kind::ProgramNotPermitted)},
-             {0, int(Program::Ffmpeg), int(Program::StartHelper)}, Local},
-            {"the downloader not runnable", {int(Kind::ProgramNotRunnable)}, {int(Program::Downloader)}, Local},
-            {"a full drive beside a bare title", {-1, int(Kind::None)}, {0, 0}, Network},
-            {"ffmpeg missing beside a cut file", {int(Kind::ProgramMissing), int(Kind::Cut)},
-             {int(Program::Ffmpeg), 0}, Network},
-            {"a damaged file", {int(Kind::Damaged)}, {0}, Network},
-            {"every file missing a part on the site", {int(Kind::MissingOnSite), int(Kind::MissingOnSite)}, {0, 0}, Site},
-            {"a part missing on the site beside a cut file", {int(Kind::MissingOnSite), int(Kind::Cut)}, {0, 0}, Network},
-            {"a part missing on the site beside a bare title", {int(Kind::None), int(Kind::MissingOnSite)}, {0, 0},
-             Network},
-            {"a part missing on the site beside a full drive and ffmpeg missing",
-             {-1, int(Kind::MissingOnSite), int(Kind::ProgramMissing)}, {0, 0, int(Program::Ffmpeg)}, Site},
-            {"a video gone from its page", {int(Kind::EntryGone)}, {0}, Site},
-            {"a video gone beside a failed step and a full drive", {int(Kind::EntryGone), int(Kind::StepFailed), -1},
-             {0, int(Program::Ffmpeg), 0}, Site},
+            {"a full drive, ffmpeg and the helper missing", {FullDrive, FfmpegMissing, HelperNotPermitted}, {LocalNote}},
+            {"the downloader not runnable", {DownloaderNotRunnable}, {LocalNote}},
+            {"a full drive beside a bare title", {FullDrive, BareTitle}, {OnThisComputer, NoCause}},
+            {"ffmpeg missing beside a cut file", {FfmpegMissing, CutFile}, {OnThisComputer, NoCause}},
+            {"a damaged file", {DamagedFile}, {NetworkNote}},
+            {"every file missing a part on the site", {MissingPart, MissingPart}, {SiteNote}},
+            {"a part missing on the site beside a cut file", {MissingPart, CutFile}, {PartMissing, NoCause}},
+            {"a part missing on the site beside a bare title", {BareTitle, MissingPart}, {PartMissing, NoCause}},
+            {"a part missing on the site beside a full drive and ffmpeg missing", {FullDrive, MissingPart, FfmpegMissing},
+             {Lead, OnThisComputer, PartMissing}},
+            {"a video gone from its page", {Gone}, {Lead, VideoGone}},
+            {"a video gone beside a failed step and a full drive", {Gone, MergeFailed, FullDrive},
+             {Lead, OnThisComputer, VideoGone, StepFailed}},
+            {"a video gone beside a part missing on the site", {Gone, MissingPart}, {Lead, PartMissing, VideoGone}},
+            {"a video gone beside a damaged file", {Gone, DamagedFile}, {VideoGone, NoCause}},
+            {"the merge failed", {MergeFailed}, {Lead, StepFailed}},
+            {"the MP3 failed", {Mp3Failed}, {Lead, StepFailed}},
+            {"the merge failed on the site's damaged file", {MergeOnSiteFile}, {Lead, StepFailed}},
+            {"the MP3 failed on the site's damaged file, and the merge", {Mp3OnSiteFile, MergeFailed}, {Lead, StepFailed}},
+            {"a failed step beside a full drive", {Mp3Failed, FullDrive}, {Lead, OnThisComputer, StepFailed}},
+            {"a failed step beside ffmpeg missing", {MergeOnSiteFile, FfmpegMissing}, {Lead, OnThisComputer, StepFailed}},
+            {"a failed step beside a part missing on the site", {MergeOnSiteFile, MissingPart},
+             {Lead, PartMissing, StepFailed}},
+            {"a failed step beside a bare title", {BareTitle, MergeFailed}, {StepFailed, NoCause}},
+            {"every kind of cause", {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile},
+             {OnThisComputer, PartMissing, VideoGone, StepFailed, NoCause}},
+            {"every kind but a bare title or a cut file", {Gone, Mp3OnSiteFile, MissingPart, HelperMissing},
+             {Lead, OnThisComputer, PartMissing, VideoGone, StepFailed}},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Case& c : cases)
-                QTest::addRow("%s, %s", code, c.tag) << code << c.kinds << c.programs << int(c.note);
+                QTest::addRow("%s, %s", code, c.tag) << code << c.causes << c.sentences;
     }
 
     void noteAgreesWithTheEntries()
     {
         QFETCH(QString, code);
-        QFETCH(QList<int>, kinds);
-        QFETCH(QList<int>, programs);
-        QFETCH(int, note);
+        QFETCH(QList<int>, causes);
+        QFETCH(QList<int>, sentences);
         QTranslator translator;
         QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
         QCoreApplication::installTranslator(&translator);
         const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
 
+        using Kind = DownloadItem::RunFailure::Kind;
+        using Program = DownloadItem::RunFailure::Program;
+        using Step = DownloadItem::RunFailure::Step;
         QStringList titles;
         QList<DownloadItem::RunFailure> failures;
         QList<FolderFault> faults;
-        for (int i = 0; i < kinds.size(); ++i) {
+        for (int i = 0; i < causes.size(); ++i) {
             titles << QStringLiteral("Clip %1").arg(i + 1);
             DownloadItem::RunFailure f;
-            if (kinds.at(i) >= 0) {
-                f.kind = DownloadItem::RunFailure::Kind(kinds.at(i));
-                f.program = DownloadItem::RunFailure::Program(programs.at(i));
+            const auto fail = [&f](Kind kind, Program program, Step step = Step::None, bool siteFile = false) {
+                f.kind = kind;
+                f.program = program;
+                f.step = step;
+                f.siteFile = siteFile;
+            };
+            switch (RowCause(causes.at(i))) {
+            case FullDrive:   // the folder's fault alone
+            case BareTitle:
+                break;
+            case FfmpegMissing: fail(Kind::ProgramMissing, Program::Ffmpeg); break;
+            case HelperMissing: fail(Kind::ProgramMissing, Program::StartHelper); break;
+            case HelperNotPermitted: fail(Kind::ProgramNotPermitted, Program::StartHelper); break;
+            case DownloaderNotRunnable: fail(Kind::ProgramNotRunnable, Program::Downloader); break;
+            case CutFile: fail(Kind::Cut, Program::Downloader); break;
+            case DamagedFile: fail(Kind::Damaged, Program::Downloader); break;
+            case MissingPart: fail(Kind::MissingOnSite, Program::Downloader); break;
+            case Gone: fail(Kind::EntryGone, Program::Downloader); break;
+            case MergeFailed: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge); break;
+            case Mp3Failed: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio); break;
+            case MergeOnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge, true); break;
+            case Mp3OnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio, true); break;
             }
             failures << f;
-            faults << (kinds.at(i) < 0 ? FolderFault::NoSpace : FolderFault::None);
+            faults << (causes.at(i) == FullDrive ? FolderFault::NoSpace : FolderFault::None);
         }
         QString shown;
         QCOMPARE(entriesFor(titles, failures, faults, &shown).size(), titles.size());
-        const QString englishLocal = QStringLiteral("Each file above names what went wrong on this computer. Please put "
-                                                    "that right, then download the files again.");
-        QVERIFY2(code == QLatin1String("en") || localNote() != englishLocal, "the note is left in English");
-        const QString englishSite = QStringLiteral("Each file above names what went wrong. Where a part of a video is "
-                                                   "missing on the site, downloading it again now will not bring it "
-                                                   "back: please try again later or choose another format.");
-        QVERIFY2(code == QLatin1String("en") || siteNote() != englishSite, "the site's note is left in English");
-        QCOMPARE(shown, note == Local ? localNote() : note == Site ? siteNote() : networkNote());
+        for (int which : sentences)
+            QVERIFY2(code == QLatin1String("en") || sentence(which) != QLatin1String(kSentences[which]),
+                     qPrintable(QStringLiteral("left in English: ") + QLatin1String(kSentences[which])));
+        const QString wrong = misread(shown, sentences);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // Chinese and Japanese run their sentences on after a full stop of
+        // their own width.
+        QVERIFY2(!shown.contains(QStringLiteral("\u3002 ")), qPrintable(shown));
     }
 };
 

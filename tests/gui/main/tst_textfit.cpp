@@ -14,13 +14,13 @@
 #include "PaintingFaces.h"
 #include "PictureFit.h"
 #include "PlatformGuard.h"
+#include "RunEnd.h"
 #include "ScreenScale.h"
 #include "TextFit.h"
 #include "XvfbMain.h"
 #ifdef TW_TEXTFIT_REAL_ENGINE
 #include "EngineTestEnv.h"
 #include "FakeScripts.h"
-#include "RunEnd.h"
 #else
 #include "ScriptedEngine.h"
 #endif
@@ -124,9 +124,9 @@ const char* const kGroups[][7] = {
     {"boxes", "message boxes", "update window", "about", "failed files", "crash report", nullptr},
 };
 
-#ifdef TW_TEXTFIT_REAL_ENGINE
-// A task the fake downloader answers by its address: "/slow" runs for half
-// a minute, "/fail" fails, anything else finishes at once.
+// A row's task. The real engine's fake downloader answers it by its
+// address: "/slow" runs for half a minute, "/fail" fails, anything else
+// finishes at once.
 DownloadItem rowTask(int n, const QString& path)
 {
     DownloadItem t;
@@ -142,7 +142,6 @@ DownloadItem rowTask(int n, const QString& path)
     t.setChosenMediaIndex(0);
     return t;
 }
-#endif
 
 #ifndef TW_TEXTFIT_REAL_ENGINE
 // Railways of the Alps: three items of three formats and five subtitles;
@@ -1022,23 +1021,75 @@ class TstTextFit : public QObject
     }
 
     // The failed-files window as the download page opens it at the end of a
-    // batch, with the page's own note.
-    void failedFiles()
+    // batch, with the page's own note: for bare titles, for each kind of
+    // cause alone, and for every kind at once, the longest note.
+    void failedFiles(DownloaderForm* page)
     {
         // The window alone: no folder opens and no shut-down is asked after it.
         SettingsStore::instance()->setValue(QStringLiteral("setting/openFolder"), QStringLiteral("false"));
         SettingsStore::instance()->setValue(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
-        DialogAnswerer answerer;
-        answerer.run("FileListDialog", [this](QWidget* w) {
-            QVERIFY(QTest::qWaitForWindowExposed(w));
+        using Failure = DownloadItem::RunFailure;
+        const auto failure = [](Failure::Kind kind, Failure::Step step = Failure::Step::None) {
+            Failure f;
+            f.kind = kind;
+            f.step = step;
+            f.siteFile = step != Failure::Step::None;
+            return f;
+        };
+        const Failure bare;
+        const Failure part = failure(Failure::Kind::MissingOnSite);
+        const Failure gone = failure(Failure::Kind::EntryGone);
+        const Failure merge = failure(Failure::Kind::StepFailed, Failure::Step::Merge);
+        const Failure cut = failure(Failure::Kind::Cut);
+        using Row = std::pair<FolderFault, Failure>;
+        const FolderFault none = FolderFault::None;
+        const std::pair<const char*, QList<Row>> batches[] = {
+            {"failed files", {{none, bare}, {none, bare}}},
+            {"failed files on a full drive", {{FolderFault::NoSpace, bare}}},
+            {"failed files missing a part on the site", {{none, part}}},
+            {"failed files gone from their page", {{none, gone}}},
+            {"failed files whose merge failed", {{none, merge}}},
+            {"failed files of every cause", {{FolderFault::NoSpace, bare}, {none, part}, {none, gone}, {none, merge},
+                                             {none, cut}}},
+            {"failed files of every cause but a cut file", {{FolderFault::NoSpace, bare}, {none, part}, {none, gone},
+                                                            {none, merge}}},
+        };
+        // Each batch shows a note of its own, not one it is mistaken for.
+        QStringList notes;
+        for (const auto& [what, rows] : batches) {
+            QStringList titles;
+            for (int i = 0; i < rows.size(); ++i) {
+                DownloadItem task = rowTask(i, QStringLiteral("/fail"));
+                task.title = i == 0 ? QStringLiteral("/home/user/Videos/Mountain railway in winter, filmed from the cab.mp4")
+                                    : QStringLiteral("Railways of the Alps: the Albula line %1").arg(i);
+                titles << task.title;
+                page->downloadList()->insertItem(new CNorVideoDlItem(page->downloadList(), task, true), false, -1);
+            }
+            // The page follows its rows from the turn after they came.
             QCoreApplication::processEvents();
-            check(w, "failed files");
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
-        });
-        const QStringList failed{QStringLiteral("/home/user/Videos/Mountain railway in winter, filmed from the cab.mp4"),
-                                 QStringLiteral("Railways of the Alps: the Albula line")};
-        emit Youtube::instance()->doDownloadFinished({}, failed);
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 20000);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < rows.size(); ++i)
+                static_cast<CNorVideoDlItem*>(page->downloadList()->item(i))
+                    ->downloadItem()
+                    ->finish(DownloadItem::DownloadFailed, rows.at(i).first, DownloadItem::FaultPlace::OutputFolder,
+                             rows.at(i).second);
+            QCoreApplication::processEvents();
+            DialogAnswerer answerer;
+            answerer.run("FileListDialog", [this, what = what, &notes](QWidget* w) {
+                QVERIFY(QTest::qWaitForWindowExposed(w));
+                QCoreApplication::processEvents();
+                const QString note = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
+                QVERIFY2(!notes.contains(note), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), note)));
+                notes << note;
+                check(w, what);
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
+            });
+            emit Youtube::instance()->doDownloadFinished({}, titles);
+            QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 20000);
+            page->clearDownloadList();
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // The crash-report window as the program starts it after a crash: the
@@ -1080,7 +1131,7 @@ class TstTextFit : public QObject
             present(&w);
             check(&w, "about");
         } else if (window == QLatin1String("failed files")) {
-            failedFiles();
+            failedFiles(main.downloaderForm());
         } else {
             QFAIL(qPrintable(window));
         }
@@ -1124,14 +1175,17 @@ private slots:
         }
         QVERIFY2(known, qPrintable(desktop()));
     }
-#ifdef TW_TEXTFIT_REAL_ENGINE
     void cleanupTestCase()
     {
+#ifdef TW_TEXTFIT_REAL_ENGINE
         Youtube::instance()->endThreads();
-        RunEnd::stopThumbnailWorker();
-        QVERIFY(RunEnd::stopVersionCheck());
-    }
 #endif
+        // The failed-files window's rows ask for their thumbnails too.
+        RunEnd::stopThumbnailWorker();
+#ifdef TW_TEXTFIT_REAL_ENGINE
+        QVERIFY(RunEnd::stopVersionCheck());
+#endif
+    }
     void cleanup()
     {
         m_scale.reset();
