@@ -157,7 +157,8 @@ endfunction()
 
 # tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...])
 # Every test runs headless with its own HOME and XDG folders, so nothing
-# reaches the real user's settings, and with the tests' own fonts.
+# reaches the real user's settings, and with the tests' own fonts. TIMEOUT
+# is a quiet machine's seconds (300 unless told); tw_test_limit gives it room.
 function(tw_add_test name)
   cmake_parse_arguments(TW "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   foreach(src IN LISTS TW_SOURCES)

@@ -16,6 +16,7 @@
 
 namespace Waits {
 
+// The build's default too (tst_testregistration holds the two equal).
 constexpr int kDefaultSlowness = 3;
 
 inline int slowness()
