@@ -8,4 +8,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 TW_BUILD_TYPE=Release "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "${TW_BUILD_DIR:-$here/build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+# Each test carries its own time limit, with the room TW_TEST_SLOWNESS gave
+# it when the build was configured (cmake/Tarnwick.cmake).
+ctest --output-on-failure --parallel "$(nproc)" "$@"

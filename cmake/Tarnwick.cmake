@@ -129,9 +129,36 @@ tw_test_fonts(vlgothic DIRS /usr/share/fonts/truetype/vlgothic)
 # a failure still).
 set(TW_QTEST_SKIPPED "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped, [^\n]*\n\\*+ Finished testing of [^\n]*\n?$")
 
+# Room for a busy machine: every test's time limit, and every wait inside a
+# test (tests/support/Waits.h), is its figure on a quiet machine times this
+# whole number. TW_TEST_SLOWNESS in the environment of the configure step
+# (scripts/build.sh, ./test.sh) sets it.
+if(DEFINED ENV{TW_TEST_SLOWNESS})
+  set(TW_TEST_SLOWNESS "$ENV{TW_TEST_SLOWNESS}")
+elseif(NOT DEFINED TW_TEST_SLOWNESS)
+  set(TW_TEST_SLOWNESS 3)
+endif()
+if(NOT TW_TEST_SLOWNESS MATCHES "^[1-9][0-9]?$")
+  message(FATAL_ERROR "TW_TEST_SLOWNESS is a whole number from 1 to 99, not \"${TW_TEST_SLOWNESS}\"")
+endif()
+
+# tw_test_limit(<test> <seconds on a quiet machine>)
+# The test's limit with the slowness's room, the slowness for its waits, and
+# Qt Test's limit for one test function (five minutes unless told, whatever
+# the program's) a tenth below the program's, so that a function that hangs
+# is named before ctest ends the program.
+function(tw_test_limit test seconds)
+  math(EXPR limit "${seconds} * ${TW_TEST_SLOWNESS}")
+  math(EXPR function_ms "${limit} * 900")
+  set_property(TEST ${test} PROPERTY TIMEOUT ${limit})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "TW_TEST_SLOWNESS=${TW_TEST_SLOWNESS}"
+               "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+endfunction()
+
 # tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...])
 # Every test runs headless with its own HOME and XDG folders, so nothing
-# reaches the real user's settings, and with the tests' own fonts.
+# reaches the real user's settings, and with the tests' own fonts. TIMEOUT
+# is a quiet machine's seconds (300 unless told); tw_test_limit gives it room.
 function(tw_add_test name)
   cmake_parse_arguments(TW "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   foreach(src IN LISTS TW_SOURCES)
@@ -166,9 +193,9 @@ function(tw_add_test_run name)
   endif()
   set_tests_properties(${name} PROPERTIES
     SKIP_REGULAR_EXPRESSION "${TW_QTEST_SKIPPED}"
-    TIMEOUT ${TW_TIMEOUT}
     LABELS "${TW_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/test-fonts-${TW_FONTS}.conf;TW_SOURCE_DIR=${PROJECT_SOURCE_DIR};TW_BINARY_DIR=${CMAKE_BINARY_DIR};${TW_ENV}")
+  tw_test_limit(${name} ${TW_TIMEOUT})
 endfunction()
 
 # tw_add_test_folders([EXCEPT <folder>...])

@@ -1,4 +1,5 @@
 #include "AvTestMedia.h"
+#include "Waits.h"
 
 #include <QDebug>
 #include <QDir>
@@ -22,7 +23,7 @@ bool runFfmpeg(const QStringList& args)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y"} + args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(Waits::ms(120000)) || p.exitCode() != 0) {
         qWarning() << "ffmpeg failed:" << args << p.readAll();
         return false;
     }

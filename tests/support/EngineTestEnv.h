@@ -5,6 +5,7 @@
 // the launcher (or the real one), and a look for child processes left over.
 
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -175,7 +176,7 @@ inline qint64 quitChild(QProcess& child, int limitMs)
     if (child.waitForFinished(limitMs))
         return took.elapsed();
     child.kill();
-    child.waitForFinished();
+    child.waitForFinished(Waits::child());
     return -1;
 }
 
@@ -186,7 +187,7 @@ inline bool ffmpeg(const QStringList& args, const QString& cwd)
     p.setWorkingDirectory(cwd);
     p.start(QStringLiteral("/usr/bin/ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                                                            QStringLiteral("error"), QStringLiteral("-y")} + args);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(Waits::ms(60000)))
         return false;
     if (p.exitCode() != 0)
         qWarning() << p.readAllStandardError();
@@ -210,7 +211,7 @@ inline Probe ffprobe(const QString& file)
     p.start(QStringLiteral("/usr/bin/ffprobe"),
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
              QStringLiteral("-show_streams"), QStringLiteral("-show_format"), file});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(30000)) || p.exitCode() != 0)
         return r;
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     for (const QJsonValue& s : o.value(QStringLiteral("streams")).toArray()) {
@@ -305,7 +306,7 @@ inline double soundEnd(const QString& file)
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
              QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
              QStringLiteral("csv=p=0"), file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(60000)) || p.exitCode() != 0)
         return -1;
     double end = -1;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
@@ -325,7 +326,7 @@ inline bool readsToTheEnd(const QString& file)
             {QStringLiteral("-v"), QStringLiteral("warning"), QStringLiteral("-show_entries"),
              QStringLiteral("format=duration:packet=pts_time,duration_time"), QStringLiteral("-of"),
              QStringLiteral("compact"), file});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(60000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return false;
     const QByteArray err = p.readAllStandardError();
     if (err.contains("partial file") || err.contains("ended prematurely"))
@@ -352,7 +353,7 @@ inline QByteArray decodeErrors(const QString& file)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/ffmpeg"), {"-v", "error", "-i", file, "-f", "null", "-"});
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(Waits::ms(60000)))
         return "ffmpeg did not end";
     return p.readAllStandardError();
 }
@@ -382,7 +383,7 @@ inline int videoFrames(const QString& file)
             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
              QStringLiteral("-count_packets"), QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
              QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(60000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return -1;
     bool ok = false;
     const int n = p.readAllStandardOutput().trimmed().toInt(&ok);
@@ -396,7 +397,7 @@ inline QString missingRealTools()
         return QStringLiteral("ffmpeg is not installed");
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import yt_dlp")});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(60000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("yt-dlp is not installed");
     return QString();
 }

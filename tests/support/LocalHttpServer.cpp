@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -654,7 +655,7 @@ bool LocalHttpServer::makeSelfSignedCertificate(const QString& folder, QByteArra
              QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
              QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
              QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(30000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return false;
     QFile c(cert), k(key);
     if (!c.open(QIODevice::ReadOnly) || !k.open(QIODevice::ReadOnly))

@@ -7,6 +7,7 @@
 
 #include "function/VersionCheck/NetVersionMgr.h"
 #include "shell/ImageDownloader.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -23,7 +24,7 @@ inline bool stopVersionCheck()
 {
     NetVersionMgr* versions = NetVersionMgr::instance();
     versions->cancelCheck();
-    return QTest::qWaitFor([versions] { return !versions->isChecking(); }, 30000);
+    return QTest::qWaitFor([versions] { return !versions->isChecking(); }, Waits::ms(30000));
 }
 
 } // namespace RunEnd

@@ -24,6 +24,7 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbVideoInfoItem.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 60000;
+static const int kWaitMs = Waits::ms(60000);
 
 namespace {
 

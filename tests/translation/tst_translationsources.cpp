@@ -6,6 +6,7 @@
 
 #include "function/CMediaInfoMgr/private/ProfileMgr/Profile.h"
 #include "function/Youtube/YoutubeStructure.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,7 @@ private slots:
                                   QStringLiteral("-I"), QStringLiteral("src"), QStringLiteral("-recursive"),
                                   QStringLiteral("src"), QStringLiteral("-ts")}
                           + copies);
-        QVERIFY(lupdate.waitForFinished(240000));
+        QVERIFY(lupdate.waitForFinished(Waits::ms(240000)));
         const QByteArray log = lupdate.readAll();
         QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, log.constData());
 

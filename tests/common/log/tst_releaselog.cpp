@@ -1,5 +1,6 @@
 #include "common/log/ReleaseLog.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -75,7 +76,7 @@ template <typename Fn>
 void runOrDie(Fn fn)
 {
     auto done = std::async(std::launch::async, fn);
-    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    if (done.wait_for(std::chrono::milliseconds(Waits::ms(10000))) != std::future_status::ready) {
         std::fputs("FAIL: logging deadlocked\n", stderr);
         std::_Exit(1);
     }
@@ -489,7 +490,7 @@ void TestReleaseLog::exitRoutineRunsWithApplication()
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(helper, {QStringLiteral("exit"), word});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(Waits::ms(20000)));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         // The bare texts go to standard output as well.
@@ -529,7 +530,7 @@ void TestReleaseLog::threadLoggingThroughExitWritesNothingMore()
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(helper, {QStringLiteral("thread"), QStringLiteral("normal")});
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(p.waitForFinished(Waits::ms(60000)));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     const QByteArray out = p.readAllStandardOutput();
@@ -557,12 +558,12 @@ void TestReleaseLog::crashLeavesDumpAndRelaunches()
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(helper, {QStringLiteral("segv"), QStringLiteral("normal")});
-    QVERIFY(p.waitForFinished(20000));
+    QVERIFY(p.waitForFinished(Waits::ms(20000)));
     QVERIFY(p.exitCode() >= 128);
 
     const QString record = home.path() + QStringLiteral("/relaunched.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-    QTRY_COMPARE(readAll(record), QByteArray("crash 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), Waits::ms(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(record), QByteArray("crash 1"), Waits::events());
 
     const QString dump = findFile(home.path(), QStringLiteral("Error File.dmp"));
     QVERIFY(!dump.isEmpty());

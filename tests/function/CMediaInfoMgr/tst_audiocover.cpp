@@ -2,6 +2,7 @@
 #include "shell/SettingsStore.h"
 
 #include "LocalHttpServer.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -90,7 +91,7 @@ void TestAudioCover::feed(CGetAudioCloudMetaData& meta, const QByteArray& json)
     QNetworkAccessManager nam;
     QNetworkReply* reply = nam.get(QNetworkRequest(m_server.url("/album.json")));
     QSignalSpy done(reply, &QNetworkReply::finished);
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.wait(Waits::ms(20000)));
     meta.replyFinished(reply);
     delete reply;
 }

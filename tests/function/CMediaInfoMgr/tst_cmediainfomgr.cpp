@@ -6,6 +6,7 @@
 #include "function/marbleto_library/arguments/util/media_task.h"
 #include "function/marbleto_library/arguments/util/util.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,7 +124,7 @@ void TestCMediaInfoMgr::chosenProfileAndRelays()
 {
     CMediaInfoMgr* mgr = CMediaInfoMgr::instance(CMediaInfoMgr::Current);
     ProfileMgr* profiles = mgr->privatePart()->profileMgr();
-    QVERIFY(profiles->wait(30000));
+    QVERIFY(profiles->wait(Waits::ms(30000)));
     ProfileInfo info;
     QCOMPARE(mgr->chosenProfile(info).key, -1);
 
@@ -131,7 +132,7 @@ void TestCMediaInfoMgr::chosenProfileAndRelays()
     Profile* entry = profiles->data()->file("mp4_h264.json");
     QVERIFY(entry);
     QVERIFY(profiles->chooseProfile(entry->key, -1));
-    QTRY_COMPARE(chosen.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(chosen.count(), 1, Waits::events());
     QCOMPARE(mgr->chosenProfile(info).key, entry->key);
     QCOMPARE(info.extension, QStringLiteral("mp4"));
 
@@ -144,7 +145,7 @@ void TestCMediaInfoMgr::chosenProfileAndRelays()
                                          readAll(source("profile/mkv.json")).constData());
     profiles->addConvertedProfile(task);
     free_media_task(task);
-    QTRY_VERIFY(arrivedOn);
+    QTRY_VERIFY_WITH_TIMEOUT(arrivedOn, Waits::events());
     QCOMPARE(arrivedOn, QThread::currentThread());
 }
 
@@ -158,7 +159,7 @@ void TestCMediaInfoMgr::metadataRelayedToTheGuiThread()
         title = m.title;
     }, Qt::DirectConnection);
     mgr->privatePart()->metadata()->open(m_user.filePath("absent.mkv"));
-    QTRY_VERIFY(arrivedOn);
+    QTRY_VERIFY_WITH_TIMEOUT(arrivedOn, Waits::events());
     QCOMPARE(arrivedOn, QThread::currentThread());
     QCOMPARE(title, QStringLiteral("absent"));
 }

@@ -1,5 +1,6 @@
 #include "function/CMediaInfoMgr/CMediaConvertorMgr.h"
 #include "function/CMediaInfoMgr/private/FFMpegThread.h"
+#include "Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -89,9 +90,9 @@ void TestConvertorBookkeeping::reportsAreCounted()
         auto* t = new ReportingThread({steps.at(i)});
         mgr.watch(t);
         t->start();
-        QVERIFY(t->wait(20000));
+        QVERIFY(t->wait(Waits::ms(20000)));
         delete t;
-        QTRY_COMPARE(progress.count(), i + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(progress.count(), i + 1, Waits::events());
         if (i == 0 && holdAfterFirst)
             mgr.setHold(true);
     }
@@ -111,7 +112,7 @@ void TestConvertorBookkeeping::threadEndsItsLoopAndGoes()
     emit t->doLog(QStringLiteral("line"));
     QCOMPARE(log.at(0).at(1).toString(), QStringLiteral("#575d66"));
     t->onFinished();
-    QTRY_VERIFY(t.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(t.isNull(), Waits::events());
 }
 
 QTEST_GUILESS_MAIN(TestConvertorBookkeeping)

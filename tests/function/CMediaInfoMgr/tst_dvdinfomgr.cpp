@@ -9,6 +9,7 @@
 #include "platform/ProcessTree.h"
 #include "platform/Volumes.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QString run(const QString& program, const QStringList& args, const QString& work
     if (!output.isEmpty())
         p.setStandardOutputFile(output);
     p.start(program, args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+    if (!p.waitForStarted(Waits::ms(10000)) || !p.waitForFinished(Waits::ms(120000)))
         return program + " did not finish";
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
                ? QString()
@@ -93,7 +94,7 @@ void TestDVDInfoMgr::initTestCase()
     SettingsStore::instance()->setValue("base/customProfilePath", SettingsStore::toStoredPath(m_user.path()));
     CMediaInfoMgr* mgr = CMediaInfoMgr::instance(CMediaInfoMgr::Current);
     ProfileMgr* profiles = mgr->privatePart()->profileMgr();
-    QVERIFY(profiles->wait(30000));
+    QVERIFY(profiles->wait(Waits::ms(30000)));
     m_chosenKey = profiles->data()->file("mp4_h264.json")->key;
     QVERIFY(profiles->chooseProfile(m_chosenKey, -1));
 
@@ -152,7 +153,7 @@ DVD_format_edit_s* TestDVDInfoMgr::analyse(const QString& path, int kind, int ta
     DVDInfoMgr mgr;
     QSignalSpy spy(&mgr, &DVDInfoMgr::doDVDContentInfo);
     mgr.analyse(path, kind, tag, value);
-    if (!spy.wait(60000) || spy.count() != 1)
+    if (!spy.wait(Waits::ms(60000)) || spy.count() != 1)
         return reinterpret_cast<DVD_format_edit_s*>(-1);
     // Nothing of the analysis is left: no record, no child.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,4 +1,5 @@
 #include "function/CMediaInfoMgr/private/HardwareCheck.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ QVariantList TestHardwareCheck::runCheck(HardwareCheck& check)
     QVariantList seen;
     connect(&check, &HardwareCheck::doShowInfo, this, [&](const QVariant& v) { seen << v; }, Qt::DirectConnection);
     check.checkHardware();
-    check.wait(60000);
+    check.wait(Waits::ms(60000));
     return seen;
 }
 

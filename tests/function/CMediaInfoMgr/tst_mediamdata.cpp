@@ -3,6 +3,7 @@
 // stopping, and a library that cannot be loaded.
 #include "function/CMediaInfoMgr/private/MediaInfoLibrary.h"
 #include "function/CMediaInfoMgr/private/MediaMdata.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,7 @@ QString ffmpeg(const QStringList& args)
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.start("/usr/bin/ffmpeg", QStringList{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"} + args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
+    if (!p.waitForStarted(Waits::ms(10000)) || !p.waitForFinished(Waits::ms(60000)))
         return "ffmpeg did not finish";
     return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
 }
@@ -149,7 +150,7 @@ void TestMediaMdata::tagsOfRealFiles()
     const QString missing = m_dir.filePath("gone.ogg");
     for (const QString& p : {m_mp3, m_mp4, twoSuffixes, missing})
         worker.open(p);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, Waits::ms(30000));
     QMap<QString, MediaMetadata> byFile;
     for (const QList<QVariant>& args : spy)
         byFile.insert(args[0].toString(), args[1].value<MediaMetadata>());
@@ -178,10 +179,10 @@ void TestMediaMdata::queuedTwiceReadsOnce()
     worker.open(m_mp3);
     worker.open(m_mp3);
     worker.open(m_mp4);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 30000);
-    QVERIFY(worker.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::ms(30000));
+    QVERIFY(worker.wait(Waits::ms(10000)));
     worker.open(m_mp3);     // cached: nothing more
-    QVERIFY(worker.wait(10000));
+    QVERIFY(worker.wait(Waits::ms(10000)));
     QCOMPARE(spy.count(), 2);
 }
 
@@ -197,8 +198,8 @@ void TestMediaMdata::waitingForFiles()
     // hold the worker or the caller.
     worker.open(m_mp3);
     QVERIFY(worker.openAndWait(m_mp3));
-    QVERIFY(worker.wait(10000));
-    QTRY_COMPARE(spy.count(), 2);
+    QVERIFY(worker.wait(Waits::ms(10000)));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::events());
 }
 
 void TestMediaMdata::specialFilesAreNotOpened()
@@ -209,7 +210,7 @@ void TestMediaMdata::specialFilesAreNotOpened()
     QSignalSpy spy(&worker, &MediaMdata::doMetaDataFinished);
     worker.open(fifo);
     worker.open(m_dir.path());
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::ms(10000));
     QCOMPARE(spy[0][1].value<MediaMetadata>().title, QStringLiteral("pipe"));
 }
 
@@ -225,7 +226,7 @@ void TestMediaMdata::stopEndsWithinOneFile()
     connect(&worker, &MediaMdata::doMetaDataFinished, &worker, [&worker] { worker.stop(); }, Qt::DirectConnection);
     for (const QString& f : files)
         worker.open(f);
-    QVERIFY(worker.wait(30000));
+    QVERIFY(worker.wait(Waits::ms(30000)));
     QVERIFY2(spy.count() <= 2, qPrintable(QString::number(spy.count())));
     // A stopped worker does not start again, and a waiting caller is not held.
     QVERIFY(!worker.openAndWait(m_mp4));
@@ -246,14 +247,14 @@ void TestMediaMdata::queueingWhileEndingStrandsNothing()
             worker.open(files[seen]);
     }, Qt::QueuedConnection);
     worker.open(files[0]);
-    QTRY_COMPARE_WITH_TIMEOUT(seen, total, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen, total, Waits::ms(30000));
 }
 
 void TestMediaMdata::missingLibrary()
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {"--no-library", m_mp3});
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(Waits::ms(30000)));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     QCOMPARE(out, QStringLiteral("section:Unable to load libmediainfo-missing.so.0:0\ntitle:song\n"));
 }

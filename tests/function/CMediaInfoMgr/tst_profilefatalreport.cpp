@@ -7,6 +7,7 @@
 #include "shell/MessageHook.h"
 
 #include "ProfileTreeFixture.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -81,7 +82,7 @@ void TestProfileFatalReport::reportWindowEndsTheLoop()
     poll.start();
     QCOMPARE(QCoreApplication::exec(), -1);
     QVERIFY(pressed);
-    QVERIFY(worker->wait(10000));
+    QVERIFY(worker->wait(Waits::ms(10000)));
     delete worker;
     QCOMPARE(result, ProfileParser::FullProfileError);
     QCOMPARE(calls, 1);

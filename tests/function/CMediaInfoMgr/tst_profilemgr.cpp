@@ -6,6 +6,7 @@
 #include "function/marbleto_library/arguments/util/util.h"
 
 #include "ProfileTreeFixture.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -50,7 +51,7 @@ std::unique_ptr<media_task, TaskFree> makeTask(int id)
 // Waits until the manager's queue has run dry.
 bool idle(ProfileMgr& mgr)
 {
-    return mgr.wait(30000);
+    return mgr.wait(Waits::ms(30000));
 }
 
 } // namespace
@@ -128,7 +129,7 @@ void TestProfileMgr::savedProfileSitsBesideTheChosenOne()
     QCOMPARE(saved->titles.value("en"), QStringLiteral("Mine"));
     QVERIFY(saved->quickParents.isEmpty());
     QCOMPARE(mgr.data()->customProfiles(), QList<Profile*>{saved});
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, Waits::events());
     QCOMPARE(spy[0][1].toInt(), saved->key);
     QCOMPARE(spy[0][2].toBool(), true);
     const QJsonObject full = fx.read(fx.own("converter_full.json"));
@@ -222,7 +223,7 @@ void TestProfileMgr::recordedProfilesKeepFourInRecently()
     QVERIFY(!mgr.data()->file("customProfile_convert_0.json"));
     QVERIFY(!QFile::exists(fx.own("customProfile_convert_0.json")));
     QCOMPARE(fx.read(fx.own("customProfile_convert_4.json"))["CustomProfile"].toInt(), 2);
-    QTRY_COMPARE(spy.count(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 5, Waits::events());
     QCOMPARE(spy[4][0].toInt(), recently->key);
     QCOMPARE(spy[4][2].toBool(), false);
 
@@ -262,9 +263,9 @@ void TestProfileMgr::recordingTheChosenProfile()
     auto second = makeTask(900);    // the same profile again
     mgr.addConvertedProfile(second.get());
     QVERIFY(idle(mgr));
-    QTRY_COMPARE(spy.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::events());
     QCOMPARE(spy[1][2].toBool(), true);
-    QTRY_COMPARE(cleared, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cleared, 1, Waits::events());
     QCOMPARE(clearedOn, QThread::currentThread());
     QCOMPARE(names(recently), QStringList{"customProfile_convert_1.json"});
 }

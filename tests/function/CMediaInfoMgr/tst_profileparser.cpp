@@ -6,6 +6,7 @@
 #include "shell/MessageHook.h"
 
 #include "ProfileTreeFixture.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -373,7 +374,7 @@ void TestProfileParser::fatalWithoutHookEndsTheLoop()
     });
     QTimer::singleShot(0, worker, [worker] { worker->start(); });
     QCOMPARE(QCoreApplication::exec(), -1);
-    QVERIFY(worker->wait(10000));
+    QVERIFY(worker->wait(Waits::ms(10000)));
     delete worker;
 }
 
@@ -436,16 +437,16 @@ void TestProfileParser::killedSaveLeavesReadableCopy()
     for (int round = 0; round < 5; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--save-loop", fx.program.path(), fx.user.path()});
-        QVERIFY(child.waitForStarted(10000));
+        QVERIFY(child.waitForStarted(Waits::ms(10000)));
         // Killed after a different number of whole saves each round, so
         // the kill lands at different points of the next one.
         const int saves = QRandomGenerator::global()->bounded(1, 30);
         QByteArray seen;
-        while (seen.size() < saves && child.waitForReadyRead(30000))
+        while (seen.size() < saves && child.waitForReadyRead(Waits::ms(30000)))
             seen += child.readAllStandardOutput();
         QVERIFY(seen.size() >= saves);
         ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(child.waitForFinished(Waits::ms(10000)));
         const QJsonObject copy = fx.read(fx.own("converter_full.json"));
         QVERIFY2(copy["MainCategories"].isArray(), "the user copy is not a whole main file");
         QVERIFY(copy["SubCategories"].toObject()["Video"].toObject()["Titles"].toObject()["en"].toString().startsWith("Video "));

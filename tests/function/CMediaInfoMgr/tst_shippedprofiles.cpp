@@ -10,6 +10,7 @@
 #include "function/marbleto_library/arguments/util/util.h"
 #include "shell/MessageHook.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,7 @@ QString runFfmpeg(const QStringList& args)
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.start("/usr/bin/ffmpeg", args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+    if (!p.waitForStarted(Waits::ms(10000)) || !p.waitForFinished(Waits::ms(120000)))
         return "ffmpeg did not finish";
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString::fromLocal8Bit(p.readAllStandardError().right(600));

@@ -1,6 +1,7 @@
 #include "function/HttpUtilitis/CHttpClient.h"
 
 #include "LocalHttpServer.h"
+#include "Waits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -63,7 +64,7 @@ void TestHttpClient::getReplies()
     connect(&client, &CHttpClient::readyReadCount, this, [&] { order << "body"; });
 
     QVERIFY(client.get(m_server.url("/list"), true));
-    QTRY_COMPARE_WITH_TIMEOUT(order.isEmpty() ? QString() : order.last(), QStringLiteral("body"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(order.isEmpty() ? QString() : order.last(), QStringLiteral("body"), Waits::ms(20000));
     QVERIFY(!client.isPending());
     if (count >= 0) {
         QCOMPARE(counted.count(), 1);
@@ -93,7 +94,7 @@ void TestHttpClient::postSendsItsBody()
     CHttpClient client;
     QSignalSpy plain(&client, &CHttpClient::readyRead);
     QVERIFY(client.post(m_server.url("/post"), "{\"a\":1}", "application/json"));
-    QVERIFY(plain.wait(20000));
+    QVERIFY(plain.wait(Waits::ms(20000)));
     QCOMPARE(plain.at(0).at(0).toString(), QStringLiteral("created"));
     const auto req = m_server.lastRequest("/post");
     QCOMPARE(req.method, QByteArray("POST"));
@@ -114,13 +115,13 @@ void TestHttpClient::lateReplyAfterTimeOutIsIgnored()
     QSignalSpy plain(&client, &CHttpClient::readyRead);
     QSignalSpy errors(&client, &CHttpClient::sendErrors);
     QVERIFY(client.get(m_server.url("/slow")));
-    QVERIFY(plain.wait(20000));
+    QVERIFY(plain.wait(Waits::ms(20000)));
     QCOMPARE(plain.at(0).at(0).toString(), QString());
     // The next request is not refused by a stale pending flag.
     QVERIFY(!client.isPending());
     client.setTimeoutMs(20000);
     QVERIFY(client.get(m_server.url("/fast")));
-    QTRY_COMPARE_WITH_TIMEOUT(plain.count(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(plain.count(), 2, Waits::ms(20000));
     QCOMPARE(plain.at(1).at(0).toString(), QStringLiteral("fast"));
     // Long enough for the slow answer to have come: it is never handled.
     QTest::qWait(1800);
@@ -143,7 +144,7 @@ void TestHttpClient::onlyHttpAddressesAndOneRequestAtATime()
     QVERIFY(client.get(m_server.url("/busy")));
     QVERIFY(!client.get(m_server.url("/busy")));
     QVERIFY(!client.post(m_server.url("/busy"), "x", "text/plain"));
-    QVERIFY(plain.wait(20000));
+    QVERIFY(plain.wait(Waits::ms(20000)));
     QCOMPARE(m_server.requestCount("/busy"), 1);
 }
 

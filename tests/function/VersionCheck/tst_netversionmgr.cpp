@@ -4,6 +4,7 @@
 #include "platform/Online.h"
 #include "shell/ImageDownloader.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -87,7 +88,7 @@ private slots:
         // A second call while the check runs changes nothing.
         QVERIFY(!mgr->checkVersion(false));
         QVERIFY(!mgr->checkVersion(true));
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toBool(), true);
         QVERIFY(mgr->isDataValid());
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(m_srv->requestCount("/version.json"), 1);
         // Forced: a new check.
         QVERIFY(!mgr->checkVersion(true));
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(m_srv->requestCount("/version.json"), 2);
     }
 
@@ -134,7 +135,7 @@ private slots:
         auto mgr = manager("/v.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         bool need = false, force = false;
         QCOMPARE(mgr->getUpgradeUrl(&need, &force), QString("https://up/forced"));
         QVERIFY(need && force);
@@ -164,7 +165,7 @@ private slots:
         auto mgr = manager("/version.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toBool(), true);
         QCOMPARE(mgr->getUpgradeInfo().newDescription, fetched);
         QCOMPARE(m_srv->requestCount("/" + fetched + ".json"), 1);
@@ -196,7 +197,7 @@ private slots:
         auto mgr = manager("/start/old.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toBool(), valid);
         QCOMPARE(m_srv->requestCount("/version.json"), valid ? 1 : 0);
     }
@@ -207,7 +208,7 @@ private slots:
         auto mgr = manager("/loop");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         QCOMPARE(m_srv->requestCount("/loop"), Downloader::kMaxRedirects + 1);
     }
@@ -226,14 +227,14 @@ private slots:
         auto mgr = manager("/version.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(10000));
+        QVERIFY(spy.wait(Waits::ms(10000)));
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         QCOMPARE(m_srv->requestCount("/en.json"), 0);
         // Within the limit the same document is read.
         padded.body = json + QByteArray(1000, ' ');
         m_srv->addRoute("/version.json", padded);
         QVERIFY(!mgr->checkVersion(true));
-        QVERIFY(spy.wait(10000));
+        QVERIFY(spy.wait(Waits::ms(10000)));
         QCOMPARE(spy.at(1).at(0).toBool(), true);
     }
 
@@ -246,7 +247,7 @@ private slots:
         auto mgr = manager("/version.json", 300);
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         QVERIFY(!mgr->isDataValid());
         // The answer is held: a non-forced check returns true.
@@ -268,7 +269,7 @@ private slots:
         auto mgr = manager("/version.json", 400);
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toBool(), true);
     }
 
@@ -280,9 +281,9 @@ private slots:
         auto mgr = manager("/version.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QTRY_COMPARE(m_srv->requestCount("/version.json"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_srv->requestCount("/version.json"), 1, Waits::events());
         mgr->cancelCheck();
-        QVERIFY(spy.wait(3000));
+        QVERIFY(spy.wait(Waits::ms(3000)));
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         QVERIFY(!mgr->isDataValid());
         QCOMPARE(m_srv->requestCount(), 1);
@@ -298,9 +299,9 @@ private slots:
         auto mgr = manager("/version.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QTRY_COMPARE(m_srv->requestCount("/en.json"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_srv->requestCount("/en.json"), 1, Waits::events());
         mgr->cancelCheck();
-        QVERIFY(spy.wait(3000));
+        QVERIFY(spy.wait(Waits::ms(3000)));
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         QVERIFY(!mgr->isDataValid());
         QVERIFY(!QFile::exists(localCopy()));
@@ -323,7 +324,7 @@ private slots:
         auto mgr = manager("/version.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toBool(), false);
         QCOMPARE(m_srv->requestCount(), 1);
     }
@@ -359,7 +360,7 @@ private slots:
         // An unknown answer counts as online: the request is simply tried.
         Online::setStateOverride([] { return Online::State::Unknown; });
         QVERIFY(!mgr->checkVersion(true));
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(m_srv->requestCount("/version.json"), 1);
     }
 
@@ -397,7 +398,7 @@ private slots:
             NetVersionMgr mgr(env);
             QSignalSpy spy(&mgr, &NetVersionMgr::doNetVersionChecked);
             mgr.checkVersion(false);
-            QVERIFY(spy.wait(5000));
+            QVERIFY(spy.wait(Waits::ms(5000)));
             QCOMPARE(spy.at(0).at(0).toBool(), false);
             QCOMPARE(tls.requestCount(), 0);
         }
@@ -408,7 +409,7 @@ private slots:
         NetVersionMgr mgr(env);
         QSignalSpy spy(&mgr, &NetVersionMgr::doNetVersionChecked);
         mgr.checkVersion(false);
-        const bool answered = spy.wait(5000);
+        const bool answered = spy.wait(Waits::ms(5000));
         QSslConfiguration::setDefaultConfiguration(saved);
         QVERIFY(answered);
         QCOMPARE(spy.at(0).at(0).toBool(), true);
@@ -430,8 +431,8 @@ private slots:
         auto mgr = manager("/version.json");
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
-        QVERIFY(spy.wait(5000));
-        QTRY_VERIFY(QFile::exists(m_store->configDir() + "/update.png"));
+        QVERIFY(spy.wait(Waits::ms(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_store->configDir() + "/update.png"), Waits::events());
         // Pictures arrive scaled to the thumbnail box.
         QCOMPARE(QImage(m_store->configDir() + "/update.png").size(), QSize(336, 224));
     }

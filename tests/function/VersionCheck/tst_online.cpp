@@ -1,4 +1,5 @@
 #include "platform/Online.h"
+#include "Waits.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -28,7 +29,7 @@ private slots:
     void initTestCase()
     {
         m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (m_bus.waitForStarted(3000) && m_bus.waitForReadyRead(3000)) {
+        if (m_bus.waitForStarted(Waits::ms(3000)) && m_bus.waitForReadyRead(Waits::ms(3000))) {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus.readLine().trimmed());
             m_haveBus = true;
         }
@@ -36,7 +37,7 @@ private slots:
     void cleanupTestCase()
     {
         m_bus.kill();
-        m_bus.waitForFinished(3000);
+        m_bus.waitForFinished(Waits::ms(3000));
     }
 
     void withoutNetworkManagerCountsAsOnline()

@@ -7,6 +7,8 @@
 // is installed as the write hook and ends the process with SIGKILL when the
 // count is reached.
 
+#include "Waits.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
@@ -41,7 +43,7 @@ inline int runUntilComplete(const QStringList& args, const std::function<void()>
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), QStringList{"--kill-step", QString::number(n)} + args);
-        if (!child.waitForStarted(20000) || !child.waitForFinished(60000))
+        if (!child.waitForStarted(Waits::ms(20000)) || !child.waitForFinished(Waits::ms(60000)))
             return -1;
         const bool killed = child.exitStatus() == QProcess::CrashExit;
         check(killed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Waits.h"
+
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
@@ -30,7 +32,7 @@ public:
     }
 
     // True when an emission is recorded within timeout milliseconds.
-    bool wait(int timeout = 5000)
+    bool wait(int timeout = Waits::events())
     {
         const int before = size();
         QEventLoop loop;

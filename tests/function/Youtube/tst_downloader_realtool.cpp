@@ -5,6 +5,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Upgrade/UpgradeYtb.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -16,7 +17,7 @@ bool ffmpeg(const QStringList& args)
 {
     QProcess p;
     p.start("/usr/bin/ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(Waits::ms(60000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 void writeFile(const QString& path, const QByteArray& data)

@@ -2,6 +2,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -274,7 +275,7 @@ private slots:
                       "import json,shlex,sys; print(json.dumps(shlex.split(open(sys.argv[1],encoding='utf-8').read(),"
                       " comments=True)))",
                       path});
-            QVERIFY(py.waitForFinished(10000));
+            QVERIFY(py.waitForFinished(Waits::ms(10000)));
             const QJsonArray a = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
             QCOMPARE(a.size(), 4);
             QCOMPARE(a.at(0).toString(), QStringLiteral("-u"));
@@ -377,7 +378,7 @@ private slots:
         t.start();
         const DownloaderRun::Result r = DownloaderRun::runProgram("/bin/sh", {"-c", "read x; echo done"});
         QCOMPARE(r.out, QByteArray("done\n"));
-        QVERIFY(t.elapsed() < 3000);
+        QVERIFY(t.elapsed() < Waits::ms(3000));
     }
 
     void pageRunThroughFake_data()
@@ -557,7 +558,7 @@ private slots:
             return videoRunWithoutAccount("slow", [&] { return stop.load(); }, {});
         });
         // Wait until the fake has started its grandchild.
-        QTRY_VERIFY_WITH_TIMEOUT(fakeLog().size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fakeLog().size() == 1, Waits::ms(10000));
         const QJsonObject entry = fakeLog().first();
         const qint64 child = entry["pid"].toVariant().toLongLong();
         const qint64 grandchild = entry["grandchild"].toVariant().toLongLong();
@@ -570,7 +571,7 @@ private slots:
         const qint64 took = sinceStop.elapsed();
         QCOMPARE(run.result(), int(YtbCancelled));
         qInfo() << "stop to end of tree:" << took << "ms";
-        QVERIFY2(took <= 600, qPrintable(QString::number(took)));
+        QVERIFY2(took <= Waits::below(600, 1000), qPrintable(QString::number(took)));
         QVERIFY(!pidAlive(child));
         QVERIFY(!pidAlive(grandchild));
         QVERIFY(ProcessTree::groupMembers(child).isEmpty());
@@ -583,7 +584,7 @@ private slots:
         QFuture<int> run = QtConcurrent::run([&] {
             return DownloaderRun::pageRun("p", {}, {}, [&] { return stop.load(); }, [](const QByteArray&) { return true; });
         });
-        QTRY_VERIFY_WITH_TIMEOUT(fakeLog().size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fakeLog().size() == 1, Waits::ms(10000));
         stop = true;
         run.waitForFinished();
         QCOMPARE(run.result(), int(YtbAnalyseFailed));

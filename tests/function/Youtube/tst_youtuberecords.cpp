@@ -1,5 +1,6 @@
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/YoutubeStructure.h"
+#include "Waits.h"
 
 #include <QtTest>
 #include <thread>
@@ -7,7 +8,7 @@
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 using namespace Youtube_Structure;
 

@@ -10,6 +10,7 @@
 #include "function/marbleto_library/arguments/util/arguments.h"
 #include "function/marbleto_library/arguments/util/codec_registry.h"
 #include "function/marbleto_library/arguments/util/util.h"
+#include "Waits.h"
 
 #include <QHash>
 #include <QProcess>
@@ -66,7 +67,7 @@ QString runFfmpeg(const QString& program, const QStringList& args, QByteArray* o
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(program, args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+    if (!p.waitForStarted(Waits::ms(10000)) || !p.waitForFinished(Waits::ms(120000)))
         return program + " did not finish";
     if (out)
         *out = p.readAllStandardOutput();

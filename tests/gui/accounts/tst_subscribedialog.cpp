@@ -6,6 +6,7 @@
 #include "gui/accounts/CUxSubscribeDialog.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const SubscribeRecord third = Youtube::instance()->subscribeLists().at(2);
         QTest::mouseClick(row(dialog, 2)->removeButton(), Qt::LeftButton);
-        QTRY_COMPARE(dialog.list()->count(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.list()->count(), 4, Waits::events());
         QCOMPARE(Youtube::instance()->subscribeLists().size(), 4);
         QVERIFY(!Youtube::instance()->subscribeLists().contains(third));
         verifyAligned(dialog);
@@ -200,9 +201,9 @@ private slots:
         QPushButton* remove = removed->removeButton();
         QTest::mouseClick(remove, Qt::LeftButton);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QTRY_COMPARE(dialog.list()->count(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.list()->count(), 4, Waits::events());
         // Nothing of the removal is pending once its row is gone.
-        QTRY_VERIFY(removed.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(removed.isNull(), Waits::events());
         QCOMPARE(Youtube::instance()->subscribeLists().size(), 4);
         verifyAligned(dialog);
         dialog.close();

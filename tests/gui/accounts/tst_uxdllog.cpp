@@ -7,6 +7,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/SmallButtons.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* vimeoTab = dialog.findChild<CUxTextBesideBtn*>(QStringLiteral("btnVimeo"));
         QTest::mouseClick(vimeoTab, Qt::LeftButton, {}, vimeoTab->hitRect().center());
-        QTRY_COMPARE(shownHost(dialog), kVimeo);
+        QTRY_COMPARE_WITH_TIMEOUT(shownHost(dialog), kVimeo, Waits::events());
         QCOMPARE(dialog.chosenBg()->pos(), dialog.tabHolder(2)->pos());
         QCOMPARE(dialog.accountCombo()->currentText(), QStringLiteral("v1"));
         dialog.close();
@@ -209,7 +210,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(static_cast<CToolTipText*>(shown)->text(), QStringLiteral("error more than 20."));
         QCOMPARE(static_cast<CToolTipText*>(shown)->textColor(), QColor(QStringLiteral("#919499")));
-        QTRY_VERIFY_WITH_TIMEOUT(balloon(&dialog) == nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(balloon(&dialog) == nullptr, Waits::ms(10000));
         QVERIFY2(clock.elapsed() >= 1400, qPrintable(QString::number(clock.elapsed())));
         // The file holds the twenty.
         AccountTrusteeship reread(apPath());
@@ -249,7 +250,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.accountCombo()->currentText(), QStringLiteral("c"));
         dialog.accountCombo()->showPopup();
-        QTRY_VERIFY(dialog.accountList()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.accountList()->isVisible(), Waits::events());
         QTest::mouseClick(row(dialog, 0)->removeButton(), Qt::LeftButton);
         QCOMPARE(yt->accountNames(), (QStringList{"b", "a"}));
         QVERIFY(dialog.accountList()->isVisible());
@@ -264,7 +265,7 @@ private slots:
         QTest::mouseClick(row(dialog, 1), Qt::LeftButton);
         QCOMPARE(dialog.accountCombo()->currentText(), QStringLiteral("a"));
         QCOMPARE(dialog.passwordEdit()->text(), QStringLiteral("pa"));
-        QTRY_VERIFY(!dialog.accountList()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.accountList()->isVisible(), Waits::events());
         dialog.close();
     }
 

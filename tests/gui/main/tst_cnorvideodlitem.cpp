@@ -8,6 +8,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -17,7 +18,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 30000;
+static const int kWaitMs = Waits::ms(30000);
 
 class TstCNorVideoDlItem : public QObject
 {

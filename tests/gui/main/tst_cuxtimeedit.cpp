@@ -5,6 +5,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/CUxTimeEdit.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QPointer>
 #include <QTimeEdit>
@@ -13,7 +14,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/Online.h"
 #include "platform/Signals.h"
 #include "shell/ImageDownloader.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QOpenGLWidget>
@@ -35,7 +36,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 30000;
+static const int kWaitMs = Waits::ms(30000);
 
 class TstDownloaderForm : public QObject
 {
@@ -172,13 +173,13 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QPushButton* login = page.form()->btnLogIn;
-        QTRY_VERIFY(login->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(login->isVisible(), Waits::events());
         const QRect inside = login->rect().adjusted(2, 2, -2, -2);
         const QImage before = Legibility::shot(login);
         QVERIFY2(Legibility::readablePixels(before, inside) >= 20,
                  qPrintable(Legibility::fill(before, inside).name()));
         QTest::mousePress(login, Qt::LeftButton, {}, login->rect().center());
-        QTRY_VERIFY(login->isDown());
+        QTRY_VERIFY_WITH_TIMEOUT(login->isDown(), Waits::events());
         const QImage pressed = Legibility::shot(login);
         // Let go outside: no click, so no log-in window.
         QTest::mouseMove(login, QPoint(-20, -20));

@@ -18,6 +18,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -26,7 +27,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 60000;
+static const int kWaitMs = Waits::ms(60000);
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/ServiceHosts.h"
+#include "Waits.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -33,7 +34,7 @@
 #include <QtTest>
 #include <memory>
 
-static constexpr int kWaitMs = 30000;
+static const int kWaitMs = Waits::ms(30000);
 
 Q_DECLARE_METATYPE(LoggingProxy::Protocol)
 

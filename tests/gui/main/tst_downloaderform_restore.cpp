@@ -12,12 +12,13 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QtTest>
 #include <memory>
 
-static constexpr int kWaitMs = 30000;
+static const int kWaitMs = Waits::ms(30000);
 
 // The engine reads "downloading.json" once per process, so restoring has a
 // test program of its own.
@@ -74,14 +75,14 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             CNorVideoDlItem* r = m_page->row(i);
             Ui::mediadlitemform* f = r->mediaForm();
-            QTRY_VERIFY(r->isVisible() && f->labTitle->width() > 0);
-            QTRY_VERIFY(!f->labTitle->text().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(r->isVisible() && f->labTitle->width() > 0, Waits::events());
+            QTRY_VERIFY_WITH_TIMEOUT(!f->labTitle->text().isEmpty(), Waits::events());
             const QRect title(f->labTitle->mapTo(r, QPoint(0, 0)), f->labTitle->size());
             // The rows slide into place as they are inserted.
             QTRY_VERIFY2_WITH_TIMEOUT(Legibility::readablePixels(Legibility::shot(r), title) >= 20,
                                       qPrintable(QStringLiteral("row %1: title unreadable on %2")
                                                      .arg(i).arg(Legibility::fill(Legibility::shot(r), title).name())),
-                                      10000);
+                                      Waits::ms(10000));
             const QImage shot = Legibility::shot(r);
             // The format chooser's words, on the strip as well.
             const QRect chooser(f->labTrack->mapTo(r, QPoint(0, 0)), f->labTrack->size());

@@ -8,6 +8,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QtTest>
 #include <memory>
@@ -118,7 +119,7 @@ private slots:
         }
         QVERIFY(shared > 10);
 
-        QTRY_VERIFY_WITH_TIMEOUT((wheel(list, 1200), waiting->isVisible()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((wheel(list, 1200), waiting->isVisible()), Waits::ms(30000));
         QVERIFY(polished(waiting));
         const Ui::mediadlitemform* f = waiting->mediaForm();
         for (QWidget* part : {static_cast<QWidget*>(f->BtnSkip), static_cast<QWidget*>(f->labTitle),

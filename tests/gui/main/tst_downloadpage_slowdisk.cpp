@@ -24,6 +24,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -40,7 +41,7 @@ constexpr int kSlowSyncMs = 300;
 constexpr int kDownloads = 12;
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-constexpr int kWaitMs = 60000;
+const int kWaitMs = Waits::ms(60000);
 
 long g_mainThread = 0;
 

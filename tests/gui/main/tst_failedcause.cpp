@@ -13,6 +13,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -70,7 +71,7 @@ enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, Dow
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
-constexpr int kWaitMs = 240000;
+const int kWaitMs = Waits::ms(240000);
 
 const char* const kScript = R"({
   "contains": [
@@ -266,7 +267,7 @@ private:
                                                failures.value(i, DownloadItem::RunFailure()));
         QCoreApplication::processEvents();
         emit Youtube::instance()->doDownloadFinished({}, titles);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 30000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::ms(30000)); }();
         page.clearDownloadList();
         if (QTest::currentTestFailed())
             return {};
@@ -334,7 +335,7 @@ private slots:
         for (const QString& m : qAsConst(m_mounts))
             ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
         m_mounts.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), Waits::ms(30000));
     }
 
     void cleanupTestCase()

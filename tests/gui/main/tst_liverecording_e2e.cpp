@@ -7,6 +7,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/main/CUxTimeEdit.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -122,8 +123,8 @@ private slots:
         QTest::mouseClick(row.liveVideoForm()->btnContrl, Qt::LeftButton);
         QCOMPARE(row.liveControlState(), 3);
 
-        QTRY_VERIFY_WITH_TIMEOUT(row.isDownloading(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!row.isDownloading(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(row.isDownloading(), Waits::ms(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!row.isDownloading(), Waits::ms(60000));
         QCOMPARE(row.lastResultCode(), 0);
         {
             QMutexLocker l(&lock);
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(row.liveControlState(), 0);
         QVERIFY(!row.liveVideoForm()->btnOpenFolder->isHidden());
         Youtube::instance()->removeDownloadingItems({row.downloadItem()});
-        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), Waits::ms(30000));
     }
 };
 

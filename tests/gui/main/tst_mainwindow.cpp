@@ -23,6 +23,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/cnorvideodlitem.h"
 #include "shell/ServiceHosts.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +32,7 @@
 #include <functional>
 #include <memory>
 
-static constexpr int kWaitMs = 30000;
+static const int kWaitMs = Waits::ms(30000);
 
 namespace {
 

@@ -22,13 +22,14 @@
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 
-static constexpr int kWaitMs = 30000;
+static const int kWaitMs = Waits::ms(30000);
 
 namespace {
 
@@ -105,11 +106,11 @@ private slots:
         QWidget* top = w.window();
         // The pointer itself goes over the picture, as the user's would.
         QCursor::setPos(f->m_pBtnPlayPause->mapToGlobal(f->m_pBtnPlayPause->rect().center()));
-        QTRY_VERIFY(!play->view()->underMouse());
+        QTRY_VERIFY_WITH_TIMEOUT(!play->view()->underMouse(), Waits::events());
         QCursor::setPos(play->view()->mapToGlobal(QPoint(40, 40)));
         auto* bar = play->findChild<QWidget*>("WidgetSliderTime");
         auto* holder = play->findChild<QWidget*>("WidgetSlider");
-        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), Waits::events());
         QCOMPARE(bar->height(), UIBaseData::scaled(16));
 
         // Near the start the handle and a little of the played part show

@@ -10,6 +10,7 @@
 #include "gui/main/MainWindow.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -17,7 +18,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 namespace {
 

@@ -50,6 +50,7 @@
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -709,7 +710,7 @@ class TstTextFit : public QObject
         list->scrollToItem(index);
         QCoreApplication::processEvents();
         QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(UIBaseData::scaled(6), r->height() / 2));
-        QTRY_VERIFY(r->isSelected());
+        QTRY_VERIFY_WITH_TIMEOUT(r->isSelected(), Waits::events());
         QCoreApplication::processEvents();
     }
 
@@ -741,11 +742,11 @@ class TstTextFit : public QObject
         for (int i = 0; i < rows.size(); ++i)
             if (goals[i].first != Waiting)
                 QTest::mouseClick(rows[i]->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(rows[Running]->isDownloading() && rows[Paused]->isDownloading(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Running]->isDownloading() && rows[Paused]->isDownloading(), Waits::ms(30000));
         QTest::mouseClick(rows[Paused]->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(rows[Paused]->lastResultCode() == DownloadItem::DownloadStopped, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(rows[Finished]->isCompleted(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Paused]->lastResultCode() == DownloadItem::DownloadStopped, Waits::ms(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Finished]->isCompleted(), Waits::ms(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, Waits::ms(30000));
         QCoreApplication::processEvents();
 
         // Each row selected in turn: its looks change with its state.
@@ -770,9 +771,9 @@ class TstTextFit : public QObject
         DialogAnswerer answers;
         answers.press("FileListDialog", QStringLiteral("btn_close"));
         QTest::mouseClick(rows[Running]->mediaForm()->DlIcon, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!rows[Running]->isDownloading() && answers.allAnswered(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows[Running]->isDownloading() && answers.allAnswered(), Waits::ms(30000));
         QVERIFY(page->clearDownloadList());
-        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(), Waits::ms(30000));
     }
 #endif
 
@@ -796,7 +797,7 @@ class TstTextFit : public QObject
         check(&w, "analysis window before an analysis");
         w.form()->lineEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=r0"));
         QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
-        QTRY_COMPARE(w.form()->rightStackedWidget->currentIndex(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.form()->rightStackedWidget->currentIndex(), 1, Waits::events());
         QCoreApplication::processEvents();
         check(&w, "analysis window analysing");
         ScriptedEngine::finishAnalysis();
@@ -834,10 +835,10 @@ class TstTextFit : public QObject
         QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
         ScriptedEngine::finishAnalysis();
         QUxListWidget* items = w.itemRowsWidget();
-        QTRY_COMPARE(items->count(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(items->count(), 3, Waits::events());
         QWidget* row = items->item(1);
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() / 2, row->height() / 2));
-        QTRY_VERIFY(w.form()->subscribeMayRefresh->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.form()->subscribeMayRefresh->isVisible(), Waits::events());
         QCoreApplication::processEvents();
         check(&w, "analysis window with an item downloaded before");
     }
@@ -884,8 +885,8 @@ class TstTextFit : public QObject
             w.form()->lineEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=r0"));
             QTest::mouseClick(w.form()->btnAnalyseOrStop, Qt::LeftButton);
             ScriptedEngine::finishAnalysis();
-            QTRY_COMPARE(w.itemRowsWidget()->count(), 3);
-            QTRY_VERIFY(w.form()->btn_paste->isEnabled());
+            QTRY_COMPARE_WITH_TIMEOUT(w.itemRowsWidget()->count(), 3, Waits::events());
+            QTRY_VERIFY_WITH_TIMEOUT(w.form()->btn_paste->isEnabled(), Waits::events());
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             check(&w, watchLaterAccount ? "a long account and its watch-later list after an analysis"
@@ -1085,7 +1086,7 @@ class TstTextFit : public QObject
                 QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btn_close")), Qt::LeftButton);
             });
             emit Youtube::instance()->doDownloadFinished({}, titles);
-            QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::ms(20000));
             page->clearDownloadList();
             if (QTest::currentTestFailed())
                 return;

@@ -15,6 +15,7 @@
 #include "gui/main/CUxTracksListBox.h"
 #include "gui/main/cnorvideodlitem.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QPointer>
@@ -25,7 +26,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "ui_MsgDialog.h"
 #include "ui_SettingDialog_Downloader.h"
 #include "ui_SettingPage_Downloader.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -177,7 +178,7 @@ private slots:
         QVERIFY(list);
         QVERIFY(!lan->view()->isVisible());
         list->onItemClicked(list->list()->item(3));
-        QTRY_COMPARE(answerer.count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.count, 1, Waits::events());
         // Restoring the choice asks nothing more.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -207,7 +208,7 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lan));
         QTest::keyClick(lan, Qt::Key_Down);
-        QTRY_COMPARE(answerer.count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.count, 1, Waits::events());
         QCOMPARE(lan->currentText(), QStringLiteral("English"));
         QCOMPARE(onDisk("base/language"), QStringLiteral("en"));
         dialog.close();
@@ -231,7 +232,7 @@ private slots:
         dialog.show(true);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QScrollBar* bar = dialog.frame()->scrollArea->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0, Waits::events());
         QCOMPARE(dialog.frame()->verticalSlider->maximum(), bar->maximum());
 
         // The wheel over a combo changes nothing.
@@ -252,9 +253,9 @@ private slots:
         QWheelEvent turn(QPointF(5, 50), strip->mapToGlobal(QPoint(5, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(strip, &turn);
-        QTRY_VERIFY(bar->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, Waits::events());
         QCOMPARE(dialog.frame()->verticalSlider->value(), bar->value());
-        QTRY_VERIFY(!list || !list->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!list || !list->isVisible(), Waits::events());
         dialog.close();
     }
 
@@ -283,7 +284,7 @@ private slots:
         page->edit_proxyServer->setFocus();
         QTest::keyClicks(page->edit_proxyServer, "proxy.example");
         QTest::mouseClick(dialog.frame()->btn_close, Qt::LeftButton);
-        QTRY_COMPARE(onDisk("proxy/hostName"), QStringLiteral("proxy.example"));
+        QTRY_COMPARE_WITH_TIMEOUT(onDisk("proxy/hostName"), QStringLiteral("proxy.example"), Waits::events());
     }
 
     void outputFolder()

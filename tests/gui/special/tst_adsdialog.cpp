@@ -8,6 +8,7 @@
 #include "platform/Online.h"
 #include "shell/SettingsStore.h"
 #include "ui_AdsDialog.h"
+#include "Waits.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -95,7 +96,7 @@ class TestAdsDialog : public QObject
         if (!served.isEmpty()) {
             QSignalSpy spy(NetVersionMgr::instance(), &NetVersionMgr::doNetVersionChecked);
             NetVersionMgr::instance()->checkVersion(true);
-            QVERIFY(spy.wait(10000));
+            QVERIFY(spy.wait(Waits::ms(10000)));
             QVERIFY(spy.at(0).at(0).toBool());
         }
     }

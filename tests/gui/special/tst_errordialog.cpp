@@ -6,6 +6,7 @@
 #include "gui/special/PopupForm/Unclassified/ErrorDialog.h"
 #include "shell/SettingsStore.h"
 #include "ui_ErrorDialog.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -242,7 +243,7 @@ private slots:
         const QRect area(words->mapTo(b, QPoint(0, 0)), words->size());
         QVERIFY(Legibility::readablePixels(b->grab().toImage(), area) >= 20);
         sendMouse(b, QEvent::MouseButtonPress, QPoint(b->width() / 2, b->height() / 2));
-        QTRY_VERIFY(b->isDown());
+        QTRY_VERIFY_WITH_TIMEOUT(b->isDown(), Waits::events());
         const QImage pressed = b->grab().toImage();
         sendMouse(b, QEvent::MouseMove, QPoint(b->width() + 20, 3));
         sendMouse(b, QEvent::MouseButtonRelease, QPoint(b->width() + 20, 3));

@@ -2,6 +2,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/special/PopupForm/Unclassified/FileListDialog.h"
 #include "ui_FileListDialog.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -131,7 +132,7 @@ private slots:
         dialog.show(true);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QScrollBar* bar = dialog.form()->fileList->verticalScrollBar();
-        QTRY_COMPARE(dialog.form()->vSlider->isVisible(), visible);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.form()->vSlider->isVisible(), visible, Waits::events());
         QCOMPARE(dialog.form()->vSlider->maximum(), bar->maximum());
         QCOMPARE(dialog.form()->vSlider->minimum(), bar->minimum());
         QCOMPARE(dialog.form()->vSlider->value(), 0);
@@ -145,7 +146,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Ui::FileListDialog* ui = dialog.form();
         QScrollBar* bar = ui->fileList->verticalScrollBar();
-        QTRY_VERIFY(ui->vSlider->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(ui->vSlider->isVisible(), Waits::events());
         QVERIFY(bar->maximum() > 1000);
 
         // Keys on the list move the slider.

@@ -4,6 +4,7 @@
 #include "platform/Signals.h"
 #include "ui_MsgDialog.h"
 #include "DialogAnswerer.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -284,7 +285,7 @@ private slots:
                 watcher.seen->findChild<QPushButton*>(QStringLiteral("btn_1"))->click();
             loop.exit(3);
         });
-        guard.start(45000);
+        guard.start(Waits::ms(45000));
         const int code = loop.exec();
         QVERIFY(watcher.seen);
         QCOMPARE(code, 0);

@@ -16,6 +16,7 @@
 #include "shell/SettingsStore.h"
 #include "XvfbMain.h"
 #include "ui_checkUpdate.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +110,7 @@ private slots:
         QCOMPARE(m_window->size(), QSize(1078, 710));
 
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(m_window), analyse(shot).distinct > 8), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(m_window), analyse(shot).distinct > 8), Waits::ms(5000));
         save(shot, QStringLiteral("mainwindow.png"));
         QCOMPARE(shot.size(), QSize(1078, 710));
         const Colours c = analyse(shot);
@@ -137,7 +138,7 @@ private slots:
                  QPoint((1078 - 888) / 2, (710 - 590) / 2));
 
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(&box), countNear(shot, doneFill(), 12) > 500), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(&box), countNear(shot, doneFill(), 12) > 500), Waits::ms(5000));
         save(shot, QStringLiteral("msgdialog.png"));
         QCOMPARE(shot.size(), QSize(888, 590));
         const Colours c = analyse(shot);
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(888, 590));
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(&dialog), countNear(shot, doneFill(), 12) > 500), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(&dialog), countNear(shot, doneFill(), 12) > 500), Waits::ms(5000));
         save(shot, QStringLiteral("errordialog.png"));
         QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("widget_log"))->isVisible());
         QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("widget_dump"))->isVisible());
@@ -226,7 +227,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(dialog->size(), size);
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(dialog), analyse(shot).distinct > 20), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = grabScreen(dialog), analyse(shot).distinct > 20), Waits::ms(5000));
         save(shot, which + QStringLiteral(".png"));
         QCOMPARE(shot.size(), size);
         const Colours c = analyse(shot);

@@ -11,6 +11,7 @@
 #include "platform/Online.h"
 #include "shell/SettingsStore.h"
 #include "ui_YtbUpgradeDialog.h"
+#include "Waits.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -55,7 +56,7 @@ bool makeZip(const QString& zipPath, const QMap<QString, QByteArray>& files)
         "        z.writestr(name, base64.b64decode(entries[name]))\n";
     QProcess p;
     p.start("/usr/bin/python3", {"-c", script, list.fileName(), zipPath});
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(Waits::ms(20000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Bytes that do not compress, so the pack takes a while at a throttled rate.
@@ -162,7 +163,7 @@ private slots:
         NetVersionMgr::setInstanceEnvironmentForTesting(env);
         QSignalSpy checked(NetVersionMgr::instance(), &NetVersionMgr::doNetVersionChecked);
         NetVersionMgr::instance()->checkVersion(true);
-        QVERIFY(checked.wait(10000));
+        QVERIFY(checked.wait(Waits::ms(10000)));
         QVERIFY(checked.at(0).at(0).toBool());
         QCOMPARE(NetVersionMgr::instance()->upgradeUrl(), QStringLiteral("https://up.example/tarnwick-8.4.exe"));
 

@@ -1,6 +1,7 @@
 // The picture-and-text button.
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/BtnWidget.h"
+#include "Waits.h"
 
 #include <QAnimationGroup>
 #include <QDir>
@@ -217,7 +218,7 @@ void TestBtnWidget::hop()
     send(&f.button, QEvent::Enter);
     QVERIFY(f.button.spaceAnimation());
     QCOMPARE(f.button.spaceAnimation()->state(), QAbstractAnimation::Running);
-    QTRY_COMPARE(f.button.spaceAnimation()->state(), QAbstractAnimation::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(f.button.spaceAnimation()->state(), QAbstractAnimation::Stopped, Waits::events());
     QCOMPARE(f.space->minimumWidth(), UIBaseData::scaled(3));
 }
 

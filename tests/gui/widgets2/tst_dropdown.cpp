@@ -2,6 +2,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/DropDownDialog.h"
 #include "gui/common/FormatBtn.h"
+#include "Waits.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -38,7 +39,7 @@ struct Fixture
 
 void waitSlide(DropDownDialog* d)
 {
-    QTRY_COMPARE(d->slide()->state(), QAbstractAnimation::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(d->slide()->state(), QAbstractAnimation::Stopped, Waits::events());
 }
 }
 
@@ -51,7 +52,7 @@ private slots:
     {
         if (DropDownDialog* d = DropDownDialog::current())
             d->clear();
-        QTRY_VERIFY(DropDownDialog::current() == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(DropDownDialog::current() == nullptr, Waits::events());
     }
 
     void opens_data();
@@ -118,7 +119,7 @@ void TestDropDown::toggles()
     QVERIFY(DropDownDialog::current() == nullptr);
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), -1);
-    QTRY_VERIFY(d.isNull());  // slid up and gone
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), Waits::events());  // slid up and gone
     // And the next request opens a fresh one.
     QVERIFY(f.open());
 }
@@ -139,9 +140,9 @@ void TestDropDown::clickChooses()
     const QRect r = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(f.combo->currentIndex(), 1);
-    QTRY_COMPARE(chosen.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(chosen.count(), 1, Waits::events());
     QCOMPARE(chosen.at(0).at(0).toInt(), -1);
-    QTRY_VERIFY(d.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), Waits::events());
 }
 
 void TestDropDown::focusLossKeepsIndex_data()
@@ -158,7 +159,7 @@ void TestDropDown::focusLossKeepsIndex()
     waitSlide(d);
     QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(d->list(), &out);
-    QTRY_VERIFY(d.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), Waits::events());
     QCOMPARE(f.combo->currentIndex(), 2);
 }
 
@@ -190,7 +191,7 @@ void TestDropDown::comboDeletedWhileOpen()
                           list->visualItemRect(list->item(1)).center());
         QVERIFY(chosen.contains(QVariantList{1}));
     }
-    QTRY_VERIFY(d.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), Waits::events());
     QVERIFY(DropDownDialog::current() == nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/LoadingWidget.h"
 #include "gui/common/PNLabel.h"
+#include "Waits.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +72,7 @@ void TestLoadingWidget::playsTheBusyAnimation()
     QCOMPARE(movie->scaledSize(), QSize(50, 50));
     QVERIFY(w.isAnimating());
     const int first = w.currentFrame();
-    QTRY_VERIFY(w.currentFrame() != first);
+    QTRY_VERIFY_WITH_TIMEOUT(w.currentFrame() != first, Waits::events());
 }
 
 void TestLoadingWidget::parentlessBlocksOnlyTheMainWindow()

@@ -2,6 +2,7 @@
 // its two window layouts.
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CMenu.h"
+#include "Waits.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -114,7 +115,7 @@ void TestMenu::cleanup()
 
 void TestMenu::waitClosed()
 {
-    QTRY_VERIFY(CMenu::instance() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(CMenu::instance() == nullptr, Waits::events());
     // Let the deferred deletes run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -364,7 +365,7 @@ void TestMenu::pressWhileARowRuns()
     });
     QTest::mouseClick(rows.settings, Qt::LeftButton);
     QCOMPARE(closedInHandler, 0);
-    QTRY_VERIFY(menu.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(menu.isNull(), Waits::events());
     QCOMPARE(closed.count(), 1);
 }
 
@@ -377,7 +378,7 @@ void TestMenu::clearTwiceStillDeletes()
     menu->clear();
     menu->clear();
     QCOMPARE(closed.count(), 1);
-    QTRY_VERIFY(menu.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(menu.isNull(), Waits::events());
 }
 
 void TestMenu::emptyMenu()
@@ -404,8 +405,8 @@ void TestMenu::rowsDieWithTheMenu()
     QPointer<MenuAction> unusedAbout = unused.about;
     QVERIFY(!CMenu::popup(unused.all, QPoint(100, 100), kItem, nullptr));
     waitClosed();
-    QTRY_VERIFY(french.isNull() && settings.isNull());
-    QTRY_VERIFY(unusedFrench.isNull() && unusedAbout.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(french.isNull() && settings.isNull(), Waits::events());
+    QTRY_VERIFY_WITH_TIMEOUT(unusedFrench.isNull() && unusedAbout.isNull(), Waits::events());
 }
 
 QTEST_MAIN(TestMenu)

@@ -1,6 +1,8 @@
 // The interface images compiled into ":/res": every listed one is present
 // and readable, the widget images keep their drawn sizes, and the busy
 // animation is a looping GIF that matches the frames it was built from.
+#include "Waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -161,7 +163,7 @@ void TestPaintedImages::busyAnimationLoops()
     connect(&movie, &QMovie::frameChanged, this, [&seen](int n) { seen << n; });
     movie.start();
     // Past the last frame it starts over.
-    QTRY_VERIFY_WITH_TIMEOUT(seen.count(0) >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.count(0) >= 2, Waits::ms(5000));
     QCOMPARE(movie.state(), QMovie::Running);
     QVERIFY(seen.contains(11));
     movie.stop();

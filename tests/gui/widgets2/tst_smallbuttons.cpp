@@ -1,6 +1,7 @@
 // The small buttons and labels of the dialogs.
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/SmallButtons.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -95,10 +96,10 @@ void TestSmallButtons::gifButtonRestartsAtFrameZero()
     QVERIFY(!button.isRunning());
     button.start();
     QVERIFY(button.isRunning());
-    QTRY_COMPARE(button.currentFrame(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(button.currentFrame(), 1, Waits::events());
     QVERIFY(!button.label()->pixmap(Qt::ReturnByValue).isNull());
-    QTRY_COMPARE(button.currentFrame(), 0);  // wraps after the last frame
-    QTRY_COMPARE(button.currentFrame(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(button.currentFrame(), 0, Waits::events());  // wraps after the last frame
+    QTRY_COMPARE_WITH_TIMEOUT(button.currentFrame(), 1, Waits::events());
     button.stop();
     QCOMPARE(button.currentFrame(), 0);
     QVERIFY(!button.isRunning());
@@ -284,7 +285,7 @@ void TestSmallButtons::countDownFlash()
     QSignalSpy over(&flash, &CCountDownFlashWidget::over);
     flash.start(1, 1);
     QVERIFY(flash.isRunning());
-    QVERIFY(over.wait(5000));
+    QVERIFY(over.wait(Waits::ms(5000)));
     QCOMPARE(over.count(), 1);
     QCOMPARE(flash.progress(), 0.0f);
     QVERIFY(!flash.isRunning());

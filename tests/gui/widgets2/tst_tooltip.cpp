@@ -1,6 +1,7 @@
 // The balloon tooltip: fade, shape, text balloon size and placement.
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CToolTip.h"
+#include "Waits.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,7 +125,7 @@ void TestToolTip::timerDrivesTheFade()
     tip.show();
     QSignalSpy finished(&tip, &CToolTip::finished);
     tip.start(100);
-    QVERIFY(finished.wait(3000));
+    QVERIFY(finished.wait(Waits::ms(3000)));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(tip.alpha(), 0);
     // The caller hides it; the fade itself leaves it shown, transparent.
@@ -133,7 +134,7 @@ void TestToolTip::timerDrivesTheFade()
     tip.start(100);
     tip.uxOut();
     QCOMPARE(tip.alpha(), 0);
-    QVERIFY(finished.wait(3000));
+    QVERIFY(finished.wait(Waits::ms(3000)));
 }
 
 void TestToolTip::stopHidesAndFinishes()

@@ -3,6 +3,7 @@
 
 #include "platform/Composition.h"
 #include "XvfbMain.h"
+#include "Waits.h"
 
 #include <QByteArray>
 #include <QX11Info>
@@ -30,7 +31,7 @@ private slots:
         XSetSelectionOwner(manager, selection, owner, CurrentTime);
         XSync(manager, False);
         QCOMPARE(XGetSelectionOwner(manager, selection), owner);
-        QTRY_VERIFY(Composition::isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(Composition::isEnabled(), Waits::events());
 
         // The override still wins.
         Composition::setOverride(0);
@@ -39,7 +40,7 @@ private slots:
 
         // The manager ends: its window goes with its connection.
         XCloseDisplay(manager);
-        QTRY_VERIFY(!Composition::isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!Composition::isEnabled(), Waits::events());
     }
 };
 

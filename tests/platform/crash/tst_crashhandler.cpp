@@ -1,4 +1,5 @@
 #include "platform/CrashHandler.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,16 +50,16 @@ TestCrashHandler::Run TestCrashHandler::runHelper(const QTemporaryDir& dir, cons
     helper.setProcessEnvironment(env);
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     helper.start(m_helper, QStringList{kind, reportPath} + relaunch);
-    if (!helper.waitForStarted(5000))
+    if (!helper.waitForStarted(Waits::ms(5000)))
         return run;
-    run.finished = helper.waitForFinished(20000);
+    run.finished = helper.waitForFinished(Waits::ms(20000));
     run.exitCode = helper.exitCode();
     if (!run.finished)
         helper.kill();
 
     // The relaunched instance runs detached; wait for what it records.
     QFile record(recordPath);
-    if (!QTest::qWaitFor([&record] { return record.exists(); }, 10000))
+    if (!QTest::qWaitFor([&record] { return record.exists(); }, Waits::ms(10000)))
         qWarning() << "the relaunched instance recorded nothing in time";
     if (record.open(QIODevice::ReadOnly))
         run.record = QString::fromUtf8(record.readAll());

@@ -3,6 +3,7 @@
 
 #include "platform/GraphicsWarmup.h"
 #include "XvfbMain.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,8 +64,8 @@ private slots:
         // D-Bus thread. (A thread names itself once it runs.)
         const int poolThreads = qMin(QThreadPool::globalInstance()->maxThreadCount(), 4);
         QVERIFY(threadNames().size() >= threadsBefore + poolThreads + 1);
-        QTRY_COMPARE(threadNames().count(QStringLiteral("Thread (pooled)")), poolThreads);
-        QTRY_VERIFY(threadNames().contains(QStringLiteral("QDBusConnection")));
+        QTRY_COMPARE_WITH_TIMEOUT(threadNames().count(QStringLiteral("Thread (pooled)")), poolThreads, Waits::events());
+        QTRY_VERIFY_WITH_TIMEOUT(threadNames().contains(QStringLiteral("QDBusConnection")), Waits::events());
         warmup.wait();
         const QStringList loaded = loadedDriverLibraries();
         QVERIFY(!loaded.isEmpty());

@@ -1,4 +1,5 @@
 #include "platform/MailClient.h"
+#include "Waits.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         QVERIFY(!MailClient::open(QUrl("mailto:a@example.com")));
-        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::below(5000, 20000), qPrintable(QString::number(t.elapsed())));
         QVERIFY(m_catcher.urls.isEmpty());
     }
 

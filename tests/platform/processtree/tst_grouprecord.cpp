@@ -5,6 +5,7 @@
 // reused.
 
 #include "platform/ProcessTree.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -198,12 +199,12 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {kChildFlag, m_dir.path()});
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), 20000);
+        QVERIFY(child.waitForStarted(Waits::child()));
+        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), Waits::ms(20000));
         const qint64 group = child.readLine().trimmed().toLongLong();
         QVERIFY(group > 1);
         ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(child.waitForFinished(Waits::ms(10000)));
         QVERIFY2(ProcessTree::groupAlive(group), "the group went with the run: nothing is left to end");
 
         QCOMPARE(GroupRecord::begin(m_dir.path()), 1);

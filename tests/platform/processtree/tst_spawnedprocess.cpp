@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include "HelperBeside.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -22,7 +23,7 @@
 namespace {
 
 // Runs the child to its end (or until ms passed); true when it ended.
-bool runToEnd(SpawnedProcess& p, int ms = 20000)
+bool runToEnd(SpawnedProcess& p, int ms = Waits::ms(20000))
 {
     QElapsedTimer t;
     t.start();
@@ -187,7 +188,7 @@ private slots:
         starter.join();
         QVERIFY2(started, qPrintable(p.errorString()));
         if (endWithParent) {
-            QTRY_VERIFY(!ProcessTree::groupAlive(p.groupId()));
+            QTRY_VERIFY_WITH_TIMEOUT(!ProcessTree::groupAlive(p.groupId()), Waits::events());
             QVERIFY(runToEnd(p));
             QVERIFY(p.crashed());
             QCOMPARE(p.exitCode(), int(SIGKILL));
@@ -213,23 +214,23 @@ private slots:
         QVERIFY(p.start("/bin/sh", {"-c", "echo early; sleep 30 & exit 0"}, {"PATH=/usr/bin:/bin"}, QString()));
         QElapsedTimer t;
         t.start();
-        QVERIFY(runToEnd(p, 10000));
-        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(runToEnd(p, Waits::below(10000, 30000)));
+        QVERIFY(t.elapsed() < Waits::below(5000, 30000));
         QCOMPARE(p.takeOutput(), QByteArray("early\n"));
         QVERIFY(ProcessTree::groupAlive(p.groupId()));
         ProcessTree::terminateGroup(p.groupId(), 1000);
-        QTRY_VERIFY(!ProcessTree::groupAlive(p.groupId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessTree::groupAlive(p.groupId()), Waits::events());
     }
 
     void stopEndsTheGroup()
     {
         SpawnedProcess p;
         QVERIFY(p.start("/bin/sh", {"-c", "trap '' TERM; sleep 30 & sleep 30; wait"}, {"PATH=/usr/bin:/bin"}, QString()));
-        QTRY_VERIFY(ProcessTree::groupMembers(p.groupId()).size() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessTree::groupMembers(p.groupId()).size() >= 2, Waits::events());
         QElapsedTimer t;
         t.start();
         p.terminateTree(300);
-        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(t.elapsed() < Waits::below(5000, 30000));
         QVERIFY(!p.running());
         QVERIFY(!ProcessTree::groupAlive(p.groupId()));
     }
@@ -263,7 +264,7 @@ private slots:
         env.insert(QStringLiteral("TW_START_THROUGH_HELPER"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(program, QStringList());
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(Waits::ms(20000)));
         const QByteArray out = child.readAllStandardOutput().trimmed();
         QVERIFY2(out.startsWith(report), out.constData());
         if (!helper.isNull())

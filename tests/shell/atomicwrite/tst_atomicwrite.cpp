@@ -23,6 +23,7 @@
 #include "shell/AtomicWrite.h"
 #include "shell/MessageHook.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QImage>
 #include <QSaveFile>
@@ -228,9 +229,9 @@ private:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--store-write", store, QString::number(version), root, limit});
-        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit) {
+        if (!child.waitForFinished(Waits::ms(120000)) || child.exitStatus() != QProcess::NormalExit) {
             child.kill();
-            child.waitForFinished();
+            child.waitForFinished(Waits::child());
             return -1;
         }
         return child.exitCode();

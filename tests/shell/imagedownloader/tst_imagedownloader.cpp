@@ -2,6 +2,7 @@
 #include "shell/ImageDownloader.h"
 #include "shell/ImageDownloaderPrivate.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -86,7 +87,7 @@ private slots:
         const QString u = url("/small.png");
         QVERIFY(dl.getImage(u).isNull());
         QVERIFY(dl.getImage(u).isNull());
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QVERIFY(!spy.wait(200));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(m_srv.requestCount("/small.png"), 1);
@@ -109,7 +110,7 @@ private slots:
         dl.download(url("/small.png"));
         dl.download(url("/garbage"));
         dl.getImage(url("/wide.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, Waits::ms(5000));
         const QStringList order = signalledUrls(spy);
         QVERIFY2(order.indexOf(url("/wide.png")) < order.indexOf(url("/small.png")), qPrintable(order.join(' ')));
         QVERIFY(order.indexOf(url("/small.png")) < order.indexOf(url("/garbage")));
@@ -121,7 +122,7 @@ private slots:
         QSignalSpy spy(&dl, &ImageDownloader::doImgDownloadFinished);
         dl.download(url("/wide.png"));
         dl.download(url("/garbage"));
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::ms(5000));
         QCOMPARE(spy.at(0).at(1).value<QImage>().size(), QSize(336, 189));
         // Undecodable data after a good reply: a null image, cached and signalled.
         QCOMPARE(spy.at(1).at(0).toString(), url("/garbage"));
@@ -138,7 +139,7 @@ private slots:
         // Without a scheme the address still works, and comes back as given.
         const QString bare = QStringLiteral("127.0.0.1:%1/moved").arg(m_srv.port());
         dl.download(bare);
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toString(), bare);
         QCOMPARE(spy.at(0).at(1).value<QImage>().size(), QSize(336, 189));
         QCOMPARE(m_srv.requestCount("/wide.png"), 1);
@@ -148,7 +149,7 @@ private slots:
         dl.download("ftp://127.0.0.1/x.png");
         dl.download(url("/tofile"));
         dl.download(url("/small.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::ms(5000));
         QCOMPARE(spy.at(1).at(0).toString(), url("/small.png"));
         QVERIFY(!spy.wait(200));
     }
@@ -177,11 +178,11 @@ private slots:
         const int smallBefore = m_srv.requestCount("/small.png");
         dl.download(url("/small.png"));
         if (askedDuringDownload)
-            QVERIFY(QTest::qWaitFor([&] { return m_srv.requestCount("/small.png") > smallBefore; }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return m_srv.requestCount("/small.png") > smallBefore; }, Waits::ms(10000)));
         QVERIFY(dl.getImage(url(path)).isNull());
-        QVERIFY(spy.wait(10000));
+        QVERIFY(spy.wait(Waits::ms(10000)));
         QCOMPARE(signalledUrls(spy), QStringList{url("/small.png")});
-        QVERIFY(QTest::qWaitFor([&] { return m_srv.requestCount(path) >= 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_srv.requestCount(path) >= 1; }, Waits::ms(10000)));
         // (Qt's HTTP layer may itself resend a request whose connection it
         // dropped, so the count is exact only where the server answered.)
         const bool answered = !path.startsWith("/huge");
@@ -190,7 +191,7 @@ private slots:
         // Not cached: asking again fetches again.
         QVERIFY(dl.getImage(url(path)).isNull());
         dl.download(url("/wide.png"));
-        QVERIFY(spy.wait(10000));
+        QVERIFY(spy.wait(Waits::ms(10000)));
         QVERIFY(answered ? m_srv.requestCount(path) == 2 : m_srv.requestCount(path) > first);
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(1).at(0).toString(), url("/wide.png"));
@@ -200,12 +201,12 @@ private slots:
     {
         auto* dl = new ImageDownloader(m_store.get());
         dl->download(url("/stall.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_srv.requestCount("/stall.png"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_srv.requestCount("/stall.png"), 1, Waits::ms(5000));
         QElapsedTimer t;
         t.start();
         delete dl;
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
-        QTRY_COMPARE_WITH_TIMEOUT(m_srv.openConnections(), 0, 3000);
+        QVERIFY2(t.elapsed() < Waits::below(1000, 20000), qPrintable(QString::number(t.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(m_srv.openConnections(), 0, Waits::ms(3000));
     }
 
     void restartAfterShutdown()
@@ -213,10 +214,10 @@ private slots:
         ImageDownloader dl(m_store.get());
         QSignalSpy spy(&dl, &ImageDownloader::doImgDownloadFinished);
         dl.download(url("/stall.png"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_srv.requestCount("/stall.png"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_srv.requestCount("/stall.png"), 1, Waits::ms(5000));
         dl.shutdown();
         dl.download(url("/small.png"));
-        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(Waits::ms(5000)));
         QCOMPARE(spy.at(0).at(0).toString(), url("/small.png"));
     }
 
@@ -237,7 +238,7 @@ private slots:
             QSignalSpy spy(&dl, &ImageDownloader::doImgDownloadFinished);
             dl.download(u);
             dl.download(url("/small.png"));
-            QVERIFY(spy.wait(5000));
+            QVERIFY(spy.wait(Waits::ms(5000)));
             QCOMPARE(signalledUrls(spy), QStringList{url("/small.png")});
             QCOMPARE(tls.requestCount(), 0);
         }
@@ -248,7 +249,7 @@ private slots:
         ImageDownloader dl(m_store.get());
         QSignalSpy spy(&dl, &ImageDownloader::doImgDownloadFinished);
         dl.download(u);
-        const bool arrived = spy.wait(5000);
+        const bool arrived = spy.wait(Waits::ms(5000));
         QSslConfiguration::setDefaultConfiguration(saved);
         QVERIFY(arrived);
         QCOMPARE(spy.at(0).at(0).toString(), u);

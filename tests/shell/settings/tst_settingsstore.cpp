@@ -1,4 +1,5 @@
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -386,10 +387,10 @@ void TstSettingsStore::cipherMatchesOpenssl()
 
     QProcess openssl;
     openssl.start("openssl", {"enc", "-aes-128-ecb", "-nopad", "-K", QString::fromLatin1(keyBytes.toHex())});
-    QVERIFY(openssl.waitForStarted());
+    QVERIFY(openssl.waitForStarted(Waits::child()));
     openssl.write(padded);
     openssl.closeWriteChannel();
-    QVERIFY(openssl.waitForFinished());
+    QVERIFY(openssl.waitForFinished(Waits::child()));
     const QByteArray expected = openssl.readAllStandardOutput().toBase64();
 
     const QString ours = SettingsStore::encryptText(QString::fromUtf8(plain), key);
@@ -596,11 +597,11 @@ void TstSettingsStore::killedSaveNeverTruncates()
     for (int round = 0; round < 6; ++round) {
         QProcess writer;
         writer.start(QCoreApplication::applicationFilePath(), {"--writer", dir.path()});
-        QVERIFY(writer.waitForStarted());
-        QVERIFY(writer.waitForReadyRead(10000));
+        QVERIFY(writer.waitForStarted(Waits::child()));
+        QVERIFY(writer.waitForReadyRead(Waits::ms(10000)));
         QThread::msleep(20 + round * 15);
         ::kill(pid_t(writer.processId()), SIGKILL);
-        QVERIFY(writer.waitForFinished());
+        QVERIFY(writer.waitForFinished(Waits::child()));
         const QByteArray text = readAll(dir.filePath("config.ini"));
         QVERIFY2(looksComplete(text), text.right(80).constData());
         SettingsStore reread(dir.path(), false);

@@ -1,6 +1,7 @@
 #include "platform/Composition.h"
 #include "platform/PowerOff.h"
 #include "platform/SingleInstance.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ private slots:
         QProcess child;
         child.start(QStringLiteral("/bin/sh"),
                     {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
-        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(child.waitForFinished(Waits::ms(10000)));
         const QByteArray fds = child.readAllStandardOutput();
         QVERIFY(!fds.isEmpty());
         QVERIFY2(!fds.contains(QFile::encodeName(SingleInstance::lockFilePath(name))), fds.constData());
@@ -92,9 +93,9 @@ private slots:
         QProcess other;
         other.start(QStringLiteral("flock"), {QStringLiteral("-n"), SingleInstance::lockFilePath(name),
                                               QStringLiteral("true")});
-        if (!other.waitForStarted(5000))
+        if (!other.waitForStarted(Waits::ms(5000)))
             QSKIP("flock(1) is not available");
-        QVERIFY(other.waitForFinished(10000));
+        QVERIFY(other.waitForFinished(Waits::ms(10000)));
         QCOMPARE(other.exitCode(), 1);
     }
 

@@ -14,6 +14,7 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "StoredDownloads.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -171,24 +172,24 @@ private slots:
             program.setProcessEnvironment(inst.environment());
             program.setProcessChannelMode(QProcess::SeparateChannels);
             program.start(inst.programPath(), QStringList());
-            QVERIFY2(program.waitForStarted(30000), where.constData());
+            QVERIFY2(program.waitForStarted(Waits::ms(30000)), where.constData());
             QByteArray out;
             QVERIFY2(QTest::qWaitFor([&] {
                          program.waitForReadyRead(50);
                          out += program.readAllStandardOutput();
                          return out.contains("download-all clicked") || program.state() == QProcess::NotRunning;
-                     }, 60000),
+                     }, Waits::ms(60000)),
                      where.constData());
             QVERIFY2(out.contains("download-all clicked"), (where + "\n" + out).constData());
 
             if (fromRequest)
-                QVERIFY2(QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, 120000),
+                QVERIFY2(QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, Waits::ms(120000)),
                          where.constData());
             // The random moment is what this test is about, not a wait for a
             // condition.
             QTest::qWait(delay);
             ::kill(pid_t(program.processId()), signal);
-            const bool ended = program.waitForFinished(60000);
+            const bool ended = program.waitForFinished(Waits::ms(60000));
             if (!ended)
                 program.kill();
             qInfo("%s: ended after %d requests for clips", where.constData(),

@@ -1,6 +1,7 @@
 #include "shell/SettingsStore.h"
 
 #include "../../support/SmallDisk.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,9 +80,9 @@ public:
     int run(const QStringList& args, const QByteArray& action, QByteArray* output = nullptr) const
     {
         auto p = start(args, action);
-        if (!p->waitForFinished(30000)) {
+        if (!p->waitForFinished(Waits::ms(30000))) {
             p->kill();
-            p->waitForFinished();
+            p->waitForFinished(Waits::child());
             return -2;
         }
         if (output)
@@ -105,7 +106,7 @@ private:
 };
 
 // Waits until the process has written a line containing needle.
-bool waitForOutput(QProcess& p, const QByteArray& needle, QByteArray& seen, int timeoutMs = 20000)
+bool waitForOutput(QProcess& p, const QByteArray& needle, QByteArray& seen, int timeoutMs = Waits::ms(20000))
 {
     QElapsedTimer timer;
     timer.start();
@@ -173,11 +174,11 @@ int signalAndWait(QProcess& p, int sig, qint64* elapsedMs)
     QElapsedTimer clock;
     clock.start();
     ::kill(pid_t(p.processId()), sig);
-    const bool ended = p.waitForFinished(20000);
+    const bool ended = p.waitForFinished(Waits::ms(20000));
     *elapsedMs = clock.elapsed();
     if (!ended) {
         p.kill();
-        p.waitForFinished();
+        p.waitForFinished(Waits::child());
         return -2;
     }
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
@@ -196,9 +197,9 @@ bool isStopped(qint64 pid)
 int terminate(QProcess& p)
 {
     p.terminate();   // SIGTERM
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(Waits::ms(20000))) {
         p.kill();
-        p.waitForFinished();
+        p.waitForFinished(Waits::child());
         return -2;
     }
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
@@ -235,7 +236,8 @@ private slots:
             QFile f(logBefore);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("ddddddddd") && logText().contains("promotion step"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("ddddddddd") && logText().contains("promotion step"),
+                                 Waits::ms(30000));
         const qint64 logSize = QFileInfo(logBefore).size();
 
         QByteArray secondOut;
@@ -386,7 +388,8 @@ private slots:
         QCOMPARE(spawned, 0);
         int status = 0;
         bool reaped = false;
-        QVERIFY(QTest::qWaitFor([&] { return reaped || (reaped = ::waitpid(pid, &status, WNOHANG) == pid); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return reaped || (reaped = ::waitpid(pid, &status, WNOHANG) == pid); },
+                                Waits::ms(30000)));
         QVERIFY2(!WIFSIGNALED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
     }
@@ -528,7 +531,7 @@ private slots:
             code = signalAndWait(*p, sig, &elapsed);
         } else if (moment == QLatin1String("stop")) {
             QVERIFY2(waitForOutput(*p, "probe: stop at the first window: ", out), out.constData());
-            QTRY_VERIFY_WITH_TIMEOUT(isStopped(p->processId()), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(isStopped(p->processId()), Waits::ms(20000));
             ::kill(pid_t(p->processId()), sig);
             code = signalAndWait(*p, SIGCONT, &elapsed);
         } else {
@@ -537,7 +540,7 @@ private slots:
         }
         out += p->readAllStandardOutput();
         QCOMPARE(code, 0);
-        QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms after the signal").arg(elapsed)));
+        QVERIFY2(elapsed < Waits::ms(2000), qPrintable(QStringLiteral("%1 ms after the signal").arg(elapsed)));
         qInfo("ended %lld ms after the signal", elapsed);
         if (moment == QLatin1String("message")) {
             // The start stood complete behind the message.

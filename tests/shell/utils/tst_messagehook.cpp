@@ -1,4 +1,5 @@
 #include "shell/MessageHook.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -63,7 +64,7 @@ void TestMessageHook::messageFromWorkerThreadIsShownOnApplicationThread()
     g_shown.clear();
     MessageHook::installCritical(recordingHook);
     std::thread([] { MessageHook::critical(QStringLiteral("T"), QStringLiteral("from a worker")); }).join();
-    QTRY_COMPARE(g_shown.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(g_shown.size(), 1, Waits::events());
     QCOMPARE(g_shown.at(0).text, QStringLiteral("from a worker"));
     QCOMPARE(g_shown.at(0).thread, QCoreApplication::instance()->thread());
 }

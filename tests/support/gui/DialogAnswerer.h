@@ -8,6 +8,8 @@
 // time, fails the running test and the dialog is closed, so a test never
 // hangs in a modal loop.
 
+#include "Waits.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -33,7 +35,7 @@ public:
 
     // Waits are generous: tests run in parallel on a loaded machine, and a
     // wait ends as soon as its dialog shows.
-    explicit DialogAnswerer(int timeoutMs = 20000, QObject* parent = nullptr);
+    explicit DialogAnswerer(int timeoutMs = Waits::ms(20000), QObject* parent = nullptr);
     ~DialogAnswerer() override;
 
     DialogAnswerer& press(const char* className, const QString& button);

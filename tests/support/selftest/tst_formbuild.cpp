@@ -1,6 +1,8 @@
 // One build after a designer form changed must rebuild what includes the
 // form: a test run after a form change otherwise tests the old form.
 
+#include "Waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -33,7 +35,7 @@ class TestFormBuild : public QObject
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(program, args);
-        const bool ended = p.waitForFinished(240000);
+        const bool ended = p.waitForFinished(Waits::ms(240000));
         *output = QString::fromLocal8Bit(p.readAll());
         return ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }

@@ -6,6 +6,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/CUxTpTextIllus.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
+#include "Waits.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -86,7 +87,7 @@ private slots:
         clock.start();
         MsgDialog::showMsg(QStringLiteral("Nobody expects me"), QString(), QString(), QStringLiteral("A"), QString(),
                            QString(), nullptr, QString(), 1);
-        QVERIFY(clock.elapsed() < 15000);
+        QVERIFY(clock.elapsed() < Waits::ms(15000));
         QVERIFY(answerer.hasFailed());
         QVERIFY2(answerer.failures().first().contains(QStringLiteral("unexpected dialog MsgDialog")),
                  qPrintable(answerer.failures().first()));
@@ -97,7 +98,7 @@ private slots:
         DialogAnswerer answerer(200);
         answerer.setFailsTest(false);
         answerer.press("MsgDialog", QStringLiteral("btn_0"));
-        QTRY_VERIFY(answerer.hasFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.hasFailed(), Waits::events());
         QVERIFY(answerer.allAnswered());
         QVERIFY(answerer.failures().first().contains(QStringLiteral("no MsgDialog")));
     }
@@ -182,7 +183,7 @@ private slots:
         button->move(10, 10);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(!button->textRect().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!button->textRect().isEmpty(), Waits::events());
 
         const QString shown = TextFit::describe(TextFit::clippedTexts(&window));
         QVERIFY2(shown.contains(QStringLiteral("glyph pixels differ")) == found, qPrintable(shown));

@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +33,7 @@ private:
         QNetworkReply* reply = verb == "HEAD" ? nam.head(req) : nam.get(req);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
-            done.wait(5000);
+            done.wait(Waits::ms(5000));
         Result r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.body = reply->readAll();
@@ -155,7 +156,7 @@ private slots:
         QNetworkAccessManager nam;
         QNetworkReply* reply = nam.get(QNetworkRequest(srv.url("/stall")));
         QSignalSpy ready(reply, &QNetworkReply::readyRead);
-        QVERIFY(ready.wait(3000));
+        QVERIFY(ready.wait(Waits::ms(3000)));
         QSignalSpy done(reply, &QNetworkReply::finished);
         QVERIFY(!done.wait(300));
         reply->abort();
@@ -193,7 +194,7 @@ private slots:
         QNetworkAccessManager nam2;
         QNetworkReply* reply = nam2.get(req);
         QSignalSpy done(reply, &QNetworkReply::finished);
-        QVERIFY(done.wait(5000));
+        QVERIFY(done.wait(Waits::ms(5000)));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(reply->readAll(), QByteArray("secret"));
         delete reply;
@@ -207,17 +208,17 @@ private slots:
         srv.addFile("/x", "abc");
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, srv.port());
-        QVERIFY(s.waitForConnected(3000));
+        QVERIFY(s.waitForConnected(Waits::ms(3000)));
         s.write("GET /x HTTP/1.1\r\nHost: a\r\n\r\nGET /x HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
         QByteArray all;
-        while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(3000))
+        while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(Waits::ms(3000)))
             all += s.readAll();
         all += s.readAll();
         QCOMPARE(all.count("HTTP/1.1 200 OK"), 2);
         QVERIFY(all.endsWith("abc"));
         QCOMPARE(srv.requestCount("/x"), 2);
         QCOMPARE(srv.requests().at(0).connectionId, srv.requests().at(1).connectionId);
-        QTRY_COMPARE(srv.openConnections(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(srv.openConnections(), 0, Waits::events());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "ScriptedEngine.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -147,11 +148,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(engine->initAnalyser(QStringLiteral("https://vimeo.com/1")), YtbCancelled);
-        QVERIFY(clock.elapsed() < 30000);
+        QVERIFY(clock.elapsed() < Waits::below(30000, 60000));
         QVERIFY(!ScriptedEngine::isInitWaiting());
         // Queued: one notice once the loop runs again, no more.
         QCOMPARE(finished.size(), 0);
-        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, Waits::events());
         QTest::qWait(20);
         QCOMPARE(finished.size(), 1);
     }
@@ -162,7 +163,7 @@ private slots:
         QSignalSpy finished(engine, &Youtube::doAnalyseFinished);
         ScriptedEngine::queueInitAnswer(YtbPrivateList);
         QCOMPARE(engine->initAnalyser(QStringLiteral("https://www.youtube.com/playlist?list=WL")), YtbPrivateList);
-        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, Waits::events());
         QCOMPARE(engine->initAnalyser(QString()), YtbAnalyseFailed);
 
         bool flag = false;

@@ -1,11 +1,18 @@
 // A test whose source file or folder list went missing must stop the
-// configure step, not quietly leave the suite shorter.
+// configure step, not quietly leave the suite shorter; every test's time
+// limit takes the room TW_TEST_SLOWNESS gives.
+
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 
 class TestTestRegistration : public QObject
 {
@@ -50,7 +57,7 @@ private slots:
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(cmake, {QStringLiteral("-S"), dir.path(), QStringLiteral("-B"), dir.filePath(QStringLiteral("build"))});
-        QVERIFY(run.waitForFinished(120000));
+        QVERIFY(run.waitForFinished(Waits::ms(120000)));
         const QString output = QString::fromLocal8Bit(run.readAll());
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() != 0, qPrintable(output));
         QVERIFY2(output.contains(missing + QStringLiteral(" is missing")), qPrintable(output));
@@ -82,14 +89,108 @@ private slots:
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(cmake, {QStringLiteral("-S"), dir.path(), QStringLiteral("-B"), dir.filePath(QStringLiteral("build"))});
-        QVERIFY(run.waitForFinished(120000));
+        QVERIFY(run.waitForFinished(Waits::ms(120000)));
         const QString output = QString::fromLocal8Bit(run.readAll()).simplified();
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() != 0, qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("b/tst_b.cpp")), qPrintable(output));
         QVERIFY2(!output.contains(QStringLiteral("tst_a.cpp")) && !output.contains(QStringLiteral("tst_c.cpp")),
                  qPrintable(output));
     }
+
+    // The limit a test is given is a quiet machine's: ctest's limit is that
+    // times the slowness of the configure's environment, Qt Test's limit for
+    // one function a tenth below it (so that a hung function is named before
+    // ctest ends the program), and the test's waits read the same slowness,
+    // also when a test program started by hand takes it from its own
+    // environment or goes without.
+    void limitsTakeTheSlowness_data()
+    {
+        QTest::addColumn<QString>("slowness");   // null: not set
+        QTest::addColumn<int>("limit");          // 0: the configure stops
+        QTest::newRow("not set") << QString() << 360;
+        QTest::newRow("one") << QStringLiteral("1") << 120;
+        QTest::newRow("five") << QStringLiteral("5") << 600;
+        QTest::newRow("a fraction") << QStringLiteral("1.5") << 0;
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+    }
+    void limitsTakeTheSlowness()
+    {
+        QFETCH(QString, slowness);
+        QFETCH(int, limit);
+        const QString cmake = qEnvironmentVariable("TW_CMAKE");
+        const QString ctest = qEnvironmentVariable("TW_CTEST");
+        const QString source = qEnvironmentVariable("TW_SOURCE_DIR");
+        QVERIFY(!cmake.isEmpty() && !ctest.isEmpty() && !source.isEmpty());
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray lists = "cmake_minimum_required(VERSION 3.16)\nproject(fixture NONE)\nenable_testing()\n"
+                                 "include(\"" + source.toUtf8() + "/cmake/Tarnwick.cmake\")\n"
+                                 "tw_add_test_run(tst_fixture PROGRAM /bin/true TIMEOUT 120)\n";
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("CMakeLists.txt")), lists));
+        const QString build = dir.filePath(QStringLiteral("build"));
+
+        // This test's own run has the slowness of the suite's build.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TW_TEST_SLOWNESS"));
+        if (!slowness.isNull())
+            env.insert(QStringLiteral("TW_TEST_SLOWNESS"), slowness);
+        QProcess configure;
+        configure.setProcessEnvironment(env);
+        configure.setProcessChannelMode(QProcess::MergedChannels);
+        configure.start(cmake, {QStringLiteral("-S"), dir.path(), QStringLiteral("-B"), build});
+        QVERIFY(configure.waitForFinished(Waits::ms(120000)));
+        const QString output = QString::fromLocal8Bit(configure.readAll());
+        QCOMPARE(configure.exitStatus(), QProcess::NormalExit);
+        QProcess waits;
+        waits.setProcessEnvironment(env);
+        waits.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--slowness")});
+        QVERIFY(waits.waitForFinished(Waits::ms(30000)));
+        if (limit == 0) {
+            QVERIFY2(configure.exitCode() != 0, qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("TW_TEST_SLOWNESS is a whole number")), qPrintable(output));
+            QVERIFY(waits.exitStatus() != QProcess::NormalExit || waits.exitCode() != 0);
+            QVERIFY(waits.readAllStandardOutput().isEmpty());
+            return;
+        }
+        QVERIFY2(configure.exitCode() == 0, qPrintable(output));
+        QCOMPARE(waits.readAllStandardOutput().trimmed(), QByteArray::number(limit / 120));
+        QCOMPARE(waits.exitCode(), 0);
+
+        QProcess show;
+        show.setWorkingDirectory(build);
+        show.start(ctest, {QStringLiteral("--show-only=json-v1")});
+        QVERIFY(show.waitForFinished(Waits::ms(60000)));
+        const QJsonArray tests = QJsonDocument::fromJson(show.readAllStandardOutput()).object()
+                                     .value(QStringLiteral("tests")).toArray();
+        QCOMPARE(tests.size(), 1);
+        double timeout = 0;
+        QStringList environment;
+        for (const QJsonValue& p : tests.at(0).toObject().value(QStringLiteral("properties")).toArray()) {
+            const QJsonObject property = p.toObject();
+            if (property.value(QStringLiteral("name")) == QLatin1String("TIMEOUT"))
+                timeout = property.value(QStringLiteral("value")).toDouble();
+            else if (property.value(QStringLiteral("name")) == QLatin1String("ENVIRONMENT"))
+                for (const QJsonValue& v : property.value(QStringLiteral("value")).toArray())
+                    environment << v.toString();
+        }
+        QCOMPARE(timeout, double(limit));
+        QVERIFY2(environment.contains(QStringLiteral("TW_TEST_SLOWNESS=%1").arg(limit / 120)),
+                 qPrintable(environment.join(QLatin1Char(' '))));
+        QVERIFY2(environment.contains(QStringLiteral("QTEST_FUNCTION_TIMEOUT=%1").arg(limit * 900)),
+                 qPrintable(environment.join(QLatin1Char(' '))));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestTestRegistration)
+int main(int argc, char** argv)
+{
+    // The slowness this program's waits take, as a child of the test.
+    if (argc == 2 && qstrcmp(argv[1], "--slowness") == 0) {
+        std::printf("%d\n", Waits::slowness());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestTestRegistration test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_testregistration.moc"

@@ -4,6 +4,7 @@
 
 #include "AvTestMedia.h"
 #include "PlayerProbe.h"
+#include "Waits.h"
 
 #include <QTest>
 
@@ -29,7 +30,7 @@ private slots:
         QList<AudioFrame> frames;
         connect(player.audio(), &AudioOutput::deliverAudioFrame, this, [&](const AudioFrame& f) { frames << f; });
         player.play(AvTestMedia::vp9Opus());
-        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 20, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 20, Waits::ms(20000));
         player.stop();
         for (const AudioFrame& f : frames) {
             QCOMPARE(f.data().size(), 4096);
@@ -46,7 +47,7 @@ private slots:
         player.audio()->setRecording(true);
         QVERIFY(player.setAudioStream(1));
         player.play(AvTestMedia::twoAudioWithSubtitle());
-        QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4 / 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4 / 2, Waits::ms(20000));
         QCOMPARE(player.currentAudioStream(), 1);
         QCOMPARE(player.audioStreamCount(), 2);
         const int rate = player.audio()->recordedSampleRate();
@@ -73,13 +74,13 @@ private slots:
         PlayerProbe probe(&player);
         player.audio()->setRecording(true);
         player.play(AvTestMedia::twoAudioWithSubtitle());
-        QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4 / 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4 / 2, Waits::ms(20000));
         const int rate = player.audio()->recordedSampleRate();
         QVERIFY(qAbs(AvTestMedia::toneFrequency(player.audio()->recorded().mid(8192), rate) - 440) < 20);
         const qint64 pos = player.position();
         QVERIFY(player.setAudioStream(1));
         player.audio()->setRecording(true);
-        QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4 / 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4 / 2, Waits::ms(20000));
         QVERIFY(qAbs(AvTestMedia::toneFrequency(player.audio()->recorded().mid(8192), rate) - 1000) < 30);
         QVERIFY(player.position() >= pos);
         player.stop();
@@ -105,7 +106,7 @@ private slots:
             QVERIFY(player.volume() >= 0.0 && player.volume() <= 1.0);
             player.audio()->setRecording(true);
             player.play(AvTestMedia::h264Aac());
-            QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(player.audio()->recorded().size() > 48000 * 4, Waits::ms(20000));
             levels[round] = AvTestMedia::peakLevel(player.audio()->recorded().mid(8192));
             player.stop();
         }
@@ -138,7 +139,7 @@ private slots:
         PlayerProbe probe(&player);
         player.audio()->setRecording(true);
         player.play(file);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(20000));
         QCOMPARE(probe.countOf("error"), 0);
         const QByteArray pcm = player.audio()->recorded();
         QVERIFY(pcm.size() >= 48000 * 4 * 9 / 10);

@@ -6,6 +6,7 @@
 #include "LocalHttpServer.h"
 #include "PlayerProbe.h"
 #include "function/QtAV/av/VideoFrameExtractor.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ private slots:
             ex.setPosition(ms);
             ex.extract();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(answered.size() == asked.size(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.size() == asked.size(), Waits::ms(60000));
         for (int i = 0; i < asked.size(); ++i) {
             const qint64 ms = asked[i];
             if (ms < 0 || ms > 3000) {
@@ -118,7 +119,7 @@ private slots:
         QSignalSpy err(&ex, &VideoFrameExtractor::error);
         ex.setPosition(100);
         ex.extract();
-        QTRY_COMPARE_WITH_TIMEOUT(err.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(err.count(), 1, Waits::ms(10000));
     }
 
     void newSourceAbortsWhatWaited()
@@ -139,8 +140,8 @@ private slots:
         ex.setSource(AvTestMedia::h264Aac());
         ex.setPosition(1000);
         ex.extract();
-        QTRY_COMPARE_WITH_TIMEOUT(aborted.count(), 3, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(aborted.count(), 3, Waits::ms(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, Waits::ms(20000));
     }
 
     void captureConvertsTheShownFrame()
@@ -152,7 +153,7 @@ private slots:
         player.videoCapture()->capture();   // nothing shown yet
         QCOMPARE(failed.count(), 1);
         player.play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 10, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 10, Waits::ms(20000));
         player.pause(true);
         // A frame already on its way may still be shown after the pause: the
         // capture counts once no frame came between it and the one read.
@@ -162,7 +163,7 @@ private slots:
                                      player.videoCapture()->capture();
                                      return player.videoCapture()->lastFrame().timestamp() == shown.timestamp();
                                  }()),
-                                 20000);
+                                 Waits::ms(20000));
         QVERIFY(!captured.isEmpty());
         const QImage img = captured.last().first().value<QImage>();
         const qint64 ms = qint64(shown.timestamp() * 1000 + 0.5);
@@ -198,7 +199,7 @@ private slots:
         capture->setAutoSave(true);
         QSignalSpy saved(capture, &VideoCapture::saved);
         player.play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(capture->lastFrame().isValid(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(capture->lastFrame().isValid(), Waits::ms(20000));
         capture->capture();
         QCOMPARE(saved.count(), 1);
         const QString path = saved.first().first().toString();
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(player.installFilter(&late, 10));
         QVERIFY(player.installFilter(&early, -3));
         player.play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 3, Waits::ms(20000));
         player.stop();
         std::lock_guard<std::mutex> l(OrderFilter::m);
         QVERIFY(log.size() >= 4);
@@ -235,11 +236,11 @@ private slots:
         connect(&probe.renderer, &VideoRenderer::frameReceived, &context, [&](const VideoFrame& f) { seen = f.size(); },
                 Qt::QueuedConnection);
         player.play(AvTestMedia::h264Aac());
-        QTRY_COMPARE_WITH_TIMEOUT(seen, QSize(160, 120), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen, QSize(160, 120), Waits::ms(20000));
         scale.setOptions("scale=w=-2:h=60");
-        QTRY_COMPARE_WITH_TIMEOUT(seen, QSize(80, 60), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen, QSize(80, 60), Waits::ms(20000));
         scale.setOptions("this is not a filter");
-        QTRY_COMPARE_WITH_TIMEOUT(seen, QSize(320, 240), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen, QSize(320, 240), Waits::ms(20000));
         player.stop();
     }
 
@@ -258,9 +259,9 @@ private slots:
         probe.renderer.setFilterEnabled(true);
         probe.renderer.initAVFilter();
         player.play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.currentFrame().size() == QSize(100, 50), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.currentFrame().size() == QSize(100, 50), Waits::ms(20000));
         probe.renderer.setFilterEnabled(false);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.currentFrame().size() == QSize(320, 240), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.currentFrame().size() == QSize(320, 240), Waits::ms(20000));
         player.stop();
     }
 
@@ -272,7 +273,7 @@ private slots:
         player.installFilter(&subs);
         player.setSubtitleStream(0);
         player.play(AvTestMedia::twoAudioWithSubtitle());
-        QTRY_VERIFY_WITH_TIMEOUT(subs.all().contains("Hello there"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(subs.all().contains("Hello there"), Waits::ms(20000));
         player.stop();
     }
 
@@ -298,7 +299,7 @@ private slots:
         QVERIFY2(QFile::exists(tool), qPrintable(tool));
         QProcess p;
         p.start(tool, args);
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(Waits::ms(60000)));
         QCOMPARE(p.exitCode(), exitCode);
         QStringList seen;
         for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
@@ -318,7 +319,7 @@ private slots:
                 {"--audio", "null", "--capture", "1000:" + dir + "/cap.png",
                  "--capture", "9000:" + dir + "/never.png",
                  "--extract", "2000:" + dir + "/ext.png", "--extract", "9000:" + dir + "/none.png", file});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(Waits::ms(60000)));
         QCOMPARE(p.exitCode(), 0);
         // Every capture and extraction is answered, the ones that cannot be
         // served as failures.

@@ -7,6 +7,7 @@
 
 #include "PlayerProbe.h"
 #include "function/QtAV/av/VideoFrameExtractor.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,12 +92,12 @@ private slots:
         PlayerProbe probe(&player);
         const int before = lookups();
         player.play(m_url);
-        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, Waits::ms(10000));
         QVERIFY(player.isLoading());
         QElapsedTimer t;
         t.start();
         player.stop();
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::ms(1000), qPrintable(QString::number(t.elapsed())));
         QCOMPARE(probe.events, QStringList({"stopped", "state0"}));
         QVERIFY(!player.isLoading());
         player.stop();
@@ -108,11 +109,11 @@ private slots:
         const int before = lookups();
         auto* player = new AVPlayer;
         player->play(m_url);
-        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, Waits::ms(10000));
         QElapsedTimer t;
         t.start();
         delete player;
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::ms(1000), qPrintable(QString::number(t.elapsed())));
     }
 
     void extractorDestructionReturnsDuringTheLookup()
@@ -123,11 +124,11 @@ private slots:
         ex->setSource(m_url);
         ex->setPosition(500);
         ex->extract();
-        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, Waits::ms(10000));
         QElapsedTimer t;
         t.start();
         delete ex;
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::ms(1000), qPrintable(QString::number(t.elapsed())));
     }
 
     // Runs last: the opens left behind end once their lookups return, and
@@ -138,18 +139,18 @@ private slots:
         PlayerProbe probe(&player);
         const int before = lookups();
         player.play(m_url);
-        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lookups() > before, Waits::ms(10000));
         player.stop();
         QVERIFY(waitingLookups() >= 3);
         releaseLookups();
-        QTRY_COMPARE_WITH_TIMEOUT(waitingLookups(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= m_threadsAtStart, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(waitingLookups(), 0, Waits::ms(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= m_threadsAtStart, Waits::ms(10000));
         QCoreApplication::processEvents();
         QCOMPARE(probe.events, QStringList({"stopped", "state0"}));
 
         // A lookup that fails while nobody stopped is an ordinary error.
         player.play(m_url);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended() && probe.events.last() == "error", 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended() && probe.events.last() == "error", Waits::ms(20000));
         QCOMPARE(probe.countOf("error"), 1);
         QCOMPARE(probe.countOf("started"), 0);
     }

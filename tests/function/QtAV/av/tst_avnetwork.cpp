@@ -5,6 +5,7 @@
 #include "AvTestMedia.h"
 #include "LocalHttpServer.h"
 #include "PlayerProbe.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ private:
         PlayerProbe probe(&player);
         player.setOptionsForFormat(options);
         player.play(url);
-        if (!QTest::qWaitFor([&] { return probe.renderer.count() > 0 || probe.ended(); }, 30000))
+        if (!QTest::qWaitFor([&] { return probe.renderer.count() > 0 || probe.ended(); }, Waits::ms(30000)))
             return false;
         *why = probe.lastError;
         return probe.renderer.count() > 0;
@@ -189,7 +190,7 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(source);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(30000));
         if (plays) {
             QVERIFY2(probe.countOf("error") == 0, qPrintable(probe.lastError));
             QVERIFY(probe.renderer.count() > 0);

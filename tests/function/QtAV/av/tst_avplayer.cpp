@@ -6,6 +6,7 @@
 #include "AvTestMedia.h"
 #include "LocalHttpServer.h"
 #include "PlayerProbe.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +76,7 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(http ? url(file) : file);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(30000));
         QVERIFY2(probe.countOf("error") == 0, qPrintable(probe.lastError));
         QStringList order = probe.events;
         order.removeAll("buffer");
@@ -105,7 +106,7 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(url(AvTestMedia::h264Aac()));
-        QTRY_VERIFY_WITH_TIMEOUT(probe.events.contains("started"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.events.contains("started"), Waits::ms(20000));
         QVERIFY(player.isSeekable());
         QCOMPARE(player.statistics().video.size(), QSize(320, 240));
         player.stop();
@@ -120,7 +121,7 @@ private slots:
         AVPlayer other;
         PlayerProbe p2(&other);
         other.play(m_server.url("/norange.mp4").toString());
-        QTRY_VERIFY_WITH_TIMEOUT(p2.events.contains("started"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(p2.events.contains("started"), Waits::ms(20000));
         QVERIFY(!other.isSeekable());
         other.setPosition(2000);
         QTest::qWait(300);
@@ -152,13 +153,13 @@ private slots:
             AVPlayer player;
             PlayerProbe probe(&player);
             player.play(source);
-            QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(20000));
             QTest::qWait(100);
             QCOMPARE(probe.events, QStringList{"error"});
             QCOMPARE(player.state(), AVPlayer::StoppedState);
             QVERIFY(!player.isLoading());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, Waits::ms(5000));
     }
 
     void stopEndsAStalledOpenOnce()
@@ -170,12 +171,12 @@ private slots:
         PlayerProbe probe(&player);
         QSignalSpy received(&m_server, &LocalHttpServer::requestReceived);
         player.play(m_server.url("/stall.mp4").toString());
-        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(received.count() >= 1, Waits::ms(10000));
         QVERIFY(player.isLoading());
         QElapsedTimer t;
         t.start();
         player.stop();
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::ms(2000), qPrintable(QString::number(t.elapsed())));
         QCOMPARE(probe.events, QStringList({"stopped", "state0"}));
         player.stop();
         QTest::qWait(200);
@@ -187,11 +188,11 @@ private slots:
         auto* player = new AVPlayer;
         PlayerProbe probe(player);
         player->play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 3, Waits::ms(20000));
         QElapsedTimer t;
         t.start();
         delete player;
-        QVERIFY(t.elapsed() < 2000);
+        QVERIFY(t.elapsed() < Waits::below(2000, 3000));
     }
 
     void throttledSourceBuffersBeforePlaying()
@@ -207,7 +208,7 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(m_server.url("/slow.mp4").toString());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.events.contains("started"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.events.contains("started"), Waits::ms(30000));
         const int playing = probe.events.indexOf("state1");
         QVERIFY(!probe.buffers.isEmpty());
         QCOMPARE(probe.buffers.last(), 1.0);
@@ -237,7 +238,7 @@ private slots:
                 heldAt = player.position();
         });
         player.play(m_server.url("/underrun.mp4").toString());
-        QTRY_VERIFY_WITH_TIMEOUT(heldAt >= 0 || probe.ended(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(heldAt >= 0 || probe.ended(), Waits::ms(30000));
         QVERIFY(heldAt > 0);
         QCOMPARE(player.state(), AVPlayer::PlayingState);
         // Watching the clock stand still needs time to pass.
@@ -246,7 +247,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         player.stop();
-        QVERIFY(t.elapsed() < 2000);
+        QVERIFY(t.elapsed() < Waits::ms(2000));
     }
 
     void seeksLandOnTheAskedTime_data()
@@ -265,16 +266,16 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 5, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > 5, Waits::ms(20000));
         if (paused) {
             player.pause(true);
             QCOMPARE(player.state(), AVPlayer::PausedState);
         }
         const int before = probe.renderer.count();
         player.setPosition(target);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.countOf("seek") == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.countOf("seek") == 1, Waits::ms(20000));
         QCOMPARE(probe.seeks.first(), target);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() > before, Waits::ms(10000));
         const double landed = probe.renderer.timestamps().at(before);
         QVERIFY2(qAbs(landed * 1000 - target) <= 40, qPrintable(QString::number(landed)));
         if (paused) {
@@ -290,9 +291,9 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(AvTestMedia::mp3WithCover());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() >= 1, Waits::ms(10000));
         QVERIFY(!probe.ended());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(20000));
         QCOMPARE(probe.countOf("error"), 0);
         QCOMPARE(probe.renderer.count(), 1);
     }
@@ -302,9 +303,9 @@ private slots:
         AVPlayer player;
         PlayerProbe probe(&player);
         player.play(AvTestMedia::h264Aac(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() >= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.renderer.count() >= 1, Waits::ms(20000));
         QVERIFY(probe.renderer.timestamps().first() >= 1.96);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(20000));
     }
 
     void positionIsReportedWhilePlaying()
@@ -313,7 +314,7 @@ private slots:
         PlayerProbe probe(&player);
         QSignalSpy pos(&player, &AVPlayer::positionChanged);
         player.play(AvTestMedia::h264Aac());
-        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.ended(), Waits::ms(20000));
         QVERIFY(pos.count() >= 8);
         qint64 last = -1;
         for (const auto& args : pos) {

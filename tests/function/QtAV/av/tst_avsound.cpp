@@ -4,6 +4,7 @@
 
 #include "AvTestMedia.h"
 #include "PlayerProbe.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -26,23 +27,24 @@ private:
         QProcess parec;
         parec.start("parec", {"-d", "rec.monitor", "--format=s16le", "--rate=48000", "--channels=2", "--raw",
                               "--latency-msec=20"});
-        if (!parec.waitForStarted(10000))
+        if (!parec.waitForStarted(Waits::ms(10000)))
             return QByteArray();
         PlayerProbe probe(player);
         player->play(AvTestMedia::twoAudioWithSubtitle());
         if (midway) {
-            if (!QTest::qWaitFor([&] { return player->position() >= 1000 || probe.ended(); }, 20000)) {
+            if (!QTest::qWaitFor([&] { return player->position() >= 1000 || probe.ended(); }, Waits::ms(20000))) {
                 qWarning().noquote() << "midway not reached at" << player->position() << "ms, events"
                                      << probe.events.join(',');
                 return QByteArray();
             }
             midway();
         }
-        const bool reached = QTest::qWaitFor([&] { return player->position() >= untilMs || probe.ended(); }, 20000);
+        const bool reached = QTest::qWaitFor([&] { return player->position() >= untilMs || probe.ended(); },
+                                             Waits::ms(20000));
         const qint64 position = player->position();
         player->stop();
         parec.terminate();
-        parec.waitForFinished(5000);
+        parec.waitForFinished(Waits::ms(5000));
         const QByteArray pcm = parec.readAllStandardOutput();
         if (!reached || pcm.isEmpty())
             qWarning().noquote() << "recording failed at" << position << "ms, events" << probe.events.join(',')
@@ -80,8 +82,8 @@ private slots:
                                       "--use-pid-file=no", "--disable-shm=yes", "--log-level=error",
                                       "--load=module-native-protocol-unix socket=" + m_socket + " auth-anonymous=1",
                                       "--load=module-null-sink sink_name=rec"});
-        QVERIFY(m_server.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_socket), 20000);
+        QVERIFY(m_server.waitForStarted(Waits::ms(10000)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_socket), Waits::ms(20000));
         qputenv("PULSE_SERVER", "unix:" + m_socket.toUtf8());
         AudioOutput::setDefaultBackend(AudioOutput::DeviceBackend);
     }
@@ -90,7 +92,7 @@ private slots:
     {
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
-            if (!m_server.waitForFinished(10000))
+            if (!m_server.waitForFinished(Waits::ms(10000)))
                 m_server.kill();
         }
     }

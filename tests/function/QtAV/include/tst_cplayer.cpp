@@ -1,6 +1,7 @@
 #include "AvTestMedia.h"
 #include "function/QtAV/include/CPlayer.h"
 #include "function/QtAV/include/CVideoPreviewWidget.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -79,7 +80,7 @@ void TestCPlayer::sameAddressAndEmptyAddress()
     QCOMPARE(player.play(QString()), -1);
     QCOMPARE(player.play(AvTestMedia::h264Aac()), 0);
     QCOMPARE(player.play(AvTestMedia::h264Aac()), -1);
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), AVPlayer::PlayingState, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.state(), AVPlayer::PlayingState, Waits::ms(20000));
     player.stop();
     QCOMPARE(player.fileUrl(), QString());
     QCOMPARE(player.state(), AVPlayer::StoppedState);
@@ -91,7 +92,7 @@ void TestCPlayer::audioMinusOnePlaysMuted()
     QVERIFY(player.setAudioStream(-1));
     QCOMPARE(player.play(AvTestMedia::h264Aac()), 0);
     QVERIFY(player.isMute());
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), AVPlayer::PlayingState, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.state(), AVPlayer::PlayingState, Waits::ms(20000));
     player.setVolume(1);
     QCOMPARE(player.volume(), 1);
     player.stop();
@@ -100,7 +101,7 @@ void TestCPlayer::audioMinusOnePlaysMuted()
     QVERIFY(!player.isMute());
     // The choice is handed over while the media still opens: it must hold
     // once the media is open, not only until then.
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), AVPlayer::PlayingState, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.state(), AVPlayer::PlayingState, Waits::ms(20000));
     QCOMPARE(player.avPlayer()->currentAudioStream(), 1);
     player.stop();
 }
@@ -120,11 +121,11 @@ void TestCPlayer::positionalCapturesAnswerInOrder()
     QSignalSpy images(&player, &CPlayer::doCapturePositionImage);
     QSignalSpy frames(&player, &CPlayer::doCapturePositionFrame);
     player.play(AvTestMedia::h264Aac());
-    QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 0, Waits::ms(20000));
     player.captureByPosition(500);
     player.captureByPosition(999999); // beyond the end
     player.captureByPosition(2000);
-    QTRY_COMPARE_WITH_TIMEOUT(images.count(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(images.count(), 3, Waits::ms(20000));
     QVERIFY(player.pendingCaptures().isEmpty());
     const auto frameAt = [&](int i) { return frames.at(i).at(0).value<CVideoFrame>(); };
     QCOMPARE(frameAt(0).metaData("requestedPosition").toLongLong(), 500);
@@ -160,16 +161,17 @@ void TestCPlayer::letterBoxSeriesTakesTenShots()
     CPlayer player;
     QSignalSpy frames(&player, &CPlayer::doCapturePositionFrame);
     player.play(file);
-    QTRY_VERIFY_WITH_TIMEOUT(player.duration() >= 109000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.duration() >= 109000, Waits::ms(20000));
     player.pause(true);
     player.calculateLetterBox();
     player.calculateLetterBox(); // a running series is not started again
-    QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 10, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 10, Waits::ms(30000));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(frames.at(i).at(0).value<CVideoFrame>().metaData("requestedPosition").toLongLong(),
                  qint64(i + 1) * (player.duration() / 11));
     // The series timer is gone after its eleventh tick: no more shots.
-    QTRY_VERIFY(player.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(player.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(),
+                             Waits::events());
     QCOMPARE(frames.count(), 10);
     player.stop();
 }
@@ -181,9 +183,9 @@ void TestCPlayer::scaleRatioByHeight()
     player.avPlayer()->setRenderer(&probe);
     player.setScaleRatio(0, 480);
     player.play(AvTestMedia::h264Aac());
-    QTRY_COMPARE_WITH_TIMEOUT(probe.last(), QSize(640, 480), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.last(), QSize(640, 480), Waits::ms(20000));
     player.setScaleRatio(200, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(probe.last(), QSize(200, 150), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.last(), QSize(200, 150), Waits::ms(20000));
     player.stop();
 }
 
@@ -215,7 +217,7 @@ void TestCPlayer::dvdRequestEndsInLoadError()
     dvd.isDvd = true;
     dvd.title = 2;
     QCOMPARE(player.play(QStringLiteral("/dev/null-dvd"), false, dvd), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, Waits::ms(20000));
     QCOMPARE(player.fileUrl(), QStringLiteral("dvdnav:///dev/null-dvd"));
     QCOMPARE(player.avPlayer()->optionsForIOCodec().value("title").toInt(), 2);
 }
@@ -231,7 +233,7 @@ void TestCPlayer::exportThroughThePlayer()
     player.setFileUrl(AvTestMedia::twoAudioWithSubtitle());
     player.exportSubtitle(0, dir.filePath("a.srt"));
     player.exportSubtitle(0, dir.filePath("b.srt")); // a newer export of the same track
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, Waits::ms(30000));
     for (const auto& args : spy)
         QVERIFY(args.at(1).toBool());
     QVERIFY(QFile::exists(dir.filePath("a.srt")) && QFile::exists(dir.filePath("b.srt")));
@@ -246,10 +248,10 @@ void TestCPlayer::destroyedMidExportLeavesNoThread()
     auto* player = new CPlayer;
     player->setFileUrl(fifo);
     player->exportSubtitle(0, dir.filePath("never.srt"));
-    QTRY_VERIFY_WITH_TIMEOUT(!ffmpegChildren().isEmpty(), 20000); // blocked on the pipe
+    QTRY_VERIFY_WITH_TIMEOUT(!ffmpegChildren().isEmpty(), Waits::ms(20000)); // blocked on the pipe
     delete player;
     QVERIFY(ffmpegChildren().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threadsBefore, Waits::ms(5000));
     QVERIFY(!QFile::exists(dir.filePath("never.srt")));
     QCOMPARE(QDir(dir.path()).entryList({"never*"}, QDir::Files), QStringList());
 }

@@ -1,5 +1,6 @@
 #include "function/QtAV/include/CSpectrum.h"
 #include "function/QtAV/include/FFTRealWrapper.h"
+#include "Waits.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -211,7 +212,7 @@ void TestSpectrum::widgetFeedsItsWorker()
     Block block = Block::fromAudioFrame(TwAV::AudioFrame(tone(440, 48000, 2, 4800), 48000, 2, 0));
     spectrum.onDealAudioFrame(block);
     QVERIFY(spectrum.worker());
-    QTRY_VERIFY_WITH_TIMEOUT(spectrum.bars()[24].value > 0.5 || spectrum.bars()[25].value > 0.5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(spectrum.bars()[24].value > 0.5 || spectrum.bars()[25].value > 0.5, Waits::ms(5000));
     QCOMPARE(spectrum.bars()[0].value, 0.0);
 }
 
@@ -221,7 +222,7 @@ void TestSpectrum::destroyedWithABusyWorker()
     Block block = Block::fromAudioFrame(TwAV::AudioFrame(tone(440, 48000, 2, 48000), 48000, 2, 0));
     for (int i = 0; i < 120; ++i)
         spectrum->onDealAudioFrame(block);
-    QTRY_VERIFY(spectrum->worker()->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(spectrum->worker()->isRunning(), Waits::events());
     QPointer<CaculateThread> worker = spectrum->worker();
     delete spectrum;
     QVERIFY(!worker);

@@ -1,6 +1,7 @@
 #include "AvTestMedia.h"
 #include "LocalHttpServer.h"
 #include "function/QtAV/include/SubtitleExport.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -118,7 +119,7 @@ void TestSubtitleExport::trackIsWrittenAndReplacesTheOldFile()
     QSignalSpy spy(&exporter, &SubtitleExport::doSubtitleExported);
     QMetaObject::invokeMethod(&exporter, "exportSubtitle", Q_ARG(int, 0),
                               Q_ARG(QString, AvTestMedia::twoAudioWithSubtitle()), Q_ARG(QString, out));
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, Waits::ms(30000));
     QCOMPARE(spy.at(0).at(0).toInt(), 0);
     QVERIFY(spy.at(0).at(1).toBool());
     QCOMPARE(spy.at(0).at(2).toString(), out);
@@ -157,15 +158,15 @@ void TestSubtitleExport::failuresKeepTheOlderFile()
     QMetaObject::invokeMethod(&exporter, "exportSubtitle", Q_ARG(int, track), Q_ARG(QString, input),
                               Q_ARG(QString, out));
     if (how == "killed") {
-        QTRY_VERIFY_WITH_TIMEOUT(!ffmpegChildren().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ffmpegChildren().isEmpty(), Waits::ms(20000));
         for (pid_t pid : ffmpegChildren())
             ::kill(pid, SIGKILL);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, Waits::ms(30000));
     QVERIFY(!spy.at(0).at(1).toBool());
     QCOMPARE(readAll(out), QStringLiteral("older file\n"));
     QCOMPARE(QDir(m_dir.path()).entryList({"kept*"}, QDir::Files), QStringList({"kept.srt"}));
-    QTRY_VERIFY_WITH_TIMEOUT(ffmpegChildren().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ffmpegChildren().isEmpty(), Waits::ms(10000));
 }
 
 void TestSubtitleExport::twoTracksAtOnce()
@@ -178,7 +179,7 @@ void TestSubtitleExport::twoTracksAtOnce()
     const QString out0 = m_dir.filePath("t0.srt"), out1 = m_dir.filePath("t1.vtt");
     QMetaObject::invokeMethod(&first, "exportSubtitle", Q_ARG(int, 0), Q_ARG(QString, input), Q_ARG(QString, out0));
     QMetaObject::invokeMethod(&second, "exportSubtitle", Q_ARG(int, 1), Q_ARG(QString, input), Q_ARG(QString, out1));
-    QTRY_VERIFY_WITH_TIMEOUT(spy1.count() == 1 && spy2.count() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(spy1.count() == 1 && spy2.count() == 1, Waits::ms(30000));
     QVERIFY(spy1.at(0).at(1).toBool() && spy2.at(0).at(1).toBool());
     QVERIFY(readAll(out0).contains("first track"));
     QVERIFY(readAll(out1).startsWith("WEBVTT"));
@@ -193,7 +194,7 @@ void TestSubtitleExport::destroyedMidExportLeavesNothingRunning()
     QVERIFY(thread != QThread::currentThread());
     QMetaObject::invokeMethod(exporter, "exportSubtitle", Q_ARG(int, 0), Q_ARG(QString, stalledInput(m_dir)),
                               Q_ARG(QString, out));
-    QTRY_VERIFY_WITH_TIMEOUT(!ffmpegChildren().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ffmpegChildren().isEmpty(), Waits::ms(20000));
     delete exporter;
     QVERIFY(ffmpegChildren().isEmpty());
     QVERIFY(!QFile::exists(out));
@@ -239,7 +240,7 @@ void TestSubtitleExport::webSourceReadsNoLocalFile()
     QSignalSpy spy(&exporter, &SubtitleExport::doSubtitleExported);
     QMetaObject::invokeMethod(&exporter, "exportSubtitle", Q_ARG(int, 0), Q_ARG(QString, address),
                               Q_ARG(QString, out));
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, Waits::ms(30000));
     const QString text = readAll(out);
     QVERIFY2(!text.contains("local secret"), qPrintable(text));
     QCOMPARE(spy.at(0).at(1).toBool(), exported);

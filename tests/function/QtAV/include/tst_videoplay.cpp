@@ -6,6 +6,7 @@
 #include "function/QtAV/include/VideoPlay.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/SmallButtons.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,12 +82,12 @@ void TestVideoPlay::localFilePlaysWithoutLoadingLook()
     m_play->play(para(AvTestMedia::h264Aac()));
     QVERIFY(!m_play->loadingButton()->isRunning());
     QCOMPARE(m_play->overlayOpacity(), 0.0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, 20000);
-    QTRY_VERIFY(m_play->slider()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, Waits::ms(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), Waits::events());
     QCOMPARE(m_play->slider()->maximum(), 3);
     QVERIFY(!m_play->loadingButton()->isRunning());
     auto* time = m_play->findChild<QLabel*>("LabPlayTime");
-    QTRY_COMPARE_WITH_TIMEOUT(time->text(), QStringLiteral("00:00:01"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(time->text(), QStringLiteral("00:00:01"), Waits::ms(10000));
     QCOMPARE(m_play->slider()->value(), 1);
     QVERIFY(!loading.isEmpty());
     m_play->stop();
@@ -100,18 +101,18 @@ void TestVideoPlay::clickOnTheSliderSeeks()
     PlayPara p = para(clip);
     p.duration = 8; // the caller's length wins over the player's
     m_play->play(p);
-    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), Waits::ms(20000));
     QCOMPARE(m_play->slider()->maximum(), 8);
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(m_play->view(), &enter);
-    QTRY_VERIFY(m_play->slider()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isVisible(), Waits::events());
     ClickSlider* slider = m_play->slider();
     const int x = slider->width() * 3 / 4;
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
     const int expected = int(double(x) / slider->width() * 8); // 75 % of 8 s, truncated
     QCOMPARE(slider->value(), expected);
     QCOMPARE(m_play->player()->seekPos(), qint64(expected) * 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_play->player()->position() >= expected * 1000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->player()->position() >= expected * 1000, Waits::ms(10000));
     // A drag seeks on release only.
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(2, slider->height() / 2));
     QMouseEvent move(QEvent::MouseMove, QPoint(10, slider->height() / 2), slider->mapToGlobal(QPoint(10, 0)),
@@ -146,14 +147,14 @@ void TestVideoPlay::sliderIsPaintedAndClickedInPlace()
     PlayPara p = para(clip);
     p.duration = 30;
     m_play->play(p);
-    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), Waits::ms(20000));
     // The pointer itself goes over the picture, as the user's would.
     QCursor::setPos(m_window->mapToGlobal(QPoint(m_window->width() + 30, m_window->height() + 30)));
-    QTRY_VERIFY(!m_play->view()->underMouse());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_play->view()->underMouse(), Waits::events());
     QCursor::setPos(m_play->view()->mapToGlobal(QPoint(40, 40)));
     auto* bar = m_play->findChild<QWidget*>("WidgetSliderTime");
     auto* holder = m_play->findChild<QWidget*>("WidgetSlider");
-    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), Waits::events());
     QCOMPARE(bar->height(), UIBaseData::scaled(16));
 
     // Near the start only the handle and a little of the played part show
@@ -167,7 +168,8 @@ void TestVideoPlay::sliderIsPaintedAndClickedInPlace()
     QCOMPARE(m_play->slider()->value(), expected);
     QCOMPARE(m_play->player()->seekPos(), qint64(expected) * 1000);
     auto* time = m_play->findChild<QLabel*>("LabPlayTime");
-    QTRY_VERIFY_WITH_TIMEOUT(QTime(0, 0).secsTo(QTime::fromString(time->text(), "HH:mm:ss")) >= expected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QTime(0, 0).secsTo(QTime::fromString(time->text(), "HH:mm:ss")) >= expected,
+                             Waits::ms(10000));
     // Now the played part reaches past the middle of the bar.
     const int played = playedPixels(bar->grab().toImage(), h);
     QVERIFY2(played > h.width() / 2, qPrintable(QStringLiteral("%1 of %2").arg(played).arg(h.width())));
@@ -189,10 +191,10 @@ void TestVideoPlay::throttledOnlineAddressShowsTheLoadingLook()
     m_play->play(para(server.url("/clip.mp4").toString(), true));
     QVERIFY(m_play->loadingButton()->isRunning());
     QVERIFY(m_play->loadingButton()->isVisible());
-    QTRY_COMPARE(m_play->overlayOpacity(), 0.55);
-    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, 20000);
-    QTRY_VERIFY(!m_play->loadingButton()->isRunning());
-    QTRY_COMPARE(m_play->overlayOpacity(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->overlayOpacity(), 0.55, Waits::events());
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, Waits::ms(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_play->loadingButton()->isRunning(), Waits::events());
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->overlayOpacity(), 0.0, Waits::events());
     QVERIFY(loading.first().first().toBool());
     m_play->stop();
 }
@@ -209,7 +211,7 @@ void TestVideoPlay::stopWhileLoading()
     m_play->play(para(server.url("/stall.mp4").toString(), true));
     QVERIFY(m_play->loadingButton()->isRunning());
     m_play->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!loading.isEmpty() && !loading.last().first().toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loading.isEmpty() && !loading.last().first().toBool(), Waits::ms(10000));
     QCOMPARE(m_play->state(), AVPlayer::StoppedState);
     QVERIFY(!m_play->loadingButton()->isRunning());
 }
@@ -223,8 +225,8 @@ void TestVideoPlay::missingAddressGivesOneLoadError()
     QVERIFY(server.start(true));
     QSignalSpy errors(m_play, &VideoPlay::doLoadError);
     m_play->play(para(server.url("/missing.mp4").toString(), true));
-    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 20000);
-    QTRY_VERIFY(!m_play->player());
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, Waits::ms(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_play->player(), Waits::events());
     QCOMPARE(errors.count(), 1);
     QVERIFY(!m_play->loadingButton()->isRunning());
     // An empty address fails at once.
@@ -261,8 +263,8 @@ void TestVideoPlay::onlineSourceCutShort()
     QSignalSpy errors(m_play, &VideoPlay::doLoadError);
     QSignalSpy states(m_play, &VideoPlay::doPlayStateChanged);
     m_play->play(para(server.url("/cut.mp4").toString(), true));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_play->player(), 30000);
-    QTRY_VERIFY(!m_play->loadingButton()->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_play->player(), Waits::ms(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_play->loadingButton()->isRunning(), Waits::events());
     QCOMPARE(errors.count(), loadError ? 1 : 0);
     bool played = false;
     for (const QList<QVariant>& s : states)
@@ -278,14 +280,14 @@ void TestVideoPlay::audioOnlyLightsTheSpectrum()
     QVERIFY(m_play->spectrum());
     QVERIFY(m_play->spectrum()->isVisible());
     QVERIFY(!m_play->player()->videoOutPut().contains(m_play->videoRenderer()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_play->spectrum()->worker(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->spectrum()->worker(), Waits::ms(20000));
     auto lit = [this] {
         for (const Bar& b : m_play->spectrum()->bars())
             if (b.value > 0.3)
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(lit(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(lit(), Waits::ms(20000));
     QCOMPARE(m_play->spectrum()->geometry(), QRect(0, 259 / 2, 514, 259 / 2));
     m_play->stop();
 }
@@ -294,10 +296,10 @@ void TestVideoPlay::endBringsBackZeroAndADisabledSlider()
 {
     QSignalSpy states(m_play, &VideoPlay::doPlayStateChanged);
     m_play->play(para(AvTestMedia::h264Aac()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_play->slider()->isEnabled(), Waits::ms(20000));
     QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty()
                                  && states.last().first().value<AVPlayer::State>() == AVPlayer::StoppedState,
-                             20000);
+                             Waits::ms(20000));
     QCOMPARE(m_play->findChild<QLabel*>("LabPlayTime")->text(), QStringLiteral("00:00:00"));
     QVERIFY(!m_play->slider()->isEnabled());
     QCOMPARE(m_play->slider()->value(), 0);
@@ -312,11 +314,11 @@ void TestVideoPlay::dvdRequestAndItsMessage()
     p.dvd.isDvd = true;
     p.dvd.title = 1;
     m_play->play(p);
-    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, Waits::ms(20000));
     // A stop within a second of the start shows the message; answer it.
     bool shown = false;
     QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget(), Waits::events());
         shown = true;
         auto* close = QApplication::activeModalWidget()->findChild<QPushButton*>("btn_close");
         QVERIFY(close);
@@ -332,17 +334,17 @@ void TestVideoPlay::playWhilePlayingTearsDown()
     m_play->setAudioStream(1);
     m_play->play(para(AvTestMedia::h264Aac()));
     QPointer<CPlayer> first = m_play->player();
-    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, Waits::ms(20000));
     m_play->setAudioStream(1);
     m_play->play(para(AvTestMedia::twoAudioWithSubtitle()));
     QVERIFY(m_play->player() != first);
-    QTRY_VERIFY(!first);
-    QTRY_COMPARE_WITH_TIMEOUT(m_play->player()->avPlayer()->currentAudioStream(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first, Waits::events());
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->player()->avPlayer()->currentAudioStream(), 1, Waits::ms(20000));
     // The same address while it still opens plays again, no false error.
     QSignalSpy errors(m_play, &VideoPlay::doLoadError);
     m_play->play(para(AvTestMedia::twoAudioWithSubtitle()));
     m_play->play(para(AvTestMedia::twoAudioWithSubtitle()));
-    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_play->state(), AVPlayer::PlayingState, Waits::ms(20000));
     QCOMPARE(errors.count(), 0);
     m_play->stop();
 }

@@ -1,5 +1,6 @@
 #include "AvTestMedia.h"
 #include "function/QtAV/include/CVideoPreviewWidget.h"
+#include "Waits.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -73,7 +74,7 @@ void TestVideoPreviewWidget::framesArriveForTheQueueInOrder()
     w.requestFrame(500, 12);
     w.requestFrame(2000, 12);
     QCOMPARE(w.timeText(), QStringLiteral("00:00:00"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), Waits::ms(20000));
     QCOMPARE(w.timeText(), QStringLiteral("00:00:02"));
     QVERIFY(!w.picture().isNull());
     QCOMPARE(w.picture().size(), QSize(160, 120));
@@ -85,12 +86,12 @@ void TestVideoPreviewWidget::undecodableFileClearsAndMovesOn()
     w.resize(160, 120);
     w.setFile(AvTestMedia::h264Aac());
     w.requestFrame(500, 12);
-    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), Waits::ms(20000));
     QVERIFY(!w.picture().isNull());
     w.setFile(AvTestMedia::textFile());
     w.requestFrame(500, 12);
     w.requestFrame(900, 12);
-    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), Waits::ms(20000));
     QVERIFY(w.picture().isNull());
     QCOMPARE(w.timeText(), QStringLiteral("00:00:00"));
 }
@@ -106,7 +107,7 @@ void TestVideoPreviewWidget::fileChangeMidExtractionShowsNoOldFrame()
     w.setFile(AvTestMedia::textFile());
     QVERIFY(w.picture().isNull());
     w.requestFrame(100, 12);
-    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), Waits::ms(20000));
     QTest::qWait(0);
     QVERIFY(w.picture().isNull());
 }
@@ -134,7 +135,7 @@ void TestVideoPreviewWidget::showOnceAndOpacity()
     w.showOnce();
     QVERIFY(!w.isVisible());
     QCOMPARE(w.queue(), QList<int>({1500}));
-    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.queue().isEmpty(), Waits::ms(20000));
     QCOMPARE(w.timeText(), QStringLiteral("00:00:01"));
 }
 

@@ -2,6 +2,7 @@
 #include "function/QtAV/include/CMoveBox.h"
 #include "function/QtAV/include/CVideoView.h"
 #include "function/QtAV/include/WaterMark.h"
+#include "Waits.h"
 
 #include <QOpenGLWidget>
 #include <QProcess>
@@ -435,11 +436,11 @@ void TestVideoView::zoomAnimationsEndAtTheirRectangles()
     const QRect scene = m_view->geometry();
     m_view->zoomIn(QRect(10, 20, 300, 200));
     QVERIFY(m_view->isZoomIn());
-    QTRY_COMPARE_WITH_TIMEOUT(m_view->geometry(), QRect(10, 20, 300, 200), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->geometry(), QRect(10, 20, 300, 200), Waits::ms(5000));
     m_view->zoomOut();
     QVERIFY(!m_view->isZoomIn());
-    QTRY_COMPARE_WITH_TIMEOUT(m_view->geometry(), scene, 5000);
-    QTRY_VERIFY(m_view->findChildren<QPropertyAnimation*>().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->geometry(), scene, Waits::ms(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->findChildren<QPropertyAnimation*>().isEmpty(), Waits::events());
 }
 
 void TestVideoView::centredInParent()
@@ -461,9 +462,9 @@ void TestVideoView::playerDrivesTheViewAndPausedChangesShow()
     QCOMPARE(player.videoOutputs().count(m_view->videoRenderer()), 1);
     OpenGLWidgetRenderer* r = m_view->glRenderer();
     player.play(AvTestMedia::h264Aac());
-    QTRY_VERIFY_WITH_TIMEOUT(r->framesPainted() >= 5, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(r->framesPainted() >= 5, Waits::ms(20000));
     player.pause(true);
-    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), Waits::ms(5000));
     const double shownAt = r->currentFrame().timestamp();
     const QImage before = r->grab();
     QCOMPARE(r->currentFrame().size(), QSize(320, 240));
@@ -514,16 +515,16 @@ void TestVideoView::internalTrackSubtitleShowsDuringItsCue()
         return n;
     };
     player.play(AvTestMedia::twoAudioWithSubtitle());
-    QTRY_VERIFY_WITH_TIMEOUT(r->currentFrame().timestamp() > 0.9, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(r->currentFrame().timestamp() > 0.9, Waits::ms(20000));
     player.pause(true);
-    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), Waits::ms(5000));
     QVERIFY2(r->currentFrame().timestamp() < 2.0, "the clip ran past the cue before the pause");
     QCOMPARE(filter->textAt(r->currentFrame().timestamp()), QStringLiteral("Hello there"));
     QVERIFY(drawn() > 50);
     player.pause(false);
-    QTRY_VERIFY_WITH_TIMEOUT(r->currentFrame().timestamp() > 2.1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(r->currentFrame().timestamp() > 2.1, Waits::ms(20000));
     player.pause(true);
-    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), Waits::ms(5000));
     QCOMPARE(drawn(), 0);
     player.stop();
 }
@@ -543,7 +544,7 @@ void TestVideoView::anamorphicFileFillsTheWidth()
     m_view->setVideoAspect(0, 0);
     OpenGLWidgetRenderer* r = m_view->glRenderer();
     player.play(file);
-    QTRY_VERIFY_WITH_TIMEOUT(r->framesPainted() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(r->framesPainted() >= 2, Waits::ms(20000));
     QCOMPARE(r->currentFrame().size(), QSize(320, 240));
     QCOMPARE(r->videoRect(), QRect(0, 0, 640, 360));
     m_view->setVideoAspect(1, 1);
@@ -569,9 +570,9 @@ void TestVideoView::secondConstructorTakesPlayerAndPlace()
     QVERIFY(player.videoOutputs().contains(view.videoRenderer()));
     // Zooming out returns to the rectangle it was built with.
     view.zoomIn(QRect(0, 0, 400, 300));
-    QTRY_COMPARE_WITH_TIMEOUT(view.geometry(), QRect(0, 0, 400, 300), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(view.geometry(), QRect(0, 0, 400, 300), Waits::ms(5000));
     view.zoomOut();
-    QTRY_COMPARE_WITH_TIMEOUT(view.geometry(), QRect(10, 20, 320, 180), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(view.geometry(), QRect(10, 20, 320, 180), Waits::ms(5000));
 }
 
 void TestVideoView::twplayGrabsTheFilteredPicture()
@@ -588,7 +589,7 @@ void TestVideoView::twplayGrabsTheFilteredPicture()
                  {"--audio", "null", "--gl", "--filter", "crop=w=160:h=120:x=0:y=0", "--shader", "gray",
                   "--subtitle", srt, "--orientation", "90", "--aspect", "4:3", "--grab", "500:" + shot,
                   "--stop-after", "1000", AvTestMedia::h264Aac()});
-    QVERIFY(twplay.waitForFinished(30000));
+    QVERIFY(twplay.waitForFinished(Waits::ms(30000)));
     const QByteArray output = twplay.readAllStandardOutput();
     QCOMPARE(twplay.exitCode(), 0);
     QVERIFY2(output.contains("\"event\":\"grab\""), output.constData());
@@ -602,7 +603,7 @@ void TestVideoView::twplayGrabsTheFilteredPicture()
     // A bad value is refused with the usage.
     QProcess bad;
     bad.start(qEnvironmentVariable("TW_BINARY_DIR") + "/bin/twplay", {"--shader", "sepia", AvTestMedia::h264Aac()});
-    QVERIFY(bad.waitForFinished(30000));
+    QVERIFY(bad.waitForFinished(Waits::ms(30000)));
     QCOMPARE(bad.exitCode(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "function/QtAV/include/WaterMark.h"
 #include "shell/Utils.h"
+#include "Waits.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -159,7 +160,7 @@ void TestWaterMark::dateTimeRunsAtTheSameSize()
     const QRect box = m.mark.boxRect();
     QCOMPARE(box.topRight(), QPoint(639, 0));
     QVERIFY(!m.mark.zoomBox()->handle(0)->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(m.mark.currentText(), QStringLiteral("00:00:00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.mark.currentText(), QStringLiteral("00:00:00"), Waits::ms(5000));
     QCOMPARE(m.mark.boxRect(), box);
     // A text mark stops the clock.
     QList<TextMarkInfo> lines{line("stop", 12)};
@@ -265,11 +266,11 @@ void TestWaterMark::killedWriterLeavesNoHalfFile()
         env.insert(QLatin1String(kWriterEnv), path);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForStarted(Waits::child()));
         // Killed while it keeps writing, after its first file landed.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), Waits::ms(20000));
         child.kill();
-        QVERIFY(child.waitForFinished());
+        QVERIFY(child.waitForFinished(Waits::child()));
         if (QFile::exists(path)) {
             const QImage saved(path, "PNG");
             QVERIFY2(!saved.isNull() && saved.size() == QSize(1600, 1200), "a half-written PNG was left");

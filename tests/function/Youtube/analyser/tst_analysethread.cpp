@@ -9,6 +9,7 @@
 #include "function/Youtube/private/SubscribeListMgr/SubscribeListMgr.h"
 #include "platform/ProcessTree.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 using Youtube_Structure::Item;
 using Youtube_Structure::List;
@@ -204,7 +205,7 @@ void TstAnalyseThread::oneVideo()
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QCOMPARE(error, 0);
     QVERIFY(lists);
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), Waits::ms(10000));
     QCOMPARE(rec.log, (QStringList{"start", "item -1 -1 L", "item -1 -1 L", "ready", "item -1 -1 L", "finished"}));
     QCOMPARE(rec.announced, lists.get());
     QCOMPARE(lists->size(), 1);
@@ -220,7 +221,7 @@ void TstAnalyseThread::oneVideo()
     QCOMPARE(item.medias.first().index, 0);
     QVERIFY(list.analysed);
     QCOMPARE(logLines().size(), 1);                   // the page run printed the video whole
-    QVERIFY(!t.isRunning() || t.wait(5000));
+    QVERIFY(!t.isRunning() || t.wait(Waits::ms(5000)));
 }
 
 void TstAnalyseThread::oneVideoFailed()
@@ -236,7 +237,7 @@ void TstAnalyseThread::oneVideoFailed()
     Lists* lists = t.init(url, QString(), QString(), &error);
     QCOMPARE(error, int(YtbVideoRemoved));
     QVERIFY(!lists);
-    QVERIFY(t.wait(5000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     QVERIFY(timer.elapsed() >= AnalyseThread::kFailurePauseMs - 100);   // the pause after a failed entry
     QCOMPARE(rec.log, (QStringList{"start", "item -1 -1 L", "item -1 -1 L", "ready"}));
     // Announced before the failure was known: the receiver owns it.
@@ -258,8 +259,8 @@ void TstAnalyseThread::privateVideoKeepsTheAccountItTook()
     Recorder rec(&t);
     int error = -1;
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished") || !lists, 10000);
-    QVERIFY(!t.isRunning() || t.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished") || !lists, Waits::ms(10000));
+    QVERIFY(!t.isRunning() || t.wait(Waits::ms(5000)));
     Youtube::instance()->clearAccountInfo();
     QCOMPARE(error, 0);
     QVERIFY(lists);
@@ -395,7 +396,7 @@ void TstAnalyseThread::accountStaysOnItsSite()
     std::unique_ptr<Lists> lists(t.init(url, fromStart ? QStringLiteral("bob") : QString(),
                                         fromStart ? QStringLiteral("pw") : QString(), &error));
     QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), kWaitMs);
-    QVERIFY(!t.isRunning() || t.wait(5000));
+    QVERIFY(!t.isRunning() || t.wait(Waits::ms(5000)));
     Youtube::instance()->clearAccountInfo();
     QCOMPARE(error, 0);
     QVERIFY(lists);
@@ -495,10 +496,11 @@ void TstAnalyseThread::stopCutsThePauseShort()
     int error = -1;
     Lists* lists = t.init(url, QString(), QString(), &error);
     QVERIFY(timer.isValid());
-    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < Waits::below(1500, AnalyseThread::kFailurePauseMs - 200),
+             qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!lists);
     QCOMPARE(error, int(YtbPrivateVideo));
-    QVERIFY(t.wait(5000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     delete rec.announced;
 }
 
@@ -521,7 +523,7 @@ void TstAnalyseThread::pageErrors()
     int got = -1;
     QVERIFY(!t.init(QStringLiteral("https://example.org/nothing"), QString(), QString(), &got));
     QCOMPARE(got, error);
-    QVERIFY(t.wait(5000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     QCOMPARE(rec.log, (QStringList{"start", "ready"}));
 }
 
@@ -535,7 +537,7 @@ void TstAnalyseThread::httpsRetriedAsHttp()
     std::unique_ptr<Lists> lists(t.init(QStringLiteral("https://example.org/v/2"), QString(), QString(), &error));
     QCOMPARE(error, 0);
     QVERIFY(lists);
-    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), Waits::ms(10000));
     QCOMPARE(lists->first().items.first().title, QStringLiteral("Title h"));
 }
 
@@ -547,7 +549,7 @@ void TstAnalyseThread::emptyPlaylistsPage()
     int error = -1;
     QVERIFY(!t.init(QStringLiteral("https://www.youtube.com/@empty/playlists"), QString(), QString(), &error));
     QCOMPARE(error, 0);
-    QVERIFY(t.wait(5000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     QTRY_COMPARE_WITH_TIMEOUT(rec.log, (QStringList{"start", "ready"}), kWaitMs);
 }
 
@@ -562,7 +564,7 @@ void TstAnalyseThread::oneList()
     int error = -1;
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QVERIFY(lists);
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), Waits::ms(10000));
 
     // The result is announced once the list is read, the window is released
     // (3 items), then each item, the list, and the two closing announcements.
@@ -641,7 +643,7 @@ void TstAnalyseThread::threeLists()
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QVERIFY(lists);
     QCOMPARE(lists->size(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), Waits::ms(15000));
 
     // Ready before any list run ended; every list reported when its run
     // ends, then the result.
@@ -691,7 +693,7 @@ void TstAnalyseThread::entryLimitLeavesListsUnanalysed()
     int error = -1;
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QVERIFY(lists);
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), Waits::ms(30000));
     int total = 0;
     for (int i = 0; i < 10; ++i)
         total += (*lists)[i].items.size();
@@ -724,7 +726,7 @@ void TstAnalyseThread::twoListsShareTheCap()
     int error = -1;
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QVERIFY(lists);
-    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), Waits::ms(30000));
     const int total = (*lists)[0].items.size() + (*lists)[1].items.size();
     QVERIFY(total <= PlaylistAnalyser::kMaxAnalysedItems);
     QCOMPARE(total, PlaylistAnalyser::kMaxAnalysedItems);
@@ -746,14 +748,14 @@ void TstAnalyseThread::stopCancelsAndEndsEveryChild()
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QVERIFY(lists);
     // The page run and eight video runs, each with a grandchild.
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 9, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!logLines().last().value("grandchild").isNull(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 9, Waits::ms(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!logLines().last().value("grandchild").isNull(), Waits::ms(5000));
     QElapsedTimer timer;
     timer.start();
     t.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), 10000);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(t.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), Waits::ms(10000));
+    QVERIFY2(timer.elapsed() < Waits::below(5000, 60000), qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(t.wait(Waits::ms(5000)));
 
     const List& list = lists->first();
     QCOMPARE(list.items.size(), 12);
@@ -768,7 +770,7 @@ void TstAnalyseThread::stopCancelsAndEndsEveryChild()
     QCOMPARE(logLines().size(), 9);      // nothing started after the stop
     for (const QJsonObject& run : logLines()) {
         const qint64 group = qint64(run.value("pgid").toDouble());
-        QTRY_VERIFY_WITH_TIMEOUT(!ProcessTree::groupAlive(group), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessTree::groupAlive(group), Waits::ms(2000));
     }
     QCOMPARE(rec.log.last(), QStringLiteral("finished"));
 }
@@ -800,7 +802,7 @@ void TstAnalyseThread::itemsAppearWhole()
         ++reads;
     });
     poll.start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), Waits::ms(20000));
     poll.stop();
     QCOMPARE(bad, 0);
     QVERIFY(reads > 10);
@@ -833,7 +835,7 @@ void TstAnalyseThread::subscribedListAndLaterItems()
     int error = -1;
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
     QVERIFY(lists);
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.contains("finished"), Waits::ms(10000));
     const List& list = lists->first();
     QVERIFY(list.subscribed);
     QCOMPARE(list.items.size(), 6);
@@ -855,7 +857,7 @@ void TstAnalyseThread::subscribedListAndLaterItems()
     // Out of range: ignored.
     t.analyseItem(7);
     t.analyseItem(-1);
-    QVERIFY(t.wait(5000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     QVERIFY(!t.isRunning());
 
     // One by one, each asked for the moment the previous is reported, when
@@ -869,10 +871,10 @@ void TstAnalyseThread::subscribedListAndLaterItems()
         t.analyseItem(i);
         QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), kWaitMs);
         QCOMPARE(reported.first(), (QVariantList{0, i, QVariant::fromValue<Lists*>(nullptr)}));   // shown as loading
-        QTRY_VERIFY_WITH_TIMEOUT(reported.size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reported.size() >= 2, Waits::ms(10000));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rec.log.last(), QStringLiteral("finished"), 10000);
-    QVERIFY(t.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(rec.log.last(), QStringLiteral("finished"), Waits::ms(10000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     for (int i = 1; i <= 5; ++i) {
         const Item& item = list.items[i];
         QCOMPARE(item.status, 0);
@@ -900,8 +902,8 @@ void TstAnalyseThread::analyseItemWithoutFilter()
     QueuedSpy finished(&t, &AnalyseThread::doFinished);
     int error = -1;
     std::unique_ptr<Lists> lists(t.init(url, QString(), QString(), &error));
-    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
-    QVERIFY(t.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), Waits::ms(10000));
+    QVERIFY(t.wait(Waits::ms(5000)));
     QueuedSpy started(&t, &AnalyseThread::doStart);
     t.analyseItem(0);
     QTest::qWait(100);

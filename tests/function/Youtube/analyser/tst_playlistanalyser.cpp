@@ -2,6 +2,7 @@
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -473,8 +474,8 @@ void TstPlaylistAnalyser::capSharedAcrossThreads()
         std::unique_ptr<QThread> tb(QThread::create([&] { completeB = pb.parsePlayList(b, &lb); }));
         ta->start();
         tb->start();
-        QVERIFY(ta->wait(20000));
-        QVERIFY(tb->wait(20000));
+        QVERIFY(ta->wait(Waits::ms(20000)));
+        QVERIFY(tb->wait(Waits::ms(20000)));
         QCOMPARE(la.items.size() + lb.items.size(), PlaylistAnalyser::kMaxAnalysedItems);
         QCOMPARE(PlaylistAnalyser::analysedItemCount(), PlaylistAnalyser::kMaxAnalysedItems);
         QVERIFY(!completeA || !completeB);

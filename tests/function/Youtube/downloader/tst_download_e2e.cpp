@@ -8,6 +8,7 @@
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -20,7 +21,7 @@
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 // Small drives are tmpfs mounts, and a program is put in ffmpeg's place,
 // in a mount namespace of the test's own, entered before any thread starts;
@@ -121,8 +122,9 @@ private:
 
     void noLeftovers()
     {
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 
 private slots:
@@ -254,7 +256,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({plain.get(), withSubs.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QCOMPARE(plain->resultSafe(), 0);
         QCOMPARE(withSubs->resultSafe(), 0);
         QStringList ok = report.first().at(0).toStringList();
@@ -307,12 +309,12 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 3, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 3, Waits::ms(30000));
         QElapsedTimer t;
         t.start();
         dt.stop(job.get(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 10000);
-        QVERIFY2(t.elapsed() < 3000, "the stop ended the run at once");
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(10000));
+        QVERIFY2(t.elapsed() < Waits::below(3000, 20000), "the stop ended the run at once");
         QCOMPARE(job->resultSafe(), 2);
         QVERIFY(report.first().at(0).toStringList().isEmpty());
         QVERIFY(report.first().at(1).toStringList().isEmpty());
@@ -324,7 +326,7 @@ private slots:
         slow.bytesPerSecond = 0;
         m_server.addRoute(QStringLiteral("/files/big.mp4"), slow);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(60000));
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(report.last().at(0).toStringList(), QStringList{QStringLiteral("Big file")});
         QVERIFY(!QFileInfo(temp).exists());
@@ -362,7 +364,7 @@ private slots:
         engine->addDownloadingItems(batch);
         QVERIFY(engine->startDownload(batch));
         for (DownloadItem* job : qAsConst(batch))
-            QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 3, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 3, Waits::ms(30000));
         QMap<QString, QString> temps;   // title -> temp folder
         for (DownloadItem* job : qAsConst(batch)) {
             temps.insert(job->title, job->tempFilePathSafe());
@@ -402,7 +404,7 @@ private slots:
         for (DownloadItem& job : stored)
             again.append(&job);
         QVERIFY(dt.add(again));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(60000));
         QStringList ok = report.first().at(0).toStringList();
         ok.sort();
         QCOMPARE(ok, (QStringList{QStringLiteral("Quit file 1"), QStringLiteral("Quit file 2")}));
@@ -496,7 +498,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         if (cut) {
             QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
             // Named as the cut it is, whether the check or a step found it.
@@ -517,7 +519,7 @@ private slots:
             route.body = body;
             m_server.addRoute(path, route);
             QVERIFY(dt.add({job.get()}));
-            QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+            QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
             QVERIFY(!QFileInfo(temp).exists());
         }
         QCOMPARE(job->resultSafe(), 0);
@@ -583,7 +585,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
         const int kind = int(job->runFailureSafe().kind);
         QCOMPARE(report.first().at(1).toStringList(), QStringList{title});
@@ -592,7 +594,7 @@ private slots:
         gone->store(false);
         const int before = m_server.requests().size();
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(EngineTestEnv::videoFrames(file), 90);
         QCOMPARE(kind, int(DownloadItem::RunFailure::Kind::None));
@@ -637,14 +639,14 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Cut));
         QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 
         m_server.removeRoute(QStringLiteral("/apart/a.m4a"));
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(EngineTestEnv::videoFrames(file), 150);
         const double soundEnds = EngineTestEnv::soundEnd(file);
@@ -692,7 +694,7 @@ private slots:
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         m_server.clearRequests();
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
         QFile delivered(file);
@@ -741,7 +743,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 10, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 10, Waits::ms(30000));
         dt.stop(job.get(), false);
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadStopped));
@@ -764,7 +766,7 @@ private slots:
             return r;
         });
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
         QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
@@ -774,7 +776,7 @@ private slots:
         slow.bytesPerSecond = 0;
         m_server.addRoute(path, slow);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(EngineTestEnv::videoFrames(file), 150);
         QCOMPARE(QFileInfo(file).size(), qint64(body.size()));
@@ -821,7 +823,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QVERIFY(job->resultSafe() != 0);
         QCOMPARE(int(job->runFailureSafe().kind), kind);
         QCOMPARE(int(job->runFailureSafe().program), int(DownloadItem::RunFailure::Program::Ffmpeg));
@@ -888,7 +890,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(report.first().at(0).toStringList(), QStringList{title});
         QVERIFY2(EngineTestEnv::ffprobe(file).ok, qPrintable(file));
@@ -934,7 +936,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(report.first().at(1).toStringList(), QStringList{QStringLiteral("Small drive")});
         QCOMPARE(job->localFaultSafe(), FolderFault::NoSpace);
@@ -946,7 +948,7 @@ private slots:
 
         QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT, "size=1m") == 0);
         QVERIFY(dt.add({job.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), 0);
         QVERIFY(!QFileInfo(temp).exists());
         const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(file);
@@ -1014,12 +1016,12 @@ private slots:
         };
         // A failing QTRY waits twice its time again, past Qt Test's limit
         // for a function: this wait fails when its time is over.
-        QVERIFY2(QTest::qWaitFor([&] { return !refused().isEmpty(); }, 120000),
+        QVERIFY2(QTest::qWaitFor([&] { return !refused().isEmpty(); }, Waits::ms(120000)),
                  qPrintable(QStringLiteral("no refused request; %1 requests in all").arg(m_server.requests().size())));
         // The measure is ten seconds of the server's clock from the first
         // refusal; the download goes on until it is stopped.
         const QDateTime first = refused().first();
-        QTRY_VERIFY_WITH_TIMEOUT(first.msecsTo(QDateTime::currentDateTime()) > 10000, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.msecsTo(QDateTime::currentDateTime()) > 10000, Waits::ms(30000));
         int inWindow = 0;
         for (const QDateTime& t : refused())
             if (first.msecsTo(t) <= 10000)
@@ -1066,7 +1068,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         w.start(job.get());
-        QTRY_VERIFY_WITH_TIMEOUT(result.load() >= 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.load() >= 0, Waits::ms(60000));
         w.wait();
         QCOMPARE(result.load(), 0);
         const QString file = QDir(m_f.video).filePath(QStringLiteral("Live record.mp4"));

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -398,7 +399,7 @@ private slots:
                                      "print(*(int(match_str(f, {'id': v})) for v in (i, i + 'x', 'x' + i, 's2')),\n"
                                      "      int(create_parser().has_option(o)))\n"),
                       value, id, option});
-        QVERIFY(python.waitForFinished(30000));
+        QVERIFY(python.waitForFinished(Waits::ms(30000)));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("1 0 0 0 1"));
     }

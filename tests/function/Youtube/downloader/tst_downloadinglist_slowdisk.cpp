@@ -18,6 +18,7 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/YoutubePrivate.h"
 #include "shell/MessageHook.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -31,7 +32,7 @@ namespace {
 constexpr int kSlowSyncMs = 300;
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-constexpr int kWaitMs = 30000;
+const int kWaitMs = Waits::ms(30000);
 const char kQuitChild[] = "--quit-child";
 
 bool g_privateMounts = false;

@@ -1,6 +1,7 @@
 #include "EngineTestEnv.h"
 
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -425,7 +426,7 @@ private slots:
         a->setProgress(77);
         a->setStarted();
         QTRY_COMPARE_WITH_TIMEOUT(fileRoot().value("Downloadings").toArray().at(0).toObject().value("progress").toInt(),
-                                  77, 15000);
+                                  77, Waits::ms(15000));
         QVERIFY(t.elapsed() >= DownloadingStore::kProgressWriteDelayMs - 100);
         QCOMPARE(fileRoot().value("Downloadings").toArray().at(0).toObject().value("startSuccess").toBool(), true);
     }
@@ -559,15 +560,15 @@ private slots:
         env.insert(QStringLiteral("TW_STORE_WRITER"), m_f.engine);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DownloadingStore::filePath()), 20000);
+        QVERIFY(child.waitForStarted(Waits::child()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DownloadingStore::filePath()), Waits::ms(20000));
         for (int round = 0; round < 5; ++round) {
             QTest::qWait(60);
             const QJsonObject root = fileRoot();
             QVERIFY(root.value("Downloadings").toArray().size() >= 1);
         }
         ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(5000));
+        QVERIFY(child.waitForFinished(Waits::ms(5000)));
         const QJsonArray jobs = fileRoot().value("Downloadings").toArray();
         QVERIFY(!jobs.isEmpty());
         for (const QJsonValue& v : jobs)

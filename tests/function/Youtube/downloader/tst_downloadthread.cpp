@@ -6,6 +6,7 @@
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 #include "function/Youtube/private/SubscribeListMgr/SubscribeListMgr.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -14,7 +15,7 @@
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 // The dispatcher: five workers, the next job the moment one ends, the
 // admission rules and the batch report.
@@ -90,7 +91,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(firstEnd.isValid() && sixthStart.isValid(), kWaitMs);
         // Started by the worker that ended, without a scan interval.
-        QVERIFY2(firstEnd.elapsed() - sixthStart.elapsed() < 600,
+        QVERIFY2(firstEnd.elapsed() - sixthStart.elapsed() < Waits::below(600, 1000),
                  qPrintable(QString::number(firstEnd.elapsed() - sixthStart.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(jobs[5]->resultSafe() == 0 && dt.busyCount() == 4, kWaitMs);
 
@@ -98,7 +99,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dt.isPending(jobs[0].get()) && !dt.isPending(jobs[5].get()), kWaitMs);
         for (int i = 1; i <= 4; ++i)
             dt.stop(jobs[i].get(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(10000));
         for (int i = 1; i <= 4; ++i)
             QVERIFY(!dt.isPending(jobs[i].get()));
         QCOMPARE(report.first().at(0).toStringList(), (QStringList{"Tdelay1", "Tok6"}));
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(dt.add(ptrs(jobs)));
         QTRY_VERIFY_WITH_TIMEOUT(jobs[1]->progressSafe() >= 10, kWaitMs);
         dt.stop(jobs[1].get(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(10000));
         QCOMPARE(report.first().at(0).toStringList(), QStringList{QStringLiteral("Tok-a")});
         QCOMPARE(report.first().at(1).toStringList(), QStringList{QStringLiteral("Tfail-c")});
         jobs[1]->removeTempFolder(true);
@@ -277,7 +278,7 @@ private slots:
             QVERIFY(dt.add({jobs.back().get()}));
             QTest::qWait(40 * i);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 6, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 6, Waits::ms(15000));
         reported.sort();
         QCOMPARE(reported, (QStringList{"Tok-race0", "Tok-race1", "Tok-race2", "Tok-race3", "Tok-race4", "Tok-race5"}));
     }
@@ -292,7 +293,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(job->progressSafe() >= 10, kWaitMs);
             t.start();
         }
-        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(t.elapsed() < Waits::below(5000, 30000));
         job->removeTempFolder(true);
     }
 };

@@ -14,13 +14,14 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "Waits.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 #include <csignal>
 #include <memory>
 
-static constexpr int kWaitMs = 120000;
+static const int kWaitMs = Waits::ms(120000);
 
 class TstFactsE2E : public QObject
 {
@@ -66,7 +67,7 @@ private:
         QProcess p;
         p.start(QStringLiteral("/usr/bin/ffprobe"),
                 {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
-        p.waitForFinished(60000);
+        p.waitForFinished(Waits::ms(60000));
         return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
@@ -175,8 +176,9 @@ private slots:
     {
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
         QFile::remove(QDir(m_control).filePath(QStringLiteral("held")));
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 
     // A page of two videos whose title holds a line break and then one of
@@ -274,7 +276,7 @@ private slots:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({j.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 400000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(400000));
         QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::MissingOnSite));
         // One attempt: the site's word is not asked for again and again.

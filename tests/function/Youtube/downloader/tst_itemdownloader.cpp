@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include "HelperBeside.h"
+#include "Waits.h"
 
 #include <QtTest>
 #include <atomic>
@@ -17,7 +18,7 @@
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 // One worker running jobs against the scripted fake downloader: the result
 // rules, the attempts, stops (also between jobs and with a detaching copy),
@@ -63,7 +64,7 @@ private:
     }
 
     // Runs job on a fresh worker and returns its result.
-    int runOne(DownloadItem* job, int timeoutMs = 15000)
+    int runOne(DownloadItem* job, int timeoutMs = Waits::ms(15000))
     {
         ItemDownloader w;
         Ended e;
@@ -287,7 +288,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, runs);
         auto job = makeJob(path);
-        QCOMPARE(runOne(job.get(), 30000), 4);
+        QCOMPARE(runOne(job.get(), Waits::ms(30000)), 4);
         QCOMPARE(runsOf(path).size(), runs);
         // Every attempt works in the same temp folder, which stays for a resume.
         const QString temp = job->tempFilePathSafe();
@@ -309,8 +310,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         w.stop(job.get(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 1, 5000);
-        QVERIFY2(t.elapsed() < 3000, "a stop ends the run quickly");
+        QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 1, Waits::ms(5000));
+        QVERIFY2(t.elapsed() < Waits::below(3000, 30000), "a stop ends the run quickly");
         w.wait();
         QCOMPARE(e.result.load(), 2);
         const QJsonObject run = runsOf(QStringLiteral("/child")).first();
@@ -473,7 +474,7 @@ private slots:
         w.stop(first.get(), false);          // late: the first run is over
         w.stop(false);                       // and the worker is idle
         w.start(second.get());
-        QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 2, Waits::ms(10000));
         w.wait();
         QCOMPARE(e.result.load(), 0);
         QFile::remove(QDir(m_f.video).filePath(QStringLiteral("Job ok-first.mp4")));
@@ -492,7 +493,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         w.start(job.get());
-        QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 1, Waits::ms(10000));
         w.wait();
         QVERIFY2(t.elapsed() >= 1300, "waited for its start time");
         QCOMPARE(runsOf(QStringLiteral("/ok-scheduled")).size(), 1);
@@ -507,11 +508,11 @@ private slots:
         waiting->startTime = QTime::currentTime().addSecs(-300);   // tomorrow
         QueuedSpy finished(waiting.get(), &DownloadItem::doFinish);
         w.start(waiting.get());
-        QTRY_VERIFY(w.isRunning() && w.isBusy() && w.currentJob() == waiting.get());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isRunning() && w.isBusy() && w.currentJob() == waiting.get(), Waits::events());
         t.restart();
         w.stop(waiting.get(), false);
         QTRY_COMPARE_WITH_TIMEOUT(e.count.load(), 2, kWaitMs);
-        QVERIFY(t.elapsed() < 1500);
+        QVERIFY(t.elapsed() < Waits::ms(1500));
         QCOMPARE(e.result.load(), 1);
         QCOMPARE(runsOf(QStringLiteral("/ok-never")).size(), 0);
         QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/Youtube.h"
 #include "platform/Signals.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -29,7 +30,7 @@ const char kChildFlag[] = "--live-child";
 const char kTitle[] = "Live stall";
 // The live stop waits up to 5 s for ffmpeg, then 1 s for its group and 1 s
 // to terminate it.
-constexpr int kQuitLimitMs = 8000;
+const int kQuitLimitMs = Waits::ms(8000);
 constexpr int kSegments = 8;
 
 int runChild(int argc, char** argv)
@@ -132,18 +133,19 @@ private slots:
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {kChildFlag, root.path(), m_server.url(QStringLiteral("/stream/live.m3u8")).toString()});
-        QVERIFY(child.waitForStarted(20000));
+        QVERIFY(child.waitForStarted(Waits::ms(20000)));
 
         // The last segment was fetched and the playlist asked again twice
         // since: the recording runs on a source that has stalled.
         const QString last = QStringLiteral("/live/seg%1.ts").arg(kSegments - 1, 3, 10, QLatin1Char('0'));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(last) > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(last) > 0, Waits::ms(60000));
         const int reloads = m_server.requestCount(QStringLiteral("/stream/live.m3u8"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/stream/live.m3u8")) >= reloads + 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/stream/live.m3u8")) >= reloads + 2,
+                                 Waits::ms(30000));
         QCOMPARE(child.state(), QProcess::Running);
 
         const qint64 took = EngineTestEnv::quitChild(child, kQuitLimitMs);
-        QVERIFY2(took >= 0, "the program did not end within 8 s of the quit");
+        QVERIFY2(took >= 0, "the program did not end in time after the quit");
         qInfo("ended %lld ms after the quit", took);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -155,8 +157,9 @@ private slots:
         QVERIFY2(p.duration >= 1.0, qPrintable(QString::number(p.duration)));
         QDirIterator temp(root.path(), {QStringLiteral("temp.*")}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY2(!temp.hasNext(), qPrintable(temp.hasNext() ? temp.next() : QString()));
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 };
 

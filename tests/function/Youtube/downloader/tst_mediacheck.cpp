@@ -2,6 +2,7 @@
 #include "Mp4Edit.h"
 
 #include "function/Youtube/private/Downloader/MediaCheck.h"
+#include "Waits.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -492,7 +493,7 @@ time.sleep(120)
             QVERIFY(pid.open(QIODevice::ReadOnly));
             const qint64 child = pid.readAll().toLongLong();
             QVERIFY(child > 0);
-            QTRY_VERIFY_WITH_TIMEOUT(!EngineTestEnv::processAlive(child), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!EngineTestEnv::processAlive(child), Waits::ms(10000));
         }
     }
 };

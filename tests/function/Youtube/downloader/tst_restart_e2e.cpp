@@ -5,13 +5,14 @@
 #include "TempFolderRecord.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "Waits.h"
 
 #include <QtTest>
 #include <memory>
 
 #include <csignal>
 
-static constexpr int kWaitMs = 60000;
+static const int kWaitMs = Waits::ms(60000);
 
 // Three seconds at 25 frames a second, a key frame every second.
 static constexpr int kFrames = 75;
@@ -180,8 +181,9 @@ private slots:
     {
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
         QFile::remove(QDir(m_control).filePath(QStringLiteral("held")));
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 
     void cleanupTestCase()
@@ -282,7 +284,7 @@ private slots:
         dt.stopAll(false, true, {j.get()});
         // The temp folder is kept; the next start runs the job again.
         QVERIFY(QFileInfo(temp).isDir());
-        QTRY_VERIFY(EngineTestEnv::workingIn(temp).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), Waits::events());
         if (recordCut) {
             QFile record(QDir(temp).filePath(QStringLiteral("temp.f0.mp4.ytdl")));
             QVERIFY(record.exists());

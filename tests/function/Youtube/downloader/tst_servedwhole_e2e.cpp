@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "../QueuedSpy.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "Waits.h"
 
 #include <QRegularExpression>
 #include <QtEndian>
@@ -89,7 +90,7 @@ private:
         DownloadThread dt;
         QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({job}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, Waits::ms(120000));
         const DownloadItem::RunFailure f = job->runFailureSafe();
         QVERIFY2(job->resultSafe() == 0, qPrintable(QStringLiteral("result %1, failure kind %2, ends at %3 s of %4 s")
                                                         .arg(job->resultSafe())
@@ -104,8 +105,9 @@ private:
 
     void noLeftovers()
     {
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 
 private slots:

@@ -11,13 +11,14 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "Waits.h"
 
 #include <QtTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-static constexpr int kWaitMs = 120000;
+static const int kWaitMs = Waits::ms(120000);
 static constexpr int kFps = 25;
 
 class TstSeveralVideosE2E : public QObject
@@ -69,7 +70,7 @@ private:
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file, QStringLiteral("-map"),
                  QStringLiteral("0:v:0"), QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
                  QStringLiteral("framemd5"), QStringLiteral("-")});
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        if (!p.waitForFinished(Waits::ms(60000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return {QStringLiteral("unreadable")};
         QStringList sums;
         for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
@@ -216,8 +217,9 @@ private slots:
 
     void cleanup()
     {
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 
     // Every row of the page, downloaded in one batch, ends with its own

@@ -12,6 +12,7 @@
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "Waits.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 180000;
+const int kWaitMs = Waits::ms(60000);
 const char kChildFlag[] = "--whatcame-child";
 
 std::unique_ptr<DownloadItem> makeJob(const QString& title, const QString& url, const QString& format,
@@ -144,7 +145,7 @@ private:
         QProcess p;
         p.start(QStringLiteral("/usr/bin/ffprobe"),
                 {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
-        p.waitForFinished(60000);
+        p.waitForFinished(Waits::child());
         return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
@@ -153,7 +154,7 @@ private:
         QProcess p;
         p.start(QStringLiteral("/usr/bin/ffprobe"),
                 {"-v", "error", "-show_entries", "format_tags=title", "-of", "default=nw=1:nk=1", file});
-        p.waitForFinished(60000);
+        p.waitForFinished(Waits::child());
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
@@ -281,8 +282,9 @@ private slots:
         DownloadCommand::setFfprobeForTesting(QString());
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
         QFile::remove(QDir(m_control).filePath(QStringLiteral("held")));
-        QTRY_VERIFY2(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                     qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))));
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::events());
     }
 
     // yt-dlp (and what it runs) killed at a moment drawn anew each round,
@@ -357,13 +359,13 @@ private slots:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {kChildFlag, m_root.path(), m_probe, url(address), merge ? QStringLiteral("merge") : QString()});
-        QVERIFY(child.waitForStarted(20000));
+        QVERIFY(child.waitForStarted(Waits::child()));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(m_control).filePath(QStringLiteral("held"))), kWaitMs);
         const QString temp = QString::fromUtf8(child.readLine()).trimmed();
         const QString key = QString::fromUtf8(child.readLine()).trimmed();
         QVERIFY(QFileInfo(temp).isDir());
         ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(Waits::child()));
         QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
         QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
         const int asked = m_server.requestCount();

@@ -11,6 +11,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/YoutubePrivate.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -34,7 +35,7 @@ QString audioCodec(const QString& file)
     QProcess p;
     p.start(QStringLiteral("/usr/bin/ffprobe"),
             {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name", "-of", "csv=p=0", file});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(Waits::ms(30000)) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -62,7 +63,7 @@ private:
         }
         auto job = std::make_unique<DownloadItem>(selected.first());
         QSignalSpy done(yt(), &Youtube::doDownloadFinished);
-        if (!yt()->startDownload({job.get()}) || !done.wait(120000))
+        if (!yt()->startDownload({job.get()}) || !done.wait(Waits::ms(120000)))
             return {};
         if (done.first().at(0).toStringList().size() != 1) {
             qWarning() << "failed:" << done.first().at(1).toStringList();
@@ -117,7 +118,7 @@ private slots:
 
         QSignalSpy finished(yt(), &Youtube::doAnalyseFinished);
         QCOMPARE(yt()->initAnalyser(m_server.url("/media/" + file).toString()), YtbNoError);
-        QVERIFY(finished.count() > 0 || finished.wait(90000));
+        QVERIFY(finished.count() > 0 || finished.wait(Waits::ms(90000)));
         YoutubeList items;
         yt()->lists(items, 0, 0);
         QCOMPARE(items.items.size(), 1);
@@ -148,7 +149,7 @@ private slots:
     {
         QSignalSpy finished(yt(), &Youtube::doAnalyseFinished);
         QCOMPARE(yt()->initAnalyser(m_server.url("/media/audio.m4a").toString()), YtbNoError);
-        QVERIFY(finished.count() > 0 || finished.wait(90000));
+        QVERIFY(finished.count() > 0 || finished.wait(Waits::ms(90000)));
         YoutubeList items;
         yt()->lists(items, 0, 0);
         QCOMPARE(items.items.size(), 1);
@@ -179,7 +180,7 @@ private slots:
         entry->isMusic = true;
         QSignalSpy done(yt(), &Youtube::doDownloadFinished);
         QVERIFY(yt()->startDownload({job.get()}));
-        QVERIFY(done.wait(120000));
+        QVERIFY(done.wait(Waits::ms(120000)));
         QCOMPARE(done.first().at(0).toStringList().size(), 1);
 
         const QStringList files = filesUnder(m_output.path());

@@ -14,6 +14,7 @@
 #include "function/Youtube/private/YoutubePrivate.h"
 #include "platform/ProcessTree.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -85,7 +86,7 @@ private:
     {
         QSignalSpy finished(yt(), &Youtube::doAnalyseFinished);
         QCOMPARE(yt()->initAnalyser(address), YtbNoError);
-        QVERIFY(finished.count() > 0 || finished.wait(90000));
+        QVERIFY(finished.count() > 0 || finished.wait(Waits::ms(90000)));
         YoutubeList lists;
         yt()->lists(lists, 0, -1);
         QCOMPARE(lists.items.size(), 1);
@@ -204,7 +205,7 @@ private slots:
         auto languages = [&] {
             return info.isEmpty() ? QList<SubLang>() : info.last().at(0).value<YoutubeMediaListInfo>().subLangs;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!languages().isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!languages().isEmpty(), Waits::ms(60000));
         int en = -1;
         for (int i = 0; i < languages().size(); ++i)
             if (languages().at(i).name == QLatin1String("en"))
@@ -225,7 +226,7 @@ private slots:
 
         QSignalSpy done(yt(), &Youtube::doDownloadFinished);
         QVERIFY(yt()->startDownload(pointers));
-        QVERIFY(done.wait(120000));
+        QVERIFY(done.wait(Waits::ms(120000)));
         QCOMPARE(done.count(), 1);
         QStringList succeeded = done.first().at(0).toStringList();
         succeeded.sort();
@@ -285,7 +286,7 @@ private slots:
         auto job = std::make_unique<DownloadItem>(selected.first());
         QSignalSpy done(yt(), &Youtube::doDownloadFinished);
         QVERIFY(yt()->startDownload({job.get()}));
-        QVERIFY(done.wait(120000));
+        QVERIFY(done.wait(Waits::ms(120000)));
         QCOMPARE(done.first().at(1).toStringList(), QStringList());
 
         QString file;
@@ -296,7 +297,7 @@ private slots:
         const auto cleanup = qScopeGuard([&] { QFile::remove(file); });
         QProcess probe;
         probe.start("/usr/bin/ffprobe", {"-v", "error", "-print_format", "json", "-show_streams", "-show_format", file});
-        QVERIFY(probe.waitForFinished(30000));
+        QVERIFY(probe.waitForFinished(Waits::ms(30000)));
         const QJsonObject o = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
         QCOMPARE(o.value("format").toObject().value("format_name").toString(), formatName);
         QStringList found;
@@ -344,7 +345,7 @@ private slots:
         QSignalSpy finished(yt(), &Youtube::doAnalyseFinished);
         QCOMPARE(yt()->initAnalyser(url("/plain.html")), YtbUnsupportedUrl);
         QCOMPARE(finished.count(), 0);   // queued: it follows the return
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(Waits::ms(10000)));
         QTest::qWait(100);
         QCOMPARE(finished.count(), 1);
     }
@@ -360,8 +361,8 @@ private slots:
         QueuedSpy progress(job.get(), &DownloadItem::doProgress);
         QVERIFY(yt()->startDownload({job.get()}));
         // The download is under way once the server has been asked for the clip.
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/slow/big.mp4") > 0, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!childGroups().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount("/slow/big.mp4") > 0, Waits::ms(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!childGroups().isEmpty(), Waits::ms(10000));
         const QList<qint64> groups = childGroups();
 
         QElapsedTimer t;
@@ -373,7 +374,7 @@ private slots:
             QVERIFY(!w->isRunning() && !w->isBusy());
         for (qint64 g : groups)
             QVERIFY2(!ProcessTree::groupAlive(g), qPrintable(QString::number(g)));
-        QVERIFY(t.elapsed() < 15000);
+        QVERIFY(t.elapsed() < Waits::ms(15000));
     }
 };
 

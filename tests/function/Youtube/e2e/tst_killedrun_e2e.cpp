@@ -21,6 +21,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/YoutubePrivate.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -108,7 +109,7 @@ double decodedSeconds(const QString& file, QString* complaints)
     QProcess p;
     p.start("/usr/bin/ffmpeg", {"-nostdin", "-v", "error", "-i", file, "-map", "0:a:0", "-ac", "1", "-ar", "8000",
                                 "-f", "s16le", "-"});
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit)
+    if (!p.waitForFinished(Waits::ms(180000)) || p.exitStatus() != QProcess::NormalExit)
         return -1;
     if (complaints)
         *complaints = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
@@ -164,7 +165,7 @@ bool analyse(const QString& url)
     if (yt->initAnalyser(url) != YtbNoError)
         return false;
     if (!ended) {
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(Waits::ms(120000), &loop, &QEventLoop::quit);
         loop.exec();
     }
     return ended;
@@ -279,9 +280,9 @@ private:
     qint64 startFirstRun(std::unique_ptr<QProcess>& reaper, const QString& root, const QStringList& rest)
     {
         reaper = startChild(root, rest, true);
-        if (!reaper->waitForStarted(20000))
+        if (!reaper->waitForStarted(Waits::ms(20000)))
             return 0;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(reaper->canReadLine(), 20000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(reaper->canReadLine(), Waits::ms(20000)); }();
         return reaper->readLine().trimmed().toLongLong();
     }
 
@@ -289,7 +290,8 @@ private:
     static bool killOutright(qint64 engine)
     {
         ::kill(pid_t(engine), SIGKILL);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(engine)), 20000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(engine)),
+                                       Waits::ms(20000)); }();
         return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(engine));
     }
 
@@ -343,7 +345,7 @@ private slots:
         QVERIFY(engine > 0);
         QString folder;
         QTRY_VERIFY_WITH_TIMEOUT(first->state() != QProcess::Running || !(folder = extractionUnderWay(f)).isEmpty(),
-                                 180000);
+                                 Waits::ms(180000));
         QVERIFY2(first->state() == QProcess::Running, "the first run ended by itself");
         const QList<Proc> firstRun = descendants(engine);
         bool extracting = false;
@@ -353,14 +355,14 @@ private slots:
         QVERIFY(killOutright(engine));
 
         std::unique_ptr<QProcess> second = startChild(root, {"resume"});
-        QVERIFY(second->waitForStarted(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(second->canReadLine() || second->state() != QProcess::Running, 60000);
+        QVERIFY(second->waitForStarted(Waits::ms(20000)));
+        QTRY_VERIFY_WITH_TIMEOUT(second->canReadLine() || second->state() != QProcess::Running, Waits::ms(60000));
         QCOMPARE(second->readLine().trimmed(), QByteArray("ready 1"));
         // Before anything is resumed.
         const QStringList left = running(firstRun);
         QVERIFY2(left.isEmpty(), qPrintable("left of the first run: " + left.join("; ")));
         second->write("go\n");
-        QVERIFY(second->waitForFinished(240000));
+        QVERIFY(second->waitForFinished(Waits::ms(240000)));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
 
@@ -386,20 +388,20 @@ private slots:
         std::unique_ptr<QProcess> first;
         const qint64 engine = startFirstRun(first, root, {"analyse", "https://example.net/page"});
         QVERIFY(engine > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!EngineTestEnv::fakeRuns(f).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!EngineTestEnv::fakeRuns(f).isEmpty(), Waits::ms(60000));
         const QList<Proc> firstRun = descendants(engine);
         QCOMPARE(firstRun.size(), 2);   // the fake and its own child
         QVERIFY(killOutright(engine));
         QVERIFY2(running(firstRun).size() == 2, "the fake run ended with the program: nothing is left to end");
 
         std::unique_ptr<QProcess> second = startChild(root, {"resume"});
-        QVERIFY(second->waitForStarted(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(second->canReadLine() || second->state() != QProcess::Running, 60000);
+        QVERIFY(second->waitForStarted(Waits::ms(20000)));
+        QTRY_VERIFY_WITH_TIMEOUT(second->canReadLine() || second->state() != QProcess::Running, Waits::ms(60000));
         QCOMPARE(second->readLine().trimmed(), QByteArray("ready 0"));
         const QStringList left = running(firstRun);
         QVERIFY2(left.isEmpty(), qPrintable("left of the first run: " + left.join("; ")));
         second->write("go\n");
-        QVERIFY(second->waitForFinished(60000));
+        QVERIFY(second->waitForFinished(Waits::ms(60000)));
         QCOMPARE(second->exitCode(), 0);
         qunsetenv("TW_FAKE_SCRIPT");
         qunsetenv("TW_FAKE_LOG");
@@ -457,7 +459,7 @@ private slots:
         m_server.clearRequests();
         QSignalSpy done(Youtube::instance(), &Youtube::doDownloadFinished);
         QVERIFY(Youtube::instance()->startDownload({job.get()}));
-        QVERIFY(done.wait(180000));
+        QVERIFY(done.wait(Waits::ms(180000)));
         QCOMPARE(done.first().at(0).toStringList().size(), 1);
 
         const QStringList files = filesUnder(f.music, {"*.mp3"});

@@ -18,6 +18,7 @@
 #include "platform/Online.h"
 #include "shell/ImageDownloader.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -26,7 +27,7 @@
 
 // Waits are generous: tests run in parallel on a loaded machine, and a wait
 // ends as soon as its condition holds.
-static constexpr int kWaitMs = 120000;
+static const int kWaitMs = Waits::ms(120000);
 
 Q_DECLARE_METATYPE(LoggingProxy::Protocol)
 

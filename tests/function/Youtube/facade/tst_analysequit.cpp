@@ -8,6 +8,7 @@
 #include "function/Youtube/Youtube.h"
 #include "platform/Signals.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -214,10 +215,10 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {kChildFlag, m_engine.path(), url});
-        QVERIFY(child.waitForStarted(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(ranOn(hangsOn), 60000);
+        QVERIFY(child.waitForStarted(Waits::ms(20000)));
+        QTRY_VERIFY_WITH_TIMEOUT(ranOn(hangsOn), Waits::ms(60000));
         ::kill(pid_t(child.processId()), signal);
-        QVERIFY2(child.waitForFinished(60000), "the program did not end after the signal");
+        QVERIFY2(child.waitForFinished(Waits::ms(60000)), "the program did not end after the signal");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
@@ -226,9 +227,10 @@ private slots:
         for (const QJsonObject& run : r) {
             const qint64 pid = run["pid"].toVariant().toLongLong();
             const qint64 grandchild = run["grandchild"].toVariant().toLongLong();
-            QTRY_VERIFY2_WITH_TIMEOUT(!pidAlive(pid), qPrintable(run["address"].toString()), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(!pidAlive(pid), qPrintable(run["address"].toString()), Waits::ms(10000));
             if (grandchild > 0)
-                QTRY_VERIFY2_WITH_TIMEOUT(!pidAlive(grandchild), qPrintable(run["address"].toString()), 10000);
+                QTRY_VERIFY2_WITH_TIMEOUT(!pidAlive(grandchild), qPrintable(run["address"].toString()),
+                                          Waits::ms(10000));
         }
     }
 };

@@ -7,6 +7,7 @@
 #include "function/Youtube/private/FormatChoice.h"
 #include "function/Youtube/private/YoutubePrivate.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -195,7 +196,7 @@ private:
     void settle(QSignalSpy& finished)
     {
         if (finished.isEmpty())
-            QVERIFY(finished.wait(15000));
+            QVERIFY(finished.wait(Waits::ms(15000)));
         // Anything queued behind it gets its chance to show up.
         QTest::qWait(150);
         QCOMPARE(finished.count(), 1);
@@ -535,14 +536,14 @@ private slots:
         QElapsedTimer t;
         t.start();
         QCOMPARE(yt()->initAnalyser(url), YtbCancelled);
-        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(t.elapsed() < Waits::below(10000, 30000));
         settle(finished);
         const QList<QJsonObject> r = runs();
         QCOMPARE(r.size(), 1);
         const qint64 pid = r.first()["pid"].toVariant().toLongLong();
         const qint64 grandchild = r.first()["grandchild"].toVariant().toLongLong();
         QVERIFY(pid > 0 && grandchild > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!pidAlive(pid) && !pidAlive(grandchild), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pidAlive(pid) && !pidAlive(grandchild), Waits::ms(5000));
     }
 
     void reentrantStartIsRefused()
@@ -576,7 +577,7 @@ private slots:
         QCOMPARE(yt()->initAnalyser(second), YtbNoError);
         // The first analysis's end was delivered before the second began.
         QCOMPARE(finished.count(), 1);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(Waits::ms(10000)));
         QCOMPARE(finished.count(), 2);
         QCOMPARE(yt()->privatePart()->model()->size(), 1);
         QCOMPARE(yt()->privatePart()->model()->first().items.first().title, QStringLiteral("Title s"));

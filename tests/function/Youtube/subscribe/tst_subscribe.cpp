@@ -7,6 +7,7 @@
 #include "../KillSteps.h"
 
 #include "LocalHttpServer.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -325,7 +326,7 @@ void TstSubscribe::addItemStoresThumbnail()
     // The first ask queues the picture; once it is cached it is stored.
     QSignalSpy arrived(ImageDownloader::instance(), &ImageDownloader::doImgDownloadFinished);
     QVERIFY(ImageDownloader::instance()->getImage(thumb).isNull());
-    QVERIFY(arrived.wait(10000));
+    QVERIFY(arrived.wait(Waits::ms(10000)));
 
     SubscribeDatabase db;
     QVERIFY(db.openDataBase());
@@ -391,7 +392,7 @@ void TstSubscribe::markingFromWorkerThread()
     bool filtered = false;
     std::unique_ptr<QThread> worker(QThread::create([&] { filtered = mgr.filterSubscribedList(lists.get()); }));
     worker->start();
-    QVERIFY(worker->wait(10000));
+    QVERIFY(worker->wait(Waits::ms(10000)));
     QVERIFY(filtered);
     const List& list = lists->first();
     QVERIFY(list.subscribed);

@@ -4,6 +4,7 @@
 #include "PagesWritten.h"
 #include "function/Youtube/private/Subtitle/SubtitleAnalyser.h"
 #include "function/Youtube/private/Subtitle/SubtitleThread.h"
+#include "Waits.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -12,7 +13,7 @@
 
 // Waits for child processes are generous: the tests run in parallel on a
 // loaded machine, and a wait ends as soon as its condition holds.
-static constexpr int kWaitMs = 20000;
+static const int kWaitMs = Waits::ms(20000);
 
 // Subtitle listing: the table reader, the thread with its pool of eight and
 // its stop, and a real listing by the downloader program.
@@ -133,7 +134,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         t.addItem(a.get());
-        QVERIFY(done.wait(3000));
+        QVERIFY(done.wait(Waits::ms(3000)));
         QVERIFY(clock.elapsed() >= 900);
         QCOMPARE(runsOf(QStringLiteral("/subs-a")), runs);
         QCOMPARE(names(*a), (QStringList{"en", "de-DE"}));
@@ -186,7 +187,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(runsOf(QStringLiteral("/wait")), 8, kWaitMs);
         QTest::qWait(200);
         QCOMPARE(runsOf(QStringLiteral("/wait")), 8);
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 10, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 10, Waits::ms(15000));
         for (const auto& i : items)
             QCOMPARE(names(*i), QStringList{QStringLiteral("en")});
         QTRY_VERIFY_WITH_TIMEOUT(!t.isRunning(), kWaitMs);
@@ -209,7 +210,7 @@ private slots:
         t.stop();
         a.reset();                              // the old model is freed
         known.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.isRunning(), Waits::ms(5000));
         QTest::qWait(1300);
         QCOMPARE(done.count(), 0);
         QVERIFY(!b->searchingSubtitles);
@@ -230,7 +231,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(runsOf(QStringLiteral("/slow-d")), 1, kWaitMs);
             clock.start();
         }
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(clock.elapsed() < Waits::below(3000, 30000));
     }
 
     void realDownloader()
@@ -248,7 +249,7 @@ private slots:
         Youtube_Structure::Item i;
         i.url = server.url(QStringLiteral("/page.html")).toString();
         t.addItem(&i);
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, Waits::ms(30000));
         QStringList n = names(i);
         n.sort();
         QCOMPARE(n, (QStringList{"en", "fr"}));

@@ -6,6 +6,7 @@
 #include "function/Youtube/private/Upgrade/UpgradeYtb.h"
 #include "platform/Online.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QtTest>
 
@@ -67,7 +68,7 @@ bool makeZip(const QString& zipPath, const Files& files)
         "            z.writestr(name, base64.b64decode(entries[name]))\n";
     QProcess p;
     p.start("/usr/bin/python3", {"-c", script, listFile.fileName(), zipPath});
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(Waits::ms(20000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QByteArray readFile(const QString& path)
@@ -401,7 +402,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         QVERIFY(!fetch.getUrl(m_server->url(descPath()).toString(), out));
-        QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::below(15000, HttpDownload::kStallTimeoutMs),
+                 qPrintable(QString::number(t.elapsed())));
         QCOMPARE(out, QByteArray("before"));
         if (kind == 6)
             QCOMPARE(m_server->requestCount(descPath()), 0);
@@ -712,7 +714,7 @@ private slots:
         t.start();
         QVERIFY(!up.startDownload());
         QVERIFY(asked);
-        QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < Waits::below(30000, 64000), qPrintable(QString::number(t.elapsed())));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!QFile::exists(packFile()));
         QCOMPARE(settings()->value("youtube/modifyDate"), QStringLiteral("2024-03-10"));

@@ -15,6 +15,7 @@
 #include "platform/Online.h"
 #include "platform/Signals.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -33,7 +34,7 @@ namespace {
 const char kChildFlag[] = "--quit-child";
 // Far below the fetch's own stall limit (20 s), which is what a quit used
 // to wait for.
-constexpr int kQuitLimitMs = 8000;
+const int kQuitLimitMs = Waits::below(8000, HttpDownload::kStallTimeoutMs);
 
 int runChild(int argc, char** argv)
 {
@@ -142,10 +143,10 @@ private slots:
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {kChildFlag, engine, server.url("/description.json").toString()});
-        QVERIFY(child.waitForStarted(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount(stalledPath) > 0, 30000);
+        QVERIFY(child.waitForStarted(Waits::ms(20000)));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount(stalledPath) > 0, Waits::ms(30000));
         if (packStalls)
-            QTRY_VERIFY_WITH_TIMEOUT(server.bodyBytesSent() > 0, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(server.bodyBytesSent() > 0, Waits::ms(30000));
 
         const qint64 took = EngineTestEnv::quitChild(child, kQuitLimitMs);
         QVERIFY2(took >= 0, "the program waited for the stalled fetch");

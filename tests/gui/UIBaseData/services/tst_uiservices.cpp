@@ -4,6 +4,7 @@
 #include "platform/MailClient.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -63,7 +64,7 @@ private slots:
 
         // A private session bus, started before anything asks for the bus.
         m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (m_bus.waitForStarted(3000) && m_bus.waitForReadyRead(3000)) {
+        if (m_bus.waitForStarted(Waits::ms(3000)) && m_bus.waitForReadyRead(Waits::ms(3000))) {
             m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
             qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());
         } else {
@@ -76,7 +77,7 @@ private slots:
         QDesktopServices::unsetUrlHandler("http");
         QDesktopServices::unsetUrlHandler("file");
         m_bus.kill();
-        m_bus.waitForFinished(3000);
+        m_bus.waitForFinished(Waits::ms(3000));
     }
     void init()
     {

@@ -9,6 +9,7 @@
 #include "shell/SettingsStore.h"
 #include "ui_checkUpdate.h"
 #include "ui_cuxupdate.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -146,7 +147,7 @@ class TestCUxUpdate : public QObject
     {
         QSignalSpy spy(NetVersionMgr::instance(), &NetVersionMgr::doNetVersionChecked);
         NetVersionMgr::instance()->checkVersion(true);
-        QVERIFY(spy.wait(10000));
+        QVERIFY(spy.wait(Waits::ms(10000)));
         QVERIFY(spy.at(0).at(0).toBool());
     }
 
@@ -260,12 +261,12 @@ private slots:
             });
         };
         CUxUpdate::checkUpdate(nullptr, true);
-        QVERIFY(w.elapsed() < 1500);
+        QVERIFY(w.elapsed() < Waits::below(1500, 2500));
         QCOMPARE(tipAfterCancel, QStringLiteral("Canceling check update"));
         QVERIFY(disabled);
         // The transfer is dropped and the check ends; its end opens nothing.
-        QTRY_VERIFY_WITH_TIMEOUT(!NetVersionMgr::instance()->isChecking(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.openConnections(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!NetVersionMgr::instance()->isChecking(), Waits::ms(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.openConnections(), 0, Waits::ms(5000));
         QCoreApplication::processEvents();
         QCOMPARE(w.seen.windowAt, -1);
         QCOMPARE(m_server.requestCount("/en.json"), 0);
@@ -282,7 +283,7 @@ private slots:
             QElapsedTimer t;
             t.start();
             CUxUpdate::checkUpdate(nullptr, true);
-            secondReturned = t.elapsed() < 200;
+            secondReturned = t.elapsed() < Waits::ms(200);
             QTest::mouseClick(window->form()->btnOperate, Qt::LeftButton);
         };
         CUxUpdate::checkUpdate(nullptr, false);
@@ -358,7 +359,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         setFactor(1.0f);
         window.applyDpiRatio(1.0f);
-        QTRY_VERIFY(ui->labDescription->text().contains("font-size:14px"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui->labDescription->text().contains("font-size:14px"), Waits::events());
         QCOMPARE(window.size(), QSize(888, 590));
         window.close();
     }

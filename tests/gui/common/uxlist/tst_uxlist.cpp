@@ -2,6 +2,7 @@
 #include "gui/common/MediaListWidget/QUxDrag.h"
 #include "gui/common/MediaListWidget/QUxItemBase.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -112,7 +113,7 @@ private:
                 }
                 return true;
             }(),
-            2000);
+            Waits::ms(2000));
     }
 
     // Content-coordinate top of a row that is in the shown window.
@@ -439,9 +440,10 @@ private slots:
         auto list = makeList(30);
         list->scrollToTop();
         list->scrollToItem(20);
-        QTRY_COMPARE(row(*list, 20)->layoutPos().y() + 40, list->contentWidget()->height());
+        QTRY_COMPARE_WITH_TIMEOUT(row(*list, 20)->layoutPos().y() + 40, list->contentWidget()->height(),
+                                  Waits::events());
         list->scrollToItem(2);
-        QTRY_COMPARE(row(*list, 2)->layoutPos().y(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(row(*list, 2)->layoutPos().y(), 0, Waits::events());
         checkInvariant(*list);
     }
 
@@ -480,9 +482,9 @@ private slots:
         watch.c = content;
         content->installEventFilter(&watch);
         list->scrollBy(-30, true);
-        QTRY_VERIFY(lowest >= home.y() + 50);
+        QTRY_VERIFY_WITH_TIMEOUT(lowest >= home.y() + 50, Waits::events());
         QVERIFY(lowest <= home.y() + 60);
-        QTRY_COMPARE(content->pos(), home);
+        QTRY_COMPARE_WITH_TIMEOUT(content->pos(), home, Waits::events());
         content->removeEventFilter(&watch);
     }
 
@@ -642,7 +644,7 @@ private slots:
         QWindow* window = list->windowHandle();
         const QPoint inWindow = r->mapTo(list.get(), r->rect().center());
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
-        QTRY_VERIFY_WITH_TIMEOUT(list->isRowDragging(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isRowDragging(), Waits::ms(3000));
         QCOMPARE(list->count(), 2);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
         QCOMPARE(tags(*list), QList<int>({0, 1, 2}));
@@ -874,8 +876,8 @@ private slots:
         auto* r = new Row(list.get(), 9);
         list->insertItem(r, true, 1, true);
         QVERIFY(r->opacityEffect()->opacity() < 1.0);
-        QTRY_COMPARE(r->opacityEffect()->opacity(), 1.0);
-        QTRY_COMPARE(r->pos(), QPoint(0, 43));
+        QTRY_COMPARE_WITH_TIMEOUT(r->opacityEffect()->opacity(), 1.0, Waits::events());
+        QTRY_COMPARE_WITH_TIMEOUT(r->pos(), QPoint(0, 43), Waits::events());
         // Far below the view: placed without animation.
         auto big = makeList(40);
         big->scrollToTop();

@@ -3,6 +3,8 @@
 // The program with its driver (driver.cpp) linked in, started by a test and
 // talked to line by line.
 
+#include "Waits.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,7 +20,7 @@ class DriverProgram
 public:
     // Waits are generous: tests run in parallel on a loaded machine, and a
     // wait ends as soon as its condition holds.
-    static constexpr int kWaitMs = 120000;
+    static inline const int kWaitMs = Waits::ms(120000);
 
     explicit DriverProgram(const QProcessEnvironment& env) { m_process.setProcessEnvironment(env); }
 
@@ -44,7 +46,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(10000);
+            m_process.waitForFinished(Waits::ms(10000));
         }
     }
 
@@ -58,7 +60,7 @@ public:
     QString ask(const QString& command)
     {
         m_process.write(command.toUtf8() + '\n');
-        m_process.waitForBytesWritten(5000);
+        m_process.waitForBytesWritten(Waits::ms(5000));
         return nextLine(kWaitMs);
     }
 

@@ -22,6 +22,7 @@
 #include "XvfbMain.h"
 
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QDate>
 #include <QDir>
@@ -45,7 +46,7 @@ constexpr int kBusyAfterYesMs = 4000;
 // Draws of a round that never reached the question, before it fails.
 constexpr int kMaxRedraws = 3;
 // The start after a round fetches the listed downloads that had begun.
-constexpr int kRestartMs = 60000;
+const int kRestartMs = Waits::ms(60000);
 
 QString title(int i)
 {

@@ -17,7 +17,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-static constexpr int kWaitMs = DriverProgram::kWaitMs;
+static const int kWaitMs = DriverProgram::kWaitMs;
 
 using Program = DriverProgram;
 

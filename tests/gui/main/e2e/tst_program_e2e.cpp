@@ -15,7 +15,7 @@
 #include <csignal>
 #include <memory>
 
-static constexpr int kWaitMs = DriverProgram::kWaitMs;
+static const int kWaitMs = DriverProgram::kWaitMs;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbLinkWords.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/SharedLoadingAnimation.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -201,13 +202,13 @@ private slots:
             rows << addRow(record(i, false, 0, 3));
         QCOMPARE(shared->attachedCount(), before + 3);
         QVERIFY(shared->isRunning());
-        QTRY_VERIFY(!rows.first()->loadingLabel()->pixmap(Qt::ReturnByValue).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!rows.first()->loadingLabel()->pixmap(Qt::ReturnByValue).isNull(), Waits::events());
         rows.at(0)->setData(record(0, true, 0, 3));
         QCOMPARE(shared->attachedCount(), before + 2);
         QVERIFY(!rows.at(0)->loadingLabel()->isVisibleTo(rows.at(0)));
         QVERIFY(rows.at(0)->checkBox()->isVisibleTo(rows.at(0)));
         m_list->clear();
-        QTRY_COMPARE(shared->attachedCount(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(shared->attachedCount(), before, Waits::events());
     }
 
     void servedThumbnailReplacesThePlaceholder_data()
@@ -246,8 +247,8 @@ private slots:
         // Not cached yet: the placeholder, and the address is queued.
         QVERIFY(row->photo()->pictureLabel()->pixmap(Qt::ReturnByValue).isNull()
                 || !row->photo()->pictureLabel()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(r.thumbnail).isNull(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, Waits::ms(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(r.thumbnail).isNull(), Waits::ms(20000));
         row->setData(r);
         const QPixmap shown = row->photo()->pictureLabel()->pixmap(Qt::ReturnByValue);
         QVERIFY(!shown.isNull());

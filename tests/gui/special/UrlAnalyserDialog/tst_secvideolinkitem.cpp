@@ -7,6 +7,7 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbSecVideoLinkItem.h"
 #include "shell/ImageDownloader.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -231,8 +232,8 @@ private slots:
         // Nothing cached yet: state 0; asking queued the download.
         QCOMPARE(t->hoverState(), 0);
         hovered.release();
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(url).isNull(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(path), 1, Waits::ms(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!ImageDownloader::instance()->getImage(url).isNull(), Waits::ms(20000));
         t->setData(record(2, true, 0, 2, url));
         QCOMPARE(t->hoverState(), 1);
         QVERIFY(t->hasCachedThumbnail());

@@ -5,6 +5,7 @@
 #include "gui/common/CUxTpTextIllus.h"
 #include "shell/SettingsStore.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbVideoListSubArea.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -113,7 +114,7 @@ private slots:
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         const QList<CAreaItem*> chips = area.chips();
-        QTRY_VERIFY(chips.first()->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(chips.first()->width() > 0, Waits::events());
         for (CAreaItem* chip : chips) {
             // The name's ink and a free column.
             const QFontMetrics fm(chip->nameLabel()->font());
@@ -127,8 +128,8 @@ private slots:
         QVERIFY(chips.at(3)->width() > chips.at(0)->width());
         // The chips flow onto a second line.
         QListWidget* list = area.listWidget();
-        QTRY_VERIFY(list->visualItemRect(list->item(chips.size() - 1)).top()
-                    > list->visualItemRect(list->item(0)).top());
+        QTRY_VERIFY_WITH_TIMEOUT(list->visualItemRect(list->item(chips.size() - 1)).top()
+                                 > list->visualItemRect(list->item(0)).top(), Waits::events());
     }
 };
 

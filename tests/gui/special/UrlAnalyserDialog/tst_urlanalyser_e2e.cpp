@@ -22,6 +22,7 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
 #include "ui_UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -98,7 +99,7 @@ class TestUrlAnalyserE2E : public QObject
         m_dialog->setResult(-1);
         QTest::mouseClick(ui()->btn_done, Qt::LeftButton);
         QCOMPARE(m_dialog->result(), 1);
-        QTRY_VERIFY(!m_dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), Waits::events());
 
         const QList<DownloadItem> selected = Youtube::instance()->selectedDownloadItems();
         QCOMPARE(selected.size(), count);
@@ -109,7 +110,7 @@ class TestUrlAnalyserE2E : public QObject
         }
         QSignalSpy done(Youtube::instance(), &Youtube::doDownloadFinished);
         QVERIFY(Youtube::instance()->startDownload(pointers));
-        QVERIFY(done.wait(180000));
+        QVERIFY(done.wait(Waits::ms(180000)));
         QCOMPARE(done.first().at(1).toStringList(), QStringList());
         QCOMPARE(done.first().at(0).toStringList().size(), count);
     }
@@ -189,7 +190,7 @@ private slots:
     void feedToFilesAsANewUserWould()
     {
         analyse(url("/feed.xml"));
-        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), Waits::ms(180000));
         // The first analysis checked the engine pack once, at the local description.
         QVERIFY(m_server.requestCount("/ytb/description.json") >= 1);
         QVERIFY(!UrlAnalyserDialog::upgradeCheckArmed());
@@ -204,25 +205,25 @@ private slots:
 
         // The first item shows its formats and its English subtitle.
         QCOMPARE(m_dialog->shownItem(), 0);
-        QTRY_COMPARE(ui()->rightStackedWidget->currentIndex(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->rightStackedWidget->currentIndex(), 1, Waits::events());
         QVERIFY(m_dialog->formatRowsWidget()->count() > 0);
         auto* area = m_dialog->findChild<CYtbVideoListSubArea*>();
         QVERIFY(area);
         CAreaItem* english = nullptr;
-        QTRY_VERIFY((english = [area]() -> CAreaItem* {
+        QTRY_VERIFY_WITH_TIMEOUT((english = [area]() -> CAreaItem* {
             for (CAreaItem* chip : area->chips())
                 if (chip->nameLabel()->text() == QLatin1String("English"))
-                    return chip;
+                                 return chip;
             return nullptr;
-        }()));
+        }()), Waits::events());
         QVERIFY(english->isVisible());
         QTest::mouseClick(english->tickButton(), Qt::LeftButton);
         QVERIFY(english->isChecked());
 
         // The second item: its 180p format.
         clickRow(second);
-        QTRY_COMPARE(m_dialog->shownItem(), 1);
-        QTRY_COMPARE(ui()->rightStackedWidget->currentIndex(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialog->shownItem(), 1, Waits::events());
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->rightStackedWidget->currentIndex(), 1, Waits::events());
         QUxListWidget* formats = m_dialog->formatRowsWidget();
         CYtbVideoInfoItem* low = nullptr;
         QStringList seen;
@@ -239,7 +240,7 @@ private slots:
         for (int i = 0; i < formats->count(); ++i) {
             auto* row = qobject_cast<CYtbVideoInfoItem*>(formats->item(i));
             if (row != low)
-                QTRY_VERIFY(!row->checkButton()->isChecked());
+                QTRY_VERIFY_WITH_TIMEOUT(!row->checkButton()->isChecked(), Waits::events());
         }
 
         // What the user sees, kept for review.
@@ -250,7 +251,7 @@ private slots:
                                      m_dialog->mapToGlobal(QPoint(0, 0)).y(), m_dialog->width(), m_dialog->height())
                         .toImage(),
              distinctColours(shot) > 20),
-            10000);
+            Waits::ms(10000));
         const QString dir = qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
         QDir().mkpath(dir);
         QVERIFY(shot.save(dir + QStringLiteral("/urlanalyser_results.png")));
@@ -268,7 +269,7 @@ private slots:
         const QStringList types = EngineTestEnv::ffprobe(firstFile).codecTypes;
         QVERIFY2(types.contains(QLatin1String("subtitle")), qPrintable(types.join(',')));
         QCOMPARE(EngineTestEnv::ffprobe(secondFile).videoHeight, 180);
-        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), Waits::ms(20000));
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
     }
@@ -278,14 +279,14 @@ private slots:
     void pageWithoutMediaAsksAgain()
     {
         m_dialog->resetUi();
-        DialogAnswerer answerer(60000);
+        DialogAnswerer answerer(Waits::ms(60000));
         answerer.press("MsgDialog", QStringLiteral("btn_0"));
         analyse(url("/plain.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::ms(90000));
         QVERIFY(answerer.seen.first().texts.contains(QStringLiteral("Would you like to analyze again?")));
         QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->page_preview);
-        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), Waits::ms(60000));
+        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), Waits::ms(20000));
     }
 
     // A page with two videos: two rows, both ticked, and each downloads its
@@ -318,7 +319,7 @@ private slots:
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
         analyse(url("/twoclips.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 180000);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), Waits::ms(180000));
         QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->mainPage);
         QUxListWidget* rows = m_dialog->itemRowsWidget();
         QCOMPARE(rows->count(), 2);
@@ -345,7 +346,7 @@ private slots:
             QVERIFY2(!file.isEmpty(), qPrintable(files.join(", ")));
             QCOMPARE(EngineTestEnv::videoFrames(file), frames.at(i));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(leftovers(), QStringList(), Waits::ms(20000));
     }
 };
 

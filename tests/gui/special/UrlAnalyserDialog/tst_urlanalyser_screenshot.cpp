@@ -6,6 +6,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "ui_UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ private slots:
                  return colours.size();
              }(),
              distinct > 20),
-            5000);
+            Waits::ms(5000));
         const QString dir = qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
         QDir().mkpath(dir);
         shot.save(dir + QStringLiteral("/urlanalyser.png"));
@@ -96,10 +97,10 @@ private slots:
         QCOMPARE(dialog.form()->rightStackedWidget->currentIndex(), 1);
         auto* area = dialog.findChild<CYtbVideoListSubArea*>();
         QVERIFY(area);
-        QTRY_COMPARE(area->chips().size(), 14);
+        QTRY_COMPARE_WITH_TIMEOUT(area->chips().size(), 14, Waits::events());
         QWidget* viewport = area->findChild<QListWidget*>()->viewport();
         QMap<int, QList<CAreaItem*>> rows;
-        QTRY_VERIFY(area->chips().first()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(area->chips().first()->isVisible(), Waits::events());
         for (CAreaItem* chip : area->chips())
             if (chip->isVisible())
                 rows[chip->mapTo(viewport, QPoint(0, 0)).y()].append(chip);

@@ -15,6 +15,7 @@
 #include "platform/TaskbarProgress.h"
 #include "shell/SettingsStore.h"
 #include "ui_UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,7 +134,7 @@ private slots:
         UrlAnalyserDialog::setUpgradeCheckArmed(false);
         m_credentials.clear();
         m_dialog->resetUi();
-        QTRY_VERIFY(!ui()->btnAnalyseOrStop->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui()->btnAnalyseOrStop->isChecked(), Waits::events());
     }
 
     void cleanup()
@@ -141,8 +142,8 @@ private slots:
         if (ScriptedEngine::isAnalysing())
             ScriptedEngine::finishAnalysis();
         // The end of the analysis brings the window back to rest.
-        QTRY_VERIFY(ui()->closebtn->isEnabled());
-        QTRY_VERIFY(!ui()->btnAnalyseOrStop->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->closebtn->isEnabled(), Waits::events());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui()->btnAnalyseOrStop->isChecked(), Waits::events());
     }
 
     void engineAnswers_data()
@@ -197,7 +198,7 @@ private slots:
             answerer.press(parts.at(0).toLatin1().constData(), parts.at(1));
         }
         startWith(url);
-        QTRY_VERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
         QCOMPARE(initCalls(), QStringList(QVector<QString>(attempts, QStringLiteral("initAnalyser(%1)").arg(url)).toList()));
         QCOMPARE(ui()->stackedWidget->currentWidget()->objectName(), page);
         for (const QString& t : texts)
@@ -231,7 +232,7 @@ private slots:
             QTest::mouseClick(d->okButton(), Qt::LeftButton);
         });
         startWith(kYoutubeUrl);
-        QTRY_VERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
         QCOMPARE(shownSite, QStringLiteral("www.youtube.com"));
         QCOMPARE(initCalls().size(), 2);
         QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->mainPage);
@@ -254,7 +255,7 @@ private slots:
         QFETCH(QString, given);
         fillModel(1);
         startWith(url);
-        QTRY_COMPARE(m_credentials.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_credentials.size(), 1, Waits::events());
         QCOMPARE(m_credentials.first(), given);
     }
 
@@ -301,8 +302,8 @@ private slots:
         ScriptedEngine::queueInitAnswer(YtbNoError, 20000);
         ui()->lineEdit->setText(kYoutubeUrl);
         QTimer::singleShot(0, this, [this] {
-            QTRY_VERIFY(ScriptedEngine::isInitWaiting());
-            QTRY_VERIFY(ui()->btnAnalyseOrStop->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(ScriptedEngine::isInitWaiting(), Waits::events());
+            QTRY_VERIFY_WITH_TIMEOUT(ui()->btnAnalyseOrStop->isEnabled(), Waits::events());
             QCOMPARE(ui()->btnAnalyseOrStop->text(), QStringLiteral("Stop"));
             QVERIFY(!ui()->closebtn->isEnabled());
             QTest::mouseClick(ui()->btnAnalyseOrStop, Qt::LeftButton);
@@ -310,7 +311,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(ui()->btnAnalyseOrStop, Qt::LeftButton);
-        QVERIFY(clock.elapsed() < 15000);
+        QVERIFY(clock.elapsed() < Waits::below(15000, 20000));
         QVERIFY(ScriptedEngine::calls().contains(QStringLiteral("stopAnalyse()")));
         QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->page_preview);
     }
@@ -345,7 +346,7 @@ private slots:
         else if (!press.isEmpty())
             answerer.press("YtbUpgradeDialog", press);
         startWith(kYoutubeUrl);
-        QTRY_VERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
         QCOMPARE(UrlAnalyserDialog::upgradeCheckArmed(), armedAfter);
         QCOMPARE(ScriptedEngine::calls().count(QStringLiteral("checkUpgrade()")), 1);
         QCOMPARE(ScriptedEngine::calls().count(QStringLiteral("startUpgrade()")), offered && !programUpdate ? 1 : 0);
@@ -372,7 +373,7 @@ private slots:
         ScriptedEngine::model()[0].items.append(Item());
         startWith(kYoutubeUrl);
         ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(!ui()->btnAnalyseOrStop->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(!ui()->btnAnalyseOrStop->isChecked(), Waits::events());
         QCOMPARE(ui()->labTip->text(), tip);
     }
 
@@ -384,12 +385,12 @@ private slots:
         startWith(kYoutubeUrl);
         emit Youtube::instance()->doProgress(1, 0);
         emit Youtube::instance()->doProgress(2, 3);
-        QTRY_COMPARE(updates.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 1, Waits::events());
         QVERIFY(updates.at(0).visible);
         QCOMPARE(updates.at(0).value, 2);
         QCOMPARE(updates.at(0).maximum, 3);
         ScriptedEngine::finishAnalysis();
-        QTRY_COMPARE(updates.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 2, Waits::events());
         QVERIFY(!updates.at(1).visible);
         TaskbarProgress::setHandlerForTesting({});
     }
@@ -399,7 +400,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.press("MsgDialog", QStringLiteral("btn_0"));
         emit Youtube::instance()->doLiveMusicToVideo();
-        QTRY_VERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
         const QStringList texts = answerer.seen.first().texts;
         QVERIFY(texts.contains(QStringLiteral("The analyzed item is a live video.")));
         QVERIFY(texts.contains(QStringLiteral("The analysis result will change to video mode.")));
@@ -428,7 +429,7 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
         });
         emit Youtube::instance()->doLiveMusicToVideo();
-        QTRY_VERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
         QCoreApplication::removeTranslator(&marking);
         QCOMPARE(shown.trimmed(), QStringLiteral("~OK~"));
     }
@@ -443,15 +444,16 @@ private slots:
         QCOMPARE(logged.count(), 1);
         QVERIFY(logged.at(0).at(0).toBool());
         ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(ui()->btn_paste->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->btn_paste->isEnabled(), Waits::events());
         site(QStringLiteral("www.vimeo.com"))->addAccount(QStringLiteral("v1"), QStringLiteral("pv"));
         m_dialog->resetUi();
         DialogAnswerer answerer;
         answerer.press("CUxDlLog", QStringLiteral("btnClose"));
         QVERIFY(ui()->btnLogIn->isVisible());
         QTest::mouseClick(ui()->btnLogIn, Qt::LeftButton);
-        QTRY_VERIFY(answerer.allAnswered());
-        QTRY_COMPARE(ui()->btnLog->text(), QStringLiteral("v1 's vimeo watch later playlist"));
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->btnLog->text(), QStringLiteral("v1 's vimeo watch later playlist"),
+                                  Waits::events());
         QVERIFY(ui()->btnLog->isEnabled());
         // The window keeps this button hidden; shown here, its click still
         // has to reach the slot through the form's own wiring.

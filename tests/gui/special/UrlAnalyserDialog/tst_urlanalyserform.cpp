@@ -6,6 +6,7 @@
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "ui_UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QDialog>
 #include <QMovie>
@@ -153,7 +154,7 @@ private slots:
         const QImage normal = subscribe->grab().toImage();
         QVERIFY2(Legibility::readablePixels(normal, inside) >= 20, qPrintable(Legibility::fill(normal, inside).name()));
         QTest::mouseClick(subscribe, Qt::LeftButton, {}, subscribe->rect().center());
-        QTRY_VERIFY(subscribe->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(subscribe->isChecked(), Waits::events());
         const QImage checked = subscribe->grab().toImage();
         const int readable = Legibility::readablePixels(checked, inside);
         QVERIFY2(readable >= 20, qPrintable(QStringLiteral("%1 readable pixels on %2").arg(readable)

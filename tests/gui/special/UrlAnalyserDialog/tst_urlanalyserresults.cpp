@@ -16,6 +16,7 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
 #include "ui_UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -159,7 +160,7 @@ private slots:
     {
         if (ScriptedEngine::isAnalysing())
             ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(ui()->closebtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->closebtn->isEnabled(), Waits::events());
     }
 
     // Forty tiles keep the engine's order and a refresh reaches its own tile.
@@ -169,12 +170,12 @@ private slots:
         ScriptedEngine::model().append(list(QStringLiteral("B"), 2));
         analyse();
         QCOMPARE(m_dialog->listRowsWidget()->count(), 2);
-        QTRY_VERIFY(m_dialog->tiles());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog->tiles(), Waits::events());
         QCOMPARE(m_dialog->tiles()->count(), 40);
         for (int i = 0; i < 40; ++i)
             QCOMPARE(tileTitle(i), QStringLiteral("v%1").arg(i));
         emit Youtube::instance()->doYoutubeListRefresh(YtbItemsLevel, nullptr, 0, record(30, QStringLiteral("fresh")));
-        QTRY_COMPARE(tileTitle(30), QStringLiteral("fresh"));
+        QTRY_COMPARE_WITH_TIMEOUT(tileTitle(30), QStringLiteral("fresh"), Waits::events());
         for (int i = 0; i < 40; ++i)
             if (i != 30)
                 QCOMPARE(tileTitle(i), QStringLiteral("v%1").arg(i));
@@ -276,13 +277,13 @@ private slots:
         analyse();
         QCOMPARE(ui()->comboBoxLangCode->count(), 3);
         ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(ui()->closebtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->closebtn->isEnabled(), Waits::events());
         ScriptedEngine::reset();
         ScriptedEngine::model().append(withLanguages(QStringLiteral("B")));
         ScriptedEngine::queueInitAnswer(YtbNoError, 200);
         ui()->lineEdit->setText(kUrl);
         QTimer::singleShot(0, this, [this] {
-            QTRY_VERIFY(ScriptedEngine::isInitWaiting());
+            QTRY_VERIFY_WITH_TIMEOUT(ScriptedEngine::isInitWaiting(), Waits::events());
             // While the engine works on the next one, nothing of the old shows.
             QCOMPARE(ui()->comboBoxLangCode->count(), 0);
             QCOMPARE(m_dialog->itemRowsWidget()->count(), 0);
@@ -292,8 +293,8 @@ private slots:
         QCOMPARE(m_dialog->itemRowsWidget()->count(), 2);
         ui()->comboBoxLangCode->setCurrentIndex(1);
         emit Youtube::instance()->doYoutubeListRefresh(YtbItemsLevel, nullptr, 0, record(0, QStringLiteral("y")));
-        QTRY_COMPARE(qobject_cast<CYtbFirstLevelItem*>(m_dialog->itemRowsWidget()->item(0))->item().title,
-                     QStringLiteral("y"));
+        QTRY_COMPARE_WITH_TIMEOUT(qobject_cast<CYtbFirstLevelItem*>(m_dialog->itemRowsWidget()->item(0))->item().title,
+                                  QStringLiteral("y"), Waits::events());
         QCOMPARE(ScriptedEngine::model().at(0).title, QStringLiteral("B"));
         QCOMPARE(ScriptedEngine::model().at(0).items.at(0).audioLanIndex, 1);
     }
@@ -310,7 +311,7 @@ private slots:
         QVERIFY(first->checkButton()->isChecked());
         QTest::mouseClick(second->checkButton(), Qt::LeftButton);
         QVERIFY(second->checkButton()->isChecked());
-        QTRY_VERIFY(!first->checkButton()->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(!first->checkButton()->isChecked(), Waits::events());
         QCOMPARE(ScriptedEngine::model().at(0).items.at(0).chosenMediaIndex, 1);
     }
 
@@ -376,7 +377,7 @@ private slots:
         summary.index = -1;
         summary.checkState = 2;
         emit Youtube::instance()->doYoutubeListRefresh(YtbListsLevel, nullptr, 0, summary);
-        QTRY_VERIFY(ui()->checkBox->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->checkBox->isVisible(), Waits::events());
         QVERIFY(ui()->checkBox->isChecked());
         QTest::mouseClick(ui()->checkBox, Qt::LeftButton);
         QVERIFY(ScriptedEngine::calls().contains(QStringLiteral("setChecked(0,-1,0)")));
@@ -432,7 +433,7 @@ private slots:
             if (w->objectName() == QLatin1String("lllll"))
                 popup = w;
         QVERIFY(popup);
-        QTRY_VERIFY(popup->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), Waits::events());
         QStringList texts;
         const QList<QPushButton*> buttons = popup->findChildren<QPushButton*>();
         for (QPushButton* b : buttons)
@@ -458,7 +459,7 @@ private slots:
         QCOMPARE(sites().first()->website(), QStringLiteral("www.vimeo.com"));
         QVERIFY(ScriptedEngine::calls().contains(QStringLiteral("initAnalyser(https://vimeo.com/watchlater)")));
         ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(ui()->closebtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->closebtn->isEnabled(), Waits::events());
         clearStore();
     }
 
@@ -498,7 +499,7 @@ private slots:
         YoutubeList items;
         Youtube::instance()->lists(items, 0, 0);
         emit Youtube::instance()->doYoutubeListRefresh(YtbItemsLevel, nullptr, 0, items.items.at(1));
-        QTRY_VERIFY(ui()->rightStackedWidget->currentIndex() != 2);
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->rightStackedWidget->currentIndex() != 2, Waits::events());
         QCOMPARE(m_dialog->shownItem(), shown);
         QCOMPARE(m_dialog->itemRowsWidget()->currentIndex(), shown);
         QCOMPARE(ui()->rightStackedWidget->currentIndex(), page);
@@ -533,7 +534,7 @@ private slots:
                 seenHidden = m_dialog->formatRowsWidget()->isHidden();
             },
             Qt::QueuedConnection);
-        QTRY_VERIFY(seenRows != -1);
+        QTRY_VERIFY_WITH_TIMEOUT(seenRows != -1, Waits::events());
         YoutubeList formats;
         Youtube::instance()->lists(formats, 1, 1);
         QVERIFY(formats.items.size() > 1);
@@ -557,8 +558,8 @@ private slots:
         r.analysed = true;
         r.status = YtbPrivateList;
         emit Youtube::instance()->doYoutubeListRefresh(YtbListsLevel, nullptr, 0, r);
-        QTRY_COMPARE(m_dialog->listRowsWidget()->currentIndex(), 1);
-        QTRY_VERIFY(m_dialog->tiles());
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialog->listRowsWidget()->currentIndex(), 1, Waits::events());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog->tiles(), Waits::events());
         QCOMPARE(m_dialog->tiles()->count(), 3);
     }
 
@@ -578,13 +579,13 @@ private slots:
         ScriptedEngine::model().append(std::move(l));
         analyse();
         ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(ui()->btn_done->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->btn_done->isEnabled(), Waits::events());
         m_dialog->setResult(-5);
         DialogAnswerer answerer;
         answerer.press("MsgDialog", QStringLiteral("btn_0"));
         QVERIFY(ui()->btn_done->isVisible());
         QTest::mouseClick(ui()->btn_done, Qt::LeftButton);
-        QTRY_VERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), Waits::events());
         QVERIFY(answerer.seen.first().texts.contains(
             QStringLiteral("No video/audio is selected. Would you like to continue to quit?")));
         QCOMPARE(m_dialog->result(), -5);
@@ -596,9 +597,9 @@ private slots:
         ScriptedEngine::model().append(list(QStringLiteral("A"), 2));
         analyse();
         ScriptedEngine::finishAnalysis();
-        QTRY_VERIFY(ui()->btn_doneAll->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->btn_doneAll->isEnabled(), Waits::events());
         QTimer::singleShot(0, m_dialog, [this] {
-            QTRY_VERIFY(m_dialog->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(m_dialog->isVisible(), Waits::events());
             QTest::mouseClick(ui()->btn_doneAll, Qt::LeftButton);
         });
         m_dialog->hide();

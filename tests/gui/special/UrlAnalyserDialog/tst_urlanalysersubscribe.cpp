@@ -9,6 +9,7 @@
 #include "gui/special/PopupForm/UrlAnalyserDialog/UrlAnalyserDialog.h"
 #include "shell/SettingsStore.h"
 #include "ui_UrlAnalyserDialog.h"
+#include "Waits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,9 +108,9 @@ private slots:
         QTest::mouseClick(dialog->form()->btnAnalyseOrStop, Qt::LeftButton);
         CUxTpTextIllus* subscribe = dialog->findChild<CUxTpTextIllus*>(QStringLiteral("btnSubscribe"));
         QVERIFY(subscribe);
-        QTRY_VERIFY(subscribe->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(subscribe->isVisible(), Waits::events());
         // As its own images and text size it once shown and painted.
-        QTRY_VERIFY(subscribe->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(subscribe->height() > 0, Waits::events());
         QCoreApplication::processEvents();
         const QSize shown = subscribe->size();
         QVERIFY2(shown.height() >= int(10 * scale), qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
@@ -118,7 +119,7 @@ private slots:
         dialog->hide();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QTRY_COMPARE(subscribe->size(), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(subscribe->size(), shown, Waits::events());
         QVERIFY(subscribe->minimumHeight() <= shown.height());
 
         // A click where the button stands reaches it.
@@ -127,7 +128,8 @@ private slots:
         QCOMPARE(window->childAt(centre), static_cast<QWidget*>(subscribe));
         ScriptedEngine::clearCalls();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTRY_VERIFY(ScriptedEngine::calls().contains(QStringLiteral("subscribeCurrentList()")));
+        QTRY_VERIFY_WITH_TIMEOUT(ScriptedEngine::calls().contains(QStringLiteral("subscribeCurrentList()")),
+                                 Waits::events());
         QVERIFY(subscribe->isChecked());
     }
 };

@@ -4,6 +4,7 @@
 #include "gui/common/MediaListWidget/QUxListWidget.h"
 #include "gui/special/PopupForm/UrlAnalyserDialog/CYtbVideoInfoItem.h"
 #include "shell/SettingsStore.h"
+#include "Waits.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -229,11 +230,11 @@ private slots:
         auto colourOf = [](CYtbVideoInfoItem* r) {
             return r->styleSheet().contains(QStringLiteral("248,248,249")) ? 0 : 1;
         };
-        QTRY_VERIFY(row(area, 5)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(row(area, 5)->isVisible(), Waits::events());
         for (int i = 0; i < area.list()->count(); ++i)
             QCOMPARE(colourOf(row(area, i)), i % 2);
         area.list()->removeItem(0, true, 0, true);
-        QTRY_COMPARE(area.list()->count(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(area.list()->count(), 5, Waits::events());
         area.hide();
         area.show();
         for (int i = 0; i < area.list()->count(); ++i) {
