@@ -9,6 +9,7 @@
 #include "LocalHttpServer.h"
 #include "Mp4Edit.h"
 #include "../QueuedSpy.h"
+#include "RealRuns.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -49,26 +50,6 @@ private:
         j->medias.append(m);
         j->setChosenMediaIndex(0);
         return j;
-    }
-
-    static int runToEnd(DownloadItem* j)
-    {
-        DownloadThread dt;
-        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
-        if (!dt.add({j}))
-            return -1;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs); }();
-        return j->resultSafe();
-    }
-
-    // The streams of a file: "video", "audio" in order.
-    static QStringList streams(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
-        p.waitForFinished(Waits::ms(60000));
-        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // Six seconds of HLS in three segments, 15 frames a second.
@@ -146,25 +127,11 @@ private slots:
         mpd.write(EngineTestEnv::dashManifest(QStringLiteral("v.mp4"), QStringLiteral("a2.m4a"), 3));
         mpd.close();
 
-        // The check's ffprobe, which waits while the control folder holds
-        // "hold" and the file it reads bears the title the metadata step
-        // wrote into it: the check of a finished output.
+        // The check's ffprobe, held while the control folder holds "hold"
+        // and the file bears the title "holdme": the check of a finished
+        // output.
         const QString probe = QDir(m_root.path()).filePath(QStringLiteral("ffprobe"));
-        QFile p(probe);
-        QVERIFY(p.open(QIODevice::WriteOnly));
-        p.write("#!/usr/bin/python3\n"
-                "import os, sys, time\n"
-                "control = '" + m_control.toUtf8() + "'\n"
-                "path = sys.argv[-1][5:] if sys.argv[-1].startswith('file:') else sys.argv[-1]\n"
-                "if os.path.exists(os.path.join(control, 'hold')):\n"
-                "    with open(path, 'rb') as f:\n"
-                "        if b'holdme' in f.read():\n"
-                "            open(os.path.join(control, 'held'), 'w').close()\n"
-                "            while os.path.exists(os.path.join(control, 'hold')):\n"
-                "                time.sleep(0.05)\n"
-                "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n");
-        p.close();
-        QVERIFY(p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(RealRuns::writeHeldProbe(probe, m_control));
         DownloadCommand::setFfprobeForTesting(probe);
 
         QVERIFY(m_server.start(true));
@@ -209,7 +176,7 @@ private slots:
                          "text/html");
         auto j = job(QStringLiteral("Titled"), page, QStringLiteral("0"), QStringLiteral("mp4"));
         j->playlistIndex = 1;
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         const QString out = QDir(m_f.video).filePath(QStringLiteral("Titled.mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), 75);
         QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
@@ -363,10 +330,10 @@ private slots:
             j->medias.first().attachedExt = QStringLiteral("m4a");
         }
         j->mediaDuration = 3;
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         const QString out = QDir(mp3 ? m_f.music : m_f.video).filePath(title + (mp3 ? QStringLiteral(".mp3") : QStringLiteral(".mp4")));
-        QCOMPARE(streams(out).filter(QStringLiteral("audio")).size(), 1);
-        QCOMPARE(streams(out).contains(QStringLiteral("video")), !mp3);
+        QCOMPARE(RealRuns::streams(out).filter(QStringLiteral("audio")).size(), 1);
+        QCOMPARE(RealRuns::streams(out).contains(QStringLiteral("video")), !mp3);
         QVERIFY2(EngineTestEnv::soundEnd(out) > 2.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
@@ -378,7 +345,7 @@ private slots:
     void webmHoldingH264()
     {
         auto j = job(QStringLiteral("Odd WebM"), QStringLiteral("/media/h264.webm"), QStringLiteral("webm"), QStringLiteral("webm"));
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         QFile served(m_media + QStringLiteral("/h264.webm"));
         QVERIFY(served.open(QIODevice::ReadOnly));
         QFile out(QDir(m_f.video).filePath(QStringLiteral("Odd WebM.webm")));
@@ -403,7 +370,7 @@ private slots:
                      QStringLiteral("mp4"));
         j->medias.first().fileSize = QStringLiteral("1.20GB");     // no step rewrites it
         m_server.clearRequests();
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         // One look at its head, one fetch.
         QCOMPARE(m_server.requestCount(QStringLiteral("/media/zeroafter.mp4")), 2);
         QFile out(QDir(m_f.video).filePath(QStringLiteral("Zero after.mp4")));
@@ -440,7 +407,7 @@ private slots:
         next->tempFilePath = temp;
         next->tempFolderKey = j->tempFolderKey;
         m_server.clearRequests();
-        QCOMPARE(runToEnd(next.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
         QCOMPARE(m_server.requestCount(QStringLiteral("/media/holdme.mp4")), 0);
         const QString out = QDir(m_f.video).filePath(QStringLiteral("Closing.mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), 75);

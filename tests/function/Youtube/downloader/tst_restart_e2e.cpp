@@ -4,6 +4,7 @@
 #include "SmallDisk.h"
 #include "TempFolderRecord.h"
 #include "../QueuedSpy.h"
+#include "RealRuns.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "Waits.h"
 
@@ -83,17 +84,6 @@ private:
                 return true;
         }
         return false;
-    }
-
-    // Runs j on a dispatcher of its own until it reports; its result.
-    static int runToEnd(DownloadItem* j)
-    {
-        DownloadThread dt;
-        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
-        if (!dt.add({j}))
-            return -1;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs); }();
-        return j->resultSafe();
     }
 
     // The file j ended with holds the clip once, whole.
@@ -350,7 +340,7 @@ private slots:
 
         m_server.removeRoute(hole);
         m_server.removeRoute(stalled);
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         verifyWhole(title);
     }
 
@@ -368,7 +358,7 @@ private slots:
         auto j = job(title, QStringLiteral("/kept/clip.mp4"), QStringLiteral("mp4"), QString());
         // The quit's release came before the run's end.
         QVERIFY(j->keepForNextRun());
-        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadStopped));
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), int(DownloadItem::DownloadStopped));
         const QString temp = j->tempFilePathSafe();
         QVERIFY(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() > 0);
         QVERIFY(!QFileInfo::exists(QDir(m_f.video).filePath(title + QStringLiteral(".mp4"))));
@@ -378,7 +368,7 @@ private slots:
         next->tempFilePath = temp;
         next->tempFolderKey = j->tempFolderKey;
         m_server.clearRequests();
-        QCOMPARE(runToEnd(next.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
         QCOMPARE(m_server.requestCount(QStringLiteral("/kept/clip.mp4")), 0);
         verifyWhole(title);
         QVERIFY(!QFileInfo::exists(temp));
@@ -458,7 +448,7 @@ private slots:
             } else {
                 // The quit's release came before the run's end.
                 QVERIFY(other->keepForNextRun());
-                QCOMPARE(runToEnd(other.get()), int(DownloadItem::DownloadStopped));
+                QCOMPARE(RealRuns::runToEnd(other.get(), kWaitMs), int(DownloadItem::DownloadStopped));
             }
             folder = other->tempFilePathSafe();
             m_server.addRoute(otherRoute, served);
@@ -475,7 +465,7 @@ private slots:
         if (other)
             j->tempFolderKey = QStringLiteral("5e1d0c3b2a4f6e7d");
         m_server.clearRequests();
-        const int result = runToEnd(j.get());
+        const int result = RealRuns::runToEnd(j.get(), kWaitMs);
         if (damaged) {
             // What it fetched went from its own folder, and the second fetch
             // is delivered as the site serves it.
@@ -497,7 +487,7 @@ private slots:
             auto again = job(QStringLiteral("Other"), otherRoute, QStringLiteral("mp4"), QString());
             again->tempFilePath = other->tempFilePathSafe();
             again->tempFolderKey = other->tempFolderKey;
-            QCOMPARE(runToEnd(again.get()), 0);
+            QCOMPARE(RealRuns::runToEnd(again.get(), kWaitMs), 0);
             verifyWhole(QStringLiteral("Other"));
         }
     }
@@ -548,7 +538,7 @@ private slots:
         auto unmount = qScopeGuard([this] { SmallDisk::unmount(m_f.video); });
 
         auto j = job(QStringLiteral("Small drive"), QStringLiteral("/big/big.mpd"), QStringLiteral("0"), QStringLiteral("1"));
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         const QString out = QDir(m_f.video).filePath(QStringLiteral("Small drive.mp4"));
         QCOMPARE(EngineTestEnv::videoFrames(out), kFrames);
         QVERIFY2(EngineTestEnv::soundEnd(out) > kSeconds - 0.2, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
@@ -602,7 +592,7 @@ private slots:
         QVERIFY(SmallDisk::fill(m_f.video));
         m_server.removeRoute(stalled);
         m_server.clearRequests();
-        QCOMPARE(runToEnd(j.get()), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(j->localFaultSafe()), int(FolderFault::NoSpace));
         QVERIFY2(QFileInfo(QDir(temp).filePath(kept)).size() >= keptBytes,
                  qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
@@ -614,7 +604,7 @@ private slots:
         file.bytesPerSecond = 0;
         m_server.addRoute(QStringLiteral("/full/clip.mp4"), file);
         m_server.clearRequests();
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         if (plain)
             QVERIFY(askedFromWhereItWas());
         verifyWhole(title);

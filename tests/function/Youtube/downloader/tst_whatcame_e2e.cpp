@@ -13,7 +13,7 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "Waits.h"
-#include "../QueuedSpy.h"
+#include "RealRuns.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -52,32 +52,6 @@ void makeMerge(DownloadItem& j)
 {
     j.medias.first().attachedFormatID = QStringLiteral("1");
     j.medias.first().attachedExt = QStringLiteral("m4a");
-}
-
-// The check's ffprobe, which waits while the control folder holds "hold"
-// and the file it reads is the one "hold" names, or, when it names none,
-// bears a title that the metadata step wrote into it ("holdme"): the check
-// of a finished output.
-bool writeHeldProbe(const QString& probe, const QString& control)
-{
-    QFile p(probe);
-    if (!p.open(QIODevice::WriteOnly))
-        return false;
-    p.write("#!/usr/bin/python3\n"
-            "import os, sys, time\n"
-            "control = '" + control.toUtf8() + "'\n"
-            "path = sys.argv[-1][5:] if sys.argv[-1].startswith('file:') else sys.argv[-1]\n"
-            "hold = os.path.join(control, 'hold')\n"
-            "if os.path.exists(hold):\n"
-            "    named = open(hold).read().strip()\n"
-            "    with open(path, 'rb') as f:\n"
-            "        if os.path.basename(path) == named if named else b'holdme' in f.read():\n"
-            "            open(os.path.join(control, 'held'), 'w').close()\n"
-            "            while os.path.exists(os.path.join(control, 'hold')):\n"
-            "                time.sleep(0.05)\n"
-            "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n");
-    p.close();
-    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The engine of the killed program: downloads the merge at its address with
@@ -129,25 +103,6 @@ private:
     LocalHttpServer m_server;
 
     QString url(const QString& path) const { return m_server.url(path).toString(); }
-
-    static int runToEnd(DownloadItem* j)
-    {
-        DownloadThread dt;
-        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
-        if (!dt.add({j}))
-            return -1;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs); }();
-        return j->resultSafe();
-    }
-
-    static QStringList streams(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
-        p.waitForFinished(Waits::child());
-        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
 
     static QString titleTag(const QString& file)
     {
@@ -269,7 +224,7 @@ private slots:
         }
 
         m_probe = QDir(m_root.path()).filePath(QStringLiteral("ffprobe"));
-        QVERIFY(writeHeldProbe(m_probe, m_control));
+        QVERIFY(RealRuns::writeHeldProbe(m_probe, m_control));
 
         QVERIFY(m_server.start(true));
         m_server.serveFolder(QStringLiteral("/media"), m_media);
@@ -315,7 +270,7 @@ private slots:
                                                           .arg(j->resultSafe())
                                                           .arg(killed.size())));
             const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
-            QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+            QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
             QCOMPARE(EngineTestEnv::videoFrames(out), 250);
             QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
             QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
@@ -378,13 +333,13 @@ private slots:
         next->mediaDuration = 10;
         next->tempFilePath = temp;
         next->tempFolderKey = key;
-        QCOMPARE(runToEnd(next.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
         if (noRequest)
             QCOMPARE(m_server.requestCount(), asked);
         for (const char* path : {"/media/v.mp4", "/media/a.m4a"})
             QVERIFY2(askedOnce(QLatin1String(path)), qPrintable(requestList()));
         const QString out = QDir(m_f.video).filePath(QStringLiteral("holdme.mp4"));
-        QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
         QCOMPARE(EngineTestEnv::videoFrames(out), 250);
         QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QFile::remove(out);
@@ -425,7 +380,7 @@ private slots:
         }
         j->mediaDuration = 10;
         m_server.clearRequests();
-        QCOMPARE(runToEnd(j.get()), 0);
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         // One fetch, and one more (yt-dlp looks at the head of a plain
         // address before each attempt).
         QCOMPARE(fetchesFromTheStart(served), how == QLatin1String("merge") ? 2 : 4);
@@ -436,10 +391,10 @@ private slots:
         if (how == QLatin1String("metadata")) {
             QVERIFY(!titleTag(out).isEmpty());
         } else if (how == QLatin1String("mp3")) {
-            QCOMPARE(streams(out), QStringList{QStringLiteral("audio")});
+            QCOMPARE(RealRuns::streams(out), QStringList{QStringLiteral("audio")});
             QVERIFY(EngineTestEnv::soundEnd(out) > 1);
         } else {
-            QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+            QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
             QVERIFY(m_server.requestCount(QStringLiteral("/media/a.m4a")) > 0);
         }
         QFile::remove(out);
