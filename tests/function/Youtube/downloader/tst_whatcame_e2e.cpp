@@ -18,6 +18,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/StreamMarks.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -134,7 +135,10 @@ private:
         return list.join(QStringLiteral(", "));
     }
 
-    bool askedOnce(const QString& path) const
+    // Whether path was asked for again only from where what came of it
+    // ends (at least kept bytes), but for yt-dlp's look at a whole one's
+    // length after the server refused a range at its end.
+    bool askedFromWhereItWas(const QString& path, qint64 kept) const
     {
         const qint64 whole = size(QFileInfo(path).fileName());
         bool first = true, lookAllowed = false;
@@ -143,11 +147,9 @@ private:
                 continue;
             const QByteArray range = r.header("Range").trimmed();
             const qint64 from = range.startsWith("bytes=") ? range.mid(6).split('-').value(0).toLongLong() : 0;
-            if (first) {
-                first = false;
-            } else if (from == 0 && !lookAllowed) {
+            if (!first && from < kept && !lookAllowed)
                 return false;
-            }
+            first = false;
             lookAllowed = from >= whole;
         }
         return true;
@@ -261,6 +263,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/media/slow/v.mp4")) > 0, kWaitMs);
             QTest::qWait(QRandomGenerator::global()->bounded(4500));
             const QString temp = j->tempFilePathSafe();
+            // What came before the kill (more may come until it lands) of a
+            // stream the program has seen begin: one killed before that is
+            // of a kind not known yet, and fetched again.
+            const auto came = [&temp](const QString& name) {
+                return StreamMarks::read(temp, name).state == StreamMarks::State::Unknown
+                           ? 0
+                           : QFileInfo(QDir(temp).filePath(name)).size();
+            };
+            const qint64 picture = came(QStringLiteral("temp.f0.mp4"));
+            const qint64 sound = came(QStringLiteral("temp.f1.m4a"));
             const QList<qint64> killed = EngineTestEnv::workingIn(temp);
             for (const qint64 pid : killed)
                 ::kill(pid_t(pid), SIGKILL);
@@ -274,12 +286,14 @@ private slots:
             QCOMPARE(EngineTestEnv::videoFrames(out), 250);
             QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
             QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
-            // What came is not asked for again: after its first request a
-            // stream is asked for from where it stood, but for yt-dlp's look
-            // at a whole one's length after the server refused a range at
-            // its end.
-            for (const char* path : {"/media/slow/v.mp4", "/media/slow/a.m4a"})
-                QVERIFY2(askedOnce(QLatin1String(path)), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(requestList())));
+            // What came is not asked for again.
+            const QString asked = QStringLiteral("round %1: %2 and %3 bytes had come; %4")
+                                      .arg(round)
+                                      .arg(picture)
+                                      .arg(sound)
+                                      .arg(requestList());
+            QVERIFY2(askedFromWhereItWas(QStringLiteral("/media/slow/v.mp4"), picture), qPrintable(asked));
+            QVERIFY2(askedFromWhereItWas(QStringLiteral("/media/slow/a.m4a"), sound), qPrintable(asked));
             QFile::remove(out);
         }
     }
@@ -336,8 +350,10 @@ private slots:
         QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
         if (noRequest)
             QCOMPARE(m_server.requestCount(), asked);
+        // Both streams had come whole before the kill.
         for (const char* path : {"/media/v.mp4", "/media/a.m4a"})
-            QVERIFY2(askedOnce(QLatin1String(path)), qPrintable(requestList()));
+            QVERIFY2(askedFromWhereItWas(QLatin1String(path), size(QFileInfo(QLatin1String(path)).fileName())),
+                     qPrintable(requestList()));
         const QString out = QDir(m_f.video).filePath(QStringLiteral("holdme.mp4"));
         QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
         QCOMPARE(EngineTestEnv::videoFrames(out), 250);
