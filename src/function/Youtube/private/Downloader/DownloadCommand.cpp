@@ -215,10 +215,13 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("--embed-thumbnail");
     if (!entry.attachedFormatID.isEmpty())
         a << QStringLiteral("--merge-output-format") << entry.tarExt;
+    // The downloader embeds only WebVTT into WebM: it leaves out any other
+    // subtitle with a warning and ends well.
+    const QString subFormat = entry.tarExt.toLower() == QLatin1String("webm") ? QStringLiteral("vtt") : QStringLiteral("srt");
     const QString subs = subtitleLanguages(job.subtitles);
     if (!subs.isEmpty() && !entry.isMusic && !job.isLiveStream)
         a << QStringLiteral("--write-subs") << QStringLiteral("--sub-langs") << subs << QStringLiteral("--convert-subs")
-          << QStringLiteral("srt") << QStringLiteral("--embed-subs");
+          << subFormat << QStringLiteral("--embed-subs");
     if (entry.forgeMediaForMp3)
         a << QStringLiteral("-x") << QStringLiteral("--audio-format") << QStringLiteral("mp3");
     a += DownloaderProgram::cookieArguments();
