@@ -353,8 +353,9 @@ private:
         bool accepted = false;    // the site's own damaged file, delivered as served
         bool oneFetchBefore = false;   // kept, and an earlier attempt saw every stated byte come in one fetch
         MediaCheck::Result check;
-        // Every stated byte came in this one fetch: the site's file.
-        bool oneFetch() const { return stated && !fragments && !kept; }
+        // Every stated byte, or every fragment, came in this one fetch: the
+        // site's file, as it serves it.
+        bool oneFetch() const { return (stated || fragments) && !kept; }
     };
     QVector<StreamSeen> m_streams;
     // The streams that arrived, each once, at its latest arrival: an
