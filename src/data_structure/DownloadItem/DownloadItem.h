@@ -92,8 +92,8 @@ struct DownloadRunFailure
 // only add to it (the subtitles, the cover picture, the title information)
 // and why each is not in it. SiteFile: the site's file for it (a subtitle
 // file, a cover picture) does not read, so it was not put in. Failed: the
-// step failed, or did not run after one that failed. CutShort: the
-// download ended hard (a signal, the program's end) before the step.
+// step failed. CutShort: the download ended hard (a signal, the program's
+// end) before the step.
 struct DownloadLeftOut
 {
     enum class Why { None, SiteFile, Failed, CutShort };

@@ -131,10 +131,12 @@ QString CNorVideoDlItem::leftOutText(const DownloadItem::LeftOut& leftOut)
         said << tr("Finished without subtitles: the site's subtitle file could not be read");
     if (leftOut.thumbnail == Why::SiteFile)
         said << tr("Finished without the cover: the site's cover picture could not be read");
-    if (!listed(Why::Failed).isEmpty())
-        said << tr("Finished without %1: adding failed").arg(listed(Why::Failed));
-    if (!listed(Why::CutShort).isEmpty())
-        said << tr("Finished without %1: the download was cut short").arg(listed(Why::CutShort));
+    const QString failed = listed(Why::Failed);
+    if (!failed.isEmpty())
+        said << tr("Finished without %1: adding failed").arg(failed);
+    const QString cutShort = listed(Why::CutShort);
+    if (!cutShort.isEmpty())
+        said << tr("Finished without %1: the download was cut short").arg(cutShort);
     QString text = said.value(0);
     for (int i = 1; i < said.size(); ++i)
         //: Two sentences of a finished row, one after the other.

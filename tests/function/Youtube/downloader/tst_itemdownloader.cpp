@@ -214,8 +214,8 @@ private slots:
     // out-of-memory killer, a crash in a step after its transfer) is run
     // five times; then what came whole is judged as any other. The file is
     // delivered when only steps that only add were left undone, without
-    // them; otherwise the row names the downloader's end, not the network,
-    // and what came stays.
+    // them; otherwise the failure names the downloader's end, not the
+    // network, and what came stays.
     void endedBySignalEveryAttempt_data()
     {
         QTest::addColumn<QString>("path");

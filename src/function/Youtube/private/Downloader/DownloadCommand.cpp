@@ -242,7 +242,8 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("--merge-output-format") << entry.tarExt;
     // The downloader embeds only WebVTT into WebM: it leaves out any other
     // subtitle with a warning and ends well.
-    const QString subFormat = entry.tarExt.toLower() == QLatin1String("webm") ? QStringLiteral("vtt") : QStringLiteral("srt");
+    const QString subFormat =
+        entry.tarExt.toLower() == QLatin1String("webm") ? QStringLiteral("vtt") : QStringLiteral("srt");
     if (adding.contains(QLatin1String("EmbedSubtitle")))
         a << QStringLiteral("--write-subs") << QStringLiteral("--sub-langs") << subtitleLanguages(job.subtitles)
           << QStringLiteral("--convert-subs") << subFormat << QStringLiteral("--embed-subs");
