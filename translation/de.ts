@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>Trotzdem wechseln?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>die Titelangaben</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>das Titelbild</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 und %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>Fertig ohne Untertitel: Die Untertiteldatei der Website konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>Fertig ohne Titelbild: Das Titelbild der Website konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>Fertig ohne %1: Das Hinzufügen ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>Fertig ohne %1: Der Download wurde vorzeitig beendet</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Ist keine Ursache genannt oder kam eine Datei unvollständig oder beschädigt an, prüfen Sie das Netzwerk und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — die Download-Engine wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>Brach die Download-Engine ab, versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>

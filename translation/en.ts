@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>continue to change?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>subtitles</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>the title information</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>the cover</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 and %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>Finished without subtitles: the site&apos;s subtitle file could not be read</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>Finished without the cover: the site&apos;s cover picture could not be read</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>Finished without %1: adding failed</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>Finished without %1: the download was cut short</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — the downloader stopped unexpectedly</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>Where the downloader stopped unexpectedly, please try again.</translation>
     </message>
 </context>
 <context>

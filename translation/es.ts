@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>¿Desea cambiarla de todos modos?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>los subtítulos</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>la información del título</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la portada</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 y %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 y %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>Completado sin subtítulos: no se pudo leer el archivo de subtítulos del sitio web</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>Completado sin portada: no se pudo leer la imagen de portada del sitio web</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>Completado sin %1: error al añadir</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>Completado sin %1: la descarga se interrumpió</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Si no se indica ninguna causa, o un archivo llegó incompleto o dañado, compruebe la red e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — el motor de descarga se detuvo inesperadamente</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>Si el motor de descarga se detuvo inesperadamente, inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>

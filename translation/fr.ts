@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>Changer quand même&#xa0;?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>les sous-titres</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>les informations de titre</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la pochette</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 et %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>Terminé sans sous-titres&#xa0;: le fichier de sous-titres du site est illisible</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>Terminé sans pochette&#xa0;: l&apos;image de pochette du site est illisible</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>Terminé sans %1&#xa0;: l&apos;ajout a échoué</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>Terminé sans %1&#xa0;: le téléchargement a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Si aucune cause n&apos;est indiquée, ou si un fichier est arrivé incomplet ou endommagé, vérifiez le réseau et réessayez.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — le moteur de téléchargement s&apos;est arrêté de manière inattendue</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>Si le moteur de téléchargement s&apos;est arrêté de manière inattendue, réessayez.</translation>
     </message>
 </context>
 <context>

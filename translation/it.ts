@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>Continuare a cambiare?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>i sottotitoli</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>le informazioni sul titolo</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la copertina</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 e %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>Completato senza sottotitoli: impossibile leggere il file dei sottotitoli del sito</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>Completato senza copertina: impossibile leggere l&apos;immagine di copertina del sito</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>Completato senza %1: aggiunta non riuscita</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>Completato senza %1: il download è stato interrotto</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Se non è indicata alcuna causa, o un file è arrivato incompleto o danneggiato, controlla la rete e riprova.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — il motore di download si è interrotto inaspettatamente</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>Se il motore di download si è interrotto inaspettatamente, riprova.</translation>
     </message>
 </context>
 <context>

@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>変更を続けますか？</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>タイトル情報</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>カバー画像</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1、%2、%3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1と%2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>字幕なしで完了しました：サイトの字幕ファイルを読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>カバー画像なしで完了しました：サイトのカバー画像を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>%1なしで完了しました：追加に失敗しました</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>%1なしで完了しました：ダウンロードが途中で終了しました</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1。%2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>原因が示されていない場合や、ファイルが不完全または破損して届いた場合は、ネットワークを確認してもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — ダウンロードエンジンが予期せず停止しました</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>ダウンロードエンジンが停止した場合は、再試行してください。</translation>
     </message>
 </context>
 <context>

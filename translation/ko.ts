@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>계속 변경하시겠습니까?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>자막</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>제목 정보</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>표지</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 및 %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 및 %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>자막 없이 완료됨: 사이트의 자막 파일을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>표지 없이 완료됨: 사이트의 표지 이미지를 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>%1 없이 완료됨: 추가하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>%1 없이 완료됨: 다운로드가 중간에 끊겼습니다</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>원인이 표시되지 않았거나 파일이 불완전하거나 손상된 채로 받아졌다면 네트워크를 확인한 후 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — 다운로더 엔진이 예기치 않게 중지되었습니다</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>다운로더 엔진이 예기치 않게 중지된 경우 다시 시도하세요.</translation>
     </message>
 </context>
 <context>

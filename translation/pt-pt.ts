@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>Continuar a mudar?</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>as legendas</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>as informações do título</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>a capa</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 e %3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>Concluído sem legendas: não foi possível ler o ficheiro de legendas do site</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>Concluído sem capa: não foi possível ler a imagem de capa do site</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>Concluído sem %1: a adição falhou</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>Concluído sem %1: a transferência foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1. %2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Se não for indicada nenhuma causa, ou se um ficheiro chegou incompleto ou danificado, verifique a rede e tente novamente.</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — o motor de transferência parou inesperadamente</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>Se o motor de transferência parou inesperadamente, tente novamente.</translation>
     </message>
 </context>
 <context>

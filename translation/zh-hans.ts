@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>是否继续更换？</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>标题信息</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>封面</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1、%2和%3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1和%2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>已完成，但没有字幕：无法读取网站的字幕文件</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>已完成，但没有封面：无法读取网站的封面图片</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>已完成，但没有%1：添加失败</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>已完成，但没有%1：下载中途中断</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1。%2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>如果未注明原因，或文件下载后不完整或已损坏，请检查网络后重试。</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — 下载引擎意外停止</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>如果下载引擎意外停止，请重试。</translation>
     </message>
 </context>
 <context>

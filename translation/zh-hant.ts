@@ -152,6 +152,47 @@
         <source>continue to change?</source>
         <translation>是否繼續變更？</translation>
     </message>
+    <message>
+        <source>subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>the title information</source>
+        <translation>標題資訊</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>封面</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1、%2和%3</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1和%2</translation>
+    </message>
+    <message>
+        <source>Finished without subtitles: the site&apos;s subtitle file could not be read</source>
+        <translation>已完成，但沒有字幕：無法讀取網站的字幕檔案</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site&apos;s cover picture could not be read</source>
+        <translation>已完成，但沒有封面：無法讀取網站的封面圖片</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding failed</source>
+        <translation>已完成，但沒有%1：新增失敗</translation>
+    </message>
+    <message>
+        <source>Finished without %1: the download was cut short</source>
+        <translation>已完成，但沒有%1：下載中途中斷</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <extracomment>Two sentences of a finished row, one after the other.</extracomment>
+        <translation>%1。%2</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>
@@ -783,6 +824,14 @@
     <message>
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>如果未註明原因，或檔案下載後不完整或已損毀，請檢查網路後再試一次。</translation>
+    </message>
+    <message>
+        <source>%1 — the downloader stopped unexpectedly</source>
+        <translation>%1 — 下載引擎意外停止</translation>
+    </message>
+    <message>
+        <source>Where the downloader stopped unexpectedly, please try again.</source>
+        <translation>如果下載引擎意外停止，請再試一次。</translation>
     </message>
 </context>
 <context>

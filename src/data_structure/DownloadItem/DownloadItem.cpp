@@ -484,7 +484,8 @@ QStringList DownloadItem::outputNames(const QString& folder, const QString& list
     return names;
 }
 
-void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place, const RunFailure& failure)
+void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place, const RunFailure& failure,
+                          const LeftOut& left)
 {
     std::unique_lock naming(namingLock());
     m_lock.lock();
@@ -501,6 +502,7 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
     const bool failed = err == DownloadFormatUnavailable || err == DownloadInterrupted || err == DownloadFailed;
     localFault = failed ? fault : FolderFault::None;
     runFailure = failed ? failure : RunFailure();
+    leftOut = err == DownloadSuccess ? left : LeftOut();
     localFaultPlace = localFault == FolderFault::None ? FaultPlace::OutputFolder : place;
     const QString tarExt = m ? m->tarExt : QString();
     const int n = m ? qMax(1, m->videoPartCount) : 1;
@@ -642,4 +644,10 @@ DownloadItem::RunFailure DownloadItem::runFailureSafe() const
 {
     std::unique_lock l(m_lock);
     return runFailure;
+}
+
+DownloadItem::LeftOut DownloadItem::leftOutSafe() const
+{
+    std::unique_lock l(m_lock);
+    return leftOut;
 }

@@ -62,8 +62,11 @@ struct DownloadRunFailure
     // brings back. StepFailed: a step after the download (step) failed;
     // words are its tool's own. EntryGone: the page no longer lists the
     // video the row was made for.
+    // DownloaderStopped: a signal (the system's out-of-memory killer, a
+    // crash) ended the downloader on its last attempt too, before the file
+    // was made.
     enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged,
-                      MissingOnSite, StepFailed, EntryGone };
+                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped };
     // The program a Program* kind names: the downloader, the ffmpeg it
     // merges and converts with, or the small helper that starts children.
     enum class Program { Downloader, Ffmpeg, StartHelper };
@@ -83,6 +86,21 @@ struct DownloadRunFailure
     // seconds; negative when not known.
     double endsAt = -1;
     double length = -1;
+};
+
+// What a delivered file lacks of what the job asked for: the steps that
+// only add to it (the subtitles, the cover picture, the title information)
+// and why each is not in it. SiteFile: the site's file for it (a subtitle
+// file, a cover picture) does not read, so it was not put in. Failed: the
+// step failed. CutShort: the download ended hard (a signal, the program's
+// end) before the step.
+struct DownloadLeftOut
+{
+    enum class Why { None, SiteFile, Failed, CutShort };
+    Why subtitles = Why::None;
+    Why thumbnail = Why::None;
+    Why metadata = Why::None;
+    bool any() const { return subtitles != Why::None || thumbnail != Why::None || metadata != Why::None; }
 };
 
 // One download job. The download page's rows own the jobs; the engine and
@@ -111,6 +129,7 @@ public:
     enum class FaultPlace { OutputFolder, SettingsFolder };
 
     using RunFailure = DownloadRunFailure;
+    using LeftOut = DownloadLeftOut;
 
     explicit DownloadItem(QObject* parent = nullptr);
     DownloadItem(const DownloadItem& other);
@@ -151,9 +170,11 @@ public:
     // that has no chosen format becomes DownloadFormatUnavailable. fault:
     // the cause of a failure that lies with the output folder, kept for the
     // download page (a success keeps none), and the folder it lies with;
-    // failure: a cause that lies elsewhere, kept likewise.
+    // failure: a cause that lies elsewhere, kept likewise. leftOut: what a
+    // success delivers without (a failure keeps none).
     void finish(DownloadError err, FolderFault fault = FolderFault::None,
-                FaultPlace place = FaultPlace::OutputFolder, const RunFailure& failure = RunFailure());
+                FaultPlace place = FaultPlace::OutputFolder, const RunFailure& failure = RunFailure(),
+                const LeftOut& leftOut = LeftOut());
     // The program ends with the job listed for the next run: from now on
     // finish puts no file into the output folder and keeps the temp folder,
     // as the list names it (a copy of the job keeps the mark). False, and
@@ -176,6 +197,7 @@ public:
     FolderFault localFaultSafe() const;
     FaultPlace localFaultPlaceSafe() const;
     RunFailure runFailureSafe() const;
+    LeftOut leftOutSafe() const;
     std::mutex& fieldLock() const { return m_lock; }
 
     // Fields, in the record's order.
@@ -222,6 +244,9 @@ public:
     FolderFault localFault = FolderFault::None;
     FaultPlace localFaultPlace = FaultPlace::OutputFolder;
     RunFailure runFailure;
+    // What the last run's success delivered the file without; set by
+    // finish, not stored.
+    LeftOut leftOut;
 
     // Pure naming rules of finish, exposed for tests and for the
     // download side. folder is the output folder (Qt form). The names

@@ -612,6 +612,8 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
         return stepEntry(name, failure);
     case Kind::EntryGone:
         return tr("%1 — the video is no longer on the page").arg(name);
+    case Kind::DownloaderStopped:
+        return tr("%1 — the downloader stopped unexpectedly").arg(name);
     case Kind::None:
         break;
     }
@@ -727,6 +729,9 @@ DownloaderForm::NoteCause DownloaderForm::noteCause(FolderFault fault, const Dow
     // alike on every try; nothing on this computer is to blame.
     case Kind::StepFailed:
         return NoteCause::StepFailed;
+    // Killed or crashed, not the network; the next try may run to its end.
+    case Kind::DownloaderStopped:
+        return NoteCause::DownloaderStopped;
     // A cut or damaged file may be the server's doing: trying again may
     // bring it whole, as with a network failure.
     case Kind::Cut:
@@ -769,6 +774,9 @@ QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
         case NoteCause::StepFailed:
             sentences << tr("Where a step after the download failed, please choose another format: this one fails "
                             "the same way again.");
+            break;
+        case NoteCause::DownloaderStopped:
+            sentences << tr("Where the downloader stopped unexpectedly, please try again.");
             break;
         case NoteCause::Network:
             sentences << tr("Where no cause is named, or a file came incomplete or damaged, please check the network "

@@ -125,7 +125,8 @@ private:
     // settings folder that the downloader's launcher could not go into),
     // else when the file came incomplete or damaged, a part of the video is
     // missing on the site, the page no longer lists the video, a step after
-    // the download failed, or a program could not start.
+    // the download failed, a program could not start, or the downloader
+    // stopped unexpectedly.
     static QString failedEntry(const QString& title, FolderFault fault, DownloadItem::FaultPlace place,
                                const DownloadItem::RunFailure& failure);
     // The entry of a program (the downloader, ffmpeg, the start helper)
@@ -138,10 +139,11 @@ private:
     // list tells it, in the order the note takes them: mend a fault on this
     // computer; wait for a part missing on the site or take another format;
     // analyse a page that no longer lists the video again; take another
-    // format where a step after the download failed; check the network
-    // where the entry names no cause, or a file came cut or damaged (the
-    // server may be to blame, and trying again may help).
-    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, StepFailed, Network };
+    // format where a step after the download failed; try again where the
+    // downloader was ended on every attempt; check the network where the
+    // entry names no cause, or a file came cut or damaged (the server may
+    // be to blame, and trying again may help).
+    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, StepFailed, DownloaderStopped, Network };
     static NoteCause noteCause(FolderFault fault, const DownloadItem::RunFailure& failure);
     // The note for the causes the list shows, each once and in that order.
     static QString failedNote(const QList<NoteCause>& causes);

@@ -22,6 +22,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolTip>
+#include <utility>
 
 namespace {
 
@@ -103,6 +104,44 @@ QString CNorVideoDlItem::currentTimeText()
 QString CNorVideoDlItem::controlText(int state)
 {
     return g_controlTexts[qBound(0, state, 3)];
+}
+
+QString CNorVideoDlItem::leftOutText(const DownloadItem::LeftOut& leftOut)
+{
+    using Why = DownloadItem::LeftOut::Why;
+    // In the order the downloader adds them.
+    const std::pair<Why, QString> things[] = {{leftOut.subtitles, tr("subtitles")},
+                                              {leftOut.metadata, tr("the title information")},
+                                              {leftOut.thumbnail, tr("the cover")}};
+    const auto listed = [&things](Why why) {
+        QStringList names;
+        for (const auto& thing : things)
+            if (thing.first == why)
+                names << thing.second;
+        if (names.size() == 3)
+            return tr("%1, %2 and %3").arg(names.at(0), names.at(1), names.at(2));
+        if (names.size() == 2)
+            return tr("%1 and %2").arg(names.at(0), names.at(1));
+        return names.value(0);
+    };
+    // Whole sentences where the site's file is named, so that each language
+    // can name it in its own words.
+    QStringList said;
+    if (leftOut.subtitles == Why::SiteFile)
+        said << tr("Finished without subtitles: the site's subtitle file could not be read");
+    if (leftOut.thumbnail == Why::SiteFile)
+        said << tr("Finished without the cover: the site's cover picture could not be read");
+    const QString failed = listed(Why::Failed);
+    if (!failed.isEmpty())
+        said << tr("Finished without %1: adding failed").arg(failed);
+    const QString cutShort = listed(Why::CutShort);
+    if (!cutShort.isEmpty())
+        said << tr("Finished without %1: the download was cut short").arg(cutShort);
+    QString text = said.value(0);
+    for (int i = 1; i < said.size(); ++i)
+        //: Two sentences of a finished row, one after the other.
+        text = tr("%1. %2").arg(text, said.at(i));
+    return text;
 }
 
 QString CNorVideoDlItem::stateSheet(const QString& normal, const QString& hover, const QString& pressed,
@@ -261,8 +300,9 @@ void CNorVideoDlItem::buildOrdinary()
     f->progressBar->setValue(0);
     f->BtnReload->hide();
     f->labProcess->hide();
+    f->labLeftOut->hide();
     f->btnOpenFolder->hide();
-    for (QLabel* l : {f->labTitle, f->labFormat, f->labResolution, f->labTime, f->labSize}) {
+    for (QLabel* l : {f->labTitle, f->labFormat, f->labResolution, f->labTime, f->labSize, f->labLeftOut}) {
         l->installEventFilter(this);
         l->setTextFormat(Qt::PlainText);
     }
@@ -430,6 +470,12 @@ void CNorVideoDlItem::refreshOrdinary()
         }
     }
 
+    // What the finished file lacks of what was asked for is said where the
+    // row shows it finished; the whole text is in the tip when it is cut.
+    const QString leftOut = completed ? leftOutText(item.leftOutSafe()) : QString();
+    InkRoom::keepElided(f->labLeftOut, leftOut);
+    f->labLeftOut->setToolTip(plainTip(leftOut));
+    RowParts::setVisible(f->labLeftOut, !leftOut.isEmpty());
     if (completed) {
         f->labProcess->hide();
         f->BtnSkip->hide();
@@ -545,7 +591,7 @@ void CNorVideoDlItem::applyOrdinaryLook(bool selected)
         selected ? QStringLiteral("QLabel{color:#ffffff;}\nQLabel:disabled{color:rgba(255,255,255,153);}\n")
                  : QStringLiteral("QLabel{color:#434652;}\nQLabel:disabled{color:gray;}\n\n")));
     const QString info = selected ? QStringLiteral("color:\"#f0f1f2\";") : QStringLiteral("color:\"#575d66\";");
-    for (QLabel* l : {f->labFormat, f->labResolution, f->labTime, f->labSize})
+    for (QLabel* l : {f->labFormat, f->labResolution, f->labTime, f->labSize, f->labLeftOut})
         l->setStyleSheet(info);
     if (!downloading)
         f->labProcess->setStyleSheet(info);
@@ -794,7 +840,8 @@ bool CNorVideoDlItem::eventFilter(QObject* watched, QEvent* event)
     }
     if (form && type == QEvent::ToolTip
         && (watched == form->labTitle || watched == form->labFormat || watched == form->labResolution || watched == form->labTime
-            || watched == form->labSize || watched == form->btnToMp3 || watched == form->btnMarbletone)) {
+            || watched == form->labSize || watched == form->labLeftOut || watched == form->btnToMp3
+            || watched == form->btnMarbletone)) {
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), static_cast<QWidget*>(watched)->toolTip());
         return true;
     }

@@ -75,6 +75,9 @@ public:
     // the current translation.
     static QString currentTimeText();
     static QString controlText(int state);
+    // What a finished row says its file lacks of what was asked for, and
+    // why; empty when it lacks nothing.
+    static QString leftOutText(const DownloadItem::LeftOut& leftOut);
 
     // The format chooser's decisions. The callbacks take no context: the
     // row whose chooser opened last is trackChooserRow.

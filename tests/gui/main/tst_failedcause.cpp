@@ -50,7 +50,8 @@ bool g_privateMounts = false;
 // notes for one cause alone (on this computer, a part missing on the site,
 // the network), and the lead and the sentence per kind of cause that a note
 // for several kinds is made of.
-enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, NoCause };
+enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, Stopped,
+                NoCause };
 const char* const kSentences[] = {
     "Each file above names what went wrong on this computer. Please put that right, then download the files again.",
     "Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now "
@@ -62,12 +63,13 @@ const char* const kSentences[] = {
     "Where a part is missing on the site, please try again later or choose another format.",
     "Where a video is no longer on the page, please analyse the page again to see what it lists now.",
     "Where a step after the download failed, please choose another format: this one fails the same way again.",
+    "Where the downloader stopped unexpectedly, please try again.",
     "Where no cause is named, or a file came incomplete or damaged, please check the network and try again.",
 };
 
 // The causes of a row the note's cases are made of.
 enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, DownloaderNotRunnable, BareTitle, CutFile,
-                DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile };
+                DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile, DownloaderEnded };
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -639,6 +641,8 @@ private slots:
              "%1 — the downloader could not be started: it is not a program this computer can run", ""},
             {"the video gone from the page", Kind::EntryGone, Program::Downloader, -1, -1,
              "%1 — the video is no longer on the page", ""},
+            {"the downloader ended on every attempt", Kind::DownloaderStopped, Program::Downloader, -1, -1,
+             "%1 — the downloader stopped unexpectedly", ""},
             {"merge failed, ffmpeg's words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
              "%1 — joining the picture and the sound failed: %2", "", Step::Merge, "Conversion failed!",
              "Conversion failed!"},
@@ -749,10 +753,11 @@ private slots:
     // on this computer; wait or take another format where a part is missing
     // on the site; analyse the page again where it no longer lists the
     // video; take another format where a step after the download failed
-    // (it fails alike again, and nothing here needs mending); check the
-    // network where an entry is a bare title or a file came incomplete or
-    // damaged (the server may be to blame, and trying again may help). One
-    // kind alone that had a note of its own keeps it; several kinds take a
+    // (it fails alike again, and nothing here needs mending); try again
+    // where the downloader was ended on every attempt; check the network
+    // where an entry is a bare title or a file came incomplete or damaged
+    // (the server may be to blame, and trying again may help). One kind
+    // alone that had a note of its own keeps it; several kinds take a
     // sentence each, in a fixed order, after a lead that every entry names
     // its cause when none is a bare title or a cut or damaged file.
     void noteAgreesWithTheEntries_data()
@@ -790,10 +795,12 @@ private slots:
             {"a failed step beside a part missing on the site", {MergeOnSiteFile, MissingPart},
              {Lead, PartMissing, StepFailed}},
             {"a failed step beside a bare title", {BareTitle, MergeFailed}, {StepFailed, NoCause}},
-            {"every kind of cause", {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile},
-             {OnThisComputer, PartMissing, VideoGone, StepFailed, NoCause}},
-            {"every kind but a bare title or a cut file", {Gone, Mp3OnSiteFile, MissingPart, HelperMissing},
-             {Lead, OnThisComputer, PartMissing, VideoGone, StepFailed}},
+            {"the downloader ended on every attempt", {DownloaderEnded}, {Lead, Stopped}},
+            {"the downloader ended beside a cut file", {DownloaderEnded, CutFile}, {Stopped, NoCause}},
+            {"every kind of cause", {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile, DownloaderEnded},
+             {OnThisComputer, PartMissing, VideoGone, StepFailed, Stopped, NoCause}},
+            {"every kind but a bare title or a cut file", {Gone, Mp3OnSiteFile, MissingPart, HelperMissing, DownloaderEnded},
+             {Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, Stopped}},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Case& c : cases)
@@ -841,6 +848,7 @@ private slots:
             case Mp3Failed: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio); break;
             case MergeOnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge, true); break;
             case Mp3OnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio, true); break;
+            case DownloaderEnded: fail(Kind::DownloaderStopped, Program::Downloader); break;
             }
             failures << f;
             faults << (causes.at(i) == FullDrive ? FolderFault::NoSpace : FolderFault::None);

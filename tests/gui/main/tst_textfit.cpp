@@ -708,6 +708,8 @@ class TstTextFit : public QObject
     {
         auto* r = static_cast<CNorVideoDlItem*>(list->item(index));
         list->scrollToItem(index);
+        // The list scrolls a row into view after a moment, smoothly.
+        QTRY_VERIFY_WITH_TIMEOUT(list->rect().contains(QRect(r->mapTo(list, QPoint(0, 0)), r->size())), Waits::events());
         QCoreApplication::processEvents();
         QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(UIBaseData::scaled(6), r->height() / 2));
         QTRY_VERIFY_WITH_TIMEOUT(r->isSelected(), Waits::events());
@@ -726,15 +728,20 @@ class TstTextFit : public QObject
         present(&w);
         if (QTest::currentTestFailed())
             return;
-        enum Goal { Waiting, Running, Paused, Finished, Failed };
+        // Lacking: finished without the subtitles, title information and
+        // cover asked for, the longest words of what a file lacks.
+        enum Goal { Waiting, Running, Paused, Finished, Lacking, Failed };
         const std::pair<Goal, const char*> goals[] = {
             {Waiting, "/waiting"}, {Running, "/slow/running"}, {Paused, "/slow/paused"},
-            {Finished, "/finished"}, {Failed, "/fail"},
+            {Finished, "/finished"}, {Lacking, "/killedafterthefetch"}, {Failed, "/fail"},
         };
         QList<CNorVideoDlItem*> rows;
         int n = 0;
         for (const auto& g : goals) {
-            auto* r = new CNorVideoDlItem(list, rowTask(n++, QLatin1String(g.second)), true);
+            DownloadItem task = rowTask(n++, QLatin1String(g.second));
+            if (g.first == Lacking)
+                task.subtitles = QStringList{QStringLiteral("en")};
+            auto* r = new CNorVideoDlItem(list, task, true);
             list->insertItem(r, false, -1);
             rows << r;
         }
@@ -746,6 +753,7 @@ class TstTextFit : public QObject
         QTest::mouseClick(rows[Paused]->mediaForm()->DlIcon, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rows[Paused]->lastResultCode() == DownloadItem::DownloadStopped, Waits::ms(30000));
         QTRY_VERIFY_WITH_TIMEOUT(rows[Finished]->isCompleted(), Waits::ms(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Lacking]->isCompleted(), Waits::ms(30000));
         QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, Waits::ms(30000));
         QCoreApplication::processEvents();
 
@@ -753,6 +761,7 @@ class TstTextFit : public QObject
         const std::pair<Goal, const char*> selections[] = {
             {Finished, "the finished row selected"}, {Waiting, "the waiting row selected"},
             {Running, "the running row selected"},   {Paused, "the paused row selected"},
+            {Lacking, "the finished row that lacks what was asked for selected"},
             {Failed, "the failed row selected"},
         };
         for (const auto& s : selections) {
@@ -761,6 +770,10 @@ class TstTextFit : public QObject
             countReads(rows[s.first], s.second);
             toolMarginsKept(rows[Finished], s.second);
         }
+        // The longest words of what a file lacks show whole, not elided.
+        const QString lacking = CNorVideoDlItem::leftOutText(rows[Lacking]->downloadItem()->leftOutSafe());
+        QVERIFY(!lacking.isEmpty());
+        QCOMPARE(rows[Lacking]->mediaForm()->labLeftOut->text(), lacking);
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -1042,6 +1055,7 @@ class TstTextFit : public QObject
         const Failure gone = failure(Failure::Kind::EntryGone);
         const Failure merge = failure(Failure::Kind::StepFailed, Failure::Step::Merge);
         const Failure cut = failure(Failure::Kind::Cut);
+        const Failure stopped = failure(Failure::Kind::DownloaderStopped);
         using Row = std::pair<FolderFault, Failure>;
         const FolderFault none = FolderFault::None;
         const std::pair<const char*, QList<Row>> batches[] = {
@@ -1050,10 +1064,11 @@ class TstTextFit : public QObject
             {"failed files missing a part on the site", {{none, part}}},
             {"failed files gone from their page", {{none, gone}}},
             {"failed files whose merge failed", {{none, merge}}},
+            {"failed files whose downloader stopped", {{none, stopped}}},
             {"failed files of every cause", {{FolderFault::NoSpace, bare}, {none, part}, {none, gone}, {none, merge},
-                                             {none, cut}}},
+                                             {none, stopped}, {none, cut}}},
             {"failed files of every cause but a cut file", {{FolderFault::NoSpace, bare}, {none, part}, {none, gone},
-                                                            {none, merge}}},
+                                                            {none, merge}, {none, stopped}}},
         };
         // Each batch shows a note of its own, not one it is mistaken for.
         QStringList notes;

@@ -165,6 +165,9 @@ def keep_ffmpeg_to_the_proxy(args):
 FACTS = os.environ.get("TARNWICK_FACTS", "")
 # Tarnwick's word that it has taken what it needs of a stream that arrived.
 GO_ON = signal.SIGUSR1
+# The steps that put a file the site served into the media: Tarnwick reads
+# that file first, and takes out one that does not read.
+READ_FIRST = {"SubtitlesConvertor", "EmbedSubtitle", "EmbedThumbnail"}
 
 
 def fact(*words):
@@ -185,7 +188,8 @@ def wait_for_go_on():
 def report_facts():
     """A fragment given up, with the status the server answered for it (0
     for none), and a stop after each stream that arrived whole, until
-    Tarnwick has read it: the step after it (a merge) then removes it."""
+    Tarnwick has read it: the step after it (a merge) then removes it; and
+    one before each step that puts a file of the site's into the media."""
     signal.pthread_sigmask(signal.SIG_BLOCK, {GO_ON})
     try:
         from yt_dlp.downloader.common import FileDownloader
@@ -212,9 +216,17 @@ def report_facts():
             fact("w")
             wait_for_go_on()
 
+    def stepping(status):
+        step = status.get("postprocessor")
+        if status.get("status") == "started" and step in READ_FIRST:
+            fact("w", step)
+            wait_for_go_on()
+
     def start(self, *args, **kwargs):
         init(self, *args, **kwargs)
         self.add_progress_hook(arrived)
+        if hasattr(self, "add_postprocessor_hook"):
+            self.add_postprocessor_hook(stepping)
 
     YoutubeDL.__init__ = start
 

@@ -152,6 +152,29 @@ inline QJsonObject downloads()
          "stdout": "{T} d downloading 512 1024 NA NA NA temp.f1.mp4\n{T} d finished 1024 1024 NA NA NA temp.f1.mp4\n{T} w\n", "wait": true},
         {"stderr": "{T} p started Merger;ERROR: Postprocessing: Conversion failed!\n"}
       ], "exit": 1}},
+    {"text": "/killedafterthefetch", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}, "temp.jpg": "the site's cover, not read here",
+                "temp.en.srt": "the site's subtitles, not read here"},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true}
+      ], "signal": 9}},
+    {"text": "/killedinthemetadata", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}, "temp.jpg": "the site's cover, not read here"},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true},
+        {"stderr": "{T} p started Metadata;"}
+      ], "signal": 9}},
+    {"text": "/killedbeforethemerge", "answer": {
+      "files": {"temp.f0.mp4": {"fixture": "media/clip.mp4"}},
+      "steps": [
+        {"stdout": "{T} d downloading 512 1024 NA NA NA temp.f0.mp4\n{T} d finished 1024 1024 NA NA NA temp.f0.mp4\n{T} w\n", "wait": true},
+        {"files": {"temp.f1.m4a": {"fixture": "media/clip.mp4"}},
+         "stdout": "{T} d downloading 512 1024 NA NA NA temp.f1.m4a\n{T} d finished 1024 1024 NA NA NA temp.f1.m4a\n{T} w\n", "wait": true},
+        {"stderr": "{T} p started Merger;"}
+      ], "signal": 9}},
+    {"text": "/killedmidway", "answer": {
+      "files": {"{arg:-o}": "part of the media"},
+      "stdout": "{T} d downloading 400 1000 NA NA NA temp.mp4\n", "signal": 9}},
     {"text": "/subsonly", "answer": {
       "files": {"temp.en.vtt": "WEBVTT"},
       "stdout": "{T} d finished 44 44 NA NA NA temp.en.vtt\n"}}

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the download tests that run Debian's yt-dlp and ffmpeg share: a job
-// run to its end on a dispatcher of its own, the kinds of a file's streams,
-// and an ffprobe that holds the finished file's check while a test acts.
+// run to its end on a dispatcher of its own, the kinds of a file's streams
+// and its title, and an ffprobe that holds the finished file's check while
+// a test acts.
 
 #include "../QueuedSpy.h"
 #include "Waits.h"
@@ -36,6 +37,16 @@ inline QStringList streams(const QString& file)
             {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
     p.waitForFinished(Waits::child());
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The title the metadata step wrote into a file; empty when none.
+inline QString titleTag(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/ffprobe"),
+            {"-v", "error", "-show_entries", "format_tags=title", "-of", "default=nw=1:nk=1", file});
+    p.waitForFinished(Waits::child());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 // Writes at probe an ffprobe for the check that waits while the control

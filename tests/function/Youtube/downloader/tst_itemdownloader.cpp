@@ -210,6 +210,65 @@ private slots:
         job->removeTempFolder(true);
     }
 
+    // A downloader that a signal ends on every attempt (the system's
+    // out-of-memory killer, a crash in a step after its transfer) is run
+    // five times; then what came whole is judged as any other. The file is
+    // delivered when only steps that only add were left undone, without
+    // them; otherwise the failure names the downloader's end, not the
+    // network, and what came stays.
+    void endedBySignalEveryAttempt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("kept");   // what the kept temp folder holds
+        using Kind = DownloadItem::RunFailure::Kind;
+        QTest::newRow("after the transfer") << "/killedafterthefetch" << false << 0 << int(Kind::None) << QStringList();
+        QTest::newRow("in the metadata step") << "/killedinthemetadata" << false << 0 << int(Kind::None) << QStringList();
+        QTest::newRow("before the merge") << "/killedbeforethemerge" << true << 4 << int(Kind::DownloaderStopped)
+                                          << QStringList{"temp.f0.mp4", "temp.f1.m4a"};
+        QTest::newRow("half way through the transfer")
+            << "/killedmidway" << false << 4 << int(Kind::DownloaderStopped) << QStringList{"temp.mp4"};
+    }
+
+    void endedBySignalEveryAttempt()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, merge);
+        QFETCH(int, result);
+        QFETCH(int, kind);
+        QFETCH(QStringList, kept);
+        auto job = makeJob(path);
+        if (merge) {
+            job->medias[0].attachedFormatID = QStringLiteral("140");
+            job->medias[0].attachedExt = QStringLiteral("m4a");
+        }
+        QCOMPARE(runOne(job.get(), Waits::ms(30000)), result);
+        QCOMPARE(runsOf(path).size(), ItemDownloader::kMaxAttempts);
+        QCOMPARE(int(job->runFailureSafe().kind), kind);
+        const QString temp = job->tempFilePathSafe();
+        if (result == 0) {
+            const QString file = QDir(m_f.video).filePath(job->title + QStringLiteral(".mp4"));
+            QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+            QFile::remove(file);
+            // The steps that were to add the title information and the
+            // site's cover never ran.
+            using Why = DownloadItem::LeftOut::Why;
+            const DownloadItem::LeftOut left = job->leftOutSafe();
+            QCOMPARE(int(left.metadata), int(Why::CutShort));
+            QCOMPARE(int(left.thumbnail), int(Why::CutShort));
+            QCOMPARE(int(left.subtitles), int(Why::None));
+            QVERIFY(!QFileInfo::exists(temp));
+            return;
+        }
+        QStringList files = QDir(temp).entryList(QDir::Files);
+        files.removeAll(StreamMarks::fileName());
+        files.removeAll(QFileInfo(TempFolderRecord::path(temp)).fileName());
+        QCOMPARE(files, kept);
+        job->removeTempFolder(true);
+    }
+
     // A fragment the downloader gave up on ends the run; what came stays
     // with the downloader's record, for the next run to go on from. Only a
     // 404 or 410 the site answered for it makes it a part missing there,

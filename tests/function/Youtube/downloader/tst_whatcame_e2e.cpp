@@ -5,8 +5,9 @@
 //   fetched again;
 // - a hard end of the program while the merged output is checked leaves it
 //   to be checked: the next start delivers it without the server;
-// - the site's damaged file is fetched once more at most and then delivered
-//   with every step that can read it.
+// - the site's damaged file, served whole or in fragments that all came, is
+//   fetched once more at most and then delivered with every step that can
+//   read it.
 // The program's hard end runs the engine in a child of this binary
 // ("--whatcame-child").
 
@@ -101,18 +102,10 @@ private:
     QString m_media;
     QString m_control;
     QString m_probe;
+    QString m_lastPicturePart;   // the damaged last fragment of the picture
     LocalHttpServer m_server;
 
     QString url(const QString& path) const { return m_server.url(path).toString(); }
-
-    static QString titleTag(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffprobe"),
-                {"-v", "error", "-show_entries", "format_tags=title", "-of", "default=nw=1:nk=1", file});
-        p.waitForFinished(Waits::child());
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
 
     // Requests for path that fetch it from its first byte.
     int fetchesFromTheStart(const QString& path) const
@@ -214,6 +207,26 @@ private slots:
             QFile out(QDir(m_media).filePath(QStringLiteral("damaged-") + QLatin1String(name)));
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(data);
+        }
+        // The clip as a site's DASH fragments, two seconds each, whose
+        // picture's last fragment is damaged as above.
+        const QString fragments = QDir(m_media).filePath(QStringLiteral("fragments"));
+        QVERIFY(QDir().mkpath(fragments));
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "../clip.mp4", "-map", "0:v", "-map", "0:a", "-c", "copy", "-f", "dash",
+                                       "-seg_duration", "2", "-use_template", "1", "-use_timeline", "0", "out.mpd"},
+                                      fragments));
+        const QStringList pictureParts =
+            QDir(fragments).entryList({QStringLiteral("chunk-stream0-*")}, QDir::Files, QDir::Name);
+        QVERIFY(pictureParts.size() > 2);
+        {
+            QFile last(QDir(fragments).filePath(pictureParts.last()));
+            QVERIFY(last.open(QIODevice::ReadWrite));
+            QByteArray data = last.readAll();
+            const int from = int(data.size() * 0.6);
+            data.replace(from, data.size() - from, QByteArray(data.size() - from, '\0'));
+            QVERIFY(last.seek(0));
+            last.write(data);
+            m_lastPicturePart = QStringLiteral("/media/fragments/") + pictureParts.last();
         }
         for (const auto& [mpd, picture] : {std::pair<const char*, const char*>{"slow.mpd", "slow/v.mp4"},
                                            {"holdme.mpd", "v.mp4"},
@@ -362,15 +375,17 @@ private slots:
     }
 
     // The site serves a file whose last 40 % are zero bytes, whole, with its
-    // length: it is fetched once more, then delivered as the site serves it
-    // with every step that reads it: the metadata added, the MP3 made, the
-    // merge made with its sound.
+    // length, or a picture whose last fragment is so, every fragment coming:
+    // it is fetched once more, then delivered as the site serves it with
+    // every step that reads it: the metadata added, the MP3 made, the merge
+    // made with its sound.
     void siteDamagedFileWithItsSteps_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("with its metadata") << "metadata";
         QTest::newRow("as an MP3") << "mp3";
         QTest::newRow("the picture of a merge") << "merge";
+        QTest::newRow("the picture of a merge, in fragments") << "fragments";
     }
 
     void siteDamagedFileWithItsSteps()
@@ -379,10 +394,15 @@ private slots:
         const QString title = QStringLiteral("Damaged ") + how;
         std::unique_ptr<DownloadItem> j;
         QString served;
+        const bool merge = how == QLatin1String("merge") || how == QLatin1String("fragments");
         if (how == QLatin1String("merge")) {
             j = makeJob(title, url(QStringLiteral("/media/damaged.mpd")), QStringLiteral("0"), QStringLiteral("mp4"));
             makeMerge(*j);
             served = QStringLiteral("/media/damaged-v.mp4");
+        } else if (how == QLatin1String("fragments")) {
+            j = makeJob(title, url(QStringLiteral("/media/fragments/out.mpd")), QStringLiteral("0"), QStringLiteral("mp4"));
+            makeMerge(*j);
+            served = m_lastPicturePart;
         } else {
             j = makeJob(title, url(QStringLiteral("/media/damaged-clip.mp4")), QStringLiteral("mp4"),
                         QStringLiteral("mp4"));
@@ -399,19 +419,22 @@ private slots:
         QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
         // One fetch, and one more (yt-dlp looks at the head of a plain
         // address before each attempt).
-        QCOMPARE(fetchesFromTheStart(served), how == QLatin1String("merge") ? 2 : 4);
+        QCOMPARE(fetchesFromTheStart(served), merge ? 2 : 4);
         const QString out = QDir(how == QLatin1String("mp3") ? m_f.music : m_f.video)
                                 .filePath(title + (how == QLatin1String("mp3") ? QStringLiteral(".mp3")
                                                                                : QStringLiteral(".mp4")));
         QVERIFY2(QFileInfo(out).size() > 0, qPrintable(out));
         if (how == QLatin1String("metadata")) {
-            QVERIFY(!titleTag(out).isEmpty());
+            QVERIFY(!RealRuns::titleTag(out).isEmpty());
         } else if (how == QLatin1String("mp3")) {
             QCOMPARE(RealRuns::streams(out), QStringList{QStringLiteral("audio")});
             QVERIFY(EngineTestEnv::soundEnd(out) > 1);
         } else {
             QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
-            QVERIFY(m_server.requestCount(QStringLiteral("/media/a.m4a")) > 0);
+            QVERIFY(m_server.requestCount(how == QLatin1String("merge") ? QStringLiteral("/media/a.m4a")
+                                                                       : QStringLiteral("/media/fragments/out.mpd"))
+                    > 0);
+            QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         }
         QFile::remove(out);
     }

@@ -20,7 +20,18 @@ QString& ffprobeForTesting()
     static QString program;
     return program;
 }
+
+QString& downloaderFfmpegFolder()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
+
+void setDownloaderFfmpegFolderForTesting(const QString& folder)
+{
+    downloaderFfmpegFolder() = folder;
+}
 
 QString ffprobeProgram()
 {
@@ -104,6 +115,21 @@ QStringList factArguments(const QString& token, bool live)
 }
 
 namespace {
+QStringList addingSteps(const DownloadItem& job, const DownloadMedia& entry)
+{
+    const bool gigabytes = entry.fileSize.contains(QLatin1String("GB"));
+    const QString tar = entry.tarExt.toLower();
+    QStringList steps;
+    if (!subtitleLanguages(job.subtitles).isEmpty() && !entry.isMusic && !job.isLiveStream)
+        steps << QStringLiteral("EmbedSubtitle");
+    if (!isNoMetadataSite(job.url) && !gigabytes)
+        steps << QStringLiteral("Metadata");
+    if ((tar == QLatin1String("mp4") || tar == QLatin1String("m4a") || tar == QLatin1String("mp3")) && !job.isLiveStream
+        && !gigabytes)
+        steps << QStringLiteral("EmbedThumbnail");
+    return steps;
+}
+
 QString condition(const QString& field, const QString& op, const QString& value)
 {
     // The value's regular expression stops at a line break, and an argument
@@ -136,8 +162,6 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     const QString format = formatArgument(entry, &pair);
     if (format.isEmpty())
         return o;
-    const bool gigabytes = entry.fileSize.contains(QLatin1String("GB"));
-
     QStringList& a = o.arguments;
     a << QStringLiteral("--ignore-config");
     a += DownloaderProgram::proxyArguments();
@@ -166,14 +190,17 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("-f") << format;
     }
 
-    if (!isNoMetadataSite(job.url) && !gigabytes)
+    o.addingSteps = addingSteps(job, entry);
+    const QStringList& adding = o.addingSteps;
+    if (adding.contains(QLatin1String("Metadata")))
         a << QStringLiteral("--embed-metadata") << QStringLiteral("--xattrs");
     if (job.isLiveStream) {
         a << QStringLiteral("--downloader") << QStringLiteral("ffmpeg");
         o.refusal = ffmpegProxyRefusal();
     }
     a += DownloaderProgram::pluginArguments();
-    a << QStringLiteral("--ffmpeg-location") << ffmpegFolder() << QStringLiteral("--hls-use-mpegts")
+    const QString tools = downloaderFfmpegFolder().isEmpty() ? ffmpegFolder() : downloaderFfmpegFolder();
+    a << QStringLiteral("--ffmpeg-location") << tools << QStringLiteral("--hls-use-mpegts")
       << QStringLiteral("--no-part") << QStringLiteral("--rm-cache-dir") << QStringLiteral("--retries")
       << QStringLiteral("infinite");
     // Without a launcher that waits while each stream that arrived is read,
@@ -209,16 +236,17 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
     else
         a << QStringLiteral("--no-playlist");
-    const QString tar = entry.tarExt.toLower();
-    if ((tar == QLatin1String("mp4") || tar == QLatin1String("m4a") || tar == QLatin1String("mp3"))
-        && !job.isLiveStream && !gigabytes)
+    if (adding.contains(QLatin1String("EmbedThumbnail")))
         a << QStringLiteral("--embed-thumbnail");
     if (!entry.attachedFormatID.isEmpty())
         a << QStringLiteral("--merge-output-format") << entry.tarExt;
-    const QString subs = subtitleLanguages(job.subtitles);
-    if (!subs.isEmpty() && !entry.isMusic && !job.isLiveStream)
-        a << QStringLiteral("--write-subs") << QStringLiteral("--sub-langs") << subs << QStringLiteral("--convert-subs")
-          << QStringLiteral("srt") << QStringLiteral("--embed-subs");
+    // The downloader embeds only WebVTT into WebM: it leaves out any other
+    // subtitle with a warning and ends well.
+    const QString subFormat =
+        entry.tarExt.toLower() == QLatin1String("webm") ? QStringLiteral("vtt") : QStringLiteral("srt");
+    if (adding.contains(QLatin1String("EmbedSubtitle")))
+        a << QStringLiteral("--write-subs") << QStringLiteral("--sub-langs") << subtitleLanguages(job.subtitles)
+          << QStringLiteral("--convert-subs") << subFormat << QStringLiteral("--embed-subs");
     if (entry.forgeMediaForMp3)
         a << QStringLiteral("-x") << QStringLiteral("--audio-format") << QStringLiteral("mp3");
     a += DownloaderProgram::cookieArguments();

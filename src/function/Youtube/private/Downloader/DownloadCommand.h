@@ -20,6 +20,9 @@ QString ffprobeProgram();
 void setFfprobeForTesting(const QString& program);
 // The folder "--ffmpeg-location" names: the one holding ffmpeg and ffprobe.
 QString ffmpegFolder();
+// Tests: the downloader is told to find ffmpeg and ffprobe in this folder
+// (empty: Debian's). Set before any download runs.
+void setDownloaderFfmpegFolderForTesting(const QString& folder);
 
 // The chosen entry's format id, or "<id>+<attached id>" for two streams
 // (pair then set).
@@ -50,6 +53,10 @@ struct Options
     QString containerExt;
     // Set when the job cannot keep to the proxy: the run must not start.
     QString refusal;
+    // The steps that only add to the file that the options ask for, by the
+    // downloader's names: the subtitles "EmbedSubtitle", the title
+    // information "Metadata", the cover "EmbedThumbnail".
+    QStringList addingSteps;
 };
 
 // The downloader options of one job, without the interpreter's own

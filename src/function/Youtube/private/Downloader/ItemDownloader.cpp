@@ -344,6 +344,9 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_downloadedBytes = 0;
     m_rewritten = false;
     m_failure = DownloadItem::RunFailure();
+    m_leftOut = DownloadItem::LeftOut();
+    m_askedSteps.clear();
+    m_lastCrashed = false;
     m_cutFound = false;
     m_fragmentStatus = -1;
     m_steps.clear();
@@ -363,6 +366,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_recordSeconds = item->duration;
     const DownloadMedia* m = item->chosenMedia();
     m_merged = m && !m->attachedFormatID.isEmpty();
+    m_extract = m && m->forgeMediaForMp3;
     m_partCount = m ? qMax(1, m->videoPartCount) : 1;
 }
 
@@ -494,7 +498,7 @@ void ItemDownloader::run()
                         || result == DownloadItem::DownloadFailed;
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
     const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
-    finishJob(DownloadItem::DownloadError(result), fault, place, m_failure);
+    finishJob(DownloadItem::DownloadError(result), fault, place, m_failure, m_leftOut);
     if (!m_live) {
         // Kept for the next start by the quit's release: whole, or (the
         // stop cut its check short) still to be checked, without the
@@ -522,10 +526,10 @@ void ItemDownloader::run()
 }
 
 void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault fault, DownloadItem::FaultPlace place,
-                               const DownloadItem::RunFailure& failure)
+                               const DownloadItem::RunFailure& failure, const DownloadItem::LeftOut& leftOut)
 {
     std::unique_lock l(m_jobLock);
-    m_job->finish(err, fault, place, failure);
+    m_job->finish(err, fault, place, failure, leftOut);
     m_finishedResult = m_job->resultSafe();
     m_jobFinished = true;
 }
@@ -612,6 +616,11 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         m_failure.kind = Kind::MissingOnSite;
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
+    // A signal not of ours ended the downloader's last attempt (the attempts
+    // before it too, when it had begun): not the network's doing.
+    if (result != DownloadItem::DownloadSuccess && m_lastCrashed && !m_stopRequested.load()
+        && m_failure.kind == Kind::None)
+        m_failure.kind = Kind::DownloaderStopped;
     if (result == DownloadItem::DownloadSuccess && m_runError && !m_live) {
         // The download or a step after it (a merge, an extraction, an
         // embedding) failed: what lies in the temp folder is no finished
@@ -633,17 +642,31 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
             extract = extract || isExtractStep(step.name);
         }
         const QString tempName = withJob([](DownloadItem& j) { return j.tempFileNameSafe(); });
-        const QStringList adding = {QStringLiteral("Metadata"), QStringLiteral("EmbedThumbnail"),
-                                    QStringLiteral("EmbedSubtitle")};
+        if (m_lastCrashed && !ffmpegUnusable) {
+            // A signal ended the downloader on its last attempt too: what
+            // came whole is judged as any other, and delivered when only
+            // steps that only add were left undone.
+            bool made = !m_merged && !m_extract;
+            for (const StepSeen& step : qAsConst(m_steps))
+                made = made || (step.finished && (isMergeStep(step.name) || isExtractStep(step.name)));
+            if (made && cameWhole() && QFileInfo(tempName).isFile()) {
+                qWarning() << "the downloader was ended by a signal on every attempt; what came whole is delivered";
+                leaveOutUnfinished(DownloadItem::LeftOut::Why::CutShort);
+                return confirmWhole();
+            }
+            m_failure.kind = Kind::DownloaderStopped;
+            return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
+        }
         bool onlyAdding = !steps.isEmpty();
         for (const QString& step : qAsConst(steps))
-            onlyAdding = onlyAdding && adding.contains(step);
+            onlyAdding = onlyAdding && isAddingStep(step);
         if (onlyAdding && !ffmpegUnusable && cameWhole() && QFileInfo(tempName).isFile()) {
             // A step that only adds to the file left it as it was: the file
             // is delivered as it came, judged as any other, without what the
             // step would have added.
             qWarning().noquote() << "left out, as it failed:" << steps.join(QStringLiteral(", ")) << "-"
                                  << stepWords(errorText);
+            leaveOutUnfinished(DownloadItem::LeftOut::Why::Failed);
             return confirmWhole();
         }
         QString making;
@@ -664,6 +687,7 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
             // read: delivered as the site serves it, without what the step
             // would have added.
             qWarning() << "a step could not read the site's damaged file; it is delivered as served:" << tempName;
+            leaveOutUnfinished(DownloadItem::LeftOut::Why::Failed);
             return DownloadItem::DownloadSuccess;
         }
         if (!ffmpegUnusable && mediaUnreadable(errorText)) {
@@ -841,6 +865,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         DownloadCommand::downloadOptions(snapshot, *chosen, creds.path(), m_token, !waits);
     if (!opts.containerExt.isEmpty())
         withJob([&opts](DownloadItem& j) { j.setTempFileExt(opts.containerExt); });
+    m_askedSteps = opts.addingSteps;
     if (!opts.refusal.isEmpty()) {
         qWarning().noquote() << opts.refusal;
         errorText += opts.refusal + QLatin1Char('\n');
@@ -875,16 +900,19 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     bool ran = false;
     bool endedHere = false;
     QStringList fetchedAgain;
+    // An attempt that ended hard after the merge left its output alone,
+    // without what it read: it is checked and delivered, not fetched again.
+    const auto deliverKept = [&] {
+        if (m_stopRequested.load() || !keptWholeOutput())
+            return false;
+        m_deliverKept = true;
+        exitCode = 0;
+        endedHere = false;
+        return true;
+    };
     for (bool first = true;; first = false) {
-        // An attempt that ended hard after the merge left its output alone,
-        // without what it read: it is checked and delivered, not fetched
-        // again.
-        if (!first && !m_stopRequested.load() && keptWholeOutput()) {
-            m_deliverKept = true;
-            exitCode = 0;
-            endedHere = false;
+        if (!first && deliverKept())
             break;
-        }
         QString recordFailure;
         const QStringList recorded = recordWholeDownloads(folder, m_downloadName, &recordFailure);
         if (!recorded.isEmpty())
@@ -908,6 +936,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_rewritten = false;
         m_fragmentStatus = -1;
         m_steps.clear();
+        m_leftOut = DownloadItem::LeftOut();
+        StreamMarks::stepsBegun(folder);
         m_movedFile.clear();
         m_arrival = Arrival::Fine;
         // What the attempt finds kept goes on from it: no transfer of it
@@ -953,10 +983,14 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         // A downloader ended by a signal not of ours (killed, crashed) was
         // cut short wherever it was, also in a step after its streams came.
         const bool crashed = !endedHere && exitCode == -1;
+        m_lastCrashed = crashed;
         if (m_started && (!m_completed || crashed) && !m_stopRequested.load()) {
             ++attempts;
             if (attempts < limit)
                 continue;
+            // The last attempt ended so too; what it left is judged below.
+            if (crashed)
+                deliverKept();
         }
         break;
     }

@@ -103,6 +103,9 @@ public:
     // The step names (the downloader's own) of a merge and an extraction.
     static bool isMergeStep(const QString& step);
     static bool isExtractStep(const QString& step);
+    // A step that only adds to the file: the subtitles, the title
+    // information, the cover.
+    static bool isAddingStep(const QString& step);
     // A step that writes the media anew (not one that moves it, converts
     // the subtitle files or writes extended attributes).
     static bool isRewritingStep(const QString& step);
@@ -188,7 +191,8 @@ private:
     // stop that follows the job's news finds the run finished.
     void finishJob(DownloadItem::DownloadError err, FolderFault fault = FolderFault::None,
                    DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder,
-                   const DownloadItem::RunFailure& failure = DownloadItem::RunFailure());
+                   const DownloadItem::RunFailure& failure = DownloadItem::RunFailure(),
+                   const DownloadItem::LeftOut& leftOut = DownloadItem::LeftOut());
     // Notes that program (the downloader or ffmpeg), or the helper that
     // starts it, could not be started, and why.
     void noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program);
@@ -224,6 +228,27 @@ private:
     // an extraction one sound, a step in place every stream. known: every
     // stream it took has a known end.
     QVector<MediaCheck::StreamLength> expectedStreams(bool* known);
+    // The files of folder that step (the downloader's name) would put
+    // into the media: the site's subtitles, or its cover picture.
+    static QStringList siteFiles(const QString& folder, const QString& step);
+    // The step (the downloader's name of one that only adds) had something
+    // to put into the file in folder: a title, or the site's file for it.
+    static bool hadSomethingToAdd(const QString& folder, const QString& step);
+    // Before a step puts a file the site served into the media (step: the
+    // downloader's name of it), each such file of the folder that does not
+    // read goes, and what it was for is left out of the file, and said.
+    void readSiteFiles(const QString& step);
+    // The file is delivered without what step (the downloader's name of a
+    // step that only adds) would have put in it; the reason noted first
+    // stands.
+    void leaveOut(const QString& step, DownloadItem::LeftOut::Why why);
+    // Each step that only adds that the command asks for and that did not
+    // finish in the last attempt is left out for why.
+    void leaveOutUnfinished(DownloadItem::LeftOut::Why why);
+    // What a kept output lacks of what the command asks for, as the folder
+    // tells of the attempt that made it: the steps that had not run were
+    // cut short.
+    void leaveOutWhatDidNotRun(const QString& folder);
     // What a step read and left beside its output (a pack's launcher that
     // waits for nothing: the downloader keeps what a step read).
     QStringList stepInputs(const QString& folder, const QString& output);
@@ -276,6 +301,7 @@ private:
     QByteArray m_errTail;
     bool m_live = false;
     bool m_merged = false;
+    bool m_extract = false;      // the sound is made an MP3
     // The token the run's facts begin with; the child of the attempt (the
     // launcher waits on it after each stream that arrived).
     QString m_token;
@@ -294,6 +320,13 @@ private:
     bool m_rewritten = false;
     // Why the run failed, when neither a folder nor the site is to blame.
     DownloadItem::RunFailure m_failure;
+    // What the run delivers the file without; and the steps that only add
+    // that the command asks for (the downloader's names).
+    DownloadItem::LeftOut m_leftOut;
+    QStringList m_askedSteps;
+    // A signal not of ours (a kill, a crash) ended the downloader's last
+    // attempt.
+    bool m_lastCrashed = false;
     // The media the downloader called finished is not whole.
     bool m_cutFound = false;
     // Of the last attempt: the fragment the downloader gave up on and the
@@ -320,8 +353,9 @@ private:
         bool accepted = false;    // the site's own damaged file, delivered as served
         bool oneFetchBefore = false;   // kept, and an earlier attempt saw every stated byte come in one fetch
         MediaCheck::Result check;
-        // Every stated byte came in this one fetch: the site's file.
-        bool oneFetch() const { return stated && !fragments && !kept; }
+        // Every stated byte, or every fragment, came in this one fetch: the
+        // site's file, as it serves it.
+        bool oneFetch() const { return (stated || fragments) && !kept; }
     };
     QVector<StreamSeen> m_streams;
     // The streams that arrived, each once, at its latest arrival: an

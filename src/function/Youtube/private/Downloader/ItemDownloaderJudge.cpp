@@ -1,5 +1,6 @@
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 
+#include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/StreamMarks.h"
 
 #include <QDebug>
@@ -10,8 +11,8 @@
 
 // The worker's judgement of what a run the downloader ended well made (the
 // step's output against what it took of each stream that arrived, or a
-// file of its own), an output kept for the next start, and the steps'
-// names.
+// file of its own), an output kept for the next start, what the file is
+// delivered without, and the steps' names.
 
 namespace {
 
@@ -362,7 +363,112 @@ bool ItemDownloader::keptWholeOutput()
     });
     m_started = true;
     m_completed = true;
+    leaveOutWhatDidNotRun(folder);
     return true;
+}
+
+void ItemDownloader::leaveOutWhatDidNotRun(const QString& folder)
+{
+    using Why = DownloadItem::LeftOut::Why;
+    const StreamMarks::Steps steps = StreamMarks::readSteps(folder);
+    // A folder an older version kept tells nothing of its steps.
+    if (!steps.known)
+        return;
+    for (auto it = steps.leftOut.cbegin(); it != steps.leftOut.cend(); ++it)
+        leaveOut(it.key(), it.value() == QLatin1String("site") ? Why::SiteFile : Why::Failed);
+    DownloadItem snapshot;
+    {
+        std::unique_lock l(m_jobLock);
+        snapshot = *m_job;
+    }
+    const DownloadMedia* chosen = snapshot.chosenMedia();
+    if (!chosen)
+        return;
+    const QStringList asked = DownloadCommand::downloadOptions(snapshot, *chosen, QString()).addingSteps;
+    for (const QString& step : asked) {
+        if (steps.finished.contains(step) || !hadSomethingToAdd(folder, step))
+            continue;
+        qWarning() << "the output was left before this step had run; it is delivered without it:" << step;
+        leaveOut(step, Why::CutShort);
+    }
+}
+
+QStringList ItemDownloader::siteFiles(const QString& folder, const QString& step)
+{
+    const bool picture = step == QLatin1String("EmbedThumbnail");
+    const bool subtitles = step == QLatin1String("EmbedSubtitle") || step == QLatin1String("SubtitlesConvertor");
+    if (folder.isEmpty() || (!picture && !subtitles))
+        return {};
+    // The files ffmpeg reads for the step; a subtitle of another format
+    // (TTML, JSON) the downloader reads itself.
+    static const QStringList kPictures = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                          QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")};
+    static const QStringList kSubtitles = {QStringLiteral("vtt"), QStringLiteral("srt"), QStringLiteral("ass"),
+                                           QStringLiteral("ssa")};
+    // Named after the template, as every file the downloader writes.
+    const QString stem = QStringLiteral("temp.");
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(stem) && (picture ? kPictures : kSubtitles).contains(QFileInfo(name).suffix().toLower()))
+            files << dir.filePath(name);
+    return files;
+}
+
+bool ItemDownloader::hadSomethingToAdd(const QString& folder, const QString& step)
+{
+    // The downloader always has a title; the step of a site's file has
+    // nothing to put in without the file.
+    return step == QLatin1String("Metadata") || !siteFiles(folder, step).isEmpty();
+}
+
+void ItemDownloader::readSiteFiles(const QString& step)
+{
+    // Set only for a folder this program made for the job.
+    const QString folder = m_marksFolder;
+    const bool picture = step == QLatin1String("EmbedThumbnail");
+    const QString leftOutStep = picture ? QStringLiteral("EmbedThumbnail") : QStringLiteral("EmbedSubtitle");
+    for (const QString& path : siteFiles(folder, step)) {
+        const QFileInfo file(path);
+        const QString name = file.fileName();
+        QString detail;
+        const MediaCheck::SiteFile r =
+            MediaCheck::siteFileReads(file.filePath(), picture, &detail, [this] { return m_stopRequested.load(); });
+        if (r != MediaCheck::SiteFile::DoesNotRead)
+            continue;
+        if (!QFile::remove(file.filePath()))
+            continue;
+        qWarning() << "the site's file for" << leftOutStep << "does not read; it is left out:" << name << detail;
+        leaveOut(leftOutStep, DownloadItem::LeftOut::Why::SiteFile);
+        StreamMarks::stepLeftOut(folder, leftOutStep, QStringLiteral("site"));
+    }
+}
+
+void ItemDownloader::leaveOut(const QString& step, DownloadItem::LeftOut::Why why)
+{
+    using Why = DownloadItem::LeftOut::Why;
+    Why* what = step == QLatin1String("EmbedSubtitle")    ? &m_leftOut.subtitles
+                : step == QLatin1String("EmbedThumbnail") ? &m_leftOut.thumbnail
+                : step == QLatin1String("Metadata")       ? &m_leftOut.metadata
+                                                          : nullptr;
+    if (what && *what == Why::None)
+        *what = why;
+}
+
+void ItemDownloader::leaveOutUnfinished(DownloadItem::LeftOut::Why why)
+{
+    for (const QString& step : qAsConst(m_askedSteps)) {
+        bool finished = false;
+        for (const StepSeen& seen : qAsConst(m_steps))
+            finished = finished || (seen.name == step && seen.finished);
+        if (finished || !hadSomethingToAdd(m_marksFolder, step))
+            continue;
+        leaveOut(step, why);
+        // A cut-short step is told by the steps that finished; a failed one
+        // is kept for a start that finds the output before its check.
+        if (why == DownloadItem::LeftOut::Why::Failed && !m_marksFolder.isEmpty())
+            StreamMarks::stepLeftOut(m_marksFolder, step, QStringLiteral("failed"));
+    }
 }
 
 bool ItemDownloader::isMergeStep(const QString& step)
@@ -373,6 +479,12 @@ bool ItemDownloader::isMergeStep(const QString& step)
 bool ItemDownloader::isExtractStep(const QString& step)
 {
     return step == QLatin1String("ExtractAudio");
+}
+
+bool ItemDownloader::isAddingStep(const QString& step)
+{
+    return step == QLatin1String("Metadata") || step == QLatin1String("EmbedThumbnail")
+           || step == QLatin1String("EmbedSubtitle");
 }
 
 bool ItemDownloader::isRewritingStep(const QString& step)

@@ -164,7 +164,10 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         m_fragmentStatus = ok && status > 0 ? status : 0;
     } else if (kind == QLatin1String("w")) {
         // The launcher waits until what the check needs of the stream that
-        // arrived has been taken; a run that ends here ends it instead.
+        // arrived has been taken, or, before a step named here, of the
+        // site's files the step reads; a run that ends here ends it instead.
+        if (!rest.trimmed().isEmpty() && m_arrival == Arrival::Fine && !m_stopRequested.load())
+            readSiteFiles(rest.trimmed());
         if (m_process && m_arrival == Arrival::Fine && !m_stopRequested.load())
             m_process->goOn();
     }
@@ -268,6 +271,10 @@ void ItemDownloader::stepLine(const QString& status, const QString& step)
                 m_steps[i].finished = true;
                 break;
             }
+        // A start that finds the output after a hard end tells by this what
+        // it holds.
+        if (isAddingStep(step) && !m_marksFolder.isEmpty())
+            StreamMarks::stepFinished(m_marksFolder, step);
     }
 }
 

@@ -601,6 +601,45 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
     return whole;
 }
 
+SiteFile siteFileReads(const QString& file, bool picture, QString* detail, const StopFn& stop)
+{
+    QString said;
+    const auto verdict = [&said, detail](SiteFile v, const QString& why) {
+        if (detail)
+            *detail = why.isEmpty() ? said : why;
+        return v;
+    };
+    const QString path = QStringLiteral("file:") + file;
+    if (picture) {
+        const Run run = runTimed(DownloadCommand::ffmpegProgram(),
+                                 {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-v"),
+                                  QStringLiteral("error"), QStringLiteral("-err_detect"), QStringLiteral("explode"),
+                                  QStringLiteral("-xerror"), QStringLiteral("-i"), path, QStringLiteral("-map"),
+                                  QStringLiteral("0:v"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                 stop, QStringLiteral("ffmpeg"));
+        if (!run.why.isEmpty())
+            return verdict(SiteFile::Unchecked, run.why);
+        said = lastLine(run.result.err);
+        return verdict(run.result.exitCode == 0 ? SiteFile::Reads : SiteFile::DoesNotRead, QString());
+    }
+    const Run run = runTimed(DownloadCommand::ffprobeProgram(),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_packets"),
+                              QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type,nb_read_packets"),
+                              QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
+                             stop, QStringLiteral("ffprobe"));
+    if (!run.why.isEmpty())
+        return verdict(SiteFile::Unchecked, run.why);
+    said = lastLine(run.result.err);
+    if (run.result.exitCode != 0)
+        return verdict(SiteFile::DoesNotRead, QString());
+    for (const QByteArray& line : run.result.out.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.value(0) == "subtitle" && fields.value(1).toInt() > 0)
+            return verdict(SiteFile::Reads, QString());
+    }
+    return verdict(SiteFile::DoesNotRead, QStringLiteral("no cue reads"));
+}
+
 Result checkStep(const QString& output, const QVector<StreamLength>& inputs, const StopFn& stop, const QString& program,
                  const QString& decoder)
 {

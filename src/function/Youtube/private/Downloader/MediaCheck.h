@@ -102,6 +102,15 @@ Result check(const QString& file, qint64 analysedSeconds, const Transfer& transf
 Result checkStep(const QString& output, const QVector<StreamLength>& inputs, const StopFn& stop = StopFn(),
                  const QString& program = QString(), const QString& decoder = QString());
 
+// A file the site served for a step to put into the media: a subtitle
+// reads when ffprobe takes at least one cue of it (an HTML page named
+// ".vtt" opens as an empty WebVTT file), a picture when ffmpeg decodes it
+// and its decoder finds no error (-err_detect explode: a cut JPEG decodes
+// with a complaint). Unchecked when the tool could not run, took too long
+// or was stopped. detail: for the log.
+enum class SiteFile { Reads, DoesNotRead, Unchecked };
+SiteFile siteFileReads(const QString& file, bool picture, QString* detail = nullptr, const StopFn& stop = StopFn());
+
 // Longest a run may take before the file is taken as unchecked.
 constexpr int kTimeLimitMs = 60000;
 

@@ -17,6 +17,8 @@ namespace {
 const QString kFile = QStringLiteral("stream-marks.json");
 const QString kStreams = QStringLiteral("streams");
 const QString kFinished = QStringLiteral("finished");
+const QString kSteps = QStringLiteral("steps");
+const QString kLeftOut = QStringLiteral("leftOut");
 
 QJsonObject load(const QString& folder)
 {
@@ -61,6 +63,16 @@ bool setStream(const QString& folder, const QString& name, QJsonObject entry)
         entry.insert(doubted, true);
     streams.insert(name, entry);
     marks.insert(kStreams, streams);
+    return save(folder, marks);
+}
+
+template <typename F>
+bool editSteps(const QString& folder, F edit)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject steps = marks.value(kSteps).toObject();
+    edit(steps);
+    marks.insert(kSteps, steps);
     return save(folder, marks);
 }
 
@@ -168,6 +180,46 @@ void forgetFinished(const QString& folder)
         marks.remove(kFinished);
         save(folder, marks);
     }
+}
+
+bool stepsBegun(const QString& folder)
+{
+    return editSteps(folder, [](QJsonObject& steps) {
+        steps = QJsonObject{{kFinished, QJsonArray()}, {kLeftOut, QJsonObject()}};
+    });
+}
+
+bool stepFinished(const QString& folder, const QString& step)
+{
+    return editSteps(folder, [&step](QJsonObject& steps) {
+        QJsonArray finished = steps.value(kFinished).toArray();
+        finished.append(step);
+        steps.insert(kFinished, finished);
+    });
+}
+
+bool stepLeftOut(const QString& folder, const QString& step, const QString& why)
+{
+    return editSteps(folder, [&step, &why](QJsonObject& steps) {
+        QJsonObject left = steps.value(kLeftOut).toObject();
+        left.insert(step, why);
+        steps.insert(kLeftOut, left);
+    });
+}
+
+Steps readSteps(const QString& folder)
+{
+    Steps s;
+    const QJsonValue value = load(folder).value(kSteps);
+    if (!value.isObject())
+        return s;
+    s.known = true;
+    for (const QJsonValue& step : value.toObject().value(kFinished).toArray())
+        s.finished << step.toString();
+    const QJsonObject left = value.toObject().value(kLeftOut).toObject();
+    for (auto it = left.begin(); it != left.end(); ++it)
+        s.leftOut.insert(it.key(), it.value().toString());
+    return s;
 }
 
 void clear(const QString& folder)

@@ -2,7 +2,9 @@
 
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // What the program saw of each stream the downloader fetched into a job's
@@ -60,6 +62,22 @@ Finished readFinished(const QString& folder);
 QString finishedName(const QString& folder);
 // Forgets the output's mark (it was not whole after all).
 void forgetFinished(const QString& folder);
+
+// The steps after the download of the latest attempt, so that a start
+// after a hard end knows which of them had run on the output it finds:
+// begun afresh with each attempt, each step noted as it finishes, and a
+// step that only adds noted as left out, with why ("site": the site's file
+// for it did not read and was taken out; "failed").
+bool stepsBegun(const QString& folder);
+bool stepFinished(const QString& folder, const QString& step);
+bool stepLeftOut(const QString& folder, const QString& step, const QString& why);
+struct Steps
+{
+    bool known = false;    // an attempt began them (older versions kept none)
+    QStringList finished;
+    QMap<QString, QString> leftOut;
+};
+Steps readSteps(const QString& folder);
 
 // Forgets every mark (the media went).
 void clear(const QString& folder);

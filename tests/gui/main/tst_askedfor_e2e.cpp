@@ -1,0 +1,552 @@
+// What the user asked for a download reaches the file, or the finished row
+// says what it lacks and why; through the real download page, with Debian's
+// yt-dlp and ffmpeg against media the test makes and serves on 127.0.0.1:
+// - subtitles into WebM, MP4 and MKV;
+// - a subtitle file or a cover the site serves broken or as an HTML page,
+//   and a metadata step whose ffmpeg is killed: the file is delivered whole,
+//   every stream of it decodes cleanly, and the row says what it lacks;
+// - a downloader a signal ends on every attempt (the fake one: the real one
+//   cannot be made to die so on purpose);
+// - the program, or the downloader alone, killed during the metadata step
+//   after a merge: the merged output is delivered and the row says what it
+//   lacks.
+// The program's hard end runs the engine in a child of this binary
+// ("--askedfor-child").
+
+#include "DialogAnswerer.h"
+#include "EngineTestEnv.h"
+#include "FakeScripts.h"
+#include "LocalHttpServer.h"
+#include "PlatformGuard.h"
+#include "RealRuns.h"
+#include "RunEnd.h"
+#include "ui_DownloaderForm.h"
+#include "ui_mediadlitemform.h"
+
+#include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Downloader/DownloadCommand.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "gui/common/MediaListWidget/QUxListWidget.h"
+#include "gui/main/DownloaderForm.h"
+#include "gui/main/cnorvideodlitem.h"
+#include "Waits.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int kWaitMs = Waits::ms(120000);
+const char kChildFlag[] = "--askedfor-child";
+
+DownloadItem task(const QString& title, const QString& url, const QString& format, const QString& ext)
+{
+    DownloadItem t;
+    t.title = title;
+    t.url = url;
+    DownloadMedia m;
+    m.formatID = format;
+    m.srcExt = m.tarExt = ext;
+    m.format = ext;
+    m.fileSize = QStringLiteral("900.00KB");
+    t.medias.append(m);
+    t.setChosenMediaIndex(0);
+    return t;
+}
+
+void makeMerge(DownloadItem& t)
+{
+    t.medias.first().attachedFormatID = QStringLiteral("1");
+    t.medias.first().attachedExt = QStringLiteral("m4a");
+    t.mediaDuration = 10;
+}
+
+// The folder yt-dlp is told to find ffmpeg in: an ffmpeg that, while the
+// control folder holds "hold-ffmpeg" and its arguments hold the word that
+// file names, says a line as ffmpeg does, leaves its pid in "held-ffmpeg"
+// and waits; then the real one.
+bool writeHeldFfmpeg(const QString& folder, const QString& control)
+{
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(QStringLiteral("ffprobe")));
+    if (!QFile::link(QStringLiteral("/usr/bin/ffprobe"), QDir(folder).filePath(QStringLiteral("ffprobe"))))
+        return false;
+    QFile p(QDir(folder).filePath(QStringLiteral("ffmpeg")));
+    if (!p.open(QIODevice::WriteOnly))
+        return false;
+    p.write("#!/usr/bin/python3\n"
+            "import os, sys, time\n"
+            "control = '" + control.toUtf8() + "'\n"
+            "hold = os.path.join(control, 'hold-ffmpeg')\n"
+            "if os.path.exists(hold) and open(hold).read().strip() in sys.argv[1:]:\n"
+            "    sys.stderr.write('Press [q] to stop, [?] for help\\n')\n"
+            "    sys.stderr.flush()\n"
+            "    with open(os.path.join(control, 'held-ffmpeg.part'), 'w') as f:\n"
+            "        f.write(str(os.getpid()))\n"
+            "    os.rename(os.path.join(control, 'held-ffmpeg.part'), os.path.join(control, 'held-ffmpeg'))\n"
+            "    while os.path.exists(hold):\n"
+            "        time.sleep(0.05)\n"
+            "os.execv('/usr/bin/ffmpeg', ['/usr/bin/ffmpeg'] + sys.argv[1:])\n");
+    p.close();
+    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The engine of the program killed during the merge's metadata step: the
+// merge at its address, with ffmpeg held; tells its temp folder and key.
+int runChild(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QLatin1String(kChildFlag));
+    const EngineTestEnv::Folders f = EngineTestEnv::setUp(args.value(at + 1));
+    EngineTestEnv::useRealDownloader(f);
+    if (!DownloaderProgram::ensureLauncher())
+        return 3;
+    DownloadCommand::setDownloaderFfmpegFolderForTesting(args.value(at + 2));
+    DownloadItem job = task(QStringLiteral("Merged"), args.value(at + 3), QStringLiteral("0"), QStringLiteral("mp4"));
+    makeMerge(job);
+    DownloadThread dt;
+    if (!dt.add({&job}))
+        return 4;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        const QString temp = job.tempFilePathSafe();
+        if (temp.isEmpty())
+            return;
+        printf("%s\n%s\n", qPrintable(temp), qPrintable(job.tempFolderKey));
+        fflush(stdout);
+        poll.stop();
+    });
+    poll.start(20);
+    return app.exec();
+}
+
+} // namespace
+
+class TstAskedForE2E : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    std::unique_ptr<PlatformGuard> m_guard;
+    LocalHttpServer m_server;
+    QString m_media;
+    QString m_control;
+    QString m_tools;
+
+    QString url(const QString& path) const { return m_server.url(path).toString(); }
+
+    // What a finished row shows of one download the user starts with its
+    // icon on the download page, and the failed-files window's entries
+    // when it fails.
+    struct Shown
+    {
+        int result = -1;
+        QString leftOut;          // the row's words of what the file lacks, when shown
+        QStringList failed;       // the failed-files window's entries
+        QString note;
+    };
+    Shown download(const DownloadItem& t, const std::function<void()>& whileRunning = {})
+    {
+        Shown shown;
+        DownloaderForm page;
+        auto* r = new CNorVideoDlItem(page.downloadList(), t, true);
+        page.downloadList()->insertItem(r, false, -1);
+        Youtube::instance()->addDownloadingItems({r->downloadItem()});
+        page.form()->stackedWidget->setCurrentIndex(1);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return shown;
+        QCoreApplication::processEvents();
+        DialogAnswerer answerer(kWaitMs);
+        answerer.setFailsTest(false);
+        answerer.run("FileListDialog", [&shown](QWidget* w) {
+            shown.failed = w->findChild<QTextEdit*>(QStringLiteral("fileList"))->toPlainText().split(
+                QLatin1Char('\n'), Qt::SkipEmptyParts);
+            shown.note = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
+            DialogAnswerer::closeDialog(w);
+        });
+        QTest::mouseClick(r->mediaForm()->DlIcon, Qt::LeftButton);
+        if (whileRunning)
+            whileRunning();
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(!r->isDownloading() && (r->isCompleted() || r->lastResultCode() != 0), kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(r->isCompleted() || answerer.allAnswered(), kWaitMs);
+        }();
+        shown.result = r->lastResultCode();
+        if (auto* label = r->findChild<QLabel*>(QStringLiteral("labLeftOut")); label && label->isVisible())
+            shown.leftOut = label->toolTip().isEmpty() ? label->text() : plain(label->toolTip());
+        page.stopAllDownloads(true);
+        page.clearDownloadList();
+        return shown;
+    }
+
+    static QString plain(const QString& html)
+    {
+        QTextDocument doc;
+        doc.setHtml(html);
+        return doc.toPlainText().trimmed();
+    }
+
+    // The kinds of a file's streams in order, a cover picture as "cover".
+    static QStringList streams(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffprobe"), {"-v", "error", "-show_entries",
+                                                     "stream=codec_type:stream_disposition=attached_pic", "-of",
+                                                     "csv=p=0", file});
+        p.waitForFinished(Waits::child());
+        QStringList kinds;
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            kinds << (line.endsWith(QLatin1String(",1")) ? QStringLiteral("cover") : line.section(QLatin1Char(','), 0, 0));
+        return kinds;
+    }
+
+    // What ffmpeg says decoding every picture (the cover too) and sound.
+    static QByteArray decodeErrors(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/ffmpeg"),
+                {"-nostdin", "-v", "error", "-i", file, "-map", "0:v", "-map", "0:a?", "-f", "null", "-"});
+        if (!p.waitForFinished(Waits::ms(60000)))
+            return "ffmpeg did not end";
+        return p.readAllStandardError();
+    }
+
+    // GET requests for path.
+    int fetches(const QString& path) const
+    {
+        int n = 0;
+        for (const LocalHttpServer::Request& r : m_server.requests())
+            n += r.path == path && r.method == "GET";
+        return n;
+    }
+
+    void hold(const QString& word)
+    {
+        QFile f(QDir(m_control).filePath(QStringLiteral("hold-ffmpeg")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(word.toUtf8());
+    }
+    qint64 heldPid()
+    {
+        QFile f(QDir(m_control).filePath(QStringLiteral("held-ffmpeg")));
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(f.exists(), kWaitMs); }();
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+    void release()
+    {
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("hold-ffmpeg")));
+        QFile::remove(QDir(m_control).filePath(QStringLiteral("held-ffmpeg")));
+    }
+
+    // A page of one video with a subtitle track and a poster.
+    void page(const QString& name, const QString& video, const QString& subtitle, const QString& poster)
+    {
+        m_server.addFile(QStringLiteral("/pages/") + name,
+                         QStringLiteral("<html><head><title>%1</title></head><body><video controls poster=\"%2\" "
+                                        "src=\"%3\"><track kind=\"subtitles\" srclang=\"en\" label=\"English\" "
+                                        "src=\"%4\"></video></body></html>")
+                             .arg(name, url(QStringLiteral("/media/") + poster), url(QStringLiteral("/media/") + video),
+                                  url(QStringLiteral("/media/") + subtitle))
+                             .toUtf8(),
+                         "text/html");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            qunsetenv(v);
+        QVERIFY(m_root.isValid());
+        m_f = EngineTestEnv::setUp(m_root.path());
+        m_guard.reset(new PlatformGuard);
+        EngineTestEnv::setSetting(QStringLiteral("base/language"), QStringLiteral("en"));
+        EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
+        EngineTestEnv::setSetting(QStringLiteral("setting/openFolder"), QStringLiteral("false"));
+        m_media = QDir(m_root.path()).filePath(QStringLiteral("media"));
+        m_control = QDir(m_root.path()).filePath(QStringLiteral("control"));
+        m_tools = QDir(m_root.path()).filePath(QStringLiteral("tools"));
+        QVERIFY(QDir().mkpath(m_media));
+        QVERIFY(QDir().mkpath(m_control));
+        QVERIFY(writeHeldFfmpeg(m_tools, m_control));
+        DownloadCommand::setDownloaderFfmpegFolderForTesting(m_tools);
+
+        // Four seconds of picture and sound in MP4, WebM and Matroska; ten
+        // seconds as a site's DASH streams, the picture and the sound
+        // apart; a cover picture, a subtitle file.
+        const QStringList av{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=44100", "-t", "4", "-g", "15"};
+        const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-b:a", "64k"};
+        QVERIFY(EngineTestEnv::ffmpeg(av + h264 + QStringList{"-movflags", "+faststart", "clip.mp4"}, m_media));
+        QVERIFY(EngineTestEnv::ffmpeg(av + h264 + QStringList{"clip.mkv"}, m_media));
+        QVERIFY(EngineTestEnv::ffmpeg(av + QStringList{"-c:v", "libvpx", "-deadline", "realtime", "-b:v", "200k",
+                                                       "-c:a", "libopus", "clip.webm"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
+                                       "sine=frequency=440", "-t", "10", "-c:v", "libx264", "-preset", "ultrafast",
+                                       "-g", "25", "-c:a", "aac", "-movflags", "+faststart", "long.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "long.mp4", "-map", "0:v", "-c", "copy", "-movflags", "+faststart", "v.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-i", "long.mp4", "-map", "0:a", "-c", "copy", "-movflags", "+faststart", "a.m4a"},
+                                      m_media));
+        QFile mpd(QDir(m_media).filePath(QStringLiteral("merge.mpd")));
+        QVERIFY(mpd.open(QIODevice::WriteOnly));
+        mpd.write(EngineTestEnv::dashManifest(QStringLiteral("v.mp4"), QStringLiteral("a.m4a"), 10));
+        mpd.close();
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "cover.jpg"},
+                                      m_media));
+        QFile cover(QDir(m_media).filePath(QStringLiteral("cover.jpg")));
+        QVERIFY(cover.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = cover.readAll();
+        // A cover cut short, and a cover or subtitle that is the site's
+        // "not found" page.
+        const QByteArray notFound = "<!DOCTYPE html><html><body><h1>Not found</h1></body></html>";
+        const std::pair<const char*, QByteArray> files[] = {
+            {"cut.jpg", jpeg.left(jpeg.size() * 6 / 10)},
+            {"page.jpg", notFound},
+            {"page.vtt", notFound},
+            {"en.vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:02.000 --> 00:00:04.000\nAgain\n"},
+        };
+        for (const auto& [name, data] : files) {
+            QFile f(QDir(m_media).filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
+        QVERIFY(m_server.start(true));
+        m_server.serveFolder(QStringLiteral("/media"), m_media);
+        page(QStringLiteral("webm.html"), QStringLiteral("clip.webm"), QStringLiteral("en.vtt"), QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mp4.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"), QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mkv.html"), QStringLiteral("clip.mkv"), QStringLiteral("en.vtt"), QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mp4-pagesub.html"), QStringLiteral("clip.mp4"), QStringLiteral("page.vtt"),
+             QStringLiteral("cover.jpg"));
+        page(QStringLiteral("webm-pagesub.html"), QStringLiteral("clip.webm"), QStringLiteral("page.vtt"),
+             QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mp4-cutcover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
+             QStringLiteral("cut.jpg"));
+        page(QStringLiteral("mp4-pagecover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
+             QStringLiteral("page.jpg"));
+    }
+
+    void cleanup()
+    {
+        release();
+        EngineTestEnv::useRealDownloader(m_f);
+        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
+                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
+                                  Waits::ms(30000));
+    }
+
+    void cleanupTestCase()
+    {
+        DownloadCommand::setDownloaderFfmpegFolderForTesting(QString());
+        m_server.stop();
+        RunEnd::stopThumbnailWorker();
+    }
+
+    // A page's video with English subtitles ticked: what reaches the
+    // delivered file (its streams, a cover as "cover"; its title), fetched
+    // once, and what the finished row says it lacks. A file is never
+    // refused for what a step that only adds left out.
+    void whatWasAskedFor_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("killed");      // the step's word whose ffmpeg is killed; empty: none
+        QTest::addColumn<QStringList>("streams");
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<QString>("said");
+
+        const QString none;
+        QTest::newRow("subtitles into WebM") << "webm.html" << "webm" << none
+                                             << QStringList{"video", "audio", "subtitle"} << true << none;
+        QTest::newRow("subtitles into MP4") << "mp4.html" << "mp4" << none
+                                            << QStringList{"video", "audio", "subtitle", "cover"} << true << none;
+        QTest::newRow("subtitles into MKV") << "mkv.html" << "mkv" << none
+                                            << QStringList{"video", "audio", "subtitle"} << true << none;
+        const QString noSubtitles = QStringLiteral("Finished without subtitles: the site's subtitle file could not be read");
+        QTest::newRow("the subtitle file is an HTML page, MP4")
+            << "mp4-pagesub.html" << "mp4" << none << QStringList{"video", "audio", "cover"} << true << noSubtitles;
+        QTest::newRow("the subtitle file is an HTML page, WebM")
+            << "webm-pagesub.html" << "webm" << none << QStringList{"video", "audio"} << true << noSubtitles;
+        const QString noCover = QStringLiteral("Finished without the cover: the site's cover picture could not be read");
+        QTest::newRow("the cover is cut short") << "mp4-cutcover.html" << "mp4" << none
+                                                << QStringList{"video", "audio", "subtitle"} << true << noCover;
+        QTest::newRow("the cover is an HTML page") << "mp4-pagecover.html" << "mp4" << none
+                                                   << QStringList{"video", "audio", "subtitle"} << true << noCover;
+        // The program asks yt-dlp to go past a failed step ("-i"): the
+        // cover is added after it.
+        QTest::newRow("the metadata step's ffmpeg killed")
+            << "mp4.html" << "mp4" << "-metadata" << QStringList{"video", "audio", "subtitle", "cover"} << false
+            << QStringLiteral("Finished without the title information: adding failed");
+    }
+
+    void whatWasAskedFor()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, ext);
+        QFETCH(QString, killed);
+        QFETCH(QStringList, streams);
+        QFETCH(bool, titled);
+        QFETCH(QString, said);
+        const QString title = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
+        DownloadItem t = task(title, url(QStringLiteral("/pages/") + page),
+                              ext == QLatin1String("mkv") ? QStringLiteral("best") : ext, ext);
+        t.subtitles = QStringList{QStringLiteral("en")};
+        m_server.clearRequests();
+        if (!killed.isEmpty())
+            hold(killed);
+        const Shown shown = download(t, [&] {
+            if (killed.isEmpty())
+                return;
+            const qint64 pid = heldPid();
+            QVERIFY(pid > 0);
+            ::kill(pid_t(pid), SIGKILL);
+        });
+        QCOMPARE(shown.result, 0);
+        const QString out = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
+        const auto removed = qScopeGuard([&out] { QFile::remove(out); });
+        QCOMPARE(decodeErrors(out), QByteArray());
+        QCOMPARE(this->streams(out), streams);
+        QVERIFY2(EngineTestEnv::ffprobe(out).duration > 3.9, qPrintable(QString::number(EngineTestEnv::ffprobe(out).duration)));
+        QCOMPARE(!RealRuns::titleTag(out).isEmpty(), titled);
+        QCOMPARE(fetches(QStringLiteral("/media/clip.") + ext), 1);
+        QCOMPARE(shown.leftOut, said);
+    }
+
+    // A downloader that a signal ends on every attempt, after it copied a
+    // whole clip and stated its transfer as yt-dlp does (as the system's
+    // out-of-memory killer or a crash in a later step would end it): what
+    // came whole is delivered when only steps that only add were left
+    // undone, and the row says so; otherwise the failed-files window names
+    // the downloader's end, not the network.
+    void downloaderEndedOnEveryAttempt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("failed");
+        const QString cutShort =
+            QStringLiteral("Finished without the title information and the cover: the download was cut short");
+        QTest::newRow("after its transfer") << "/killedafterthefetch" << false << 0 << cutShort << QStringList();
+        QTest::newRow("in the metadata step") << "/killedinthemetadata" << false << 0 << cutShort << QStringList();
+        QTest::newRow("before the merge")
+            << "/killedbeforethemerge" << true << 4 << QString()
+            << QStringList{QStringLiteral("Ended before the merge — the downloader stopped unexpectedly")};
+    }
+
+    void downloaderEndedOnEveryAttempt()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, merge);
+        QFETCH(int, result);
+        QFETCH(QString, said);
+        QFETCH(QStringList, failed);
+        QVERIFY(EngineTestEnv::installFake(m_f, FakeScripts::downloads()));
+        const QString title = QStringLiteral("Ended ") + QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 2);
+        DownloadItem t = task(title, QStringLiteral("http://fake.example") + path, QStringLiteral("18"),
+                              QStringLiteral("mp4"));
+        if (merge)
+            makeMerge(t);
+        const Shown shown = download(t);
+        QCOMPARE(shown.result, result);
+        QCOMPARE(shown.leftOut, said);
+        QCOMPARE(shown.failed, failed);
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        if (result == 0) {
+            QCOMPARE(this->streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+            QCOMPARE(decodeErrors(out), QByteArray());
+        } else {
+            QVERIFY(!QFileInfo::exists(out));
+            QVERIFY2(!plain(shown.note).contains(QLatin1String("network")), qPrintable(shown.note));
+        }
+        QFile::remove(out);
+    }
+
+    // A hard end during the metadata step after a merge (the merge removed
+    // what it read): the program's own (kill -9), or the downloader's alone.
+    // The merged output is delivered whole, not fetched again, and the row
+    // says it lacks the title information.
+    void mergeLeftBeforeItsSteps_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::newRow("the program killed") << true;
+        QTest::newRow("the downloader killed") << false;
+    }
+
+    void mergeLeftBeforeItsSteps()
+    {
+        QFETCH(bool, program);
+        const QString address = url(QStringLiteral("/media/merge.mpd"));
+        DownloadItem t = task(QStringLiteral("Merged"), address, QStringLiteral("0"), QStringLiteral("mp4"));
+        makeMerge(t);
+        m_server.clearRequests();
+        hold(QStringLiteral("-metadata"));
+        std::function<void()> whileRunning;
+        if (program) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {kChildFlag, m_root.path(), m_tools, address});
+            QVERIFY(child.waitForStarted(Waits::child()));
+            QVERIFY(heldPid() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+            t.tempFilePath = QString::fromUtf8(child.readLine()).trimmed();
+            QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+            t.tempFolderKey = QString::fromUtf8(child.readLine()).trimmed();
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(Waits::child()));
+            release();
+            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(t.tempFilePath).isEmpty(), kWaitMs);
+        } else {
+            // The downloader's group ends, its ffmpeg with it.
+            whileRunning = [this] {
+                const qint64 held = heldPid();
+                QVERIFY(held > 0);
+                const qint64 group = ::getpgid(pid_t(held));
+                release();
+                QVERIFY(group > 0);
+                ::kill(-pid_t(group), SIGKILL);
+            };
+        }
+        const int asked = m_server.requestCount();
+        const Shown shown = download(t, whileRunning);
+        QCOMPARE(shown.result, 0);
+        QCOMPARE(shown.leftOut, QStringLiteral("Finished without the title information: the download was cut short"));
+        if (program)
+            QCOMPARE(m_server.requestCount(), asked);
+        QCOMPARE(fetches(QStringLiteral("/media/v.mp4")), 1);
+        QCOMPARE(fetches(QStringLiteral("/media/a.m4a")), 1);
+        const QString out = QDir(m_f.video).filePath(QStringLiteral("Merged.mp4"));
+        QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QCOMPARE(decodeErrors(out), QByteArray());
+        QVERIFY(RealRuns::titleTag(out).isEmpty());
+        QFile::remove(out);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], kChildFlag) == 0)
+            return runChild(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstAskedForE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_askedfor_e2e.moc"
