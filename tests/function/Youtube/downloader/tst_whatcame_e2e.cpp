@@ -6,7 +6,8 @@
 // - a hard end of the program while the merged output is checked leaves it
 //   to be checked: the next start delivers it without the server;
 // - the site's damaged file is fetched once more at most and then delivered
-//   with every step that can read it.
+//   with every step that can read it; the one more fetch takes that stream
+//   alone.
 // The program's hard end runs the engine in a child of this binary
 // ("--whatcame-child").
 
@@ -14,6 +15,7 @@
 #include "LocalHttpServer.h"
 #include "Waits.h"
 #include "RealRuns.h"
+#include "ServedRequests.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -117,42 +119,16 @@ private:
     // Requests for path that fetch it from its first byte.
     int fetchesFromTheStart(const QString& path) const
     {
-        int n = 0;
-        for (const LocalHttpServer::Request& r : m_server.requests()) {
-            if (r.path != path || r.method != "GET")
-                continue;
-            const QByteArray range = r.header("Range").trimmed();
-            n += range.isEmpty() || range.startsWith("bytes=0-");
-        }
-        return n;
+        return ServedRequests::fetchesFromTheStart(m_server, path, size(QFileInfo(path).fileName()));
     }
 
-    QString requestList() const
-    {
-        QStringList list;
-        for (const LocalHttpServer::Request& r : m_server.requests())
-            list << QString::fromLatin1(r.method + ' ' + r.target + ' ' + r.header("Range"));
-        return list.join(QStringLiteral(", "));
-    }
+    QString requestList() const { return ServedRequests::list(m_server); }
 
     // Whether path was asked for again only from where what came of it
-    // ends (at least kept bytes), but for yt-dlp's look at a whole one's
-    // length after the server refused a range at its end.
+    // ends (at least kept bytes).
     bool askedFromWhereItWas(const QString& path, qint64 kept) const
     {
-        const qint64 whole = size(QFileInfo(path).fileName());
-        bool first = true, lookAllowed = false;
-        for (const LocalHttpServer::Request& r : m_server.requests()) {
-            if (r.path != path || r.method != "GET")
-                continue;
-            const QByteArray range = r.header("Range").trimmed();
-            const qint64 from = range.startsWith("bytes=") ? range.mid(6).split('-').value(0).toLongLong() : 0;
-            if (!first && from < kept && !lookAllowed)
-                return false;
-            first = false;
-            lookAllowed = from >= whole;
-        }
-        return true;
+        return ServedRequests::askedFromWhereItWas(m_server, path, size(QFileInfo(path).fileName()), kept);
     }
 
     // Serves file at path with ranges, at bytesPerSecond.
@@ -205,7 +181,12 @@ private slots:
                             QDir(m_media).filePath(QStringLiteral("holdme.mp4"))));
         // The site's damaged files: whole as served, their last 40 % zero
         // bytes.
-        for (const char* name : {"clip.mp4", "v.mp4"}) {
+        // A sound whose damage its container shows (mp4 reads zero bytes as
+        // packets without a word).
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", "10", "-c:a", "libopus", "-b:a",
+                                       "64k", "a.webm"},
+                                      m_media));
+        for (const char* name : {"clip.mp4", "v.mp4", "a.webm"}) {
             QFile in(QDir(m_media).filePath(QLatin1String(name)));
             QVERIFY(in.open(QIODevice::ReadOnly));
             QByteArray data = in.readAll();
@@ -224,6 +205,12 @@ private slots:
                                                                                   : QStringLiteral("a.m4a");
             f.write(EngineTestEnv::dashManifest(QLatin1String(picture), sound, 10));
         }
+        QFile both(QDir(m_media).filePath(QStringLiteral("both-damaged.mpd")));
+        QVERIFY(both.open(QIODevice::WriteOnly));
+        both.write(EngineTestEnv::dashManifest(QStringLiteral("damaged-v.mp4"), QStringLiteral("damaged-a.webm"), 10)
+                       .replace("audio/mp4", "audio/webm")
+                       .replace("mp4a.40.2", "opus"));
+        both.close();
 
         m_probe = QDir(m_root.path()).filePath(QStringLiteral("ffprobe"));
         QVERIFY(RealRuns::writeHeldProbe(m_probe, m_control));
@@ -413,6 +400,54 @@ private slots:
             QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
             QVERIFY(m_server.requestCount(QStringLiteral("/media/a.m4a")) > 0);
         }
+        QFile::remove(out);
+    }
+
+    // The one more fetch of the site's damaged stream takes that stream
+    // alone: a sound that came before it, whole and read, stays; where
+    // both streams are damaged, each is fetched twice and no more. What
+    // came is delivered with both streams.
+    void oneMoreFetchTakesTheDoubtedStreamAlone_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("first");       // the format fetched first
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("pictureFetches");
+        QTest::addColumn<QString>("sound");
+        QTest::addColumn<int>("soundFetches");
+        QTest::addColumn<QString>("ext");         // the merge's container
+        QTest::newRow("the sound first and whole, the picture damaged")
+            << "/media/damaged.mpd" << "1" << "0" << "/media/damaged-v.mp4" << 2 << "/media/a.m4a" << 1 << "mp4";
+        QTest::newRow("both damaged") << "/media/both-damaged.mpd" << "0" << "1" << "/media/damaged-v.mp4" << 2
+                                      << "/media/damaged-a.webm" << 2 << "mkv";
+    }
+
+    void oneMoreFetchTakesTheDoubtedStreamAlone()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, picture);
+        QFETCH(int, pictureFetches);
+        QFETCH(QString, sound);
+        QFETCH(int, soundFetches);
+        QFETCH(QString, ext);
+        const QString title = QStringLiteral("Doubted ") + QString::fromLatin1(QTest::currentDataTag()).left(8);
+        auto j = makeJob(title, url(manifest), first, ext);
+        j->medias.first().attachedFormatID = second;
+        j->medias.first().attachedExt = QFileInfo(second == QLatin1String("1") ? sound : picture).suffix();
+        j->mediaDuration = 10;
+        m_server.clearRequests();
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
+        QCOMPARE(fetchesFromTheStart(picture), pictureFetches);
+        QVERIFY2(fetchesFromTheStart(sound) == soundFetches, qPrintable(requestList()));
+        const QString out = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
+        QStringList streams = RealRuns::streams(out);
+        std::sort(streams.begin(), streams.end());
+        QCOMPARE(streams, (QStringList{QStringLiteral("audio"), QStringLiteral("video")}));
+        if (soundFetches == 1)
+            QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         QFile::remove(out);
     }
 };

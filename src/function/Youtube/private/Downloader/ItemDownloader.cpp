@@ -783,6 +783,18 @@ void ItemDownloader::dropMedia()
     StreamMarks::clear(folder);
 }
 
+void ItemDownloader::dropDoubted(const QString& name)
+{
+    const QString folder = ownFolder();
+    if (folder.isEmpty() || name.isEmpty())
+        return;
+    QDir dir(folder);
+    dir.remove(name + QStringLiteral(".ytdl"));
+    if (dir.remove(name))
+        qInfo() << "removed, for the next attempt to fetch it once more:" << name;
+    StreamMarks::doubted(folder, name);
+}
+
 bool ItemDownloader::keepMedia(int exitCode)
 {
     // A run that ended well and left media behind keeps its folder (the
@@ -930,11 +942,9 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
                 again = seen.name;
         if (m_arrival == Arrival::FetchAgain && !fetchedAgain.contains(again) && !m_stopRequested.load()) {
             // Once for each stream: what the second fetch brings whole is
-            // the site's file.
+            // the site's file. The streams that came whole and read stay.
             fetchedAgain << again;
-            dropMedia();
-            for (const QString& name : qAsConst(fetchedAgain))
-                StreamMarks::doubted(folder, name);
+            dropDoubted(again);
             m_streams.clear();
             m_partsDone = 0;
             m_secondStream = 0;

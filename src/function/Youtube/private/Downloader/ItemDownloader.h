@@ -201,6 +201,9 @@ private:
     // what was seen of them) from the temp folder, so that the next run
     // fetches it from its first byte.
     void dropMedia();
+    // Removes the stream name alone, which came whole and did not read,
+    // and marks it doubted: the next attempt fetches it once more.
+    void dropDoubted(const QString& name);
     // The job's temp folder when this program made it for the job (the only
     // folder anything is ever removed from); empty otherwise.
     QString ownFolder();
