@@ -7,15 +7,19 @@
 //   to be checked: the next start delivers it without the server;
 // - the site's damaged file is fetched once more at most and then delivered
 //   with every step that can read it; the one more fetch takes that stream
-//   alone.
+//   alone;
+// - a step's output the check refused, kept as the only copy of what came,
+//   is never delivered at a later start.
 // The program's hard end runs the engine in a child of this binary
-// ("--whatcame-child").
+// ("--whatcame-child"). ffmpeg is put in place of itself, ending its merge
+// or extraction early, in a mount namespace of the test's own.
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "Waits.h"
 #include "RealRuns.h"
 #include "ServedRequests.h"
+#include "SmallDisk.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -30,7 +34,11 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/mount.h>
+
 namespace {
+
+bool g_privateMounts = false;
 
 const int kWaitMs = Waits::ms(60000);
 const char kChildFlag[] = "--whatcame-child";
@@ -150,6 +158,44 @@ private:
 
     qint64 size(const QString& name) const { return QFileInfo(QDir(m_media).filePath(name)).size(); }
 
+    // Puts in ffmpeg's place one that ends the merge's or the extraction's
+    // output after seconds, and ends well (as a step whose copy met a full
+    // drive may): the real ffmpeg, run from a copy, with "-t" before that
+    // output. Undone with the guard it returns.
+    bool cutSteps(int seconds)
+    {
+        const QString real = QDir(m_root.path()).filePath(QStringLiteral("real-ffmpeg"));
+        const QString cutter = QDir(m_root.path()).filePath(QStringLiteral("cutting-ffmpeg"));
+        if (!QFileInfo::exists(real) && !QFile::copy(QStringLiteral("/usr/bin/ffmpeg"), real))
+            return false;
+        QFile f(cutter);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write("#!/usr/bin/python3\n"
+                "import os, sys\n"
+                "real = '" + real.toUtf8() + "'\n"
+                "args = sys.argv[1:]\n"
+                "if args and args[-1] in ('file:temp.temp.mp4', 'file:temp.mp3'):\n"
+                "    args[-1:-1] = ['-t', '" + QByteArray::number(seconds) + "']\n"
+                "os.execv(real, [real] + args)\n");
+        f.close();
+        const auto run = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        return QFile::setPermissions(real, run) && f.setPermissions(run)
+               && ::mount(QFile::encodeName(cutter).constData(), "/usr/bin/ffmpeg", nullptr, MS_BIND, nullptr) == 0;
+    }
+
+    static void uncutSteps() { ::umount2("/usr/bin/ffmpeg", MNT_DETACH); }
+
+    // The media files a folder holds and their lengths as ffprobe reads them.
+    static QStringList mediaLengths(const QString& folder)
+    {
+        QStringList found;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            if (!name.endsWith(QLatin1String(".json")))
+                found << QStringLiteral("%1 %2").arg(name).arg(qRound(EngineTestEnv::ffprobe(QDir(folder).filePath(name)).duration));
+        return found;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -211,6 +257,17 @@ private slots:
                        .replace("audio/mp4", "audio/webm")
                        .replace("mp4a.40.2", "opus"));
         both.close();
+        // A minute, as the site's two streams.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "60", "-c:v", "libx264",
+                                       "-preset", "ultrafast", "-g", "25", "-movflags", "+faststart", "v60.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", "60", "-c:a", "aac", "-b:a",
+                                       "64k", "-movflags", "+faststart", "a60.m4a"},
+                                      m_media));
+        QFile minute(QDir(m_media).filePath(QStringLiteral("minute.mpd")));
+        QVERIFY(minute.open(QIODevice::WriteOnly));
+        minute.write(EngineTestEnv::dashManifest(QStringLiteral("v60.mp4"), QStringLiteral("a60.m4a"), 60));
+        minute.close();
 
         m_probe = QDir(m_root.path()).filePath(QStringLiteral("ffprobe"));
         QVERIFY(RealRuns::writeHeldProbe(m_probe, m_control));
@@ -450,6 +507,68 @@ private slots:
             QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         QFile::remove(out);
     }
+
+    // The merge's or the extraction's ffmpeg ends well after 20 s of a
+    // minute, and the downloader then removes what the step read: the
+    // check refuses the output, which stays, the only copy of what came.
+    // The next start, with ffmpeg whole again and whatever the page gave
+    // of the length, fetches the video again and delivers it whole; the
+    // refused file is never delivered.
+    void refusedOutputIsNeverDelivered_data()
+    {
+        QTest::addColumn<bool>("mp3");
+        QTest::addColumn<int>("pageLength");      // 0: the analysis gave none (a DASH manifest gives none)
+        QTest::newRow("merge, no length from the page") << false << 0;
+        QTest::newRow("MP3, no length from the page") << true << 0;
+        QTest::newRow("merge, the page's length") << false << 60;
+    }
+
+    void refusedOutputIsNeverDelivered()
+    {
+        QFETCH(bool, mp3);
+        QFETCH(int, pageLength);
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
+        const QString title = QStringLiteral("Refused ") + QString::fromLatin1(QTest::currentDataTag()).left(12);
+        auto j = makeJob(title, url(QStringLiteral("/media/minute.mpd")), mp3 ? QStringLiteral("1") : QStringLiteral("0"),
+                         mp3 ? QStringLiteral("m4a") : QStringLiteral("mp4"));
+        if (mp3) {
+            DownloadMedia& m = j->medias.first();
+            m.isMusic = true;
+            m.forgeMediaForMp3 = true;
+            m.tarExt = QStringLiteral("mp3");
+        } else {
+            makeMerge(*j);
+        }
+        j->mediaDuration = pageLength;
+        {
+            QVERIFY(cutSteps(20));
+            const auto uncut = qScopeGuard(&uncutSteps);
+            QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), int(DownloadItem::DownloadInterrupted));
+        }
+        const DownloadItem::RunFailure failure = j->runFailureSafe();
+        QCOMPARE(int(failure.kind), int(DownloadItem::RunFailure::Kind::Cut));
+        QVERIFY2(qAbs(failure.endsAt - 20) < 1 && qAbs(failure.length - 60) < 1,
+                 qPrintable(QStringLiteral("%1 of %2").arg(failure.endsAt).arg(failure.length)));
+        // What came stays: the step removed what it read.
+        const QString temp = j->tempFilePathSafe();
+        const QStringList kept = mediaLengths(temp);
+        QVERIFY2(kept.filter(QRegularExpression(QStringLiteral(" 20$"))).size() == 1, qPrintable(kept.join(", ")));
+
+        m_server.clearRequests();
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/a60.m4a")), 1);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/v60.mp4")), mp3 ? 0 : 1);
+        const QString out = mp3 ? QDir(m_f.music).filePath(title + QStringLiteral(".mp3"))
+                                : QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        QCOMPARE(RealRuns::streams(out),
+                 mp3 ? QStringList{QStringLiteral("audio")} : (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        if (!mp3)
+            QCOMPARE(EngineTestEnv::videoFrames(out), 1500);
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+        QVERIFY2(!QFileInfo::exists(temp), qPrintable(mediaLengths(temp).join(", ")));
+        QFile::remove(out);
+    }
 };
 
 int main(int argc, char** argv)
@@ -457,6 +576,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], kChildFlag) == 0)
             return runChild(argc, argv);
+    // Before any thread: a thread started earlier would stay outside.
+    g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     TstWhatCameE2E test;
     return QTest::qExec(&test, argc, argv);

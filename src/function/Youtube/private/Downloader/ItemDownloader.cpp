@@ -777,8 +777,10 @@ void ItemDownloader::dropMedia()
         return;
     }
     QDir dir(folder);
+    // An output set aside is all that is left of an earlier fetch.
+    const QString aside = StreamMarks::refusedName(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if ((isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
+        if (name != aside && (isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
             qInfo() << "removed, for the next run to fetch it from its first byte:" << name;
     StreamMarks::clear(folder);
 }

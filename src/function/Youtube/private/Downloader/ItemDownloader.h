@@ -217,6 +217,9 @@ private:
     // may go: only while what the step read is still beside it to make it
     // again.
     bool stepInputsKept(const QString& folder, const QString& output);
+    // A refused output that is the only copy of what came: renamed out of
+    // the way of the next run (which fetches again) and marked so.
+    void setAside(const QString& folder, const QString& output);
     // After a success that the quit's release kept listed (its finish left
     // it in the temp folder), or a check that a stop cut short: marks the
     // output for the next start, whole or still to be checked against

@@ -182,10 +182,14 @@ int ItemDownloader::confirmWhole()
             m_failure.length = r.length;
             StreamMarks::forgetFinished(folder);
             // A merge or an extraction removed what it read: its output is
-            // what is left of it. A step in place leaves a copy that no next
-            // run can go on from.
-            if ((!(merge || extract) || stepInputsKept(folder, output)) && QFile::remove(output))
-                qInfo() << "the cut output of a step removed:" << output;
+            // what is left of it, kept out of the way of the next run. A
+            // step in place leaves a copy that no next run can go on from.
+            if (!(merge || extract) || stepInputsKept(folder, output)) {
+                if (QFile::remove(output))
+                    qInfo() << "the cut output of a step removed:" << output;
+            } else if (!folder.isEmpty()) {
+                setAside(folder, output);
+            }
             return DownloadItem::DownloadInterrupted;
         }
         return DownloadItem::DownloadSuccess;
@@ -240,6 +244,24 @@ int ItemDownloader::confirmWhole()
         return DownloadItem::DownloadInterrupted;
     }
     return DownloadItem::DownloadSuccess;
+}
+
+void ItemDownloader::setAside(const QString& folder, const QString& output)
+{
+    // Under the output's own name the downloader would take it as done at
+    // the next start, and the program as an output left before its check.
+    QDir dir(folder);
+    const QString name = QStringLiteral("refused.") + QFileInfo(output).suffix();
+    const QString aside = dir.filePath(name);
+    if (QFileInfo::exists(aside) && !dir.remove(name))
+        qWarning() << "an earlier refused output could not be replaced:" << aside;
+    if (!QFile::rename(output, aside)) {
+        qWarning() << "the refused output could not be set aside:" << output;
+        return;
+    }
+    if (!StreamMarks::refused(folder, name))
+        qWarning() << "the refused output could not be marked so in" << folder;
+    qInfo() << "the refused output is kept aside, the only copy of what came:" << aside;
 }
 
 QStringList ItemDownloader::stepInputs(const QString& folder, const QString& output)

@@ -17,6 +17,7 @@ namespace {
 const QString kFile = QStringLiteral("stream-marks.json");
 const QString kStreams = QStringLiteral("streams");
 const QString kFinished = QStringLiteral("finished");
+const QString kRefused = QStringLiteral("refused");
 
 QJsonObject load(const QString& folder)
 {
@@ -48,6 +49,17 @@ bool sameFile(const QString& path, const QJsonObject& mark)
     const QFileInfo fi(path);
     return fi.isFile() && fi.size() > 0 && mark.value(QStringLiteral("size")).toDouble(-1) == double(fi.size())
            && mark.value(QStringLiteral("mtime")).toDouble(-1) == double(fi.lastModified().toMSecsSinceEpoch());
+}
+
+// The file an entry names: only a plain name inside the folder (the file
+// is the program's own), while it is still the file it was; else empty.
+QString namedFile(const QString& folder, const QJsonObject& entry)
+{
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))
+        || !sameFile(QDir(folder).filePath(name), entry))
+        return QString();
+    return name;
 }
 
 bool setStream(const QString& folder, const QString& name, QJsonObject entry)
@@ -140,10 +152,8 @@ Finished readFinished(const QString& folder)
 {
     Finished f;
     const QJsonObject entry = load(folder).value(kFinished).toObject();
-    const QString name = entry.value(QStringLiteral("name")).toString();
-    // Only a plain name inside the folder: the file is the program's own.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))
-        || !sameFile(QDir(folder).filePath(name), entry))
+    const QString name = namedFile(folder, entry);
+    if (name.isEmpty())
         return f;
     f.name = name;
     f.checked = entry.value(QStringLiteral("checked")).toBool(true);
@@ -170,10 +180,32 @@ void forgetFinished(const QString& folder)
     }
 }
 
+bool refused(const QString& folder, const QString& name)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject entry = fileFacts(QDir(folder).filePath(name));
+    entry.insert(QStringLiteral("name"), name);
+    marks.insert(kRefused, entry);
+    return save(folder, marks);
+}
+
+QString refusedName(const QString& folder)
+{
+    return namedFile(folder, load(folder).value(kRefused).toObject());
+}
+
 void clear(const QString& folder)
 {
-    if (!folder.isEmpty())
+    if (folder.isEmpty())
+        return;
+    const QJsonObject refusal = load(folder).value(kRefused).toObject();
+    if (namedFile(folder, refusal).isEmpty()) {
         QFile::remove(QDir(folder).filePath(kFile));
+        return;
+    }
+    QJsonObject marks;
+    marks.insert(kRefused, refusal);
+    save(folder, marks);
 }
 
 } // namespace StreamMarks
