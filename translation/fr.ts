@@ -784,6 +784,34 @@
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>Si aucune cause n&apos;est indiquée, ou si un fichier est arrivé incomplet ou endommagé, vérifiez le réseau et réessayez.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — l&apos;assemblage de l&apos;image et du son a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — la création du MP3 a été interrompue</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — l&apos;ajout des métadonnées a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — l&apos;ajout de la miniature a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — l&apos;ajout des sous-titres a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — une étape après le téléchargement a été interrompue</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Si une étape après le téléchargement a été interrompue, téléchargez de nouveau le fichier.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -784,6 +784,34 @@
         <source>Where no cause is named, or a file came incomplete or damaged, please check the network and try again.</source>
         <translation>如果未註明原因，或檔案下載後不完整或已損毀，請檢查網路後再試一次。</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — 合併畫面和聲音被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — 產生 MP3 被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — 新增中繼資料被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — 新增縮圖被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — 新增字幕被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — 下載後的處理步驟被中斷</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>如果下載後的處理步驟被中斷，請重新下載該檔案。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

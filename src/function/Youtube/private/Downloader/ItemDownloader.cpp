@@ -646,6 +646,19 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
                                  << stepWords(errorText);
             return confirmWhole();
         }
+        QString signalled;
+        for (const StepSeen& step : qAsConst(m_steps))
+            if (signalled.isEmpty() && !step.finished && step.signalled && steps.contains(step.name))
+                signalled = step.name;
+        if (!signalled.isEmpty() && !ffmpegUnusable) {
+            // Its tool was killed or crashed: that, not what it read, ended
+            // the step, and what came stays for another try.
+            qWarning() << "a signal ended the tool of the step" << signalled;
+            m_failure.kind = Kind::StepFailed;
+            m_failure.step = stepKind(signalled);
+            m_failure.endedBySignal = true;
+            return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
+        }
         QString making;
         for (const QString& step : qAsConst(steps))
             if (making.isEmpty() && (isMergeStep(step) || isExtractStep(step)))

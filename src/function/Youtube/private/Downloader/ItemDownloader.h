@@ -310,6 +310,7 @@ private:
     {
         QString name;
         bool finished = false;
+        bool signalled = false;   // a signal ended the tool it ran (a kill, a crash)
     };
     QVector<StepSeen> m_steps;
     QString m_movedFile;

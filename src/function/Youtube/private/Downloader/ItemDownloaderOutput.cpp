@@ -162,6 +162,13 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         bool ok = false;
         const int status = rest.section(QLatin1Char(' '), 1, 1).toInt(&ok);
         m_fragmentStatus = ok && status > 0 ? status : 0;
+    } else if (kind == QLatin1String("k")) {
+        // The launcher saw the tool of the step that runs end by a signal.
+        for (int i = int(m_steps.size()) - 1; i >= 0; --i)
+            if (!m_steps.at(i).finished) {
+                m_steps[i].signalled = true;
+                break;
+            }
     } else if (kind == QLatin1String("w")) {
         // The launcher waits until what the check needs of the stream that
         // arrived has been taken; a run that ends here ends it instead.
