@@ -35,10 +35,10 @@
 // A download that fails because of its output folder (a full drive, a
 // read-only drive, a folder that cannot exist) or of the settings folder, a
 // file that came incomplete or damaged, a part of the video the site does not
-// have, or a program (the downloader, ffmpeg, the start helper) that could
-// not be started is named
-// with its cause in the failed-files window, in the interface's language;
-// any other failure keeps its bare title.
+// have, a step after the download that failed or whose ffmpeg was killed,
+// or a program (the downloader, ffmpeg, the start helper) that could not be
+// started is named with its cause in the failed-files window, in the
+// interface's language; any other failure keeps its bare title.
 //
 // The full and read-only drives are small tmpfs mounts in a mount namespace
 // of the test's own, entered before any thread starts, so they vanish with
