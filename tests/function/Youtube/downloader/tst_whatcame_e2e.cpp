@@ -8,6 +8,8 @@
 // - the site's damaged file is fetched once more at most and then delivered
 //   with every step that can read it; the one more fetch takes that stream
 //   alone;
+// - a stream whose resume lands on damaged kept bytes goes alone; the
+//   stream that came whole and read stays;
 // - a step's output the check refused, kept as the only copy of what came,
 //   is never delivered at a later start.
 // The program's hard end runs the engine in a child of this binary
@@ -32,7 +34,9 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 #include <sys/mount.h>
 
@@ -139,19 +143,24 @@ private:
         return ServedRequests::askedFromWhereItWas(m_server, path, size(QFileInfo(path).fileName()), kept);
     }
 
-    // Serves file at path with ranges, at bytesPerSecond.
-    void serveSlowly(const QString& path, const QString& file, qint64 bytesPerSecond)
+    // Serves file at path with ranges, at bytesPerSecond (0: at once);
+    // asked runs on the server's thread before each answer.
+    void serveFile(const QString& path, const QString& file, qint64 bytesPerSecond,
+                   const std::function<void()>& asked = {})
     {
-        m_server.addHandler(path, [file, bytesPerSecond](const LocalHttpServer::Request&) {
+        m_server.addHandler(path, [file, bytesPerSecond, asked](const LocalHttpServer::Request&) {
+            if (asked)
+                asked();
             LocalHttpServer::Route r;
             QFile f(file);
             f.open(QIODevice::ReadOnly);
             r.body = f.readAll();
             r.acceptRanges = true;
             r.bytesPerSecond = bytesPerSecond;
-            r.headers.append(LocalHttpServer::Header("Content-Type", file.endsWith(QLatin1String(".m4a"))
-                                                                         ? "audio/mp4"
-                                                                         : "video/mp4"));
+            const QByteArray type = file.endsWith(QLatin1String(".m4a"))   ? "audio/mp4"
+                                    : file.endsWith(QLatin1String(".mpd")) ? "application/dash+xml"
+                                                                           : "video/mp4";
+            r.headers.append(LocalHttpServer::Header("Content-Type", type));
             return r;
         });
     }
@@ -242,14 +251,14 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(data);
         }
-        for (const auto& [mpd, picture] : {std::pair<const char*, const char*>{"slow.mpd", "slow/v.mp4"},
-                                           {"holdme.mpd", "v.mp4"},
-                                           {"damaged.mpd", "damaged-v.mp4"}}) {
+        using Manifest = std::tuple<const char*, const char*, const char*>;
+        for (const auto& [mpd, picture, sound] : {Manifest{"slow.mpd", "slow/v.mp4", "slow/a.m4a"},
+                                                  Manifest{"holdme.mpd", "v.mp4", "a.m4a"},
+                                                  Manifest{"damaged.mpd", "damaged-v.mp4", "a.m4a"},
+                                                  Manifest{"resume.mpd", "resume/v.mp4", "resume/a.m4a"}}) {
             QFile f(QDir(m_media).filePath(QLatin1String(mpd)));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            const QString sound = QLatin1String(mpd) == QLatin1String("slow.mpd") ? QStringLiteral("slow/a.m4a")
-                                                                                  : QStringLiteral("a.m4a");
-            f.write(EngineTestEnv::dashManifest(QLatin1String(picture), sound, 10));
+            f.write(EngineTestEnv::dashManifest(QLatin1String(picture), QLatin1String(sound), 10));
         }
         QFile both(QDir(m_media).filePath(QStringLiteral("both-damaged.mpd")));
         QVERIFY(both.open(QIODevice::WriteOnly));
@@ -274,8 +283,8 @@ private slots:
 
         QVERIFY(m_server.start(true));
         m_server.serveFolder(QStringLiteral("/media"), m_media);
-        serveSlowly(QStringLiteral("/media/slow/v.mp4"), QDir(m_media).filePath(QStringLiteral("v.mp4")), 250000);
-        serveSlowly(QStringLiteral("/media/slow/a.m4a"), QDir(m_media).filePath(QStringLiteral("a.m4a")), 120000);
+        serveFile(QStringLiteral("/media/slow/v.mp4"), QDir(m_media).filePath(QStringLiteral("v.mp4")), 250000);
+        serveFile(QStringLiteral("/media/slow/a.m4a"), QDir(m_media).filePath(QStringLiteral("a.m4a")), 120000);
     }
 
     void cleanup()
@@ -506,6 +515,89 @@ private slots:
         if (soundFetches == 1)
             QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         QFile::remove(out);
+    }
+
+    // A merge stopped while one stream comes, after the other came whole and
+    // read; the kept bytes of the one are damaged before the next start, so
+    // its resume brings every stated byte and it does not read. That stream
+    // alone goes, to be fetched from its first byte at the start after; the
+    // one that came whole stays and is never fetched again.
+    void damagedResumeTakesThatStreamAlone_data()
+    {
+        QTest::addColumn<QString>("first");       // the format fetched first
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("whole");       // the stream that came whole, and its address
+        QTest::addColumn<QString>("wholePath");
+        QTest::addColumn<QString>("damaged");
+        QTest::addColumn<QString>("damagedPath");
+        QTest::newRow("the sound whole, the picture resumed")
+            << "1" << "0" << "temp.f1.m4a" << "/media/resume/a.m4a" << "temp.f0.mp4" << "/media/resume/v.mp4";
+        QTest::newRow("the picture whole, the sound resumed")
+            << "0" << "1" << "temp.f0.mp4" << "/media/resume/v.mp4" << "temp.f1.m4a" << "/media/resume/a.m4a";
+    }
+
+    void damagedResumeTakesThatStreamAlone()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, whole);
+        QFETCH(QString, wholePath);
+        QFETCH(QString, damaged);
+        QFETCH(QString, damagedPath);
+        const auto file = [this](const QString& path) { return QDir(m_media).filePath(QFileInfo(path).fileName()); };
+        serveFile(wholePath, file(wholePath), 0);
+        serveFile(damagedPath, file(damagedPath), 40000);
+        const QString title = QStringLiteral("Resumed ") + QString::fromLatin1(QTest::currentDataTag()).section(' ', 1, 1);
+        auto j = makeJob(title, url(QStringLiteral("/media/resume.mpd")), first, QStringLiteral("mp4"));
+        j->medias.first().attachedFormatID = second;
+        j->medias.first().attachedExt = second == QLatin1String("1") ? QStringLiteral("m4a") : QStringLiteral("mp4");
+        j->mediaDuration = 10;
+        m_server.clearRequests();
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({j.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!j->tempFilePathSafe().isEmpty(), kWaitMs);
+        const QString temp = j->tempFilePathSafe();
+        QTRY_VERIFY_WITH_TIMEOUT(StreamMarks::read(temp, whole).state == StreamMarks::State::Whole
+                                     && QFileInfo(QDir(temp).filePath(damaged)).size() >= 32768,
+                                 kWaitMs);
+        dt.stop(j.get(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+        QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadStopped));
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
+        {
+            QFile kept(QDir(temp).filePath(damaged));
+            QVERIFY(kept.open(QIODevice::ReadWrite));
+            QCOMPARE(kept.write(QByteArray(4096, '\0')), qint64(4096));
+        }
+
+        serveFile(damagedPath, file(damagedPath), 0);
+        QVERIFY(dt.add({j.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, kWaitMs);
+        QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY2(askedFromWhereItWas(damagedPath, 32768), qPrintable(requestList()));
+        const QStringList left = QDir(temp).entryList(QDir::Files);
+        QVERIFY2(left.contains(whole) && !left.contains(damaged) && left.filter(QStringLiteral(".ytdl")).isEmpty(),
+                 qPrintable(left.join(QStringLiteral(", "))));
+        QCOMPARE(int(StreamMarks::read(temp, whole).state), int(StreamMarks::State::Whole));
+        QCOMPARE(int(StreamMarks::read(temp, damaged).state), int(StreamMarks::State::Unknown));
+
+        QVERIFY(dt.add({j.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, kWaitMs);
+        QCOMPARE(j->resultSafe(), 0);
+        QVERIFY2(fetchesFromTheStart(wholePath) == 1, qPrintable(requestList()));
+        QVERIFY2(fetchesFromTheStart(damagedPath) == 2, qPrintable(requestList()));
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        QStringList streams = RealRuns::streams(out);
+        std::sort(streams.begin(), streams.end());
+        QCOMPARE(streams, (QStringList{QStringLiteral("audio"), QStringLiteral("video")}));
+        QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+        QFile::remove(out);
+        m_server.removeRoute(wholePath);
+        m_server.removeRoute(damagedPath);
     }
 
     // The merge's or the extraction's ffmpeg ends well after 20 s of a

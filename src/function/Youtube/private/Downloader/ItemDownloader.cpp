@@ -351,6 +351,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_streams.clear();
     m_keptFiles.clear();
     m_arrival = Arrival::Fine;
+    m_arrivalStream.clear();
     m_checkCutShort = false;
     m_pendingExpected.clear();
     m_recordUnwritten = false;
@@ -585,10 +586,11 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         return DownloadItem::DownloadInterrupted;   // nothing ran; what is kept stays for the next run
     else if (m_arrival == Arrival::Cut || m_arrival == Arrival::Damaged) {
         // Judged as it arrived, before any step took it further: a cut one
-        // is gone on from; of one that does not read, no run can go on.
+        // is gone on from; of one that does not read, no run can go on, and
+        // it alone is fetched again.
         m_cutFound = true;
         if (m_arrival == Arrival::Damaged)
-            dropMedia();
+            dropStream(m_arrivalStream);
         return DownloadItem::DownloadInterrupted;
     } else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;
@@ -798,7 +800,7 @@ void ItemDownloader::dropMedia()
     StreamMarks::clear(folder);
 }
 
-void ItemDownloader::dropDoubted(const QString& name)
+void ItemDownloader::dropStream(const QString& name)
 {
     const QString folder = ownFolder();
     if (folder.isEmpty() || name.isEmpty())
@@ -806,8 +808,16 @@ void ItemDownloader::dropDoubted(const QString& name)
     QDir dir(folder);
     dir.remove(name + QStringLiteral(".ytdl"));
     if (dir.remove(name))
-        qInfo() << "removed, for the next attempt to fetch it once more:" << name;
-    StreamMarks::doubted(folder, name);
+        qInfo() << "removed, for the next attempt to fetch it from its first byte:" << name;
+    StreamMarks::forget(folder, name);
+}
+
+void ItemDownloader::dropDoubted(const QString& name)
+{
+    dropStream(name);
+    const QString folder = ownFolder();
+    if (!folder.isEmpty() && !name.isEmpty())
+        StreamMarks::doubted(folder, name);
 }
 
 bool ItemDownloader::keepMedia(int exitCode)
@@ -937,6 +947,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_steps.clear();
         m_movedFile.clear();
         m_arrival = Arrival::Fine;
+        m_arrivalStream.clear();
         // What the attempt finds kept goes on from it: no transfer of it
         // is one whole fetch.
         m_keptFiles.clear();
@@ -951,15 +962,11 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         qDebug() << "downloader started, group" << process.groupId();
         ran = true;
         endedHere = watch(process, errorText, exitCode);
-        QString again;
-        for (const StreamSeen& seen : qAsConst(m_streams))
-            if (seen.arrived && seen.media)
-                again = seen.name;
-        if (m_arrival == Arrival::FetchAgain && !fetchedAgain.contains(again) && !m_stopRequested.load()) {
+        if (m_arrival == Arrival::FetchAgain && !fetchedAgain.contains(m_arrivalStream) && !m_stopRequested.load()) {
             // Once for each stream: what the second fetch brings whole is
             // the site's file. The streams that came whole and read stay.
-            fetchedAgain << again;
-            dropDoubted(again);
+            fetchedAgain << m_arrivalStream;
+            dropDoubted(m_arrivalStream);
             m_streams.clear();
             m_partsDone = 0;
             m_secondStream = 0;

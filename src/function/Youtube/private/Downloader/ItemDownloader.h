@@ -201,6 +201,11 @@ private:
     // what was seen of them) from the temp folder, so that the next run
     // fetches it from its first byte.
     void dropMedia();
+    // Removes the stream name alone (with the downloader's record of its
+    // fragments, and what was seen of it), so that the next attempt or run
+    // fetches it from its first byte: the streams that came whole and read
+    // stay.
+    void dropStream(const QString& name);
     // Removes the stream name alone, which came whole and did not read,
     // and marks it doubted: the next attempt fetches it once more.
     void dropDoubted(const QString& name);
@@ -344,6 +349,8 @@ private:
     // to go on from), or a damaged whole transfer is fetched once more.
     enum class Arrival { Fine, Cut, Damaged, FetchAgain };
     Arrival m_arrival = Arrival::Fine;
+    // The stream the run ended at, when it did.
+    QString m_arrivalStream;
     // A stop came while the finished output was checked: what it was to
     // hold, for the next start to check it without the downloader.
     bool m_checkCutShort = false;

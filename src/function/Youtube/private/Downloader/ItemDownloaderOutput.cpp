@@ -342,6 +342,7 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
         }
         qWarning() << "a whole transfer does not read; it is fetched once more:" << seen.name << r.detail;
         m_arrival = Arrival::FetchAgain;
+        m_arrivalStream = seen.name;
         return false;
     }
     // A cut one is gone on from; one whose every stated byte came onto what
@@ -350,6 +351,7 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     // fetched from its first byte.
     qWarning() << "a stream the downloader called finished is not whole:" << seen.name << r.detail;
     m_arrival = r.verdict == MediaCheck::Verdict::Damaged || seen.fragments ? Arrival::Damaged : Arrival::Cut;
+    m_arrivalStream = seen.name;
     m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
                                                                 : DownloadItem::RunFailure::Kind::Cut;
     m_failure.endsAt = r.endsAt;

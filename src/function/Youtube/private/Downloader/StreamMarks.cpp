@@ -126,6 +126,17 @@ bool doubted(const QString& folder, const QString& name)
     return setStream(folder, name, entry);
 }
 
+bool forget(const QString& folder, const QString& name)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject streams = marks.value(kStreams).toObject();
+    if (!streams.contains(name))
+        return true;
+    streams.remove(name);
+    marks.insert(kStreams, streams);
+    return save(folder, marks);
+}
+
 bool finished(const QString& folder, const QString& name, bool checked,
               const QVector<MediaCheck::StreamLength>& expected)
 {

@@ -46,6 +46,8 @@ bool whole(const QString& folder, const QString& name, bool fragments, bool stat
 // Notes that name came whole and did not read, and went to be fetched
 // again.
 bool doubted(const QString& folder, const QString& name);
+// Forgets what was seen of name (it went, and no fetch of it counts).
+bool forget(const QString& folder, const QString& name);
 
 // The finished output, as the file is now: checked (found whole), or
 // still to be checked against expected, the streams the steps that made it
