@@ -11,7 +11,8 @@
 // - a stream whose resume lands on damaged kept bytes goes alone; the
 //   stream that came whole and read stays;
 // - a step's output the check refused, kept as the only copy of what came,
-//   is never delivered at a later start.
+//   is never delivered at a later start; one the next start's check
+//   refuses is set aside as well, unless what the step read lies beside it.
 // The program's hard end runs the engine in a child of this binary
 // ("--whatcame-child"). ffmpeg is put in place of itself, ending its merge
 // or extraction early, in a mount namespace of the test's own.
@@ -29,6 +30,7 @@
 #include "function/Youtube/private/Downloader/StreamMarks.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest>
@@ -70,7 +72,8 @@ void makeMerge(DownloadItem& j)
 }
 
 // The engine of the killed program: downloads the merge at its address with
-// the held ffprobe, and tells its temp folder and the folder's key.
+// the held ffprobe (and the launcher in place when told "pack"), and tells
+// its temp folder and the folder's key.
 int runChild(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -78,7 +81,9 @@ int runChild(int argc, char** argv)
     const int at = args.indexOf(QLatin1String(kChildFlag));
     const QString root = args.value(at + 1);
     const EngineTestEnv::Folders f = EngineTestEnv::setUp(root);
-    EngineTestEnv::useRealDownloader(f);
+    // A pack's launcher, which the test put in place, stays.
+    if (args.value(at + 5) != QLatin1String("pack"))
+        EngineTestEnv::useRealDownloader(f);
     if (!DownloaderProgram::ensureLauncher())
         return 3;
     DownloadCommand::setFfprobeForTesting(args.value(at + 2));
@@ -657,6 +662,120 @@ private slots:
         QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         if (!mp3)
             QCOMPARE(EngineTestEnv::videoFrames(out), 1500);
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+        QVERIFY2(!QFileInfo::exists(temp), qPrintable(mediaLengths(temp).join(", ")));
+        QFile::remove(out);
+    }
+
+    // The program ends hard while it checks a merge whose ffmpeg ended well
+    // after 20 s of a minute. The next start's own check refuses the kept
+    // output: while what the merge read lies beside it (a pack's launcher,
+    // which the program does not know as its own, keeps it) it goes and is
+    // made again from that; otherwise it is the only copy of what came and
+    // is set aside, marked, as the site is asked again. So is a merge's
+    // output left alone without its mark (as a hard end between the merge
+    // and its check leaves it) that is clearly shorter than the page says.
+    // The refused file is never delivered.
+    void refusedAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("pack");
+        QTest::addColumn<bool>("markLost");
+        QTest::addColumn<int>("pageLength");
+        QTest::addColumn<bool>("aside");          // else made again from what the merge read
+        QTest::newRow("marked to be checked, what it read gone") << false << false << 0 << true;
+        QTest::newRow("marked to be checked, what it read beside it") << true << false << 0 << false;
+        QTest::newRow("left alone unmarked, the page's length") << false << true << 60 << true;
+    }
+
+    void refusedAtTheNextStart()
+    {
+        QFETCH(bool, pack);
+        QFETCH(bool, markLost);
+        QFETCH(int, pageLength);
+        QFETCH(bool, aside);
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
+        if (pack) {
+            QFile launcher(EngineTestEnv::launcher(m_f));
+            QVERIFY(launcher.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            launcher.write("# A pack's own launcher.\n" + DownloaderProgram::launcherScript());
+        }
+        const auto ours = qScopeGuard([this] {
+            EngineTestEnv::useRealDownloader(m_f);
+            DownloaderProgram::ensureLauncher();
+        });
+        QFile hold(QDir(m_control).filePath(QStringLiteral("hold")));
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.write("temp.mp4");
+        hold.close();
+        QString temp, key;
+        {
+            QVERIFY(cutSteps(20));
+            const auto uncut = qScopeGuard(&uncutSteps);
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {kChildFlag, m_root.path(), m_probe, url(QStringLiteral("/media/minute.mpd")),
+                         QStringLiteral("merge"), pack ? QStringLiteral("pack") : QString()});
+            QVERIFY(child.waitForStarted(Waits::child()));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(m_control).filePath(QStringLiteral("held"))), kWaitMs);
+            temp = QString::fromUtf8(child.readLine()).trimmed();
+            key = QString::fromUtf8(child.readLine()).trimmed();
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(Waits::child()));
+            QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
+        }
+        const QString output = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        const qint64 cut = QFileInfo(output).size();
+        const QStringList kept = mediaLengths(temp);
+        QVERIFY2(kept.contains(QStringLiteral("temp.mp4 20")) && kept.size() == (pack ? 3 : 1),
+                 qPrintable(kept.join(", ")));
+        QCOMPARE(StreamMarks::readFinished(temp).name, QStringLiteral("temp.mp4"));
+        QCOMPARE(StreamMarks::readFinished(temp).checked, false);
+        if (markLost)
+            StreamMarks::forgetFinished(temp);
+
+        // What the folder holds when the next start asks for the page, its
+        // own check done.
+        auto held = std::make_shared<QStringList>();
+        auto lock = std::make_shared<QMutex>();
+        serveFile(QStringLiteral("/media/minute.mpd"), QDir(m_media).filePath(QStringLiteral("minute.mpd")), 0,
+                  [temp, held, lock] {
+                      QMutexLocker l(lock.get());
+                      if (!held->isEmpty())
+                          return;
+                      for (const QFileInfo& f : QDir(temp).entryInfoList(QDir::Files))
+                          if (f.fileName() != StreamMarks::fileName() && f.suffix() != QLatin1String("json"))
+                              *held << QStringLiteral("%1 %2").arg(f.fileName()).arg(f.size());
+                      *held << QStringLiteral("marked refused: ") + StreamMarks::refusedName(temp);
+                  });
+        const auto served = qScopeGuard([this] { m_server.removeRoute(QStringLiteral("/media/minute.mpd")); });
+        auto next = makeJob(QStringLiteral("holdme"), url(QStringLiteral("/media/minute.mpd")), QStringLiteral("0"),
+                            QStringLiteral("mp4"));
+        makeMerge(*next);
+        next->mediaDuration = pageLength;
+        next->tempFilePath = temp;
+        next->tempFolderKey = key;
+        m_server.clearRequests();
+        QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
+        const QString seen = [&] {
+            QMutexLocker l(lock.get());
+            return held->join(QStringLiteral(", "));
+        }();
+        QStringList expected;
+        if (aside)
+            expected << QStringLiteral("refused.mp4 %1").arg(cut) << QStringLiteral("marked refused: refused.mp4");
+        else
+            expected << QStringLiteral("temp.f0.mp4 %1").arg(size(QStringLiteral("v60.mp4")))
+                     << QStringLiteral("temp.f1.m4a %1").arg(size(QStringLiteral("a60.m4a")))
+                     << QStringLiteral("marked refused: ");
+        QCOMPARE(seen, expected.join(QStringLiteral(", ")));
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/v60.mp4")), aside ? 1 : 0);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/a60.m4a")), aside ? 1 : 0);
+        const QString out = QDir(m_f.video).filePath(QStringLiteral("holdme.mp4"));
+        QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QCOMPARE(EngineTestEnv::videoFrames(out), 1500);
         QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
         QVERIFY2(!QFileInfo::exists(temp), qPrintable(mediaLengths(temp).join(", ")));
         QFile::remove(out);

@@ -357,12 +357,14 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_recordUnwritten = false;
     m_deliverKept = false;
     m_marksFolder.clear();
-    m_downloadName.clear();
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
     m_recordSeconds = item->duration;
     const DownloadMedia* m = item->chosenMedia();
+    // As the job tells it before the run (a kept output is judged first);
+    // the run's own options say it again.
+    m_downloadName = m ? DownloadCommand::downloadName(*m) : QString();
     m_merged = m && !m->attachedFormatID.isEmpty();
     m_partCount = m ? qMax(1, m->videoPartCount) : 1;
 }
