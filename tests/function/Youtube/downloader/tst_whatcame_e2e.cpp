@@ -552,7 +552,8 @@ private slots:
         const auto file = [this](const QString& path) { return QDir(m_media).filePath(QFileInfo(path).fileName()); };
         serveFile(wholePath, file(wholePath), 0);
         serveFile(damagedPath, file(damagedPath), 40000);
-        const QString title = QStringLiteral("Resumed ") + QString::fromLatin1(QTest::currentDataTag()).section(' ', 1, 1);
+        const QString title =
+            QStringLiteral("Resumed ") + QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 1, 1);
         auto j = makeJob(title, url(QStringLiteral("/media/resume.mpd")), first, QStringLiteral("mp4"));
         j->medias.first().attachedFormatID = second;
         j->medias.first().attachedExt = second == QLatin1String("1") ? QStringLiteral("m4a") : QStringLiteral("mp4");
@@ -737,17 +738,17 @@ private slots:
 
         // What the folder holds when the next start asks for the page, its
         // own check done.
-        auto held = std::make_shared<QStringList>();
+        auto found = std::make_shared<QStringList>();
         auto lock = std::make_shared<QMutex>();
         serveFile(QStringLiteral("/media/minute.mpd"), QDir(m_media).filePath(QStringLiteral("minute.mpd")), 0,
-                  [temp, held, lock] {
+                  [temp, found, lock] {
                       QMutexLocker l(lock.get());
-                      if (!held->isEmpty())
+                      if (!found->isEmpty())
                           return;
                       for (const QFileInfo& f : QDir(temp).entryInfoList(QDir::Files))
-                          if (f.fileName() != StreamMarks::fileName() && f.suffix() != QLatin1String("json"))
-                              *held << QStringLiteral("%1 %2").arg(f.fileName()).arg(f.size());
-                      *held << QStringLiteral("marked refused: ") + StreamMarks::refusedName(temp);
+                          if (f.suffix() != QLatin1String("json"))
+                              *found << QStringLiteral("%1 %2").arg(f.fileName()).arg(f.size());
+                      *found << QStringLiteral("marked refused: ") + StreamMarks::refusedName(temp);
                   });
         const auto served = qScopeGuard([this] { m_server.removeRoute(QStringLiteral("/media/minute.mpd")); });
         auto next = makeJob(QStringLiteral("holdme"), url(QStringLiteral("/media/minute.mpd")), QStringLiteral("0"),
@@ -760,7 +761,7 @@ private slots:
         QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
         const QString seen = [&] {
             QMutexLocker l(lock.get());
-            return held->join(QStringLiteral(", "));
+            return found->join(QStringLiteral(", "));
         }();
         QStringList expected;
         if (aside)

@@ -810,7 +810,7 @@ void ItemDownloader::dropStream(const QString& name)
     QDir dir(folder);
     dir.remove(name + QStringLiteral(".ytdl"));
     if (dir.remove(name))
-        qInfo() << "removed, for the next attempt to fetch it from its first byte:" << name;
+        qInfo() << "removed alone, to be fetched again from its first byte:" << name;
     StreamMarks::forget(folder, name);
 }
 

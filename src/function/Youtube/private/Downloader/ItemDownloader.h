@@ -353,7 +353,7 @@ private:
     // to go on from), or a damaged whole transfer is fetched once more.
     enum class Arrival { Fine, Cut, Damaged, FetchAgain };
     Arrival m_arrival = Arrival::Fine;
-    // The stream the run ended at, when it did.
+    // The stream whose arrival ended the run, when one did.
     QString m_arrivalStream;
     // A stop came while the finished output was checked: what it was to
     // hold, for the next start to check it without the downloader.
