@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>Brach die Download-Engine ab, versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — das Zusammenführen von Bild und Ton wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — das Erstellen der MP3-Datei wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — das Hinzufügen der Metadaten wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — das Hinzufügen des Vorschaubilds wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — das Hinzufügen der Untertitel wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — ein Schritt nach dem Download wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Wurde ein Schritt nach dem Download unterbrochen, laden Sie die Datei erneut herunter.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>Where the downloader stopped unexpectedly, please try again.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — joining the picture and the sound was interrupted</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — making the MP3 was interrupted</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — adding the metadata was interrupted</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — adding the thumbnail was interrupted</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — adding the subtitles was interrupted</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — a step after the download was interrupted</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Where a step after the download was interrupted, please download the file again.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>Si el motor de descarga se detuvo inesperadamente, inténtelo de nuevo.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — se interrumpió la unión de la imagen y el sonido</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — se interrumpió la creación del MP3</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — se interrumpió la adición de los metadatos</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — se interrumpió la adición de la miniatura</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — se interrumpió la adición de los subtítulos</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — se interrumpió un paso posterior a la descarga</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Si se interrumpió un paso posterior a la descarga, descargue el archivo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

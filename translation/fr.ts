@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>Si le moteur de téléchargement s&apos;est arrêté de manière inattendue, réessayez.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — l&apos;assemblage de l&apos;image et du son a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — la création du MP3 a été interrompue</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — l&apos;ajout des métadonnées a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — l&apos;ajout de la miniature a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — l&apos;ajout des sous-titres a été interrompu</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — une étape après le téléchargement a été interrompue</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Si une étape après le téléchargement a été interrompue, téléchargez de nouveau le fichier.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>Se il motore di download si è interrotto inaspettatamente, riprova.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — l&apos;unione di immagine e audio è stata interrotta</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — la creazione dell&apos;MP3 è stata interrotta</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — l&apos;aggiunta dei metadati è stata interrotta</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — l&apos;aggiunta della miniatura è stata interrotta</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — l&apos;aggiunta dei sottotitoli è stata interrotta</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — un passaggio dopo il download è stato interrotto</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Se un passaggio dopo il download è stato interrotto, scarica di nuovo il file.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

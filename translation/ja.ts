@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>ダウンロードエンジンが停止した場合は、再試行してください。</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — 映像と音声の結合が中断されました</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — MP3 の作成が中断されました</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — メタデータの追加が中断されました</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — サムネイルの追加が中断されました</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — 字幕の追加が中断されました</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — ダウンロード後の処理が中断されました</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>ダウンロード後の処理が中断された場合は、ファイルをもう一度ダウンロードしてください。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>다운로더 엔진이 예기치 않게 중지된 경우 다시 시도하세요.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — 영상과 음성을 합치는 작업이 중단되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — MP3를 만드는 작업이 중단되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — 메타데이터를 추가하는 작업이 중단되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — 미리보기 이미지를 추가하는 작업이 중단되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — 자막을 추가하는 작업이 중단되었습니다</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — 다운로드 후 처리 단계가 중단되었습니다</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>다운로드 후 처리 단계가 중단되었다면 파일을 다시 다운로드하세요.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>Se o motor de transferência parou inesperadamente, tente novamente.</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — a junção da imagem e do som foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — a criação do MP3 foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — a adição dos metadados foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — a adição da miniatura foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — a adição das legendas foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — um passo a seguir à transferência foi interrompido</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>Se um passo a seguir à transferência foi interrompido, transfira o ficheiro novamente.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -833,6 +833,34 @@
         <source>Where the downloader stopped unexpectedly, please try again.</source>
         <translation>如果下載引擎意外停止，請再試一次。</translation>
     </message>
+    <message>
+        <source>%1 — joining the picture and the sound was interrupted</source>
+        <translation>%1 — 合併畫面和聲音被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — making the MP3 was interrupted</source>
+        <translation>%1 — 產生 MP3 被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — adding the metadata was interrupted</source>
+        <translation>%1 — 新增中繼資料被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — adding the thumbnail was interrupted</source>
+        <translation>%1 — 新增縮圖被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — adding the subtitles was interrupted</source>
+        <translation>%1 — 新增字幕被中斷</translation>
+    </message>
+    <message>
+        <source>%1 — a step after the download was interrupted</source>
+        <translation>%1 — 下載後的處理步驟被中斷</translation>
+    </message>
+    <message>
+        <source>Where a step after the download was interrupted, please download the file again.</source>
+        <translation>如果下載後的處理步驟被中斷，請重新下載該檔案。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

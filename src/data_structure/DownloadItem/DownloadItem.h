@@ -82,6 +82,9 @@ struct DownloadRunFailure
     // read the site's own damaged file, which came whole as the site serves
     // it: neither the network nor this computer is to blame.
     bool siteFile = false;
+    // StepFailed: a signal ended the step's tool (a kill, a crash), not
+    // what it read: another try may well end whole.
+    bool endedBySignal = false;
     // Cut: where the file's data ends and the length it should have, in
     // seconds; negative when not known.
     double endsAt = -1;

@@ -625,6 +625,8 @@ QString DownloaderForm::stepEntry(const QString& name, const DownloadItem::RunFa
     // Whole sentences for each step, with and without the tool's words, so
     // that every language can place them in its own word order.
     using Step = DownloadItem::RunFailure::Step;
+    if (failure.endedBySignal)
+        return interruptedStepEntry(name, failure.step);
     const QString words = shortWords(failure.words);
     const bool said = !words.isEmpty();
     switch (failure.step) {
@@ -655,6 +657,29 @@ QString DownloaderForm::stepEntry(const QString& name, const DownloadItem::RunFa
     }
     return said ? tr("%1 — a step after the download failed: %2").arg(name, words)
                 : tr("%1 — a step after the download failed").arg(name);
+}
+
+QString DownloaderForm::interruptedStepEntry(const QString& name, DownloadItem::RunFailure::Step step)
+{
+    // The tool's last words tell nothing of the kill or the crash that
+    // ended it.
+    using Step = DownloadItem::RunFailure::Step;
+    switch (step) {
+    case Step::Merge:
+        return tr("%1 — joining the picture and the sound was interrupted").arg(name);
+    case Step::ExtractAudio:
+        return tr("%1 — making the MP3 was interrupted").arg(name);
+    case Step::Metadata:
+        return tr("%1 — adding the metadata was interrupted").arg(name);
+    case Step::Thumbnail:
+        return tr("%1 — adding the thumbnail was interrupted").arg(name);
+    case Step::Subtitles:
+        return tr("%1 — adding the subtitles was interrupted").arg(name);
+    case Step::Other:
+    case Step::None:
+        break;
+    }
+    return tr("%1 — a step after the download was interrupted").arg(name);
 }
 
 QString DownloaderForm::programEntry(const QString& name, const DownloadItem::RunFailure& failure)
@@ -726,9 +751,10 @@ DownloaderForm::NoteCause DownloaderForm::noteCause(FolderFault fault, const Dow
     case Kind::EntryGone:
         return NoteCause::EntryGone;
     // The step reads what the site serves for the format and reads it
-    // alike on every try; nothing on this computer is to blame.
+    // alike on every try; nothing on this computer is to blame. A kill or
+    // a crash of its tool is no part of what it read.
     case Kind::StepFailed:
-        return NoteCause::StepFailed;
+        return failure.endedBySignal ? NoteCause::StepInterrupted : NoteCause::StepFailed;
     // Killed or crashed, not the network; the next try may run to its end.
     case Kind::DownloaderStopped:
         return NoteCause::DownloaderStopped;
@@ -774,6 +800,9 @@ QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
         case NoteCause::StepFailed:
             sentences << tr("Where a step after the download failed, please choose another format: this one fails "
                             "the same way again.");
+            break;
+        case NoteCause::StepInterrupted:
+            sentences << tr("Where a step after the download was interrupted, please download the file again.");
             break;
         case NoteCause::DownloaderStopped:
             sentences << tr("Where the downloader stopped unexpectedly, please try again.");

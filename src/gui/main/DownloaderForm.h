@@ -135,15 +135,19 @@ private:
     // The entry of a step after the download that failed, with its tool's
     // words when it said any, or the site's damaged file it could not read.
     static QString stepEntry(const QString& name, const DownloadItem::RunFailure& failure);
+    // The entry of a step whose tool a signal ended (a kill, a crash).
+    static QString interruptedStepEntry(const QString& name, DownloadItem::RunFailure::Step step);
     // What the user can do about an entry's cause, as the note under the
     // list tells it, in the order the note takes them: mend a fault on this
     // computer; wait for a part missing on the site or take another format;
     // analyse a page that no longer lists the video again; take another
-    // format where a step after the download failed; try again where the
-    // downloader was ended on every attempt; check the network where the
-    // entry names no cause, or a file came cut or damaged (the server may
-    // be to blame, and trying again may help).
-    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, StepFailed, DownloaderStopped, Network };
+    // format where a step after the download failed; download again where
+    // a kill or a crash of its tool ended it; try again where the downloader
+    // was ended on every attempt; check the network where the entry names no
+    // cause, or a file came cut or damaged (the server may be to blame, and
+    // trying again may help).
+    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, StepFailed, StepInterrupted, DownloaderStopped,
+                           Network };
     static NoteCause noteCause(FolderFault fault, const DownloadItem::RunFailure& failure);
     // The note for the causes the list shows, each once and in that order.
     static QString failedNote(const QList<NoteCause>& causes);

@@ -5,6 +5,7 @@
 #include "PlatformGuard.h"
 
 #include "RunEnd.h"
+#include "ServedRequests.h"
 #include "SmallDisk.h"
 #include "TempFolderRecord.h"
 #include "ui_DownloaderForm.h"
@@ -23,7 +24,10 @@
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
+#include <atomic>
+#include <csignal>
 #include <memory>
+#include <thread>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -31,10 +35,10 @@
 // A download that fails because of its output folder (a full drive, a
 // read-only drive, a folder that cannot exist) or of the settings folder, a
 // file that came incomplete or damaged, a part of the video the site does not
-// have, or a program (the downloader, ffmpeg, the start helper) that could
-// not be started is named
-// with its cause in the failed-files window, in the interface's language;
-// any other failure keeps its bare title.
+// have, a step after the download that failed or whose ffmpeg was killed,
+// or a program (the downloader, ffmpeg, the start helper) that could not be
+// started is named with its cause in the failed-files window, in the
+// interface's language; any other failure keeps its bare title.
 //
 // The full and read-only drives are small tmpfs mounts in a mount namespace
 // of the test's own, entered before any thread starts, so they vanish with
@@ -50,8 +54,8 @@ bool g_privateMounts = false;
 // notes for one cause alone (on this computer, a part missing on the site,
 // the network), and the lead and the sentence per kind of cause that a note
 // for several kinds is made of.
-enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, Stopped,
-                NoCause };
+enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed,
+                DownloadAgain, Stopped, NoCause };
 const char* const kSentences[] = {
     "Each file above names what went wrong on this computer. Please put that right, then download the files again.",
     "Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now "
@@ -63,13 +67,15 @@ const char* const kSentences[] = {
     "Where a part is missing on the site, please try again later or choose another format.",
     "Where a video is no longer on the page, please analyse the page again to see what it lists now.",
     "Where a step after the download failed, please choose another format: this one fails the same way again.",
+    "Where a step after the download was interrupted, please download the file again.",
     "Where the downloader stopped unexpectedly, please try again.",
     "Where no cause is named, or a file came incomplete or damaged, please check the network and try again.",
 };
 
 // The causes of a row the note's cases are made of.
 enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, DownloaderNotRunnable, BareTitle, CutFile,
-                DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile, DownloaderEnded };
+                DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile, MergeInterrupted,
+                Mp3Interrupted, DownloaderEnded };
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -95,6 +101,70 @@ const QMap<QString, QByteArray> kBrokenPython{
     {QStringLiteral("python3 without its interpreter"), "#!/nonexistent/bin/python3\n"},   // ENOENT
     {QStringLiteral("python3 whose interpreter is a folder"), "#!/\n"},                       // EACCES
     {QStringLiteral("python3 that is no program"), QByteArray("\x7f" "ELF garbage\n")},       // ENOEXEC
+};
+
+// Ends with SIGKILL, as the system's out-of-memory killer would, the first
+// ffmpeg working under folder that writes output from inputs files, once it
+// has begun to write (its first words); yt-dlp, which ran it, goes on to
+// its error. It is held (SIGSTOP) between looks, so it cannot end first.
+class StepKiller
+{
+public:
+    StepKiller(const QString& folder, const QString& output, int inputs)
+        : m_folder(QFileInfo(folder).canonicalFilePath()), m_output(output), m_inputs(inputs)
+    {
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~StepKiller()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    bool killed() const { return m_killed; }
+
+private:
+    void watch()
+    {
+        while (!m_done) {
+            for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(e));
+                if (!cmd.open(QIODevice::ReadOnly))
+                    continue;
+                const QList<QByteArray> args = cmd.readAll().split('\0');
+                if (args.size() < 3 || args.first() != "/usr/bin/ffmpeg" || args.at(args.size() - 2) != m_output.toUtf8()
+                    || args.count("-i") != m_inputs
+                    || !QFileInfo(QStringLiteral("/proc/%1/cwd").arg(e)).symLinkTarget().startsWith(m_folder))
+                    continue;
+                const pid_t pid = pid_t(e.toLongLong());
+                ::kill(pid, SIGSTOP);
+                while (written(pid) == 0 && EngineTestEnv::processAlive(pid)) {
+                    ::kill(pid, SIGCONT);
+                    QThread::usleep(100);
+                    ::kill(pid, SIGSTOP);
+                }
+                m_killed = ::kill(pid, SIGKILL) == 0;
+                return;
+            }
+            QThread::usleep(500);
+        }
+    }
+
+    // The bytes a process has written, to its files and pipes.
+    static qint64 written(pid_t pid)
+    {
+        QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : io.readAll().split('\n'))
+            if (line.startsWith("wchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1;
+    }
+
+    const QString m_folder, m_output;
+    const int m_inputs;
+    std::atomic<bool> m_done{false}, m_killed{false};
+    std::thread m_thread;
 };
 
 } // namespace
@@ -322,6 +392,21 @@ private slots:
         cut.sendContentLength = false;
         cut.body = whole.left(whole.size() / 2);
         m_server.addRoute(QStringLiteral("/cut/clip.mkv"), cut);
+        // Ten seconds as a site's two streams, which ffmpeg joins or makes
+        // an MP3 of.
+        const QString dash = QDir(m_root.path()).filePath(QStringLiteral("dash"));
+        QVERIFY(QDir().mkpath(dash));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "10", "-c:v", "libx264",
+                                       "-preset", "ultrafast", "-g", "25", "-movflags", "+faststart", "v.mp4"},
+                                      dash));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", "10", "-c:a", "aac", "-b:a",
+                                       "128k", "-movflags", "+faststart", "a.m4a"},
+                                      dash));
+        QFile mpd(QDir(dash).filePath(QStringLiteral("clip.mpd")));
+        QVERIFY(mpd.open(QIODevice::WriteOnly));
+        mpd.write(EngineTestEnv::dashManifest(QStringLiteral("v.mp4"), QStringLiteral("a.m4a"), 10));
+        mpd.close();
+        m_server.serveFolder(QStringLiteral("/dash"), dash);
         LocalHttpServer::Route gone;
         gone.status = 410;
         m_server.addRoute(QStringLiteral("/gone/clip.mp4"), gone);
@@ -513,6 +598,105 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
+    // ffmpeg alone is killed (as the system's out-of-memory killer would
+    // end it) while it joins the streams or makes the MP3, and yt-dlp ends
+    // with its error: the window names the step as interrupted, and the
+    // note says to download the file again, not to choose another format.
+    // "Download all" then finishes it whole, without fetching again what
+    // came.
+    void interruptedStepSaysDownloadAgain_data()
+    {
+        QTest::addColumn<bool>("mp3");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("the merge") << false << "Killed — joining the picture and the sound was interrupted";
+        QTest::newRow("the MP3") << true << "Killed — making the MP3 was interrupted";
+    }
+
+    void interruptedStepSaysDownloadAgain()
+    {
+        QFETCH(bool, mp3);
+        QFETCH(QString, entry);
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const QString output = QDir(m_root.path()).filePath(mp3 ? QStringLiteral("killed_mp3") : QStringLiteral("killed_merge"));
+        QVERIFY(QDir().mkpath(output));
+        EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output));
+        EngineTestEnv::setSetting(QStringLiteral("youtube/download_music"), SettingsStore::toStoredPath(output));
+        const auto music = qScopeGuard([this] {
+            EngineTestEnv::setSetting(QStringLiteral("youtube/download_music"), SettingsStore::toStoredPath(m_f.music));
+        });
+        EngineTestEnv::useRealDownloader(m_f);
+
+        DownloaderForm page;
+        DownloadItem task = PageTestEnv::task(QStringLiteral("Killed"), QStringLiteral("/dash/clip.mpd"));
+        task.url = m_server.url(QStringLiteral("/dash/clip.mpd")).toString();
+        task.mediaDuration = 10;
+        DownloadMedia& m = task.medias.first();
+        if (mp3) {
+            m.formatID = QStringLiteral("1");
+            m.srcExt = QStringLiteral("m4a");
+            m.tarExt = QStringLiteral("mp3");
+            m.isMusic = true;
+            m.forgeMediaForMp3 = true;
+        } else {
+            m.formatID = QStringLiteral("0");
+            m.attachedFormatID = QStringLiteral("1");
+            m.attachedExt = QStringLiteral("m4a");
+        }
+        auto* r = new CNorVideoDlItem(page.downloadList(), task, true);
+        page.downloadList()->insertItem(r, false, -1);
+        Youtube::instance()->addDownloadingItems({r->downloadItem()});
+        page.form()->stackedWidget->setCurrentIndex(1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto clean = qScopeGuard([&page] {
+            page.stopAllDownloads(true);
+            page.clearDownloadList();
+        });
+
+        QString warning, listed;
+        {
+            StepKiller killer(m_root.path(), mp3 ? QStringLiteral("file:temp.mp3") : QStringLiteral("file:temp.temp.mp4"),
+                              mp3 ? 1 : 2);
+            DialogAnswerer answerer(kWaitMs);
+            answerer.run("FileListDialog", [&](QWidget* w) {
+                warning = w->findChild<QLabel*>(QStringLiteral("label_warning"))->text();
+                listed = w->findChild<QTextEdit*>(QStringLiteral("fileList"))->toPlainText();
+                DialogAnswerer::closeDialog(w);
+            });
+            QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(answerer.allAnswered(), kWaitMs);
+            QVERIFY(killer.killed());
+        }
+        QCOMPARE(listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{entry});
+        const QString wrong = misread(plainNote(warning), {Lead, DownloadAgain});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QTRY_COMPARE_WITH_TIMEOUT(page.form()->downloadStacked->currentWidget(), page.form()->page_download, kWaitMs);
+
+        m_server.clearRequests();
+        {
+            DialogAnswerer none(kWaitMs);
+            QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(r->isCompleted(), kWaitMs);
+        }
+        // What came is not fetched again.
+        const QString dash = QDir(m_root.path()).filePath(QStringLiteral("dash"));
+        for (const char* name : {"v.mp4", "a.m4a"})
+            QVERIFY2(ServedRequests::fetchesFromTheStart(m_server, QStringLiteral("/dash/") + QLatin1String(name),
+                                                         QFileInfo(QDir(dash).filePath(QLatin1String(name))).size())
+                         == 0,
+                     qPrintable(ServedRequests::list(m_server)));
+        const QString out = QDir(output).filePath(mp3 ? QStringLiteral("Killed.mp3") : QStringLiteral("Killed.mp4"));
+        const EngineTestEnv::Probe p = EngineTestEnv::ffprobe(out);
+        QCOMPARE(p.codecTypes, mp3 ? QStringList{QStringLiteral("audio")}
+                                   : (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        if (!mp3)
+            QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+    }
+
     // Each cause's entry in every interface language: the file came cut
     // (the scripted downloader leaves half a Matroska file and calls it
     // finished), the downloader could not be started, the settings drive
@@ -595,6 +779,7 @@ private slots:
         QTest::addColumn<QString>("words");     // the step's tool's words
         QTest::addColumn<QString>("shownWords");   // those words as the entry shows them
         QTest::addColumn<bool>("siteFile");   // the step could not read the site's damaged file
+        QTest::addColumn<bool>("endedBySignal");   // a kill or a crash ended the step's tool
         struct Cause
         {
             const char* tag;
@@ -607,6 +792,7 @@ private slots:
             const char* words = "";
             const char* shown = "";
             bool siteFile = false;
+            bool endedBySignal = false;
         };
         static const char kLongWords[] = "[mp4 @ 0x55d5c8e0a640] Could not find tag for codec h264 in stream #0, codec "
                                          "not currently supported in container";
@@ -677,13 +863,27 @@ private slots:
              "%1 — a step after the download failed: %2", "", Step::Other, "Postprocessing: Error", "Postprocessing: Error"},
             {"another step failed, no words", Kind::StepFailed, Program::Downloader, -1, -1,
              "%1 — a step after the download failed", "", Step::Other},
+            // The tool's last words tell nothing of the kill.
+            {"merge interrupted", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — joining the picture and the sound was interrupted", "", Step::Merge,
+             "Stream #1:0 -> #0:1 (copy)", "", false, true},
+            {"MP3 interrupted", Kind::StepFailed, Program::Ffmpeg, -1, -1, "%1 — making the MP3 was interrupted", "",
+             Step::ExtractAudio, "", "", false, true},
+            {"metadata interrupted", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — adding the metadata was interrupted", "", Step::Metadata, "", "", false, true},
+            {"thumbnail interrupted", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — adding the thumbnail was interrupted", "", Step::Thumbnail, "", "", false, true},
+            {"subtitles interrupted", Kind::StepFailed, Program::Ffmpeg, -1, -1,
+             "%1 — adding the subtitles was interrupted", "", Step::Subtitles, "", "", false, true},
+            {"another step interrupted", Kind::StepFailed, Program::Downloader, -1, -1,
+             "%1 — a step after the download was interrupted", "", Step::Other, "", "", false, true},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Cause& c : causes)
                 QTest::addRow("%s, %s", code, c.tag) << code << int(c.kind) << int(c.program) << c.endsAt << c.length
                                                      << QString::fromUtf8(c.english) << QString::fromLatin1(c.lengths)
                                                      << int(c.step) << QString::fromUtf8(c.words)
-                                                     << QString::fromUtf8(c.shown) << c.siteFile;
+                                                     << QString::fromUtf8(c.shown) << c.siteFile << c.endedBySignal;
     }
 
     void everyCauseInEveryLanguage()
@@ -699,6 +899,7 @@ private slots:
         QFETCH(QString, words);
         QFETCH(QString, shownWords);
         QFETCH(bool, siteFile);
+        QFETCH(bool, endedBySignal);
         QTranslator translator;
         QVERIFY(translator.load(qEnvironmentVariable("TW_BINARY_DIR") + QStringLiteral("/bin/translation/%1.qm").arg(code)));
         QCoreApplication::installTranslator(&translator);
@@ -712,6 +913,7 @@ private slots:
         failure.step = DownloadItem::RunFailure::Step(step);
         failure.words = words;
         failure.siteFile = siteFile;
+        failure.endedBySignal = endedBySignal;
         QString note;
         const QStringList entries = entriesFor({QStringLiteral("Clip")}, {failure}, {}, &note);
         QCOMPARE(entries.size(), 1);
@@ -753,11 +955,12 @@ private slots:
     // on this computer; wait or take another format where a part is missing
     // on the site; analyse the page again where it no longer lists the
     // video; take another format where a step after the download failed
-    // (it fails alike again, and nothing here needs mending); try again
-    // where the downloader was ended on every attempt; check the network
-    // where an entry is a bare title or a file came incomplete or damaged
-    // (the server may be to blame, and trying again may help). One kind
-    // alone that had a note of its own keeps it; several kinds take a
+    // (it fails alike again, and nothing here needs mending); download
+    // again where a kill or a crash of its tool ended it; try again where
+    // the downloader was ended on every attempt; check the network where an
+    // entry is a bare title or a file came incomplete or damaged (the
+    // server may be to blame, and trying again may help). One kind alone
+    // that had a note of its own keeps it; several kinds take a
     // sentence each, in a fixed order, after a lead that every entry names
     // its cause when none is a bare title or a cut or damaged file.
     void noteAgreesWithTheEntries_data()
@@ -797,10 +1000,16 @@ private slots:
             {"a failed step beside a bare title", {BareTitle, MergeFailed}, {StepFailed, NoCause}},
             {"the downloader ended on every attempt", {DownloaderEnded}, {Lead, Stopped}},
             {"the downloader ended beside a cut file", {DownloaderEnded, CutFile}, {Stopped, NoCause}},
-            {"every kind of cause", {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile, DownloaderEnded},
-             {OnThisComputer, PartMissing, VideoGone, StepFailed, Stopped, NoCause}},
-            {"every kind but a bare title or a cut file", {Gone, Mp3OnSiteFile, MissingPart, HelperMissing, DownloaderEnded},
-             {Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, Stopped}},
+            {"every kind of cause",
+             {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile, MergeInterrupted, DownloaderEnded},
+             {OnThisComputer, PartMissing, VideoGone, StepFailed, DownloadAgain, Stopped, NoCause}},
+            {"every kind but a bare title or a cut file",
+             {Gone, Mp3OnSiteFile, MissingPart, HelperMissing, Mp3Interrupted, DownloaderEnded},
+             {Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, DownloadAgain, Stopped}},
+            {"the merge interrupted", {MergeInterrupted}, {Lead, DownloadAgain}},
+            {"an interrupted MP3 beside a failed merge", {Mp3Interrupted, MergeFailed}, {Lead, StepFailed, DownloadAgain}},
+            {"an interrupted merge beside a full drive and a cut file", {MergeInterrupted, FullDrive, CutFile},
+             {OnThisComputer, DownloadAgain, NoCause}},
         };
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const Case& c : cases)
@@ -826,11 +1035,13 @@ private slots:
         for (int i = 0; i < causes.size(); ++i) {
             titles << QStringLiteral("Clip %1").arg(i + 1);
             DownloadItem::RunFailure f;
-            const auto fail = [&f](Kind kind, Program program, Step step = Step::None, bool siteFile = false) {
+            const auto fail = [&f](Kind kind, Program program, Step step = Step::None, bool siteFile = false,
+                                   bool endedBySignal = false) {
                 f.kind = kind;
                 f.program = program;
                 f.step = step;
                 f.siteFile = siteFile;
+                f.endedBySignal = endedBySignal;
             };
             switch (RowCause(causes.at(i))) {
             case FullDrive:   // the folder's fault alone
@@ -848,6 +1059,8 @@ private slots:
             case Mp3Failed: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio); break;
             case MergeOnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge, true); break;
             case Mp3OnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio, true); break;
+            case MergeInterrupted: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge, false, true); break;
+            case Mp3Interrupted: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio, false, true); break;
             case DownloaderEnded: fail(Kind::DownloaderStopped, Program::Downloader); break;
             }
             failures << f;

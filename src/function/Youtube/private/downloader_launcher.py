@@ -176,6 +176,41 @@ def fact(*words):
     sys.stdout.flush()
 
 
+def step_fact(*words):
+    # On the error stream, where the downloader writes the steps' own
+    # facts: it follows the beginning of its step there.
+    sys.stderr.flush()
+    sys.stderr.write(" ".join([FACTS] + [str(w) for w in words]) + ";\n")
+    sys.stderr.flush()
+
+
+def report_step_signals():
+    """The tool of a step after the download (ffmpeg, ffprobe) that a signal
+    ended: a kill or a crash ended the step, not what it read."""
+    modules = []
+    for name in ("yt_dlp.postprocessor.ffmpeg", "yt_dlp.postprocessor.embedthumbnail"):
+        try:
+            modules.append(importlib.import_module(name))
+        except Exception:
+            pass
+    for module in modules:
+        base = getattr(module, "Popen", None)
+        if not isinstance(base, type) or getattr(base, "tarnwick_watched", False):
+            continue
+
+        class Watched(base):
+            tarnwick_watched = True
+
+            def wait(self, *args, **kwargs):
+                code = super().wait(*args, **kwargs)
+                if isinstance(code, int) and code < 0 and not getattr(self, "tarnwick_told", False):
+                    self.tarnwick_told = True
+                    step_fact("k", -code)
+                return code
+
+        module.Popen = Watched
+
+
 def wait_for_go_on():
     # Blocked since the start, so a word sent early waits here; the wait
     # ends with Tarnwick too (it ends this group, or this process is left).
@@ -229,6 +264,7 @@ def report_facts():
             self.add_postprocessor_hook(stepping)
 
     YoutubeDL.__init__ = start
+    report_step_signals()
 
 
 def main():

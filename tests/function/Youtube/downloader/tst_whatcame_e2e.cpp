@@ -7,14 +7,22 @@
 //   to be checked: the next start delivers it without the server;
 // - the site's damaged file, served whole or in fragments that all came, is
 //   fetched once more at most and then delivered with every step that can
-//   read it.
+//   read it; the one more fetch takes that stream alone;
+// - a stream whose resume lands on damaged kept bytes goes alone; the
+//   stream that came whole and read stays;
+// - a step's output the check refused, kept as the only copy of what came,
+//   is never delivered at a later start; one the next start's check
+//   refuses is set aside as well, unless what the step read lies beside it.
 // The program's hard end runs the engine in a child of this binary
-// ("--whatcame-child").
+// ("--whatcame-child"). ffmpeg is put in place of itself, ending its merge
+// or extraction early, in a mount namespace of the test's own.
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "Waits.h"
 #include "RealRuns.h"
+#include "ServedRequests.h"
+#include "SmallDisk.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -22,14 +30,21 @@
 #include "function/Youtube/private/Downloader/StreamMarks.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <tuple>
+
+#include <sys/mount.h>
 
 namespace {
+
+bool g_privateMounts = false;
 
 const int kWaitMs = Waits::ms(60000);
 const char kChildFlag[] = "--whatcame-child";
@@ -57,7 +72,8 @@ void makeMerge(DownloadItem& j)
 }
 
 // The engine of the killed program: downloads the merge at its address with
-// the held ffprobe, and tells its temp folder and the folder's key.
+// the held ffprobe (and the launcher in place when told "pack"), and tells
+// its temp folder and the folder's key.
 int runChild(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -65,7 +81,9 @@ int runChild(int argc, char** argv)
     const int at = args.indexOf(QLatin1String(kChildFlag));
     const QString root = args.value(at + 1);
     const EngineTestEnv::Folders f = EngineTestEnv::setUp(root);
-    EngineTestEnv::useRealDownloader(f);
+    // A pack's launcher, which the test put in place, stays.
+    if (args.value(at + 5) != QLatin1String("pack"))
+        EngineTestEnv::useRealDownloader(f);
     if (!DownloaderProgram::ensureLauncher())
         return 3;
     DownloadCommand::setFfprobeForTesting(args.value(at + 2));
@@ -110,62 +128,83 @@ private:
     // Requests for path that fetch it from its first byte.
     int fetchesFromTheStart(const QString& path) const
     {
-        int n = 0;
-        for (const LocalHttpServer::Request& r : m_server.requests()) {
-            if (r.path != path || r.method != "GET")
-                continue;
-            const QByteArray range = r.header("Range").trimmed();
-            n += range.isEmpty() || range.startsWith("bytes=0-");
-        }
-        return n;
+        // A path below "/media/" is that file of the media folder (a DASH
+        // fragment), or one served under another folder by its name.
+        const QString below = path.section(QLatin1Char('/'), 2, -1);
+        const QString name = QFileInfo::exists(QDir(m_media).filePath(below)) ? below : QFileInfo(path).fileName();
+        return ServedRequests::fetchesFromTheStart(m_server, path, size(name));
     }
 
-    QString requestList() const
-    {
-        QStringList list;
-        for (const LocalHttpServer::Request& r : m_server.requests())
-            list << QString::fromLatin1(r.method + ' ' + r.target + ' ' + r.header("Range"));
-        return list.join(QStringLiteral(", "));
-    }
+    QString requestList() const { return ServedRequests::list(m_server); }
 
     // Whether path was asked for again only from where what came of it
-    // ends (at least kept bytes), but for yt-dlp's look at a whole one's
-    // length after the server refused a range at its end.
+    // ends (at least kept bytes).
     bool askedFromWhereItWas(const QString& path, qint64 kept) const
     {
-        const qint64 whole = size(QFileInfo(path).fileName());
-        bool first = true, lookAllowed = false;
-        for (const LocalHttpServer::Request& r : m_server.requests()) {
-            if (r.path != path || r.method != "GET")
-                continue;
-            const QByteArray range = r.header("Range").trimmed();
-            const qint64 from = range.startsWith("bytes=") ? range.mid(6).split('-').value(0).toLongLong() : 0;
-            if (!first && from < kept && !lookAllowed)
-                return false;
-            first = false;
-            lookAllowed = from >= whole;
-        }
-        return true;
+        return ServedRequests::askedFromWhereItWas(m_server, path, size(QFileInfo(path).fileName()), kept);
     }
 
-    // Serves file at path with ranges, at bytesPerSecond.
-    void serveSlowly(const QString& path, const QString& file, qint64 bytesPerSecond)
+    // Serves file at path with ranges, at bytesPerSecond (0: at once);
+    // asked runs on the server's thread before each answer.
+    void serveFile(const QString& path, const QString& file, qint64 bytesPerSecond,
+                   const std::function<void()>& asked = {})
     {
-        m_server.addHandler(path, [file, bytesPerSecond](const LocalHttpServer::Request&) {
+        m_server.addHandler(path, [file, bytesPerSecond, asked](const LocalHttpServer::Request&) {
+            if (asked)
+                asked();
             LocalHttpServer::Route r;
             QFile f(file);
             f.open(QIODevice::ReadOnly);
             r.body = f.readAll();
             r.acceptRanges = true;
             r.bytesPerSecond = bytesPerSecond;
-            r.headers.append(LocalHttpServer::Header("Content-Type", file.endsWith(QLatin1String(".m4a"))
-                                                                         ? "audio/mp4"
-                                                                         : "video/mp4"));
+            const QByteArray type = file.endsWith(QLatin1String(".m4a"))   ? "audio/mp4"
+                                    : file.endsWith(QLatin1String(".mpd")) ? "application/dash+xml"
+                                                                           : "video/mp4";
+            r.headers.append(LocalHttpServer::Header("Content-Type", type));
             return r;
         });
     }
 
     qint64 size(const QString& name) const { return QFileInfo(QDir(m_media).filePath(name)).size(); }
+
+    // Puts in ffmpeg's place one that ends the merge's or the extraction's
+    // output after seconds, and ends well (as a step whose copy met a full
+    // drive may): the real ffmpeg, run from a copy, with "-t" before that
+    // output. Undone with the guard it returns.
+    bool cutSteps(int seconds)
+    {
+        const QString real = QDir(m_root.path()).filePath(QStringLiteral("real-ffmpeg"));
+        const QString cutter = QDir(m_root.path()).filePath(QStringLiteral("cutting-ffmpeg"));
+        if (!QFileInfo::exists(real) && !QFile::copy(QStringLiteral("/usr/bin/ffmpeg"), real))
+            return false;
+        QFile f(cutter);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write("#!/usr/bin/python3\n"
+                "import os, sys\n"
+                "real = '" + real.toUtf8() + "'\n"
+                "args = sys.argv[1:]\n"
+                "if args and args[-1] in ('file:temp.temp.mp4', 'file:temp.mp3'):\n"
+                "    args[-1:-1] = ['-t', '" + QByteArray::number(seconds) + "']\n"
+                "os.execv(real, [real] + args)\n");
+        f.close();
+        const auto run = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        return QFile::setPermissions(real, run) && f.setPermissions(run)
+               && ::mount(QFile::encodeName(cutter).constData(), "/usr/bin/ffmpeg", nullptr, MS_BIND, nullptr) == 0;
+    }
+
+    static void uncutSteps() { ::umount2("/usr/bin/ffmpeg", MNT_DETACH); }
+
+    // The media files a folder holds and their lengths as ffprobe reads them.
+    static QStringList mediaLengths(const QString& folder)
+    {
+        QStringList found;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            if (!name.endsWith(QLatin1String(".json")))
+                found << QStringLiteral("%1 %2").arg(name).arg(qRound(EngineTestEnv::ffprobe(QDir(folder).filePath(name)).duration));
+        return found;
+    }
 
 private slots:
     void initTestCase()
@@ -198,7 +237,12 @@ private slots:
                             QDir(m_media).filePath(QStringLiteral("holdme.mp4"))));
         // The site's damaged files: whole as served, their last 40 % zero
         // bytes.
-        for (const char* name : {"clip.mp4", "v.mp4"}) {
+        // A sound whose damage its container shows (mp4 reads zero bytes as
+        // packets without a word).
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", "10", "-c:a", "libopus", "-b:a",
+                                       "64k", "a.webm"},
+                                      m_media));
+        for (const char* name : {"clip.mp4", "v.mp4", "a.webm"}) {
             QFile in(QDir(m_media).filePath(QLatin1String(name)));
             QVERIFY(in.open(QIODevice::ReadOnly));
             QByteArray data = in.readAll();
@@ -228,23 +272,40 @@ private slots:
             last.write(data);
             m_lastPicturePart = QStringLiteral("/media/fragments/") + pictureParts.last();
         }
-        for (const auto& [mpd, picture] : {std::pair<const char*, const char*>{"slow.mpd", "slow/v.mp4"},
-                                           {"holdme.mpd", "v.mp4"},
-                                           {"damaged.mpd", "damaged-v.mp4"}}) {
+        using Manifest = std::tuple<const char*, const char*, const char*>;
+        for (const auto& [mpd, picture, sound] : {Manifest{"slow.mpd", "slow/v.mp4", "slow/a.m4a"},
+                                                  Manifest{"holdme.mpd", "v.mp4", "a.m4a"},
+                                                  Manifest{"damaged.mpd", "damaged-v.mp4", "a.m4a"},
+                                                  Manifest{"resume.mpd", "resume/v.mp4", "resume/a.m4a"}}) {
             QFile f(QDir(m_media).filePath(QLatin1String(mpd)));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            const QString sound = QLatin1String(mpd) == QLatin1String("slow.mpd") ? QStringLiteral("slow/a.m4a")
-                                                                                  : QStringLiteral("a.m4a");
-            f.write(EngineTestEnv::dashManifest(QLatin1String(picture), sound, 10));
+            f.write(EngineTestEnv::dashManifest(QLatin1String(picture), QLatin1String(sound), 10));
         }
+        QFile both(QDir(m_media).filePath(QStringLiteral("both-damaged.mpd")));
+        QVERIFY(both.open(QIODevice::WriteOnly));
+        both.write(EngineTestEnv::dashManifest(QStringLiteral("damaged-v.mp4"), QStringLiteral("damaged-a.webm"), 10)
+                       .replace("audio/mp4", "audio/webm")
+                       .replace("mp4a.40.2", "opus"));
+        both.close();
+        // A minute, as the site's two streams.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "60", "-c:v", "libx264",
+                                       "-preset", "ultrafast", "-g", "25", "-movflags", "+faststart", "v60.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", "60", "-c:a", "aac", "-b:a",
+                                       "64k", "-movflags", "+faststart", "a60.m4a"},
+                                      m_media));
+        QFile minute(QDir(m_media).filePath(QStringLiteral("minute.mpd")));
+        QVERIFY(minute.open(QIODevice::WriteOnly));
+        minute.write(EngineTestEnv::dashManifest(QStringLiteral("v60.mp4"), QStringLiteral("a60.m4a"), 60));
+        minute.close();
 
         m_probe = QDir(m_root.path()).filePath(QStringLiteral("ffprobe"));
         QVERIFY(RealRuns::writeHeldProbe(m_probe, m_control));
 
         QVERIFY(m_server.start(true));
         m_server.serveFolder(QStringLiteral("/media"), m_media);
-        serveSlowly(QStringLiteral("/media/slow/v.mp4"), QDir(m_media).filePath(QStringLiteral("v.mp4")), 250000);
-        serveSlowly(QStringLiteral("/media/slow/a.m4a"), QDir(m_media).filePath(QStringLiteral("a.m4a")), 120000);
+        serveFile(QStringLiteral("/media/slow/v.mp4"), QDir(m_media).filePath(QStringLiteral("v.mp4")), 250000);
+        serveFile(QStringLiteral("/media/slow/a.m4a"), QDir(m_media).filePath(QStringLiteral("a.m4a")), 120000);
     }
 
     void cleanup()
@@ -438,6 +499,314 @@ private slots:
         }
         QFile::remove(out);
     }
+
+    // The one more fetch of the site's damaged stream takes that stream
+    // alone: a sound that came before it, whole and read, stays; where
+    // both streams are damaged, each is fetched twice and no more. What
+    // came is delivered with both streams.
+    void oneMoreFetchTakesTheDoubtedStreamAlone_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("first");       // the format fetched first
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("pictureFetches");
+        QTest::addColumn<QString>("sound");
+        QTest::addColumn<int>("soundFetches");
+        QTest::addColumn<QString>("ext");         // the merge's container
+        QTest::newRow("the sound first and whole, the picture damaged")
+            << "/media/damaged.mpd" << "1" << "0" << "/media/damaged-v.mp4" << 2 << "/media/a.m4a" << 1 << "mp4";
+        QTest::newRow("both damaged") << "/media/both-damaged.mpd" << "0" << "1" << "/media/damaged-v.mp4" << 2
+                                      << "/media/damaged-a.webm" << 2 << "mkv";
+    }
+
+    void oneMoreFetchTakesTheDoubtedStreamAlone()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, picture);
+        QFETCH(int, pictureFetches);
+        QFETCH(QString, sound);
+        QFETCH(int, soundFetches);
+        QFETCH(QString, ext);
+        const QString title = QStringLiteral("Doubted ") + QString::fromLatin1(QTest::currentDataTag()).left(8);
+        auto j = makeJob(title, url(manifest), first, ext);
+        j->medias.first().attachedFormatID = second;
+        j->medias.first().attachedExt = QFileInfo(second == QLatin1String("1") ? sound : picture).suffix();
+        j->mediaDuration = 10;
+        m_server.clearRequests();
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
+        QCOMPARE(fetchesFromTheStart(picture), pictureFetches);
+        QVERIFY2(fetchesFromTheStart(sound) == soundFetches, qPrintable(requestList()));
+        const QString out = QDir(m_f.video).filePath(title + QLatin1Char('.') + ext);
+        QStringList streams = RealRuns::streams(out);
+        std::sort(streams.begin(), streams.end());
+        QCOMPARE(streams, (QStringList{QStringLiteral("audio"), QStringLiteral("video")}));
+        if (soundFetches == 1)
+            QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QFile::remove(out);
+    }
+
+    // A merge stopped while one stream comes, after the other came whole and
+    // read; the kept bytes of the one are damaged before the next start, so
+    // its resume brings every stated byte and it does not read. That stream
+    // alone goes, to be fetched from its first byte at the start after; the
+    // one that came whole stays and is never fetched again.
+    void damagedResumeTakesThatStreamAlone_data()
+    {
+        QTest::addColumn<QString>("first");       // the format fetched first
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("whole");       // the stream that came whole, and its address
+        QTest::addColumn<QString>("wholePath");
+        QTest::addColumn<QString>("damaged");
+        QTest::addColumn<QString>("damagedPath");
+        QTest::newRow("the sound whole, the picture resumed")
+            << "1" << "0" << "temp.f1.m4a" << "/media/resume/a.m4a" << "temp.f0.mp4" << "/media/resume/v.mp4";
+        QTest::newRow("the picture whole, the sound resumed")
+            << "0" << "1" << "temp.f0.mp4" << "/media/resume/v.mp4" << "temp.f1.m4a" << "/media/resume/a.m4a";
+    }
+
+    void damagedResumeTakesThatStreamAlone()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, whole);
+        QFETCH(QString, wholePath);
+        QFETCH(QString, damaged);
+        QFETCH(QString, damagedPath);
+        const auto file = [this](const QString& path) { return QDir(m_media).filePath(QFileInfo(path).fileName()); };
+        serveFile(wholePath, file(wholePath), 0);
+        serveFile(damagedPath, file(damagedPath), 40000);
+        const QString title =
+            QStringLiteral("Resumed ") + QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 1, 1);
+        auto j = makeJob(title, url(QStringLiteral("/media/resume.mpd")), first, QStringLiteral("mp4"));
+        j->medias.first().attachedFormatID = second;
+        j->medias.first().attachedExt = second == QLatin1String("1") ? QStringLiteral("m4a") : QStringLiteral("mp4");
+        j->mediaDuration = 10;
+        m_server.clearRequests();
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({j.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!j->tempFilePathSafe().isEmpty(), kWaitMs);
+        const QString temp = j->tempFilePathSafe();
+        QTRY_VERIFY_WITH_TIMEOUT(StreamMarks::read(temp, whole).state == StreamMarks::State::Whole
+                                     && QFileInfo(QDir(temp).filePath(damaged)).size() >= 32768,
+                                 kWaitMs);
+        dt.stop(j.get(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
+        QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadStopped));
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
+        {
+            QFile kept(QDir(temp).filePath(damaged));
+            QVERIFY(kept.open(QIODevice::ReadWrite));
+            QCOMPARE(kept.write(QByteArray(4096, '\0')), qint64(4096));
+        }
+
+        serveFile(damagedPath, file(damagedPath), 0);
+        QVERIFY(dt.add({j.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, kWaitMs);
+        QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY2(askedFromWhereItWas(damagedPath, 32768), qPrintable(requestList()));
+        const QStringList left = QDir(temp).entryList(QDir::Files);
+        QVERIFY2(left.contains(whole) && !left.contains(damaged) && left.filter(QStringLiteral(".ytdl")).isEmpty(),
+                 qPrintable(left.join(QStringLiteral(", "))));
+        QCOMPARE(int(StreamMarks::read(temp, whole).state), int(StreamMarks::State::Whole));
+        QCOMPARE(int(StreamMarks::read(temp, damaged).state), int(StreamMarks::State::Unknown));
+
+        QVERIFY(dt.add({j.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, kWaitMs);
+        QCOMPARE(j->resultSafe(), 0);
+        QVERIFY2(fetchesFromTheStart(wholePath) == 1, qPrintable(requestList()));
+        QVERIFY2(fetchesFromTheStart(damagedPath) == 2, qPrintable(requestList()));
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        QStringList streams = RealRuns::streams(out);
+        std::sort(streams.begin(), streams.end());
+        QCOMPARE(streams, (QStringList{QStringLiteral("audio"), QStringLiteral("video")}));
+        QCOMPARE(EngineTestEnv::videoFrames(out), 250);
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 9.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+        QFile::remove(out);
+        m_server.removeRoute(wholePath);
+        m_server.removeRoute(damagedPath);
+    }
+
+    // The merge's or the extraction's ffmpeg ends well after 20 s of a
+    // minute, and the downloader then removes what the step read: the
+    // check refuses the output, which stays, the only copy of what came.
+    // The next start, with ffmpeg whole again and whatever the page gave
+    // of the length, fetches the video again and delivers it whole; the
+    // refused file is never delivered.
+    void refusedOutputIsNeverDelivered_data()
+    {
+        QTest::addColumn<bool>("mp3");
+        QTest::addColumn<int>("pageLength");      // 0: the analysis gave none (a DASH manifest gives none)
+        QTest::newRow("merge, no length from the page") << false << 0;
+        QTest::newRow("MP3, no length from the page") << true << 0;
+        QTest::newRow("merge, the page's length") << false << 60;
+    }
+
+    void refusedOutputIsNeverDelivered()
+    {
+        QFETCH(bool, mp3);
+        QFETCH(int, pageLength);
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
+        const QString title = QStringLiteral("Refused ") + QString::fromLatin1(QTest::currentDataTag()).left(12);
+        auto j = makeJob(title, url(QStringLiteral("/media/minute.mpd")), mp3 ? QStringLiteral("1") : QStringLiteral("0"),
+                         mp3 ? QStringLiteral("m4a") : QStringLiteral("mp4"));
+        if (mp3) {
+            DownloadMedia& m = j->medias.first();
+            m.isMusic = true;
+            m.forgeMediaForMp3 = true;
+            m.tarExt = QStringLiteral("mp3");
+        } else {
+            makeMerge(*j);
+        }
+        j->mediaDuration = pageLength;
+        {
+            QVERIFY(cutSteps(20));
+            const auto uncut = qScopeGuard(&uncutSteps);
+            QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), int(DownloadItem::DownloadInterrupted));
+        }
+        const DownloadItem::RunFailure failure = j->runFailureSafe();
+        QCOMPARE(int(failure.kind), int(DownloadItem::RunFailure::Kind::Cut));
+        QVERIFY2(qAbs(failure.endsAt - 20) < 1 && qAbs(failure.length - 60) < 1,
+                 qPrintable(QStringLiteral("%1 of %2").arg(failure.endsAt).arg(failure.length)));
+        // What came stays: the step removed what it read.
+        const QString temp = j->tempFilePathSafe();
+        const QStringList kept = mediaLengths(temp);
+        QVERIFY2(kept.filter(QRegularExpression(QStringLiteral(" 20$"))).size() == 1, qPrintable(kept.join(", ")));
+
+        m_server.clearRequests();
+        QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/a60.m4a")), 1);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/v60.mp4")), mp3 ? 0 : 1);
+        const QString out = mp3 ? QDir(m_f.music).filePath(title + QStringLiteral(".mp3"))
+                                : QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        QCOMPARE(RealRuns::streams(out),
+                 mp3 ? QStringList{QStringLiteral("audio")} : (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        if (!mp3)
+            QCOMPARE(EngineTestEnv::videoFrames(out), 1500);
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+        QVERIFY2(!QFileInfo::exists(temp), qPrintable(mediaLengths(temp).join(", ")));
+        QFile::remove(out);
+    }
+
+    // The program ends hard while it checks a merge whose ffmpeg ended well
+    // after 20 s of a minute. The next start's own check refuses the kept
+    // output: while what the merge read lies beside it (a pack's launcher,
+    // which the program does not know as its own, keeps it) it goes and is
+    // made again from that; otherwise it is the only copy of what came and
+    // is set aside, marked, as the site is asked again. So is a merge's
+    // output left alone without its mark (as a hard end between the merge
+    // and its check leaves it) that is clearly shorter than the page says.
+    // The refused file is never delivered.
+    void refusedAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("pack");
+        QTest::addColumn<bool>("markLost");
+        QTest::addColumn<int>("pageLength");
+        QTest::addColumn<bool>("aside");          // else made again from what the merge read
+        QTest::newRow("marked to be checked, what it read gone") << false << false << 0 << true;
+        QTest::newRow("marked to be checked, what it read beside it") << true << false << 0 << false;
+        QTest::newRow("left alone unmarked, the page's length") << false << true << 60 << true;
+    }
+
+    void refusedAtTheNextStart()
+    {
+        QFETCH(bool, pack);
+        QFETCH(bool, markLost);
+        QFETCH(int, pageLength);
+        QFETCH(bool, aside);
+        QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
+        if (pack) {
+            QFile launcher(EngineTestEnv::launcher(m_f));
+            QVERIFY(launcher.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            launcher.write("# A pack's own launcher.\n" + DownloaderProgram::launcherScript());
+        }
+        const auto ours = qScopeGuard([this] {
+            EngineTestEnv::useRealDownloader(m_f);
+            DownloaderProgram::ensureLauncher();
+        });
+        QFile hold(QDir(m_control).filePath(QStringLiteral("hold")));
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        hold.write("temp.mp4");
+        hold.close();
+        QString temp, key;
+        {
+            QVERIFY(cutSteps(20));
+            const auto uncut = qScopeGuard(&uncutSteps);
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {kChildFlag, m_root.path(), m_probe, url(QStringLiteral("/media/minute.mpd")),
+                         QStringLiteral("merge"), pack ? QStringLiteral("pack") : QString()});
+            QVERIFY(child.waitForStarted(Waits::child()));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(m_control).filePath(QStringLiteral("held"))), kWaitMs);
+            temp = QString::fromUtf8(child.readLine()).trimmed();
+            key = QString::fromUtf8(child.readLine()).trimmed();
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(Waits::child()));
+            QFile::remove(QDir(m_control).filePath(QStringLiteral("hold")));
+            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), kWaitMs);
+        }
+        const QString output = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        const qint64 cut = QFileInfo(output).size();
+        const QStringList kept = mediaLengths(temp);
+        QVERIFY2(kept.contains(QStringLiteral("temp.mp4 20")) && kept.size() == (pack ? 3 : 1),
+                 qPrintable(kept.join(", ")));
+        QCOMPARE(StreamMarks::readFinished(temp).name, QStringLiteral("temp.mp4"));
+        QCOMPARE(StreamMarks::readFinished(temp).checked, false);
+        if (markLost)
+            StreamMarks::forgetFinished(temp);
+
+        // What the folder holds when the next start asks for the page, its
+        // own check done.
+        auto found = std::make_shared<QStringList>();
+        auto lock = std::make_shared<QMutex>();
+        serveFile(QStringLiteral("/media/minute.mpd"), QDir(m_media).filePath(QStringLiteral("minute.mpd")), 0,
+                  [temp, found, lock] {
+                      QMutexLocker l(lock.get());
+                      if (!found->isEmpty())
+                          return;
+                      for (const QFileInfo& f : QDir(temp).entryInfoList(QDir::Files))
+                          if (f.suffix() != QLatin1String("json"))
+                              *found << QStringLiteral("%1 %2").arg(f.fileName()).arg(f.size());
+                      *found << QStringLiteral("marked refused: ") + StreamMarks::refusedName(temp);
+                  });
+        const auto served = qScopeGuard([this] { m_server.removeRoute(QStringLiteral("/media/minute.mpd")); });
+        auto next = makeJob(QStringLiteral("holdme"), url(QStringLiteral("/media/minute.mpd")), QStringLiteral("0"),
+                            QStringLiteral("mp4"));
+        makeMerge(*next);
+        next->mediaDuration = pageLength;
+        next->tempFilePath = temp;
+        next->tempFolderKey = key;
+        m_server.clearRequests();
+        QCOMPARE(RealRuns::runToEnd(next.get(), kWaitMs), 0);
+        const QString seen = [&] {
+            QMutexLocker l(lock.get());
+            return found->join(QStringLiteral(", "));
+        }();
+        QStringList expected;
+        if (aside)
+            expected << QStringLiteral("refused.mp4 %1").arg(cut) << QStringLiteral("marked refused: refused.mp4");
+        else
+            expected << QStringLiteral("temp.f0.mp4 %1").arg(size(QStringLiteral("v60.mp4")))
+                     << QStringLiteral("temp.f1.m4a %1").arg(size(QStringLiteral("a60.m4a")))
+                     << QStringLiteral("marked refused: ");
+        QCOMPARE(seen, expected.join(QStringLiteral(", ")));
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/v60.mp4")), aside ? 1 : 0);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/a60.m4a")), aside ? 1 : 0);
+        const QString out = QDir(m_f.video).filePath(QStringLiteral("holdme.mp4"));
+        QCOMPARE(RealRuns::streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
+        QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        QCOMPARE(EngineTestEnv::videoFrames(out), 1500);
+        QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());
+        QVERIFY2(!QFileInfo::exists(temp), qPrintable(mediaLengths(temp).join(", ")));
+        QFile::remove(out);
+    }
 };
 
 int main(int argc, char** argv)
@@ -445,6 +814,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], kChildFlag) == 0)
             return runChild(argc, argv);
+    // Before any thread: a thread started earlier would stay outside.
+    g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     TstWhatCameE2E test;
     return QTest::qExec(&test, argc, argv);

@@ -154,6 +154,11 @@ QString entryPatternFilter(const QString& pattern)
     return condition(QStringLiteral("url"), QStringLiteral("~="), pattern);
 }
 
+QString downloadName(const DownloadMedia& entry)
+{
+    return QStringLiteral("temp.") + entry.srcExt;
+}
+
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
                         const QString& token, bool keepStepInputs)
 {
@@ -250,7 +255,7 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     if (entry.forgeMediaForMp3)
         a << QStringLiteral("-x") << QStringLiteral("--audio-format") << QStringLiteral("mp3");
     a += DownloaderProgram::cookieArguments();
-    a << QStringLiteral("-o") << QStringLiteral("temp.") + entry.srcExt;
+    a << QStringLiteral("-o") << downloadName(entry);
     a << QStringLiteral("--") << job.url;
     return o;
 }

@@ -59,6 +59,10 @@ struct Options
     QStringList addingSteps;
 };
 
+// The file the downloader fetches entry into ("temp.<ext>"); a merge's
+// streams and an extraction's output share its stem.
+QString downloadName(const DownloadMedia& entry);
+
 // The downloader options of one job, without the interpreter's own
 // arguments. entry is the chosen entry (a copy; it may be changed to the
 // merge container). credentialsFile is the private options file holding the

@@ -354,17 +354,20 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_streams.clear();
     m_keptFiles.clear();
     m_arrival = Arrival::Fine;
+    m_arrivalStream.clear();
     m_checkCutShort = false;
     m_pendingExpected.clear();
     m_recordUnwritten = false;
     m_deliverKept = false;
     m_marksFolder.clear();
-    m_downloadName.clear();
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
     m_recordSeconds = item->duration;
     const DownloadMedia* m = item->chosenMedia();
+    // As the job tells it before the run (a kept output is judged first);
+    // the run's own options say it again.
+    m_downloadName = m ? DownloadCommand::downloadName(*m) : QString();
     m_merged = m && !m->attachedFormatID.isEmpty();
     m_extract = m && m->forgeMediaForMp3;
     m_partCount = m ? qMax(1, m->videoPartCount) : 1;
@@ -589,10 +592,11 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         return DownloadItem::DownloadInterrupted;   // nothing ran; what is kept stays for the next run
     else if (m_arrival == Arrival::Cut || m_arrival == Arrival::Damaged) {
         // Judged as it arrived, before any step took it further: a cut one
-        // is gone on from; of one that does not read, no run can go on.
+        // is gone on from; of one that does not read, no run can go on, and
+        // it alone is fetched again.
         m_cutFound = true;
         if (m_arrival == Arrival::Damaged)
-            dropMedia();
+            dropStream(m_arrivalStream);
         return DownloadItem::DownloadInterrupted;
     } else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;
@@ -668,6 +672,19 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
                                  << stepWords(errorText);
             leaveOutUnfinished(DownloadItem::LeftOut::Why::Failed);
             return confirmWhole();
+        }
+        QString signalled;
+        for (const StepSeen& step : qAsConst(m_steps))
+            if (signalled.isEmpty() && !step.finished && step.signalled && steps.contains(step.name))
+                signalled = step.name;
+        if (!signalled.isEmpty() && !ffmpegUnusable) {
+            // Its tool was killed or crashed: that, not what it read, ended
+            // the step, and what came stays for another try.
+            qWarning() << "a signal ended the tool of the step" << signalled;
+            m_failure.kind = Kind::StepFailed;
+            m_failure.step = stepKind(signalled);
+            m_failure.endedBySignal = true;
+            return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
         }
         QString making;
         for (const QString& step : qAsConst(steps))
@@ -801,10 +818,32 @@ void ItemDownloader::dropMedia()
         return;
     }
     QDir dir(folder);
+    // An output set aside is all that is left of an earlier fetch.
+    const QString aside = StreamMarks::refusedName(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if ((isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
+        if (name != aside && (isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
             qInfo() << "removed, for the next run to fetch it from its first byte:" << name;
     StreamMarks::clear(folder);
+}
+
+void ItemDownloader::dropStream(const QString& name)
+{
+    const QString folder = ownFolder();
+    if (folder.isEmpty() || name.isEmpty())
+        return;
+    QDir dir(folder);
+    dir.remove(name + QStringLiteral(".ytdl"));
+    if (dir.remove(name))
+        qInfo() << "removed alone, to be fetched again from its first byte:" << name;
+    StreamMarks::forget(folder, name);
+}
+
+void ItemDownloader::dropDoubted(const QString& name)
+{
+    dropStream(name);
+    const QString folder = ownFolder();
+    if (!folder.isEmpty() && !name.isEmpty())
+        StreamMarks::doubted(folder, name);
 }
 
 bool ItemDownloader::keepMedia(int exitCode)
@@ -940,6 +979,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         StreamMarks::stepsBegun(folder);
         m_movedFile.clear();
         m_arrival = Arrival::Fine;
+        m_arrivalStream.clear();
         // What the attempt finds kept goes on from it: no transfer of it
         // is one whole fetch.
         m_keptFiles.clear();
@@ -954,17 +994,11 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         qDebug() << "downloader started, group" << process.groupId();
         ran = true;
         endedHere = watch(process, errorText, exitCode);
-        QString again;
-        for (const StreamSeen& seen : qAsConst(m_streams))
-            if (seen.arrived && seen.media)
-                again = seen.name;
-        if (m_arrival == Arrival::FetchAgain && !fetchedAgain.contains(again) && !m_stopRequested.load()) {
+        if (m_arrival == Arrival::FetchAgain && !fetchedAgain.contains(m_arrivalStream) && !m_stopRequested.load()) {
             // Once for each stream: what the second fetch brings whole is
-            // the site's file.
-            fetchedAgain << again;
-            dropMedia();
-            for (const QString& name : qAsConst(fetchedAgain))
-                StreamMarks::doubted(folder, name);
+            // the site's file. The streams that came whole and read stay.
+            fetchedAgain << m_arrivalStream;
+            dropDoubted(m_arrivalStream);
             m_streams.clear();
             m_partsDone = 0;
             m_secondStream = 0;

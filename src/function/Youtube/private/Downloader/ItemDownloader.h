@@ -205,6 +205,14 @@ private:
     // what was seen of them) from the temp folder, so that the next run
     // fetches it from its first byte.
     void dropMedia();
+    // Removes the stream name alone (with the downloader's record of its
+    // fragments, and what was seen of it), so that the next attempt or run
+    // fetches it from its first byte: the streams that came whole and read
+    // stay.
+    void dropStream(const QString& name);
+    // Removes the stream name alone, which came whole and did not read,
+    // and marks it doubted: the next attempt fetches it once more.
+    void dropDoubted(const QString& name);
     // The job's temp folder when this program made it for the job (the only
     // folder anything is ever removed from); empty otherwise.
     QString ownFolder();
@@ -218,6 +226,13 @@ private:
     // may go: only while what the step read is still beside it to make it
     // again.
     bool stepInputsKept(const QString& folder, const QString& output);
+    // A refused output that is the only copy of what came: renamed out of
+    // the way of the next run (which fetches again) and marked so.
+    void setAside(const QString& folder, const QString& output);
+    // A step's output that a check refused: removed when a step in place
+    // made it (no run goes on from its copy) or while what the step read
+    // lies beside it; otherwise set aside.
+    void refuseOutput(const QString& folder, const QString& output, bool inPlace);
     // After a success that the quit's release kept listed (its finish left
     // it in the temp folder), or a check that a stop cut short: marks the
     // output for the next start, whole or still to be checked against
@@ -337,6 +352,7 @@ private:
     {
         QString name;
         bool finished = false;
+        bool signalled = false;   // a signal ended the tool it ran (a kill, a crash)
     };
     QVector<StepSeen> m_steps;
     QString m_movedFile;
@@ -371,6 +387,8 @@ private:
     // to go on from), or a damaged whole transfer is fetched once more.
     enum class Arrival { Fine, Cut, Damaged, FetchAgain };
     Arrival m_arrival = Arrival::Fine;
+    // The stream whose arrival ended the run, when one did.
+    QString m_arrivalStream;
     // A stop came while the finished output was checked: what it was to
     // hold, for the next start to check it without the downloader.
     bool m_checkCutShort = false;

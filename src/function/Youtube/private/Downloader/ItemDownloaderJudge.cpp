@@ -182,11 +182,7 @@ int ItemDownloader::confirmWhole()
             m_failure.endsAt = r.endsAt;
             m_failure.length = r.length;
             StreamMarks::forgetFinished(folder);
-            // A merge or an extraction removed what it read: its output is
-            // what is left of it. A step in place leaves a copy that no next
-            // run can go on from.
-            if ((!(merge || extract) || stepInputsKept(folder, output)) && QFile::remove(output))
-                qInfo() << "the cut output of a step removed:" << output;
+            refuseOutput(folder, output, !(merge || extract));
             return DownloadItem::DownloadInterrupted;
         }
         return DownloadItem::DownloadSuccess;
@@ -241,6 +237,37 @@ int ItemDownloader::confirmWhole()
         return DownloadItem::DownloadInterrupted;
     }
     return DownloadItem::DownloadSuccess;
+}
+
+void ItemDownloader::refuseOutput(const QString& folder, const QString& output, bool inPlace)
+{
+    // A merge or an extraction removed what it read: its output is what is
+    // left of it, kept out of the way of the next run. A step in place
+    // leaves a copy that no next run can go on from.
+    if (inPlace || stepInputsKept(folder, output)) {
+        if (QFile::remove(output))
+            qInfo() << "the refused output of a step removed:" << output;
+    } else if (!folder.isEmpty()) {
+        setAside(folder, output);
+    }
+}
+
+void ItemDownloader::setAside(const QString& folder, const QString& output)
+{
+    // Under the output's own name the downloader would take it as done at
+    // the next start, and the program as an output left before its check.
+    QDir dir(folder);
+    const QString name = QStringLiteral("refused.") + QFileInfo(output).suffix();
+    const QString aside = dir.filePath(name);
+    if (QFileInfo::exists(aside) && !dir.remove(name))
+        qWarning() << "an earlier refused output could not be replaced:" << aside;
+    if (!QFile::rename(output, aside)) {
+        qWarning() << "the refused output could not be set aside:" << output;
+        return;
+    }
+    if (!StreamMarks::refused(folder, name))
+        qWarning() << "the refused output could not be marked so in" << folder;
+    qInfo() << "the refused output is kept aside, the only copy of what came:" << aside;
 }
 
 QStringList ItemDownloader::stepInputs(const QString& folder, const QString& output)
@@ -351,8 +378,9 @@ bool ItemDownloader::keptWholeOutput()
         if (MediaCheck::isCut(r.verdict)) {
             qWarning() << "the output kept unchecked is not whole; it is made again:" << path << r.detail;
             StreamMarks::forgetFinished(folder);
-            if (QFile::remove(path))
-                qInfo() << "removed:" << path;
+            // Neither its mark nor the folder tells whether a step in place
+            // made it: it goes only while what a step read lies beside it.
+            refuseOutput(folder, path, false);
             return false;
         }
     }

@@ -162,6 +162,13 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         bool ok = false;
         const int status = rest.section(QLatin1Char(' '), 1, 1).toInt(&ok);
         m_fragmentStatus = ok && status > 0 ? status : 0;
+    } else if (kind == QLatin1String("k")) {
+        // The launcher saw the tool of the step that runs end by a signal.
+        for (int i = int(m_steps.size()) - 1; i >= 0; --i)
+            if (!m_steps.at(i).finished) {
+                m_steps[i].signalled = true;
+                break;
+            }
     } else if (kind == QLatin1String("w")) {
         // The launcher waits until what the check needs of the stream that
         // arrived has been taken, or, before a step named here, of the
@@ -342,6 +349,7 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
         }
         qWarning() << "a whole transfer does not read; it is fetched once more:" << seen.name << r.detail;
         m_arrival = Arrival::FetchAgain;
+        m_arrivalStream = seen.name;
         return false;
     }
     // A cut one is gone on from; one whose every stated byte came onto what
@@ -350,6 +358,7 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     // fetched from its first byte.
     qWarning() << "a stream the downloader called finished is not whole:" << seen.name << r.detail;
     m_arrival = r.verdict == MediaCheck::Verdict::Damaged || seen.fragments ? Arrival::Damaged : Arrival::Cut;
+    m_arrivalStream = seen.name;
     m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
                                                                 : DownloadItem::RunFailure::Kind::Cut;
     m_failure.endsAt = r.endsAt;

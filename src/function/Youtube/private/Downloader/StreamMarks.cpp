@@ -19,6 +19,7 @@ const QString kStreams = QStringLiteral("streams");
 const QString kFinished = QStringLiteral("finished");
 const QString kSteps = QStringLiteral("steps");
 const QString kLeftOut = QStringLiteral("leftOut");
+const QString kRefused = QStringLiteral("refused");
 
 QJsonObject load(const QString& folder)
 {
@@ -50,6 +51,17 @@ bool sameFile(const QString& path, const QJsonObject& mark)
     const QFileInfo fi(path);
     return fi.isFile() && fi.size() > 0 && mark.value(QStringLiteral("size")).toDouble(-1) == double(fi.size())
            && mark.value(QStringLiteral("mtime")).toDouble(-1) == double(fi.lastModified().toMSecsSinceEpoch());
+}
+
+// The file an entry names: only a plain name inside the folder (the file
+// is the program's own), while it is still the file it was; else empty.
+QString namedFile(const QString& folder, const QJsonObject& entry)
+{
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))
+        || !sameFile(QDir(folder).filePath(name), entry))
+        return QString();
+    return name;
 }
 
 bool setStream(const QString& folder, const QString& name, QJsonObject entry)
@@ -126,6 +138,17 @@ bool doubted(const QString& folder, const QString& name)
     return setStream(folder, name, entry);
 }
 
+bool forget(const QString& folder, const QString& name)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject streams = marks.value(kStreams).toObject();
+    if (!streams.contains(name))
+        return true;
+    streams.remove(name);
+    marks.insert(kStreams, streams);
+    return save(folder, marks);
+}
+
 bool finished(const QString& folder, const QString& name, bool checked,
               const QVector<MediaCheck::StreamLength>& expected)
 {
@@ -152,10 +175,8 @@ Finished readFinished(const QString& folder)
 {
     Finished f;
     const QJsonObject entry = load(folder).value(kFinished).toObject();
-    const QString name = entry.value(QStringLiteral("name")).toString();
-    // Only a plain name inside the folder: the file is the program's own.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))
-        || !sameFile(QDir(folder).filePath(name), entry))
+    const QString name = namedFile(folder, entry);
+    if (name.isEmpty())
         return f;
     f.name = name;
     f.checked = entry.value(QStringLiteral("checked")).toBool(true);
@@ -222,10 +243,32 @@ Steps readSteps(const QString& folder)
     return s;
 }
 
+bool refused(const QString& folder, const QString& name)
+{
+    QJsonObject marks = load(folder);
+    QJsonObject entry = fileFacts(QDir(folder).filePath(name));
+    entry.insert(QStringLiteral("name"), name);
+    marks.insert(kRefused, entry);
+    return save(folder, marks);
+}
+
+QString refusedName(const QString& folder)
+{
+    return namedFile(folder, load(folder).value(kRefused).toObject());
+}
+
 void clear(const QString& folder)
 {
-    if (!folder.isEmpty())
+    if (folder.isEmpty())
+        return;
+    const QJsonObject refusal = load(folder).value(kRefused).toObject();
+    if (namedFile(folder, refusal).isEmpty()) {
         QFile::remove(QDir(folder).filePath(kFile));
+        return;
+    }
+    QJsonObject marks;
+    marks.insert(kRefused, refusal);
+    save(folder, marks);
 }
 
 } // namespace StreamMarks

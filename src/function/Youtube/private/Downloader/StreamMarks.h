@@ -19,7 +19,9 @@
 // stream's later marks until the media goes. The job's output gets
 // a mark of its own when the program, closing, keeps the job for its next
 // start: found whole (the next start delivers it as it is), or not yet
-// checked (the next start checks it first, without the downloader).
+// checked (the next start checks it first, without the downloader). An
+// output the check refused when nothing else was left of what came is
+// set aside and marked so: kept, and never delivered.
 //
 // Plain functions on the folder: one worker at a time runs a job.
 namespace StreamMarks {
@@ -46,6 +48,8 @@ bool whole(const QString& folder, const QString& name, bool fragments, bool stat
 // Notes that name came whole and did not read, and went to be fetched
 // again.
 bool doubted(const QString& folder, const QString& name);
+// Forgets what was seen of name (it went, and no fetch of it counts).
+bool forget(const QString& folder, const QString& name);
 
 // The finished output, as the file is now: checked (found whole), or
 // still to be checked against expected, the streams the steps that made it
@@ -79,7 +83,17 @@ struct Steps
 };
 Steps readSteps(const QString& folder);
 
-// Forgets every mark (the media went).
+// Notes that name, a step's output that the check refused and that holds
+// all that is left of what came (the step removed what it read), was set
+// aside under that name: it stays the user's, and no later start takes it
+// as an output.
+bool refused(const QString& folder, const QString& name);
+// The output set aside so, while it is still the file it was; empty when
+// there is none.
+QString refusedName(const QString& folder);
+
+// Forgets every mark of the media (it went), but that of an output set
+// aside.
 void clear(const QString& folder);
 
 // The file the marks are kept in.
