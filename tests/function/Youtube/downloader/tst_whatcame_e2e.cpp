@@ -632,35 +632,42 @@ private slots:
         m_server.removeRoute(damagedPath);
     }
 
-    // The merge's or the extraction's ffmpeg ends well after 20 s of a
-    // minute, and the downloader then removes what the step read: the
-    // check refuses the output, which stays, the only copy of what came.
+    // The merge's, the extraction's or the metadata's ffmpeg ends well after
+    // 20 s of a minute, and the downloader then removes or replaces what the
+    // step read: the check refuses the output, which stays, the only copy of
+    // what came.
     // The next start, with ffmpeg whole again and whatever the page gave
     // of the length, fetches the video again and delivers it whole; the
     // refused file is never delivered.
     void refusedOutputIsNeverDelivered_data()
     {
-        QTest::addColumn<bool>("mp3");
+        QTest::addColumn<QString>("how");         // the step whose output is cut: "merge", "mp3", "metadata"
         QTest::addColumn<int>("pageLength");      // 0: the analysis gave none (a DASH manifest gives none)
-        QTest::newRow("merge, no length from the page") << false << 0;
-        QTest::newRow("MP3, no length from the page") << true << 0;
-        QTest::newRow("merge, the page's length") << false << 60;
+        QTest::newRow("merge, no length from the page") << "merge" << 0;
+        QTest::newRow("MP3, no length from the page") << "mp3" << 0;
+        QTest::newRow("merge, the page's length") << "merge" << 60;
+        // A step in place replaced the file it read with its cut copy.
+        QTest::newRow("metadata in place, no length from the page") << "metadata" << 0;
     }
 
     void refusedOutputIsNeverDelivered()
     {
-        QFETCH(bool, mp3);
+        QFETCH(QString, how);
         QFETCH(int, pageLength);
         QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
-        const QString title = QStringLiteral("Refused ") + QString::fromLatin1(QTest::currentDataTag()).left(12);
-        auto j = makeJob(title, url(QStringLiteral("/media/minute.mpd")), mp3 ? QStringLiteral("1") : QStringLiteral("0"),
-                         mp3 ? QStringLiteral("m4a") : QStringLiteral("mp4"));
+        const bool mp3 = how == QLatin1String("mp3");
+        const bool inPlace = how == QLatin1String("metadata");
+        const QString title = QStringLiteral("Refused ") + QString::fromLatin1(QTest::currentDataTag()).left(12).trimmed();
+        auto j = inPlace ? makeJob(title, url(QStringLiteral("/media/v60.mp4")), QStringLiteral("mp4"), QStringLiteral("mp4"))
+                         : makeJob(title, url(QStringLiteral("/media/minute.mpd")),
+                                   mp3 ? QStringLiteral("1") : QStringLiteral("0"),
+                                   mp3 ? QStringLiteral("m4a") : QStringLiteral("mp4"));
         if (mp3) {
             DownloadMedia& m = j->medias.first();
             m.isMusic = true;
             m.forgeMediaForMp3 = true;
             m.tarExt = QStringLiteral("mp3");
-        } else {
+        } else if (!inPlace) {
             makeMerge(*j);
         }
         j->mediaDuration = pageLength;
@@ -673,20 +680,24 @@ private slots:
         QCOMPARE(int(failure.kind), int(DownloadItem::RunFailure::Kind::Cut));
         QVERIFY2(qAbs(failure.endsAt - 20) < 1 && qAbs(failure.length - 60) < 1,
                  qPrintable(QStringLiteral("%1 of %2").arg(failure.endsAt).arg(failure.length)));
-        // What came stays: the step removed what it read.
+        // What came stays: the step removed or replaced what it read.
         const QString temp = j->tempFilePathSafe();
         const QStringList kept = mediaLengths(temp);
         QVERIFY2(kept.filter(QRegularExpression(QStringLiteral(" 20$"))).size() == 1, qPrintable(kept.join(", ")));
 
         m_server.clearRequests();
         QCOMPARE(RealRuns::runToEnd(j.get(), kWaitMs), 0);
-        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/a60.m4a")), 1);
-        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/v60.mp4")), mp3 ? 0 : 1);
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/a60.m4a")), inPlace ? 0 : 1);
+        // One fetch (yt-dlp looks at the head of a plain address first).
+        QCOMPARE(fetchesFromTheStart(QStringLiteral("/media/v60.mp4")), mp3 ? 0 : inPlace ? 2 : 1);
         const QString out = mp3 ? QDir(m_f.music).filePath(title + QStringLiteral(".mp3"))
                                 : QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
-        QCOMPARE(RealRuns::streams(out),
-                 mp3 ? QStringList{QStringLiteral("audio")} : (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
-        QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
+        const QStringList streams = mp3 ? QStringList{QStringLiteral("audio")}
+                                    : inPlace ? QStringList{QStringLiteral("video")}
+                                              : QStringList{QStringLiteral("video"), QStringLiteral("audio")};
+        QCOMPARE(RealRuns::streams(out), streams);
+        if (!inPlace)
+            QVERIFY2(EngineTestEnv::soundEnd(out) > 59.8, qPrintable(QString::number(EngineTestEnv::soundEnd(out))));
         if (!mp3)
             QCOMPARE(EngineTestEnv::videoFrames(out), 1500);
         QCOMPARE(EngineTestEnv::decodeErrors(out), QByteArray());

@@ -229,10 +229,10 @@ private:
     // A refused output that is the only copy of what came: renamed out of
     // the way of the next run (which fetches again) and marked so.
     void setAside(const QString& folder, const QString& output);
-    // A step's output that a check refused: removed when a step in place
-    // made it (no run goes on from its copy) or while what the step read
-    // lies beside it; otherwise set aside.
-    void refuseOutput(const QString& folder, const QString& output, bool inPlace);
+    // A step's output that a check refused: removed while what the step
+    // read lies beside it; otherwise set aside, as the only copy of what
+    // came.
+    void refuseOutput(const QString& folder, const QString& output);
     // After a success that the quit's release kept listed (its finish left
     // it in the temp folder), or a check that a stop cut short: marks the
     // output for the next start, whole or still to be checked against

@@ -182,7 +182,7 @@ int ItemDownloader::confirmWhole()
             m_failure.endsAt = r.endsAt;
             m_failure.length = r.length;
             StreamMarks::forgetFinished(folder);
-            refuseOutput(folder, output, !(merge || extract));
+            refuseOutput(folder, output);
             return DownloadItem::DownloadInterrupted;
         }
         return DownloadItem::DownloadSuccess;
@@ -239,12 +239,12 @@ int ItemDownloader::confirmWhole()
     return DownloadItem::DownloadSuccess;
 }
 
-void ItemDownloader::refuseOutput(const QString& folder, const QString& output, bool inPlace)
+void ItemDownloader::refuseOutput(const QString& folder, const QString& output)
 {
-    // A merge or an extraction removed what it read: its output is what is
-    // left of it, kept out of the way of the next run. A step in place
-    // leaves a copy that no next run can go on from.
-    if (inPlace || stepInputsKept(folder, output)) {
+    // A merge or an extraction removed what it read, and a step in place
+    // replaced it: the output is what is left of what came, kept out of the
+    // way of the next run.
+    if (stepInputsKept(folder, output)) {
         if (QFile::remove(output))
             qInfo() << "the refused output of a step removed:" << output;
     } else if (!folder.isEmpty()) {
@@ -378,9 +378,7 @@ bool ItemDownloader::keptWholeOutput()
         if (MediaCheck::isCut(r.verdict)) {
             qWarning() << "the output kept unchecked is not whole; it is made again:" << path << r.detail;
             StreamMarks::forgetFinished(folder);
-            // Neither its mark nor the folder tells whether a step in place
-            // made it: it goes only while what a step read lies beside it.
-            refuseOutput(folder, path, false);
+            refuseOutput(folder, path);
             return false;
         }
     }
