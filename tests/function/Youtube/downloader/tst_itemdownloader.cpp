@@ -142,9 +142,10 @@ private slots:
             << "/liverecorded" << "mp4" << 0 << 0 << "Job liverecorded.mp4" << false << none;
         // Called finished by every tool, yet not whole: what came is kept for
         // the next run to go on from; a step's cut copy of it is no beginning
-        // of the media and goes.
+        // of the media, but all that is left of it, and is set aside.
         QTest::newRow("cut, nothing said") << "/cutsilent" << "mp4" << 0 << 4 << "" << true << QStringList{"temp.mp4"};
-        QTest::newRow("a step's copy cut, nothing said") << "/rewrittencut" << "mp4" << 0 << 4 << "" << true << none;
+        QTest::newRow("a step's copy cut, nothing said")
+            << "/rewrittencut" << "mp4" << 0 << 4 << "" << true << QStringList{"refused.mp4"};
         QTest::newRow("shorter than analysed") << "/ok-short" << "mp4" << 60 << 4 << "" << true << QStringList{"temp.mp4"};
         QTest::newRow("as long as analysed") << "/ok-long" << "mp4" << 2 << 0 << "Job ok-long.mp4" << false << none;
     }

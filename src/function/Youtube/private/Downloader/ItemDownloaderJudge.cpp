@@ -231,8 +231,11 @@ int ItemDownloader::confirmWhole()
         m_failure.endsAt = r.endsAt;
         m_failure.length = r.length;
         // A step's copy is no beginning of the media that a next run could
-        // go on from: it fetches the media again.
-        if (stepped && !folder.isEmpty() && QFile::remove(file))
+        // go on from: it fetches the media again, and the copy, all that is
+        // left of what came, is set aside.
+        if (output)
+            refuseOutput(folder, file);
+        else if (stepped && !folder.isEmpty() && QFile::remove(file))
             qInfo() << "the cut copy of a step after the download removed:" << file;
         return DownloadItem::DownloadInterrupted;
     }
