@@ -70,6 +70,16 @@ QJsonObject jobToJson(const DownloadItem& j)
     o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
     o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex());
     o.insert(QStringLiteral("subtitles"), QJsonArray::fromStringList(j.subtitles));
+    // A row of a list delivers into the list's folder and is recorded in
+    // the list's record, after a restart too; only such a row has them.
+    if (!j.listFolder.isEmpty())
+        o.insert(QStringLiteral("listFolder"), j.listFolder);
+    if (!j.subscribeListId.isEmpty())
+        o.insert(QStringLiteral("subscribeListId"), j.subscribeListId);
+    if (!j.subscribeExtractor.isEmpty())
+        o.insert(QStringLiteral("subscribeExtractor"), j.subscribeExtractor);
+    if (!j.subscribeListUrl.isEmpty())
+        o.insert(QStringLiteral("subscribeListUrl"), j.subscribeListUrl);
     QJsonArray medias;
     for (const DownloadMedia& m : j.medias)
         medias.append(mediaToJson(m));
@@ -334,6 +344,10 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.progress = intOf(o, "progress");
     job.mediaDuration = intOf(o, "mediaDuration");
     job.setChosenMediaIndexRaw(intOf(o, "chosenMediaIndex"));
+    job.listFolder = textOf(o, "listFolder");
+    job.subscribeListId = textOf(o, "subscribeListId");
+    job.subscribeExtractor = textOf(o, "subscribeExtractor");
+    job.subscribeListUrl = textOf(o, "subscribeListUrl");
     if (o.contains(QLatin1String("subtitles"))) {
         const QJsonArray subs = o.value(QLatin1String("subtitles")).toArray();
         for (const QJsonValue& v : subs)
