@@ -300,9 +300,15 @@ void TstSubscribe::addItemRecordsAndReplaces()
     QVERIFY(db.addItem(QStringLiteral("a"), QStringLiteral("1"), url, QStringLiteral("/p/new.mp4"), QStringLiteral("again"), QString()));
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/p/new.mp4")});
 
-    // A list that is not subscribed: the stored row of the address goes, nothing is added.
-    QVERIFY(!db.addItem(QStringLiteral("zz"), QStringLiteral("9"), url, QStringLiteral("/p/x.mp4"), QStringLiteral("x"), QString()));
-    QCOMPARE(column(dbPath(), QStringLiteral("SELECT count(*) FROM subscribeList")), QVariantList{0});
+    // A list that is not subscribed, or none: nothing is recorded, and the
+    // subscribed list keeps its record of the address.
+    for (const QString& listId : {QStringLiteral("9"), QString()}) {
+        bool listMissing = false;
+        QVERIFY(!db.addItem(listId.isEmpty() ? QString() : QStringLiteral("zz"), listId, url, QStringLiteral("/p/x.mp4"),
+                            QStringLiteral("x"), QString(), &listMissing));
+        QVERIFY(listMissing);
+        QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/p/new.mp4")});
+    }
 }
 
 void TstSubscribe::addItemStoresThumbnail()
@@ -570,6 +576,19 @@ void TstSubscribe::downloadFinished()
     for (int result : {1, 2, 3, 4, 5}) {
         s.result = result;
         mgr.onDownloadItemFinished(s);
+    }
+    mgr.flushRecords();
+    QCOMPARE(fileHash(dbPath()), before);
+
+    // A download of the same video of no list, or of a list not
+    // subscribed, leaves the list's record as it is.
+    for (const QString& listId : {QString(), QStringLiteral("not subscribed")}) {
+        DownloadItemSummary stranger = s;
+        stranger.result = 0;
+        stranger.subscribeListId = listId;
+        stranger.subscribeExtractor = listId.isEmpty() ? QString() : QStringLiteral("a");
+        stranger.finalFilePath = QStringLiteral("/elsewhere");
+        mgr.onDownloadItemFinished(stranger);
     }
     mgr.flushRecords();
     QCOMPARE(fileHash(dbPath()), before);
