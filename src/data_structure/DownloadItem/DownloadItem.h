@@ -161,6 +161,16 @@ public:
     // outputs: such a job must not be listed again. Both happen under
     // finish's naming lock, so each job is exactly one of the two.
     bool keepForNextRun();
+    // A successful finish of this run has put the file in the output folder.
+    bool isDelivered() const;
+    // The file was delivered before the last run ended: a download of a
+    // list notes in its temp folder where its file goes before moving it,
+    // and keeps the folder while it is listed. finish then names that file
+    // and moves nothing.
+    bool deliveredBefore() const;
+    // Removes the temp folder, as removeTempFolder(true) does, when called
+    // (on any thread, the job gone or not); null when there is none.
+    std::function<void()> laterTempFolderRemoval() const;
 
     // The output folder of the job: youtube/download_music for an audio
     // entry, youtube/download otherwise (Qt path form).
@@ -256,6 +266,7 @@ private:
     void takeTempFolder(const QString& folder, const QString& key);
     void removeTempFolderLocked(bool allowDelete);
     bool ownsTempFolderLocked(const QString& outputFolder) const;
+    static bool folderOwned(const QString& folder, const QString& key, const QString& outputFolder);
     QString tempNameFor(const QString& ext, int part, int partCount) const;
     DownloadItemSummary summaryLocked() const;
 

@@ -440,16 +440,21 @@ void TstSubscribe::filterBySettings_data()
     QTest::addColumn<QString>("takeNew");
     QTest::addColumn<QString>("takeOnce");
     QTest::addColumn<QString>("takeDownloaded");
+    QTest::addColumn<QStringList>("listed");  // videos a listed download of the list is to deliver
     QTest::addColumn<QString>("analysed");   // per item in the final order: 1 = to analyse
 
     // The list holds (in analysed order) there1, new1, gone1, new2, there2;
     // the final order is always new1 new2 gone1 there1 there2.
-    QTest::newRow("defaults") << "true" << "false" << "false" << "11000";
-    QTest::newRow("once") << "true" << "true" << "false" << "11100";
-    QTest::newRow("all") << "true" << "true" << "true" << "11111";
-    QTest::newRow("downloaded only") << "false" << "false" << "true" << "00011";
-    QTest::newRow("none") << "false" << "false" << "false" << "00000";
-    QTest::newRow("not exactly true") << "TRUE" << "yes" << "1" << "00000";
+    QTest::newRow("defaults") << "true" << "false" << "false" << QStringList() << "11000";
+    QTest::newRow("once") << "true" << "true" << "false" << QStringList() << "11100";
+    QTest::newRow("all") << "true" << "true" << "true" << QStringList() << "11111";
+    QTest::newRow("downloaded only") << "false" << "false" << "true" << QStringList() << "00011";
+    QTest::newRow("none") << "false" << "false" << "false" << QStringList() << "00000";
+    QTest::newRow("not exactly true") << "TRUE" << "yes" << "1" << QStringList() << "00000";
+    // Restored after a restart, or delivered and not yet recorded: never
+    // offered a second time, whatever the settings.
+    QTest::newRow("listed, defaults") << "true" << "false" << "false" << QStringList{"new1", "gone1"} << "01000";
+    QTest::newRow("listed, all") << "true" << "true" << "true" << QStringList{"new2", "there1"} << "10101";
 }
 
 void TstSubscribe::filterBySettings()
@@ -457,12 +462,16 @@ void TstSubscribe::filterBySettings()
     QFETCH(QString, takeNew);
     QFETCH(QString, takeOnce);
     QFETCH(QString, takeDownloaded);
+    QFETCH(QStringList, listed);
     QFETCH(QString, analysed);
     SettingsStore::instance()->setValue(QStringLiteral("youtube/subscribeNew"), takeNew);
     SettingsStore::instance()->setValue(QStringLiteral("youtube/subscribeOnce"), takeOnce);
     SettingsStore::instance()->setValue(QStringLiteral("youtube/subscribeDownloaded"), takeDownloaded);
 
     SubscribeListMgr mgr;
+    mgr.setListedDownloads([listed](const QString& extractor, const QString& listId, const QString& url) {
+        return extractor == QLatin1String("youtube:tab") && listId == QLatin1String("PL") && listed.contains(url);
+    });
     auto record = oneList(QStringLiteral("youtube:tab"), QStringLiteral("PL"), {});
     mgr.addSubscribeList(record->ptr(0));
     const QString there = existingFile(QStringLiteral("there.mp4"));

@@ -111,6 +111,11 @@ bool boolOf(const QJsonObject& o, const char* key)
     return o.value(QLatin1String(key)).toBool(false);
 }
 
+QString videoKey(const QString& extractor, const QString& listId, const QString& url)
+{
+    return extractor + QLatin1Char('\n') + listId + QLatin1Char('\n') + url;
+}
+
 } // namespace
 
 DownloadingStore::DownloadingStore(QObject* parent) : QObject(parent)
@@ -180,6 +185,62 @@ void DownloadingStore::add(const QList<DownloadItem*>& list)
         writeNow();
 }
 
+void DownloadingStore::setRecordWritten(RecordWritten written)
+{
+    m_recordWritten = std::move(written);
+}
+
+bool DownloadingStore::holds(const QString& url, const QString& path) const
+{
+    for (const auto& held : m_held)
+        if (held->url == url && held->path == path)
+            return true;
+    return false;
+}
+
+bool DownloadingStore::unlistDelivered(DownloadItem* job)
+{
+    const QString path = job->finalFilePathSafe();
+    std::function<void()> removeFolder = job->laterTempFolderRemoval();
+    if (m_recordWritten && !job->subscribeListId.isEmpty()) {
+        auto held = std::make_unique<Held>();
+        held->url = job->url;
+        held->path = path;
+        held->video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
+        held->removeFolder = std::move(removeFolder);
+        m_entries.insert(quintptr(held.get()), entryText(*job));
+        m_held.push_back(std::move(held));
+        return true;
+    }
+    if (!removeFolder)
+        return false;
+    m_afterWrite.append(std::move(removeFolder));
+    return true;
+}
+
+void DownloadingStore::recordsTried()
+{
+    if (!m_released && releaseRecorded())
+        writeNow();
+}
+
+bool DownloadingStore::releaseRecorded()
+{
+    bool released = false;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (!m_recordWritten((*it)->url, (*it)->path)) {
+            ++it;
+            continue;
+        }
+        if ((*it)->removeFolder)
+            m_afterWrite.append(std::move((*it)->removeFolder));
+        m_entries.remove(quintptr(it->get()));
+        it = m_held.erase(it);
+        released = true;
+    }
+    return released;
+}
+
 void DownloadingStore::remove(const QList<DownloadItem*>& list)
 {
     // A late finish of a released job: the job stays listed in the file, so
@@ -189,8 +250,13 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
     for (DownloadItem* job : list) {
         if (!job)
             continue;
-        job->removeTempOnDestroy = true;
         const int i = m_items.indexOf(job);
+        // A delivered download's folder (kept by a download of a list) goes
+        // once its entry has left the file, not with its row.
+        if (job->isDelivered())
+            job->removeTempOnDestroy = !(i >= 0 ? unlistDelivered(job) : holds(job->url, job->finalFilePathSafe()));
+        else
+            job->removeTempOnDestroy = true;
         if (i >= 0) {
             m_items.removeAt(i);
             if (!m_items.contains(job)) {
@@ -200,6 +266,8 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
             }
         }
     }
+    // A record written before its download was unlisted lets it go at once.
+    releaseRecorded();
     if (!list.isEmpty())
         writeNow();
 }
@@ -225,18 +293,24 @@ QList<DownloadItem*> DownloadingStore::release()
     QList<DownloadItem*> kept;
     for (DownloadItem* job : qAsConst(m_items)) {
         unwatch(job);
-        if (!kept.contains(job) && job->keepForNextRun())
+        if (!kept.contains(job) && job->keepForNextRun()) {
             kept.append(job);
-        else
+        } else {
             m_entries.remove(quintptr(job));
+            if (job->isDelivered())
+                unlistDelivered(job);
+        }
     }
-    // The last list is taken whole: nothing may be missing from it.
+    // The last list is taken whole: nothing may be missing from it. A
+    // delivered download whose record is still not written stays in it.
     m_items = kept;
     for (DownloadItem* job : qAsConst(m_items))
         takeEntry(job);
     m_changed.clear();
+    releaseRecorded();
     writeNow();
     m_items.clear();
+    m_held.clear();
     m_released = true;
     flush();
     return kept;
@@ -265,9 +339,30 @@ void DownloadingStore::scheduleWrite()
         m_writeTimer.start();
 }
 
+void DownloadingStore::noteListedVideos()
+{
+    QSet<QString> videos;
+    for (const DownloadItem* job : qAsConst(m_items))
+        if (!job->subscribeListId.isEmpty())
+            videos.insert(videoKey(job->subscribeExtractor, job->subscribeListId, job->url));
+    for (const auto& held : m_held)
+        videos.insert(held->video);
+    std::lock_guard l(m_videosLock);
+    m_videos.swap(videos);
+}
+
+bool DownloadingStore::listsVideo(const QString& extractor, const QString& listId, const QString& url) const
+{
+    const QString key = videoKey(extractor, listId, url);
+    std::lock_guard l(m_videosLock);
+    return m_videos.contains(key);
+}
+
 void DownloadingStore::writeNow()
 {
     m_writeTimer.stop();
+    if (!m_released)
+        noteListedVideos();
     // After release() the file holds the last list of the run; news that
     // arrives later (a queued finish, a change) must not replace it.
     if (m_keepUnreadable || m_released)
@@ -278,10 +373,13 @@ void DownloadingStore::writeNow()
     m_changed.clear();
     DownloadingWriter::Change change;
     change.path = filePath();
-    change.order.reserve(m_items.size());
+    change.order.reserve(m_items.size() + int(m_held.size()));
     for (const DownloadItem* job : qAsConst(m_items))
         change.order.append(quintptr(job));
+    for (const auto& held : m_held)
+        change.order.append(quintptr(held.get()));
     change.entries = std::exchange(m_entries, {});
+    change.afterWrite = std::exchange(m_afterWrite, {});
     m_writer.post(std::move(change));
 }
 

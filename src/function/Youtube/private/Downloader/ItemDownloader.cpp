@@ -476,8 +476,11 @@ void ItemDownloader::run()
     QString errorText;
     int exitCode = -1;
     const bool live = withJob([](DownloadItem& j) { return j.useFfmpeg; });
-    bool keptWhole = !live && keptWholeOutput();
-    if (keptWhole) {
+    const bool delivered = !live && withJob([](DownloadItem& j) { return j.deliveredBefore(); });
+    bool keptWhole = !live && (delivered || keptWholeOutput());
+    if (delivered) {
+        qInfo() << "the file was delivered before the last run ended; nothing is fetched";
+    } else if (keptWhole) {
         qInfo() << "the output was found whole before the last run ended; delivered as it is";
     } else if (live) {
         runFfmpeg(errorText, exitCode);
