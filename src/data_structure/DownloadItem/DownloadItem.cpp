@@ -146,20 +146,31 @@ bool writeDeliveryNote(const QString& folder, const QStringList& outputs, const 
     return false;
 }
 
-// The files the note names, when its source has left the folder and its
-// first output is that very file; else none.
-QStringList deliveredOutputs(const QString& folder)
+QJsonObject readDeliveryNote(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
     QFile f(deliveryNotePath(folder));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QJsonObject note = QJsonDocument::fromJson(f.read(1 << 20)).object();
-    const QString source = note.value(QLatin1String("source")).toString();
+    return QJsonDocument::fromJson(f.read(1 << 20)).object();
+}
+
+QStringList notedOutputs(const QJsonObject& note)
+{
     QStringList outputs;
     for (const QJsonValue& v : note.value(QLatin1String("outputs")).toArray())
         outputs << v.toString();
+    return outputs;
+}
+
+// The files the note names, when its source has left the folder and its
+// first output is that very file; else none.
+QStringList deliveredOutputs(const QString& folder)
+{
+    const QJsonObject note = readDeliveryNote(folder);
+    const QString source = note.value(QLatin1String("source")).toString();
+    const QStringList outputs = notedOutputs(note);
     if (source.isEmpty() || QFileInfo(source).fileName() != source || pathTaken(QDir(folder).filePath(source))
         || outputs.isEmpty())
         return {};
@@ -477,6 +488,24 @@ bool DownloadItem::deliveredBefore() const
     return !deliveredOutputs(tempFilePath).isEmpty();
 }
 
+void DownloadItem::noteDelivery(const JobAccess& onJob)
+{
+    QString folder;
+    QString source;
+    QStringList names;
+    onJob([&](DownloadItem& j) {
+        std::unique_lock l(j.m_lock);
+        const DownloadMedia* m = j.chosenMedia();
+        if (j.subscribeListId.isEmpty() || j.m_keptForNextRun || j.tempFilePath.isEmpty() || !m)
+            return;
+        folder = j.tempFilePath;
+        source = j.tempFileName;
+        names = outputNames(outputFolderFor(m->isMusic), j.listFolder, j.title, m->tarExt, qMax(1, m->videoPartCount));
+    });
+    if (!folder.isEmpty() && deliveredOutputs(folder).isEmpty())
+        writeDeliveryNote(folder, names, source);
+}
+
 std::function<void()> DownloadItem::laterTempFolderRemoval() const
 {
     const QString output = outputFolder();
@@ -618,7 +647,9 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
         } else {
             QDir().mkpath(QFileInfo(names.first()).absolutePath());
             qDebug() << firstSource << (QFileInfo::exists(firstSource) ? "confirm exists" : "not exists");
-            if (ofList && !tempFolder.isEmpty())
+            // Noted before (noteDelivery), with no lock held; only a name
+            // another job took since makes it write the note here.
+            if (ofList && !tempFolder.isEmpty() && notedOutputs(readDeliveryNote(tempFolder)) != names)
                 writeDeliveryNote(tempFolder, names, firstSource);
             qDebug() << "youtube: start rename!";
         }

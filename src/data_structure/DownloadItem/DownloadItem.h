@@ -168,6 +168,10 @@ public:
     // and keeps the folder while it is listed. finish then names that file
     // and moves nothing.
     bool deliveredBefore() const;
+    // Before a successful finish, with no lock held (the note is synced,
+    // and the window may wait for the runner's lock): notes where a job of
+    // a list is to put its file. onJob as for prepareTempPath.
+    static void noteDelivery(const JobAccess& onJob);
     // Removes the temp folder, as removeTempFolder(true) does, when called
     // (on any thread, the job gone or not); null when there is none.
     std::function<void()> laterTempFolderRemoval() const;

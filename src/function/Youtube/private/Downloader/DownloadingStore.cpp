@@ -137,6 +137,11 @@ QString DownloadingStore::filePath()
 
 void DownloadingStore::watch(DownloadItem* job)
 {
+    if (!job->subscribeListId.isEmpty()) {
+        const QString video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
+        m_videoOf.insert(job, video);
+        countVideo(video, 1);
+    }
     // Progress and the start both arrive from a worker; the temp folder is
     // made right before doStarted. The job's entry is taken again when the
     // list is next written.
@@ -152,6 +157,7 @@ void DownloadingStore::watch(DownloadItem* job)
     // The pointer is kept as it was given: a QObject that is being
     // destroyed is no longer a DownloadItem to cast to.
     connect(job, &QObject::destroyed, this, [this, job](QObject*) {
+        countVideo(m_videoOf.take(job), -1);
         const int before = m_items.size();
         m_items.removeAll(job);
         m_entries.remove(quintptr(job));
@@ -163,6 +169,7 @@ void DownloadingStore::watch(DownloadItem* job)
 
 void DownloadingStore::unwatch(DownloadItem* job)
 {
+    countVideo(m_videoOf.take(job), -1);
     disconnect(job, nullptr, this, nullptr);
 }
 
@@ -209,6 +216,7 @@ bool DownloadingStore::unlistDelivered(DownloadItem* job)
         held->video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
         held->removeFolder = std::move(removeFolder);
         m_entries.insert(quintptr(held.get()), entryText(*job));
+        countVideo(held->video, 1);
         m_held.push_back(std::move(held));
         return true;
     }
@@ -234,6 +242,7 @@ bool DownloadingStore::releaseRecorded()
         }
         if ((*it)->removeFolder)
             m_afterWrite.append(std::move((*it)->removeFolder));
+        countVideo((*it)->video, -1);
         m_entries.remove(quintptr(it->get()));
         it = m_held.erase(it);
         released = true;
@@ -310,6 +319,8 @@ QList<DownloadItem*> DownloadingStore::release()
     releaseRecorded();
     writeNow();
     m_items.clear();
+    for (const auto& held : m_held)
+        countVideo(held->video, -1);
     m_held.clear();
     m_released = true;
     flush();
@@ -339,16 +350,16 @@ void DownloadingStore::scheduleWrite()
         m_writeTimer.start();
 }
 
-void DownloadingStore::noteListedVideos()
+void DownloadingStore::countVideo(const QString& video, int delta)
 {
-    QSet<QString> videos;
-    for (const DownloadItem* job : qAsConst(m_items))
-        if (!job->subscribeListId.isEmpty())
-            videos.insert(videoKey(job->subscribeExtractor, job->subscribeListId, job->url));
-    for (const auto& held : m_held)
-        videos.insert(held->video);
+    if (video.isEmpty())
+        return;
     std::lock_guard l(m_videosLock);
-    m_videos.swap(videos);
+    const int count = m_videos.value(video) + delta;
+    if (count > 0)
+        m_videos.insert(video, count);
+    else
+        m_videos.remove(video);
 }
 
 bool DownloadingStore::listsVideo(const QString& extractor, const QString& listId, const QString& url) const
@@ -361,8 +372,6 @@ bool DownloadingStore::listsVideo(const QString& extractor, const QString& listI
 void DownloadingStore::writeNow()
 {
     m_writeTimer.stop();
-    if (!m_released)
-        noteListedVideos();
     // After release() the file holds the last list of the run; news that
     // arrives later (a queued finish, a change) must not replace it.
     if (m_keepUnreadable || m_released)

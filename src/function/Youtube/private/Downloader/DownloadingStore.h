@@ -115,7 +115,8 @@ private:
     // Lets go of the held downloads whose records are written; true when
     // there was one.
     bool releaseRecorded();
-    void noteListedVideos();
+    // The listed downloads (and held ones) of each video of a list.
+    void countVideo(const QString& video, int delta);
     void unwatch(DownloadItem* job);
     void writeNow();
     void takeEntry(const DownloadItem* job);
@@ -135,8 +136,9 @@ private:
     RecordWritten m_recordWritten;
     std::vector<std::unique_ptr<Held>> m_held;       // the writer knows each by its address
     QVector<std::function<void()>> m_afterWrite;      // handed over with the next write
+    QHash<const DownloadItem*, QString> m_videoOf;    // the watched jobs of a list
     mutable std::mutex m_videosLock;
-    QSet<QString> m_videos;                           // under m_videosLock
+    QHash<QString, int> m_videos;                     // under m_videosLock
     QTimer m_writeTimer;
     DownloadingWriter m_writer;
 };

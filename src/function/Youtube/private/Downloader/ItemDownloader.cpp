@@ -497,6 +497,8 @@ void ItemDownloader::run()
                         || result == DownloadItem::DownloadFailed;
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
     const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
+    if (result == DownloadItem::DownloadSuccess && !delivered)
+        DownloadItem::noteDelivery([this](const std::function<void(DownloadItem&)>& f) { withJob(f); });
     finishJob(DownloadItem::DownloadError(result), fault, place, m_failure);
     if (!m_live) {
         // Kept for the next start by the quit's release: whole, or (the
