@@ -393,6 +393,7 @@ QString DownloadItem::tempFolderWanted()
         std::unique_lock l(m_lock);
         outputFiles.clear();
         m_delivered = false;
+        m_deliveryNoted = false;
         if (!tempFilePath.isEmpty() && !QFileInfo(tempFilePath).isDir()) {
             // The kept data is gone (cleaned away by hand, or a lost drive):
             // the download starts over in a new folder.
@@ -490,6 +491,8 @@ bool DownloadItem::deliveredBefore() const
 
 void DownloadItem::noteDelivery(const JobAccess& onJob)
 {
+    QString extractor;
+    QString listId;
     QString folder;
     QString source;
     QStringList names;
@@ -498,12 +501,22 @@ void DownloadItem::noteDelivery(const JobAccess& onJob)
         const DownloadMedia* m = j.chosenMedia();
         if (j.subscribeListId.isEmpty() || j.m_keptForNextRun || j.tempFilePath.isEmpty() || !m)
             return;
+        extractor = j.subscribeExtractor;
+        listId = j.subscribeListId;
         folder = j.tempFilePath;
         source = j.tempFileName;
         names = outputNames(outputFolderFor(m->isMusic), j.listFolder, j.title, m->tarExt, qMax(1, m->videoPartCount));
     });
-    if (!folder.isEmpty() && deliveredOutputs(folder).isEmpty())
-        writeDeliveryNote(folder, names, source);
+    // Every row of a playlist names its list; only a subscribed list keeps
+    // a record for the row to wait for.
+    if (folder.isEmpty() || !deliveredOutputs(folder).isEmpty()
+        || !Youtube::instance()->subscribeListMgr()->isSubscribed(extractor, listId)
+        || !writeDeliveryNote(folder, names, source))
+        return;
+    onJob([&folder](DownloadItem& j) {
+        std::unique_lock l(j.m_lock);
+        j.m_deliveryNoted = j.tempFilePath == folder;
+    });
 }
 
 std::function<void()> DownloadItem::laterTempFolderRemoval() const
@@ -623,7 +636,7 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
     const QString firstSource = tempFileName;
     const QString tempFolder = tempFilePath;
     const int oldProgress = progress;
-    const bool ofList = !subscribeListId.isEmpty();
+    const bool noted = m_deliveryNoted;
     m_lock.unlock();
 
     switch (err) {
@@ -649,7 +662,7 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
             qDebug() << firstSource << (QFileInfo::exists(firstSource) ? "confirm exists" : "not exists");
             // Noted before (noteDelivery), with no lock held; only a name
             // another job took since makes it write the note here.
-            if (ofList && !tempFolder.isEmpty() && notedOutputs(readDeliveryNote(tempFolder)) != names)
+            if (noted && notedOutputs(readDeliveryNote(tempFolder)) != names)
                 writeDeliveryNote(tempFolder, names, firstSource);
             qDebug() << "youtube: start rename!";
         }
@@ -679,9 +692,9 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
             std::unique_lock l(m_lock);
             outputFiles = finalNames;
             finalFilePath = finalPath;
-            // The folder of a download of a list, with its note, goes only
-            // once the job has left the list (DownloadingStore).
-            if (!ofList || !allRenamed)
+            // The folder with the note goes only once the job has left the
+            // list (DownloadingStore).
+            if (!(noted || !before.isEmpty()) || !allRenamed)
                 removeTempFolderLocked(allRenamed);
             m_delivered = true;
         }

@@ -164,13 +164,13 @@ public:
     // A successful finish of this run has put the file in the output folder.
     bool isDelivered() const;
     // The file was delivered before the last run ended: a download of a
-    // list notes in its temp folder where its file goes before moving it,
-    // and keeps the folder while it is listed. finish then names that file
-    // and moves nothing.
+    // subscribed list notes in its temp folder where its file goes before
+    // moving it, and keeps the folder while it is listed. finish then names
+    // that file and moves nothing.
     bool deliveredBefore() const;
     // Before a successful finish, with no lock held (the note is synced,
     // and the window may wait for the runner's lock): notes where a job of
-    // a list is to put its file. onJob as for prepareTempPath.
+    // a subscribed list is to put its file. onJob as for prepareTempPath.
     static void noteDelivery(const JobAccess& onJob);
     // Removes the temp folder, as removeTempFolder(true) does, when called
     // (on any thread, the job gone or not); null when there is none.
@@ -281,6 +281,9 @@ private:
     // next run (keepForNextRun).
     bool m_delivered = false;
     bool m_keptForNextRun = false;
+    // Under m_lock: this run noted where the file goes (noteDelivery); the
+    // finish keeps the temp folder with the note.
+    bool m_deliveryNoted = false;
 };
 
 Q_DECLARE_METATYPE(DownloadItem*)

@@ -408,7 +408,11 @@ private slots:
             WindowProbe::g_on.store(false);
             SlowSync::setHook(nullptr);
         });
-        std::unique_ptr<QThread> worker(QThread::create([&job] { job->finish(DownloadItem::DownloadSuccess); }));
+        // As a runner ends a run that went well.
+        std::unique_ptr<QThread> worker(QThread::create([&job] {
+            DownloadItem::noteDelivery([&job](const std::function<void(DownloadItem&)>& f) { f(*job); });
+            job->finish(DownloadItem::DownloadSuccess);
+        }));
         worker->start();
         // The window goes on meanwhile, as in the program.
         QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), kWaitMs);

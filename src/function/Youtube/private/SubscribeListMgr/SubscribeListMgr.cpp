@@ -38,6 +38,14 @@ QList<SubscribeRecord> SubscribeListMgr::subscribeLists()
     return m_cache;
 }
 
+bool SubscribeListMgr::isSubscribed(const QString& extractor, const QString& listId)
+{
+    for (const SubscribeRecord& r : subscribeLists())
+        if (r.extractor == extractor && r.listId == listId)
+            return true;
+    return false;
+}
+
 void SubscribeListMgr::addSubscribeList(Youtube_Structure::List* list)
 {
     if (!list)

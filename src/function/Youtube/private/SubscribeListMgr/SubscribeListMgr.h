@@ -24,6 +24,8 @@ public:
     explicit SubscribeListMgr(QObject* parent = nullptr);
 
     QList<SubscribeRecord> subscribeLists();
+    // The list is subscribed. Any thread.
+    bool isSubscribed(const QString& extractor, const QString& listId);
     void addSubscribeList(Youtube_Structure::List* list);
     void updateSubscribeList(const SubscribeRecord& record);
     void removeSubscribeList(const SubscribeRecord& record);
