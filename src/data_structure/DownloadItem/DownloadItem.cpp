@@ -483,6 +483,12 @@ bool DownloadItem::isDelivered() const
     return m_delivered;
 }
 
+bool DownloadItem::keepsDeliveryNote() const
+{
+    std::unique_lock l(m_lock);
+    return m_delivered && m_deliveryNoted;
+}
+
 bool DownloadItem::deliveredBefore() const
 {
     std::unique_lock l(m_lock);
@@ -694,7 +700,8 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
             finalFilePath = finalPath;
             // The folder with the note goes only once the job has left the
             // list (DownloadingStore).
-            if (!(noted || !before.isEmpty()) || !allRenamed)
+            m_deliveryNoted = (noted || !before.isEmpty()) && allRenamed;
+            if (!m_deliveryNoted)
                 removeTempFolderLocked(allRenamed);
             m_delivered = true;
         }

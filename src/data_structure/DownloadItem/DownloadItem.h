@@ -172,6 +172,9 @@ public:
     // and the window may wait for the runner's lock): notes where a job of
     // a subscribed list is to put its file. onJob as for prepareTempPath.
     static void noteDelivery(const JobAccess& onJob);
+    // Delivered, with the note kept in the temp folder: the job is to stay
+    // listed until its list's record of it is written.
+    bool keepsDeliveryNote() const;
     // Removes the temp folder, as removeTempFolder(true) does, when called
     // (on any thread, the job gone or not); null when there is none.
     std::function<void()> laterTempFolderRemoval() const;
@@ -281,8 +284,8 @@ private:
     // next run (keepForNextRun).
     bool m_delivered = false;
     bool m_keptForNextRun = false;
-    // Under m_lock: this run noted where the file goes (noteDelivery); the
-    // finish keeps the temp folder with the note.
+    // Under m_lock: this run noted where the file goes (noteDelivery), and
+    // once delivered, the temp folder keeps the note.
     bool m_deliveryNoted = false;
 };
 

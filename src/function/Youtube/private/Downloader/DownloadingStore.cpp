@@ -209,7 +209,7 @@ bool DownloadingStore::unlistDelivered(DownloadItem* job)
 {
     const QString path = job->finalFilePathSafe();
     std::function<void()> removeFolder = job->laterTempFolderRemoval();
-    if (m_recordWritten && !job->subscribeListId.isEmpty()) {
+    if (m_recordWritten && job->keepsDeliveryNote()) {
         auto held = std::make_unique<Held>();
         held->url = job->url;
         held->path = path;

@@ -36,7 +36,8 @@
 // file until the list's record of it is in the subscription database
 // (setRecordWritten): a hard end between the two finds it in one of them,
 // and the next start records it then (the job's temp folder, kept until
-// its entry has left the file, tells that it was delivered).
+// its entry has left the file, notes that it was delivered:
+// DownloadItem::keepsDeliveryNote).
 class DownloadingStore : public QObject
 {
     Q_OBJECT
