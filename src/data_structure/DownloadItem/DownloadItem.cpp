@@ -122,10 +122,10 @@ QString makeTempFolder(const QString& output, QString* key)
     return QString();
 }
 
-// Where a download of a list moves its file, noted in its temp folder
-// before the move, with the file as it is (a rename keeps its size and
-// time): a hard end right after the move leaves the job listed, and its next
-// run finds the file delivered instead of fetching it again.
+// Where a download of a subscribed list moves its file, noted in its temp
+// folder before the move, with the file as it is (a rename keeps its size
+// and time): a hard end right after the move leaves the job listed, and its
+// next run finds the file delivered instead of fetching it again.
 QString deliveryNotePath(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("delivery.json"));
