@@ -279,6 +279,7 @@ DownloadItemSummary DownloadItem::summaryLocked() const
     s.subscribeListId = subscribeListId;
     s.subscribeListUrl = subscribeListUrl;
     s.subscribeExtractor = subscribeExtractor;
+    s.awaitsRecord = m_delivered && m_deliveryNoted;
     return s;
 }
 

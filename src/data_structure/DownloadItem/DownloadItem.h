@@ -49,6 +49,9 @@ struct DownloadItemSummary
     QString subscribeListId;
     QString subscribeListUrl;
     QString subscribeExtractor;
+    // Delivered with its note kept: the job stays listed until its record
+    // is written.
+    bool awaitsRecord = false;
 };
 Q_DECLARE_METATYPE(DownloadItemSummary)
 

@@ -617,6 +617,24 @@ void TstSubscribe::downloadFinished()
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")),
              (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("O'Brien")}));
 
+    // Only a record a listed download waits for is kept to be claimed, once,
+    // its list gone or not; the others are not kept at all.
+    QVERIFY(!mgr.claimRecorded(s.url, s.finalFilePath));
+    QVERIFY(!mgr.claimRecorded(QStringLiteral("v1"), QStringLiteral("/elsewhere")));
+    for (const QString& listId : {QStringLiteral("1"), QStringLiteral("not subscribed")}) {
+        DownloadItemSummary awaited = other;
+        awaited.subscribeListId = listId;
+        awaited.finalFilePath = QStringLiteral("/awaited");
+        awaited.awaitsRecord = true;
+        mgr.onDownloadItemFinished(awaited);
+        mgr.flushRecords();
+        QVERIFY(mgr.claimRecorded(awaited.url, awaited.finalFilePath));
+        QVERIFY(!mgr.claimRecorded(awaited.url, awaited.finalFilePath));
+    }
+    other.finalFilePath = QStringLiteral("/gone");
+    mgr.onDownloadItemFinished(other);
+    mgr.flushRecords();
+
     // What was recorded on the writer's connection is what the next
     // analysis of the list sees, on the analysis thread or on this one.
     for (bool onWorker : {false, true}) {

@@ -140,7 +140,7 @@ void SubscribeListMgr::onDownloadItemFinished(const DownloadItemSummary& summary
     if (summary.result != 0 || summary.subscribeListId.isEmpty())
         return;
     m_writer.post({summary.subscribeExtractor, summary.subscribeListId, summary.url, summary.finalFilePath,
-                   summary.title, summary.thumbnail});
+                   summary.title, summary.thumbnail, summary.awaitsRecord});
 }
 
 bool SubscribeListMgr::claimRecorded(const QString& url, const QString& path)

@@ -27,7 +27,7 @@ void SubscribeVideoWriter::post(Video video)
     std::unique_lock l(m_lock);
     if (m_ended) {
         l.unlock();
-        if (write(video)) {
+        if (write(video) && video.awaited) {
             std::lock_guard written(m_lock);
             ++m_written[downloadKey(video.url, video.path)];
         }
@@ -99,7 +99,7 @@ void SubscribeVideoWriter::run()
         std::function<void()> tried;
         {
             std::lock_guard l(m_lock);
-            if (written)
+            if (written && video.awaited)
                 ++m_written[downloadKey(video.url, video.path)];
             m_writing = false;
             tried = m_tried;

@@ -45,6 +45,9 @@ public:
         QString path;
         QString title;
         QString thumbnailUrl;
+        // A download stays listed until this record is claimed; no other
+        // record is ever claimed, so none is kept for it.
+        bool awaited = false;
     };
 
     // database outlives the writer.
@@ -54,8 +57,8 @@ public:
     void post(Video video);
     // Returns once every record handed over so far is written (or has failed).
     void flush();
-    // The record of the download of url into path has been written (or its
-    // list was gone) since it was last claimed: each written record is
+    // The awaited record of the download of url into path has been written
+    // (or its list was gone) since it was last claimed: each such record is
     // claimed once. Any thread.
     bool claimWritten(const QString& url, const QString& path);
     // Called on the writer's thread after each record has been tried.
