@@ -2,7 +2,9 @@
 // takes 400 ms longer (the slow-sync library is preloaded, as on a busy hard
 // disk, a USB stick or a home on the network). The download page restores
 // 2000 unfinished downloads and twelve of them run through the real engine
-// and the scripted fake downloader, each for about a second with progress.
+// and the scripted fake downloader, each for about a second with progress;
+// every other one of the twelve is of a subscribed list, recorded in the
+// list's record before it leaves the list of unfinished downloads.
 // A 10 ms timer on the window's thread measures the loop from the start
 // until two seconds after the last download has finished; the figure is the
 // longest interval between two of its ticks (target under 100 ms), with the
@@ -49,6 +51,14 @@ constexpr int kRows = 2000;
 constexpr int kDownloads = 12;
 constexpr int kSlowSyncMs = 400;
 constexpr double kTargetMs = 100;
+const char kListExtractor[] = "generic";
+const char kListId[] = "http://fake.example/list.xml";
+
+// Every other one of the downloads that run.
+bool ofList(int i)
+{
+    return (i / (kRows / kDownloads)) % 2 == 0;
+}
 
 long threadFaults()
 {
@@ -66,6 +76,11 @@ DownloadItem task(int i)
     // clip for whole as it is.
     t.mediaDuration = 0;
     t.tempFilePath = QDir::home().filePath(QStringLiteral("video/temp_%1").arg(i));
+    if (ofList(i)) {
+        t.listFolder = QStringLiteral("Fake list/");
+        t.subscribeExtractor = QLatin1String(kListExtractor);
+        t.subscribeListId = QLatin1String(kListId);
+    }
     DownloadMedia m;
     m.format = QStringLiteral("mp4");
     m.resolution = QStringLiteral("1280x720");
@@ -94,6 +109,12 @@ bool setUpEngine()
     s->setValue(QStringLiteral("setting/shutdown"), QStringLiteral("false"));
     if (!QFile::copy(QStringLiteral(TW_FAKE_DOWNLOADER), engine + QStringLiteral("/downloader-dlp/downloader")))
         return false;
+    Youtube_Structure::List list;
+    list.extractor = QLatin1String(kListExtractor);
+    list.id = QLatin1String(kListId);
+    list.url = QLatin1String(kListId);
+    list.title = QStringLiteral("Fake list");
+    Youtube::instance()->subscribeListMgr()->addSubscribeList(&list);
     const QJsonObject script{{"default", FakeDownload::wholeClip(QStringLiteral(TW_SOURCE_DIR), {20, 50, 80}, 0.3)}};
     QFile f(engine + QStringLiteral("/fake_script.json"));
     if (!f.open(QIODevice::WriteOnly))

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -121,6 +122,65 @@ QString makeTempFolder(const QString& output, QString* key)
     return QString();
 }
 
+// Where a download of a subscribed list moves its file, noted in its temp
+// folder before the move, with the file as it is (a rename keeps its size
+// and time): a hard end right after the move leaves the job listed, and its
+// next run finds the file delivered instead of fetching it again.
+QString deliveryNotePath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("delivery.json"));
+}
+
+bool writeDeliveryNote(const QString& folder, const QStringList& outputs, const QString& source)
+{
+    const QFileInfo fi(source);
+    QJsonObject note;
+    note.insert(QStringLiteral("source"), fi.fileName());
+    note.insert(QStringLiteral("outputs"), QJsonArray::fromStringList(outputs));
+    note.insert(QStringLiteral("size"), double(fi.size()));
+    note.insert(QStringLiteral("mtime"), double(fi.lastModified().toMSecsSinceEpoch()));
+    QString why;
+    if (AtomicWrite::writeFile(deliveryNotePath(folder), QJsonDocument(note).toJson(QJsonDocument::Compact), &why))
+        return true;
+    qWarning() << "cannot note where the download goes" << folder << why;
+    return false;
+}
+
+QJsonObject readDeliveryNote(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    QFile f(deliveryNotePath(folder));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.read(1 << 20)).object();
+}
+
+QStringList notedOutputs(const QJsonObject& note)
+{
+    QStringList outputs;
+    for (const QJsonValue& v : note.value(QLatin1String("outputs")).toArray())
+        outputs << v.toString();
+    return outputs;
+}
+
+// The files the note names, when its source has left the folder and its
+// first output is that very file; else none.
+QStringList deliveredOutputs(const QString& folder)
+{
+    const QJsonObject note = readDeliveryNote(folder);
+    const QString source = note.value(QLatin1String("source")).toString();
+    const QStringList outputs = notedOutputs(note);
+    if (source.isEmpty() || QFileInfo(source).fileName() != source || pathTaken(QDir(folder).filePath(source))
+        || outputs.isEmpty())
+        return {};
+    const QFileInfo out(outputs.first());
+    if (!out.isFile() || out.isSymLink() || double(out.size()) != note.value(QLatin1String("size")).toDouble(-1)
+        || double(out.lastModified().toMSecsSinceEpoch()) != note.value(QLatin1String("mtime")).toDouble(-1))
+        return {};
+    return outputs;
+}
+
 QString outputFolderFor(bool music)
 {
     const QString stored = SettingsStore::instance()->value(
@@ -192,16 +252,17 @@ void DownloadItem::onInit()
         return;
     setProperty("_tw_inited", true);
     Youtube* engine = Youtube::instance();
-    // The news is taken on the finishing thread, while the job surely
-    // exists, and delivered to the engine on its own thread.
+    // The news is taken and handed to the engine on the finishing thread,
+    // while the job surely exists and before the page hears of the finish:
+    // a record of the list is waiting by the time the page unlists the job,
+    // and no quit can leave it behind in the event queue.
     connect(this, &DownloadItem::doFinish, this, [this, engine](int, const QStringList&) {
         DownloadItemSummary s;
         {
             std::unique_lock l(m_lock);
             s = summaryLocked();
         }
-        QMetaObject::invokeMethod(engine, [engine, s] { engine->onDownloadItemFinished(s); },
-                                  Qt::QueuedConnection);
+        engine->onDownloadItemFinished(s);
     }, Qt::DirectConnection);
 }
 
@@ -218,6 +279,7 @@ DownloadItemSummary DownloadItem::summaryLocked() const
     s.subscribeListId = subscribeListId;
     s.subscribeListUrl = subscribeListUrl;
     s.subscribeExtractor = subscribeExtractor;
+    s.awaitsRecord = m_delivered && m_deliveryNoted;
     return s;
 }
 
@@ -332,6 +394,7 @@ QString DownloadItem::tempFolderWanted()
         std::unique_lock l(m_lock);
         outputFiles.clear();
         m_delivered = false;
+        m_deliveryNoted = false;
         if (!tempFilePath.isEmpty() && !QFileInfo(tempFilePath).isDir()) {
             // The kept data is gone (cleaned away by hand, or a lost drive):
             // the download starts over in a new folder.
@@ -398,17 +461,85 @@ void DownloadItem::removeTempFolderLocked(bool allowDelete)
 
 bool DownloadItem::ownsTempFolderLocked(const QString& outputFolder) const
 {
+    return folderOwned(tempFilePath, tempFolderKey, outputFolder);
+}
+
+bool DownloadItem::folderOwned(const QString& folder, const QString& key, const QString& outputFolder)
+{
     // Only a temp folder this program made for this job: a "temp_" folder
     // right in the job's own output folder, whose record holds the job's
     // key. Anything else (a folder of the user's, another job's, the
     // download folder itself) is never written into or removed from.
-    const QFileInfo fi(tempFilePath);
-    if (tempFilePath.isEmpty() || tempFolderKey.isEmpty() || !fi.isDir() || fi.isSymLink()
+    const QFileInfo fi(folder);
+    if (folder.isEmpty() || key.isEmpty() || !fi.isDir() || fi.isSymLink()
         || !fi.absoluteFilePath().section(QLatin1Char('/'), -1).startsWith(QLatin1String("temp_")))
         return false;
     const QString parent = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return !parent.isEmpty() && parent == QFileInfo(outputFolder).canonicalFilePath()
-           && recordedKey(tempFilePath) == tempFolderKey;
+    return !parent.isEmpty() && parent == QFileInfo(outputFolder).canonicalFilePath() && recordedKey(folder) == key;
+}
+
+bool DownloadItem::isDelivered() const
+{
+    std::unique_lock l(m_lock);
+    return m_delivered;
+}
+
+bool DownloadItem::keepsDeliveryNote() const
+{
+    std::unique_lock l(m_lock);
+    return m_delivered && m_deliveryNoted;
+}
+
+bool DownloadItem::deliveredBefore() const
+{
+    std::unique_lock l(m_lock);
+    return !deliveredOutputs(tempFilePath).isEmpty();
+}
+
+void DownloadItem::noteDelivery(const JobAccess& onJob)
+{
+    QString extractor;
+    QString listId;
+    QString folder;
+    QString source;
+    QStringList names;
+    onJob([&](DownloadItem& j) {
+        std::unique_lock l(j.m_lock);
+        const DownloadMedia* m = j.chosenMedia();
+        if (j.subscribeListId.isEmpty() || j.m_keptForNextRun || j.tempFilePath.isEmpty() || !m)
+            return;
+        extractor = j.subscribeExtractor;
+        listId = j.subscribeListId;
+        folder = j.tempFilePath;
+        source = j.tempFileName;
+        names = outputNames(outputFolderFor(m->isMusic), j.listFolder, j.title, m->tarExt, qMax(1, m->videoPartCount));
+    });
+    // Every row of a playlist names its list; only a subscribed list keeps
+    // a record for the row to wait for.
+    if (folder.isEmpty() || !deliveredOutputs(folder).isEmpty()
+        || !Youtube::instance()->subscribeListMgr()->isSubscribed(extractor, listId)
+        || !writeDeliveryNote(folder, names, source))
+        return;
+    onJob([&folder](DownloadItem& j) {
+        std::unique_lock l(j.m_lock);
+        j.m_deliveryNoted = j.tempFilePath == folder;
+    });
+}
+
+std::function<void()> DownloadItem::laterTempFolderRemoval() const
+{
+    const QString output = outputFolder();
+    std::unique_lock l(m_lock);
+    if (tempFilePath.isEmpty())
+        return nullptr;
+    return [folder = tempFilePath, key = tempFolderKey, output] {
+        if (!QFileInfo(folder).isDir())
+            return;
+        if (folderOwned(folder, key, output))
+            QDir(QFileInfo(folder).absoluteFilePath()).removeRecursively();
+        else
+            qWarning() << "temp folder not made for this job left alone:" << folder;
+    };
 }
 
 bool DownloadItem::ownsTempFolder() const
@@ -514,6 +645,7 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
     const QString firstSource = tempFileName;
     const QString tempFolder = tempFilePath;
     const int oldProgress = progress;
+    const bool noted = m_deliveryNoted;
     m_lock.unlock();
 
     switch (err) {
@@ -525,14 +657,25 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
             }
             emit doProgress(100);
         }
-        QDir().mkpath(QFileInfo(names.first()).absolutePath());
-        qDebug() << firstSource << (QFileInfo::exists(firstSource) ? "confirm exists" : "not exists");
-        qDebug() << "youtube: start rename!";
         bool allRenamed = true;
         QStringList finalNames = names;
         QString finalPath = names.first();
         QString source = firstSource;
-        for (int i = 0; i < names.size(); ++i) {
+        const QStringList before = deliveredOutputs(tempFolder);
+        if (!before.isEmpty()) {
+            qInfo() << "the file was delivered before the last run ended:" << before.first();
+            finalNames = before;
+            finalPath = before.first();
+        } else {
+            QDir().mkpath(QFileInfo(names.first()).absolutePath());
+            qDebug() << firstSource << (QFileInfo::exists(firstSource) ? "confirm exists" : "not exists");
+            // Noted before (noteDelivery), with no lock held; only a name
+            // another job took since makes it write the note here.
+            if (noted && notedOutputs(readDeliveryNote(tempFolder)) != names)
+                writeDeliveryNote(tempFolder, names, firstSource);
+            qDebug() << "youtube: start rename!";
+        }
+        for (int i = 0; before.isEmpty() && i < names.size(); ++i) {
             const QString& target = names.at(i);
             qDebug() << "youtube:ready to rename from" << source << "to" << target;
             bool ok = false;
@@ -558,7 +701,11 @@ void DownloadItem::finish(DownloadError err, FolderFault fault, FaultPlace place
             std::unique_lock l(m_lock);
             outputFiles = finalNames;
             finalFilePath = finalPath;
-            removeTempFolderLocked(allRenamed);
+            // The folder with the note goes only once the job has left the
+            // list (DownloadingStore).
+            m_deliveryNoted = (noted || !before.isEmpty()) && allRenamed;
+            if (!m_deliveryNoted)
+                removeTempFolderLocked(allRenamed);
             m_delivered = true;
         }
         naming.unlock();

@@ -49,6 +49,9 @@ struct DownloadItemSummary
     QString subscribeListId;
     QString subscribeListUrl;
     QString subscribeExtractor;
+    // Delivered with its note kept: the job stays listed until its record
+    // is written.
+    bool awaitsRecord = false;
 };
 Q_DECLARE_METATYPE(DownloadItemSummary)
 
@@ -185,6 +188,23 @@ public:
     // outputs: such a job must not be listed again. Both happen under
     // finish's naming lock, so each job is exactly one of the two.
     bool keepForNextRun();
+    // A successful finish of this run has put the file in the output folder.
+    bool isDelivered() const;
+    // The file was delivered before the last run ended: a download of a
+    // subscribed list notes in its temp folder where its file goes before
+    // moving it, and keeps the folder while it is listed. finish then names
+    // that file and moves nothing.
+    bool deliveredBefore() const;
+    // Before a successful finish, with no lock held (the note is synced,
+    // and the window may wait for the runner's lock): notes where a job of
+    // a subscribed list is to put its file. onJob as for prepareTempPath.
+    static void noteDelivery(const JobAccess& onJob);
+    // Delivered, with the note kept in the temp folder: the job is to stay
+    // listed until its list's record of it is written.
+    bool keepsDeliveryNote() const;
+    // Removes the temp folder, as removeTempFolder(true) does, when called
+    // (on any thread, the job gone or not); null when there is none.
+    std::function<void()> laterTempFolderRemoval() const;
 
     // The output folder of the job: youtube/download_music for an audio
     // entry, youtube/download otherwise (Qt path form).
@@ -284,6 +304,7 @@ private:
     void takeTempFolder(const QString& folder, const QString& key);
     void removeTempFolderLocked(bool allowDelete);
     bool ownsTempFolderLocked(const QString& outputFolder) const;
+    static bool folderOwned(const QString& folder, const QString& key, const QString& outputFolder);
     QString tempNameFor(const QString& ext, int part, int partCount) const;
     DownloadItemSummary summaryLocked() const;
 
@@ -294,6 +315,9 @@ private:
     // next run (keepForNextRun).
     bool m_delivered = false;
     bool m_keptForNextRun = false;
+    // Under m_lock: this run noted where the file goes (noteDelivery), and
+    // once delivered, the temp folder keeps the note.
+    bool m_deliveryNoted = false;
 };
 
 Q_DECLARE_METATYPE(DownloadItem*)

@@ -35,6 +35,19 @@ Youtube::Youtube(QObject* parent)
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread())
         moveToThread(app->thread());
+    // A finished download of a list leaves the list of unfinished downloads
+    // once its record is written, and a check of the list does not offer
+    // again what a listed download is to deliver.
+    DownloadingStore* store = d->downloadingStore();
+    store->setRecordWritten([this](const QString& url, const QString& path) {
+        return subscriptions.claimRecorded(url, path);
+    });
+    subscriptions.setRecordTried([this] {
+        QMetaObject::invokeMethod(this, [this] { d->downloadingStore()->recordsTried(); }, Qt::QueuedConnection);
+    });
+    subscriptions.setListedDownloads([store](const QString& extractor, const QString& listId, const QString& url) {
+        return store->listsVideo(extractor, listId, url);
+    });
     g_engine.store(this);
 }
 
@@ -194,6 +207,7 @@ bool Youtube::stopAllDownloads(bool detach, bool wait)
 
 void Youtube::releaseDownloadingItems()
 {
+    subscriptions.flushRecords();
     d->releaseDownloadingItems();
 }
 

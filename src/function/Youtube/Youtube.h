@@ -19,8 +19,8 @@ class YoutubePrivate;
 // analysis thread accountFits, setLastError and filterSubscribedList; the
 // item analysers accountInfoFor, accountInfo and isMusicMode (were it ever
 // true, also setMusicMode and doLiveMusicToVideo); a finishing download
-// posts onDownloadItemFinished to this thread. Results come back through the
-// signals below.
+// calls onDownloadItemFinished on its own thread. Results come back through
+// the signals below.
 class Youtube : public QObject
 {
     Q_OBJECT
@@ -84,8 +84,9 @@ public:
     // At the end of the program: stops every download detached, writes the
     // list of unfinished downloads once and forgets the jobs without
     // unlisting them, so their owners may go while "downloading.json" and
-    // the partial data stay for the next run. Returns once the list is on
-    // the disk.
+    // the partial data stay for the next run. The records of finished
+    // downloads of lists are written first, so that the list leaves them
+    // out. Returns once the list is on the disk.
     void releaseDownloadingItems();
 
     // Engine-pack upgrade.
@@ -163,8 +164,8 @@ signals:
     void doLiveMusicToVideo();
 
 public slots:
-    // A job has finished; the summary was taken when it finished (on the
-    // worker's thread), so the job itself may already be gone.
+    // A job has finished; called on the thread it finished on, with the
+    // summary taken then. Any thread.
     void onDownloadItemFinished(const DownloadItemSummary& summary);
 
 private:

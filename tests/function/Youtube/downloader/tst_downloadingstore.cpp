@@ -143,6 +143,10 @@ private slots:
         b->entryUrl = QStringLiteral("http://127.0.0.1/media/s3.mp4");
         b->entryUrlPattern = QStringLiteral("^(?:http://127\\.0\\.0\\.1/media/s3\\.mp4(?:[?#]|$))");
         b->tempFolderKey = QStringLiteral("0f3a9c71d2e8b4a6");
+        b->listFolder = QStringLiteral("Local feed/");
+        b->subscribeExtractor = QStringLiteral("generic");
+        b->subscribeListId = QStringLiteral("http://127.0.0.1/feed.xml");
+        b->subscribeListUrl = QStringLiteral("http://127.0.0.1/feed.xml?from=list");
         {
             DownloadingStore store;
             store.add({a.get(), b.get()});
@@ -157,6 +161,9 @@ private slots:
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryUrlPattern")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("tempFolderKey")));
         QCOMPARE(written.at(1).toObject().value(QStringLiteral("tempFolderKey")).toString(), b->tempFolderKey);
+        // So is a job of no list.
+        for (const char* key : {"listFolder", "subscribeExtractor", "subscribeListId", "subscribeListUrl"})
+            QVERIFY2(!written.at(0).toObject().contains(QLatin1String(key)), key);
         // Another store, as after a restart.
         DownloadingStore store;
         const QList<DownloadItem> jobs = store.read();
@@ -174,6 +181,12 @@ private slots:
         QCOMPARE(jobs.at(0).playlistIndex, 0);
         QCOMPARE(r.tempFilePath, b->tempFilePath);
         QCOMPARE(r.tempFolderKey, b->tempFolderKey);
+        // A row of a list is still the list's: its folder and its record.
+        QCOMPARE(r.listFolder, b->listFolder);
+        QCOMPARE(r.subscribeExtractor, b->subscribeExtractor);
+        QCOMPARE(r.subscribeListId, b->subscribeListId);
+        QCOMPARE(r.subscribeListUrl, b->subscribeListUrl);
+        QVERIFY(jobs.at(0).listFolder.isEmpty() && jobs.at(0).subscribeListId.isEmpty());
         QCOMPARE(jobs.at(0).tempFilePath, a->tempFilePath);
         QVERIFY(jobs.at(0).tempFolderKey.isEmpty());
         QCOMPARE(r.progress, b->progress);

@@ -300,9 +300,15 @@ void TstSubscribe::addItemRecordsAndReplaces()
     QVERIFY(db.addItem(QStringLiteral("a"), QStringLiteral("1"), url, QStringLiteral("/p/new.mp4"), QStringLiteral("again"), QString()));
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/p/new.mp4")});
 
-    // A list that is not subscribed: the stored row of the address goes, nothing is added.
-    QVERIFY(!db.addItem(QStringLiteral("zz"), QStringLiteral("9"), url, QStringLiteral("/p/x.mp4"), QStringLiteral("x"), QString()));
-    QCOMPARE(column(dbPath(), QStringLiteral("SELECT count(*) FROM subscribeList")), QVariantList{0});
+    // A list that is not subscribed, or none: nothing is recorded, and the
+    // subscribed list keeps its record of the address.
+    for (const QString& listId : {QStringLiteral("9"), QString()}) {
+        bool listMissing = false;
+        QVERIFY(!db.addItem(listId.isEmpty() ? QString() : QStringLiteral("zz"), listId, url, QStringLiteral("/p/x.mp4"),
+                            QStringLiteral("x"), QString(), &listMissing));
+        QVERIFY(listMissing);
+        QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/p/new.mp4")});
+    }
 }
 
 void TstSubscribe::addItemStoresThumbnail()
@@ -434,16 +440,21 @@ void TstSubscribe::filterBySettings_data()
     QTest::addColumn<QString>("takeNew");
     QTest::addColumn<QString>("takeOnce");
     QTest::addColumn<QString>("takeDownloaded");
+    QTest::addColumn<QStringList>("listed");  // videos a listed download of the list is to deliver
     QTest::addColumn<QString>("analysed");   // per item in the final order: 1 = to analyse
 
     // The list holds (in analysed order) there1, new1, gone1, new2, there2;
     // the final order is always new1 new2 gone1 there1 there2.
-    QTest::newRow("defaults") << "true" << "false" << "false" << "11000";
-    QTest::newRow("once") << "true" << "true" << "false" << "11100";
-    QTest::newRow("all") << "true" << "true" << "true" << "11111";
-    QTest::newRow("downloaded only") << "false" << "false" << "true" << "00011";
-    QTest::newRow("none") << "false" << "false" << "false" << "00000";
-    QTest::newRow("not exactly true") << "TRUE" << "yes" << "1" << "00000";
+    QTest::newRow("defaults") << "true" << "false" << "false" << QStringList() << "11000";
+    QTest::newRow("once") << "true" << "true" << "false" << QStringList() << "11100";
+    QTest::newRow("all") << "true" << "true" << "true" << QStringList() << "11111";
+    QTest::newRow("downloaded only") << "false" << "false" << "true" << QStringList() << "00011";
+    QTest::newRow("none") << "false" << "false" << "false" << QStringList() << "00000";
+    QTest::newRow("not exactly true") << "TRUE" << "yes" << "1" << QStringList() << "00000";
+    // Restored after a restart, or delivered and not yet recorded: never
+    // offered a second time, whatever the settings.
+    QTest::newRow("listed, defaults") << "true" << "false" << "false" << QStringList{"new1", "gone1"} << "01000";
+    QTest::newRow("listed, all") << "true" << "true" << "true" << QStringList{"new2", "there1"} << "10101";
 }
 
 void TstSubscribe::filterBySettings()
@@ -451,12 +462,16 @@ void TstSubscribe::filterBySettings()
     QFETCH(QString, takeNew);
     QFETCH(QString, takeOnce);
     QFETCH(QString, takeDownloaded);
+    QFETCH(QStringList, listed);
     QFETCH(QString, analysed);
     SettingsStore::instance()->setValue(QStringLiteral("youtube/subscribeNew"), takeNew);
     SettingsStore::instance()->setValue(QStringLiteral("youtube/subscribeOnce"), takeOnce);
     SettingsStore::instance()->setValue(QStringLiteral("youtube/subscribeDownloaded"), takeDownloaded);
 
     SubscribeListMgr mgr;
+    mgr.setListedDownloads([listed](const QString& extractor, const QString& listId, const QString& url) {
+        return extractor == QLatin1String("youtube:tab") && listId == QLatin1String("PL") && listed.contains(url);
+    });
     auto record = oneList(QStringLiteral("youtube:tab"), QStringLiteral("PL"), {});
     mgr.addSubscribeList(record->ptr(0));
     const QString there = existingFile(QStringLiteral("there.mp4"));
@@ -574,6 +589,19 @@ void TstSubscribe::downloadFinished()
     mgr.flushRecords();
     QCOMPARE(fileHash(dbPath()), before);
 
+    // A download of the same video of no list, or of a list not
+    // subscribed, leaves the list's record as it is.
+    for (const QString& listId : {QString(), QStringLiteral("not subscribed")}) {
+        DownloadItemSummary stranger = s;
+        stranger.result = 0;
+        stranger.subscribeListId = listId;
+        stranger.subscribeExtractor = listId.isEmpty() ? QString() : QStringLiteral("a");
+        stranger.finalFilePath = QStringLiteral("/elsewhere");
+        mgr.onDownloadItemFinished(stranger);
+    }
+    mgr.flushRecords();
+    QCOMPARE(fileHash(dbPath()), before);
+
     // The same video finished twice: the later download is the one kept.
     s.result = 0;
     mgr.onDownloadItemFinished(s);
@@ -588,6 +616,24 @@ void TstSubscribe::downloadFinished()
              (QVariantList{s.finalFilePath, QStringLiteral("/gone")}));
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT title FROM subscribeList")),
              (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("O'Brien")}));
+
+    // Only a record a listed download waits for is kept to be claimed, once,
+    // its list gone or not; the others are not kept at all.
+    QVERIFY(!mgr.claimRecorded(s.url, s.finalFilePath));
+    QVERIFY(!mgr.claimRecorded(QStringLiteral("v1"), QStringLiteral("/elsewhere")));
+    for (const QString& listId : {QStringLiteral("1"), QStringLiteral("not subscribed")}) {
+        DownloadItemSummary awaited = other;
+        awaited.subscribeListId = listId;
+        awaited.finalFilePath = QStringLiteral("/awaited");
+        awaited.awaitsRecord = true;
+        mgr.onDownloadItemFinished(awaited);
+        mgr.flushRecords();
+        QVERIFY(mgr.claimRecorded(awaited.url, awaited.finalFilePath));
+        QVERIFY(!mgr.claimRecorded(awaited.url, awaited.finalFilePath));
+    }
+    other.finalFilePath = QStringLiteral("/gone");
+    mgr.onDownloadItemFinished(other);
+    mgr.flushRecords();
 
     // What was recorded on the writer's connection is what the next
     // analysis of the list sees, on the analysis thread or on this one.

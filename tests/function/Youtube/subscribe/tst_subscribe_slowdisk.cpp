@@ -16,7 +16,9 @@
 #include "SlowSync.h"
 
 #include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/private/SubscribeListMgr/SubscribeListMgr.h"
+#include "function/Youtube/private/YoutubePrivate.h"
 
 #include <QBuffer>
 #include <QSqlDatabase>
@@ -126,7 +128,7 @@ std::unique_ptr<DownloadItem> makeFinishedJob(const QString& video, const QStrin
 }
 
 // The jobs end on a worker's thread, in order, as item downloaders end
-// them; their news reaches the engine through the event loop.
+// them, and hand their news to the engine there.
 bool finishOnAWorker(const std::vector<std::unique_ptr<DownloadItem>>& jobs)
 {
     // Each job hears its own end once its queued start-up has run.
@@ -140,24 +142,40 @@ bool finishOnAWorker(const std::vector<std::unique_ptr<DownloadItem>>& jobs)
 }
 
 // "<address> <path>" of each stored video, by address; empty while another
-// connection holds the file (this one does not wait for it).
-QStringList storedVideos(const QString& dbPath)
+// connection holds the file (this one does not wait for it), and then
+// readable, when given, is false.
+QStringList storedVideos(const QString& dbPath, bool* readable = nullptr,
+                         const QString& connection = QStringLiteral("tst_reader"))
 {
     QStringList out;
+    bool read = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_reader"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(dbPath);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT url, path FROM subscribeList ORDER BY url")))
-                while (q.next())
-                    out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+            read = q.exec(QStringLiteral("SELECT url, path FROM subscribeList ORDER BY url"));
+            while (read && q.next())
+                out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
         }
         db.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("tst_reader"));
+    QSqlDatabase::removeDatabase(connection);
+    if (readable)
+        *readable = read;
     return out;
+}
+
+QStringList listedTitles()
+{
+    QFile f(DownloadingStore::filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList titles;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray())
+        titles << v.toObject().value(QStringLiteral("title")).toString();
+    return titles;
 }
 
 QString watch(const QString& video, const QString& path)
@@ -318,6 +336,101 @@ private slots:
         QCOMPARE(storedVideos(dbPath()), (QStringList{watch(QStringLiteral("one"), QStringLiteral("/out/again.mp4")),
                                                       watch(QStringLiteral("two"), QStringLiteral("/out/two.mp4"))}));
         QVERIFY(!databaseSyncs(from, dbPath()).isEmpty());
+        const QStringList byWindow = syncsBy(from, g_mainThread);
+        QVERIFY2(byWindow.isEmpty(), qPrintable(QStringLiteral("the window's thread synced ") + byWindow.join(", ")));
+    }
+
+    // A download of the list delivers its file and the page unlists it as
+    // its row does: from then on, as long as the record is not in the
+    // database, the list of unfinished downloads still names it, so that a
+    // hard end at any moment leaves it in one of the two (a watcher reads
+    // both all along, the list first). The window neither syncs nor waits
+    // meanwhile, and in the end the download is recorded, unlisted, and its
+    // temp folder gone.
+    void aDeliveredDownloadIsAlwaysListedOrRecorded()
+    {
+        Youtube* engine = Youtube::instance();
+        auto job = std::make_unique<DownloadItem>();
+        job->title = QStringLiteral("Held clip");
+        job->url = QStringLiteral("https://www.youtube.com/watch?v=held");
+        job->listFolder = QStringLiteral("Slow list/");
+        job->subscribeExtractor = QLatin1String(kExtractor);
+        job->subscribeListId = QLatin1String(kListId);
+        DownloadMedia m;
+        m.formatID = QStringLiteral("18");
+        m.srcExt = m.tarExt = QStringLiteral("mp4");
+        job->medias.append(m);
+        job->setChosenMediaIndex(0);
+        job->prepareTempPath();
+        const QString folder = job->tempFilePathSafe();
+        QVERIFY(QFileInfo(folder).isDir());
+        {
+            QFile f(job->tempFileNameSafe());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the whole clip");
+        }
+        // As the row: it hears of the finish after the engine, and unlists the job.
+        connect(job.get(), &DownloadItem::doFinish, this, [engine, &job] { engine->removeDownloadingItems({job.get()}); },
+                Qt::QueuedConnection);
+        // The job hears its own end once its queued start-up has run.
+        QCoreApplication::processEvents();
+        engine->addDownloadingItems({job.get()});
+        engine->privatePart()->downloadingStore()->flush();
+        QCOMPARE(listedTitles(), QStringList{job->title});
+        const QString delivered = m_f.video + QStringLiteral("/Slow list/Held clip.mp4");
+        const QString record = job->url + QLatin1Char(' ') + delivered;
+
+        std::atomic<bool> watching{true};
+        std::atomic<int> neither{0};
+        std::atomic<int> looks{0};
+        std::unique_ptr<QThread> watcher(QThread::create([&] {
+            while (watching.load()) {
+                const bool listed = listedTitles().contains(QStringLiteral("Held clip"));
+                // A database that a write holds is, for a hard end at that
+                // moment, what it was before the write.
+                bool readable = false;
+                const bool recorded = storedVideos(dbPath(), &readable, QStringLiteral("tst_watcher")).contains(record);
+                ++looks;
+                if (!listed && !(readable && recorded))
+                    ++neither;
+            }
+        }));
+        watcher->start();
+        auto stopWatching = qScopeGuard([&] {
+            watching.store(false);
+            watcher->wait(kWaitMs);
+        });
+
+        const int from = SlowSync::count();
+        WindowProbe::g_on.store(true);
+        SlowSync::setHook(&WindowProbe::onSync);
+        auto unhook = qScopeGuard([] {
+            WindowProbe::g_on.store(false);
+            SlowSync::setHook(nullptr);
+        });
+        // As a runner ends a run that went well.
+        std::unique_ptr<QThread> worker(QThread::create([&job] {
+            DownloadItem::noteDelivery([&job](const std::function<void(DownloadItem&)>& f) { f(*job); });
+            job->finish(DownloadItem::DownloadSuccess);
+        }));
+        worker->start();
+        // The window goes on meanwhile, as in the program.
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), kWaitMs);
+        QVERIFY(QFileInfo::exists(delivered));
+        QTRY_VERIFY_WITH_TIMEOUT(!listedTitles().contains(job->title) && storedVideos(dbPath()).contains(record)
+                                     && !QFileInfo::exists(folder) && looks.load() > 0,
+                                 kWaitMs);
+        watching.store(false);
+        QVERIFY(watcher->wait(kWaitMs));
+        QCOMPARE(neither.load(), 0);
+
+        WindowProbe::g_on.store(false);
+        QTRY_COMPARE_WITH_TIMEOUT(WindowProbe::g_asking.load(), 0, kWaitMs);
+        {
+            std::lock_guard l(WindowProbe::g_lock);
+            QVERIFY2(WindowProbe::g_kept.isEmpty(),
+                     qPrintable(QStringLiteral("the window waited for ") + WindowProbe::g_kept.join(", ")));
+        }
         const QStringList byWindow = syncsBy(from, g_mainThread);
         QVERIFY2(byWindow.isEmpty(), qPrintable(QStringLiteral("the window's thread synced ") + byWindow.join(", ")));
     }

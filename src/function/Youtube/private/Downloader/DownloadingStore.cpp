@@ -70,6 +70,16 @@ QJsonObject jobToJson(const DownloadItem& j)
     o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
     o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex());
     o.insert(QStringLiteral("subtitles"), QJsonArray::fromStringList(j.subtitles));
+    // A row of a list delivers into the list's folder and is recorded in
+    // the list's record, after a restart too; only such a row has them.
+    if (!j.listFolder.isEmpty())
+        o.insert(QStringLiteral("listFolder"), j.listFolder);
+    if (!j.subscribeListId.isEmpty())
+        o.insert(QStringLiteral("subscribeListId"), j.subscribeListId);
+    if (!j.subscribeExtractor.isEmpty())
+        o.insert(QStringLiteral("subscribeExtractor"), j.subscribeExtractor);
+    if (!j.subscribeListUrl.isEmpty())
+        o.insert(QStringLiteral("subscribeListUrl"), j.subscribeListUrl);
     QJsonArray medias;
     for (const DownloadMedia& m : j.medias)
         medias.append(mediaToJson(m));
@@ -101,6 +111,11 @@ bool boolOf(const QJsonObject& o, const char* key)
     return o.value(QLatin1String(key)).toBool(false);
 }
 
+QString videoKey(const QString& extractor, const QString& listId, const QString& url)
+{
+    return extractor + QLatin1Char('\n') + listId + QLatin1Char('\n') + url;
+}
+
 } // namespace
 
 DownloadingStore::DownloadingStore(QObject* parent) : QObject(parent)
@@ -122,6 +137,11 @@ QString DownloadingStore::filePath()
 
 void DownloadingStore::watch(DownloadItem* job)
 {
+    if (!job->subscribeListId.isEmpty()) {
+        const QString video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
+        m_videoOf.insert(job, video);
+        countVideo(video, 1);
+    }
     // Progress and the start both arrive from a worker; the temp folder is
     // made right before doStarted. The job's entry is taken again when the
     // list is next written.
@@ -137,6 +157,7 @@ void DownloadingStore::watch(DownloadItem* job)
     // The pointer is kept as it was given: a QObject that is being
     // destroyed is no longer a DownloadItem to cast to.
     connect(job, &QObject::destroyed, this, [this, job](QObject*) {
+        countVideo(m_videoOf.take(job), -1);
         const int before = m_items.size();
         m_items.removeAll(job);
         m_entries.remove(quintptr(job));
@@ -148,6 +169,7 @@ void DownloadingStore::watch(DownloadItem* job)
 
 void DownloadingStore::unwatch(DownloadItem* job)
 {
+    countVideo(m_videoOf.take(job), -1);
     disconnect(job, nullptr, this, nullptr);
 }
 
@@ -170,6 +192,64 @@ void DownloadingStore::add(const QList<DownloadItem*>& list)
         writeNow();
 }
 
+void DownloadingStore::setRecordWritten(RecordWritten written)
+{
+    m_recordWritten = std::move(written);
+}
+
+bool DownloadingStore::holds(const QString& url, const QString& path) const
+{
+    for (const auto& held : m_held)
+        if (held->url == url && held->path == path)
+            return true;
+    return false;
+}
+
+bool DownloadingStore::unlistDelivered(DownloadItem* job)
+{
+    const QString path = job->finalFilePathSafe();
+    std::function<void()> removeFolder = job->laterTempFolderRemoval();
+    if (m_recordWritten && job->keepsDeliveryNote()) {
+        auto held = std::make_unique<Held>();
+        held->url = job->url;
+        held->path = path;
+        held->video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
+        held->removeFolder = std::move(removeFolder);
+        m_entries.insert(quintptr(held.get()), entryText(*job));
+        countVideo(held->video, 1);
+        m_held.push_back(std::move(held));
+        return true;
+    }
+    if (!removeFolder)
+        return false;
+    m_afterWrite.append(std::move(removeFolder));
+    return true;
+}
+
+void DownloadingStore::recordsTried()
+{
+    if (!m_released && releaseRecorded())
+        writeNow();
+}
+
+bool DownloadingStore::releaseRecorded()
+{
+    bool released = false;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (!m_recordWritten((*it)->url, (*it)->path)) {
+            ++it;
+            continue;
+        }
+        if ((*it)->removeFolder)
+            m_afterWrite.append(std::move((*it)->removeFolder));
+        countVideo((*it)->video, -1);
+        m_entries.remove(quintptr(it->get()));
+        it = m_held.erase(it);
+        released = true;
+    }
+    return released;
+}
+
 void DownloadingStore::remove(const QList<DownloadItem*>& list)
 {
     // A late finish of a released job: the job stays listed in the file, so
@@ -179,8 +259,13 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
     for (DownloadItem* job : list) {
         if (!job)
             continue;
-        job->removeTempOnDestroy = true;
         const int i = m_items.indexOf(job);
+        // A delivered download's folder (kept by a download of a list) goes
+        // once its entry has left the file, not with its row.
+        if (job->isDelivered())
+            job->removeTempOnDestroy = !(i >= 0 ? unlistDelivered(job) : holds(job->url, job->finalFilePathSafe()));
+        else
+            job->removeTempOnDestroy = true;
         if (i >= 0) {
             m_items.removeAt(i);
             if (!m_items.contains(job)) {
@@ -190,6 +275,8 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
             }
         }
     }
+    // A record written before its download was unlisted lets it go at once.
+    releaseRecorded();
     if (!list.isEmpty())
         writeNow();
 }
@@ -215,18 +302,26 @@ QList<DownloadItem*> DownloadingStore::release()
     QList<DownloadItem*> kept;
     for (DownloadItem* job : qAsConst(m_items)) {
         unwatch(job);
-        if (!kept.contains(job) && job->keepForNextRun())
+        if (!kept.contains(job) && job->keepForNextRun()) {
             kept.append(job);
-        else
+        } else {
             m_entries.remove(quintptr(job));
+            if (job->isDelivered())
+                unlistDelivered(job);
+        }
     }
-    // The last list is taken whole: nothing may be missing from it.
+    // The last list is taken whole: nothing may be missing from it. A
+    // delivered download whose record is still not written stays in it.
     m_items = kept;
     for (DownloadItem* job : qAsConst(m_items))
         takeEntry(job);
     m_changed.clear();
+    releaseRecorded();
     writeNow();
     m_items.clear();
+    for (const auto& held : m_held)
+        countVideo(held->video, -1);
+    m_held.clear();
     m_released = true;
     flush();
     return kept;
@@ -255,6 +350,25 @@ void DownloadingStore::scheduleWrite()
         m_writeTimer.start();
 }
 
+void DownloadingStore::countVideo(const QString& video, int delta)
+{
+    if (video.isEmpty())
+        return;
+    std::lock_guard l(m_videosLock);
+    const int count = m_videos.value(video) + delta;
+    if (count > 0)
+        m_videos.insert(video, count);
+    else
+        m_videos.remove(video);
+}
+
+bool DownloadingStore::listsVideo(const QString& extractor, const QString& listId, const QString& url) const
+{
+    const QString key = videoKey(extractor, listId, url);
+    std::lock_guard l(m_videosLock);
+    return m_videos.contains(key);
+}
+
 void DownloadingStore::writeNow()
 {
     m_writeTimer.stop();
@@ -268,10 +382,13 @@ void DownloadingStore::writeNow()
     m_changed.clear();
     DownloadingWriter::Change change;
     change.path = filePath();
-    change.order.reserve(m_items.size());
+    change.order.reserve(m_items.size() + int(m_held.size()));
     for (const DownloadItem* job : qAsConst(m_items))
         change.order.append(quintptr(job));
+    for (const auto& held : m_held)
+        change.order.append(quintptr(held.get()));
     change.entries = std::exchange(m_entries, {});
+    change.afterWrite = std::exchange(m_afterWrite, {});
     m_writer.post(std::move(change));
 }
 
@@ -334,6 +451,10 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.progress = intOf(o, "progress");
     job.mediaDuration = intOf(o, "mediaDuration");
     job.setChosenMediaIndexRaw(intOf(o, "chosenMediaIndex"));
+    job.listFolder = textOf(o, "listFolder");
+    job.subscribeListId = textOf(o, "subscribeListId");
+    job.subscribeExtractor = textOf(o, "subscribeExtractor");
+    job.subscribeListUrl = textOf(o, "subscribeListUrl");
     if (o.contains(QLatin1String("subtitles"))) {
         const QJsonArray subs = o.value(QLatin1String("subtitles")).toArray();
         for (const QJsonValue& v : subs)

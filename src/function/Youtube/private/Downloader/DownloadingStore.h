@@ -13,6 +13,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 // The download jobs that are on the download page and not finished, and
 // their file "downloading.json" in the engine folder. The file is written
 // whole and atomically on every change of the list and, at most once a
@@ -26,6 +31,13 @@
 // those entries and the order of the jobs: the writer keeps the entries,
 // builds the document and writes it, and the window never waits for the
 // disk.
+//
+// A download of a subscribed list that has delivered its file stays in the
+// file until the list's record of it is in the subscription database
+// (setRecordWritten): a hard end between the two finds it in one of them,
+// and the next start records it then (the job's temp folder, kept until
+// its entry has left the file, notes that it was delivered:
+// DownloadItem::keepsDeliveryNote).
 class DownloadingStore : public QObject
 {
     Q_OBJECT
@@ -60,6 +72,17 @@ public:
     // the list is written again.
     QList<DownloadItem> read();
 
+    // Whether the record of a delivered download of a list (its page
+    // address and its file) is written, each answered true once; set once,
+    // before the first job. Without it nothing waits for a record.
+    using RecordWritten = std::function<bool(const QString& url, const QString& path)>;
+    void setRecordWritten(RecordWritten written);
+    // A record has been tried: the downloads it held leave the list.
+    void recordsTried();
+    // A listed download of the list (extractor, listId), or one that waits
+    // for its record, is of the video at url. Any thread.
+    bool listsVideo(const QString& extractor, const QString& listId, const QString& url) const;
+
     const QList<DownloadItem*>& items() const { return m_items; }
     // "<engine folder>/downloading.json".
     static QString filePath();
@@ -75,7 +98,26 @@ public:
     static constexpr int kProgressWriteDelayMs = 1000;
 
 private:
+    // A delivered download listed until its record is written; the entry is
+    // the store's, as the job may go with its row meanwhile.
+    struct Held
+    {
+        QString url;
+        QString path;
+        QString video;                        // listsVideo's key
+        std::function<void()> removeFolder;   // once the entry has left the file
+    };
+
     void watch(DownloadItem* job);
+    // True when the job's temp folder is to go after this write, not with
+    // the job.
+    bool unlistDelivered(DownloadItem* job);
+    bool holds(const QString& url, const QString& path) const;
+    // Lets go of the held downloads whose records are written; true when
+    // there was one.
+    bool releaseRecorded();
+    // The listed downloads (and held ones) of each video of a list.
+    void countVideo(const QString& video, int delta);
     void unwatch(DownloadItem* job);
     void writeNow();
     void takeEntry(const DownloadItem* job);
@@ -92,6 +134,12 @@ private:
     bool m_keepUnreadable = false;
     // The last list of the run is written (release()).
     bool m_released = false;
+    RecordWritten m_recordWritten;
+    std::vector<std::unique_ptr<Held>> m_held;       // the writer knows each by its address
+    QVector<std::function<void()>> m_afterWrite;      // handed over with the next write
+    QHash<const DownloadItem*, QString> m_videoOf;    // the watched jobs of a list
+    mutable std::mutex m_videosLock;
+    QHash<QString, int> m_videos;                     // under m_videosLock
     QTimer m_writeTimer;
     DownloadingWriter m_writer;
 };

@@ -25,6 +25,7 @@ void DownloadingWriter::post(Change change)
             m_next.entries.insert(it.key(), it.value());
         m_next.order = std::move(change.order);
         m_next.path = std::move(change.path);
+        m_next.afterWrite += change.afterWrite;
     } else {
         m_next = std::move(change);
         m_pending = true;
@@ -95,7 +96,10 @@ void DownloadingWriter::write(const Change& change)
         else
             qWarning() << "a listed download has no entry to write";
     }
-    writeDocument(change.path, document(entries));
+    if (writeDocument(change.path, document(entries))) {
+        for (const auto& then : change.afterWrite)
+            then();
+    }
     // Jobs no longer listed are forgotten.
     if (m_entries.size() > change.order.size()) {
         const QSet<quintptr> listed(change.order.cbegin(), change.order.cend());

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 // Writes the list of unfinished downloads on a thread of its own: a write
@@ -32,6 +33,10 @@ public:
         QString path;                          // the list file
         QVector<quintptr> order;               // the listed jobs, by the store's ids
         QHash<quintptr, QByteArray> entries;   // entries taken since the last change
+        // Run on the writer's thread once this list is on the disk (what
+        // may go only when the file no longer names it); dropped when the
+        // write fails.
+        QVector<std::function<void()>> afterWrite;
     };
 
     DownloadingWriter() = default;

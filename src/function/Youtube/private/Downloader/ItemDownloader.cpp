@@ -483,8 +483,11 @@ void ItemDownloader::run()
     QString errorText;
     int exitCode = -1;
     const bool live = withJob([](DownloadItem& j) { return j.useFfmpeg; });
-    bool keptWhole = !live && keptWholeOutput();
-    if (keptWhole) {
+    const bool delivered = !live && withJob([](DownloadItem& j) { return j.deliveredBefore(); });
+    bool keptWhole = !live && (delivered || keptWholeOutput());
+    if (delivered) {
+        qInfo() << "the file was delivered before the last run ended; nothing is fetched";
+    } else if (keptWhole) {
         qInfo() << "the output was found whole before the last run ended; delivered as it is";
     } else if (live) {
         runFfmpeg(errorText, exitCode);
@@ -501,6 +504,8 @@ void ItemDownloader::run()
                         || result == DownloadItem::DownloadFailed;
     DownloadItem::FaultPlace place = DownloadItem::FaultPlace::OutputFolder;
     const FolderFault fault = failed ? localFault(errorText, &place) : FolderFault::None;
+    if (result == DownloadItem::DownloadSuccess && !delivered)
+        DownloadItem::noteDelivery([this](const std::function<void(DownloadItem&)>& f) { withJob(f); });
     finishJob(DownloadItem::DownloadError(result), fault, place, m_failure, m_leftOut);
     if (!m_live) {
         // Kept for the next start by the quit's release: whole, or (the

@@ -316,8 +316,10 @@ QList<SubscribeRecord> SubscribeDatabase::loadLists()
 }
 
 bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId, const QString& url, const QString& path,
-                                const QString& title, const QString& thumbnailUrl)
+                                const QString& title, const QString& thumbnailUrl, bool* listMissing)
 {
+    if (listMissing)
+        *listMissing = false;
     // The thumbnail is fetched before the connection is taken: the image
     // downloader may need a moment and the database is not held meanwhile.
     QByteArray png;
@@ -340,10 +342,15 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
     // The write comes before the read: a transaction that has read is told
     // "busy" at once, without the wait, when another connection holds the
     // write lock, and this one may run beside the analysis and the window.
+    // A video is recorded once across every list, but only a list that is
+    // there takes another's record of it: a download of no such list must
+    // not make a subscribed list forget what it has.
     {
         QSqlQuery del(c.db);
-        del.prepare(QStringLiteral("DELETE FROM subscribeList where url = :url"));
+        del.prepare(QStringLiteral("DELETE FROM subscribeList where url = :url AND EXISTS "
+                                   "(SELECT 1 FROM subscribeLists WHERE extractor_listID = :key)"));
         del.bindValue(QStringLiteral(":url"), url);
+        del.bindValue(QStringLiteral(":key"), makeKey(extractor, listId));
         if (!execLogged(del, "subscribe video delete failed")) {
             c.db.rollback();
             return false;
@@ -359,11 +366,9 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
             rowId = q.value(0).toInt();
     }
     if (rowId < 0) {
-        // No such list: the old record still goes, as it always did.
-        if (!c.db.commit()) {
-            c.db.rollback();
-            return false;
-        }
+        c.db.rollback();
+        if (listMissing)
+            *listMissing = true;
         return false;
     }
 

@@ -36,8 +36,12 @@ public:
     void removeList(const QString& extractor, const QString& listId);
     QList<SubscribeRecord> loadLists();
     int listRowId(const QString& extractor, const QString& listId);
+    // Records a downloaded video of a subscribed list, in place of any
+    // record of its address; false when it could not, and listMissing (when
+    // given) then says whether that was for want of the list, in which case
+    // nothing was changed.
     bool addItem(const QString& extractor, const QString& listId, const QString& url, const QString& path,
-                 const QString& title, const QString& thumbnailUrl);
+                 const QString& title, const QString& thumbnailUrl, bool* listMissing = nullptr);
     // Marks the list's items from the stored videos. Stored videos the list
     // no longer holds are deleted only when prune is set: an analysis that
     // saw only part of the list must not forget the rest.

@@ -38,6 +38,14 @@ QList<SubscribeRecord> SubscribeListMgr::subscribeLists()
     return m_cache;
 }
 
+bool SubscribeListMgr::isSubscribed(const QString& extractor, const QString& listId)
+{
+    for (const SubscribeRecord& r : subscribeLists())
+        if (r.extractor == extractor && r.listId == listId)
+            return true;
+    return false;
+}
+
 void SubscribeListMgr::addSubscribeList(Youtube_Structure::List* list)
 {
     if (!list)
@@ -93,7 +101,11 @@ bool SubscribeListMgr::filterSubscribedList(Youtube_Structure::Lists* lists, boo
         Youtube_Structure::Item& item = list.items[i];
         if (item.downloadState != 1 && item.downloadState != 2)
             item.downloadState = 0;
-        const bool take = item.downloadState == 0 ? takeNew : item.downloadState == 1 ? takeOnce : takeDownloaded;
+        // A download of it is on the page (restored after a restart, or
+        // delivered and not yet recorded): a second would fetch it again.
+        const bool listed = m_listed && m_listed(list.extractor, list.id, item.url);
+        const bool take = !listed
+                          && (item.downloadState == 0 ? takeNew : item.downloadState == 1 ? takeOnce : takeDownloaded);
         item.analyseIt = take;
         if (!take) {
             item.checkState = 0;
@@ -117,12 +129,28 @@ bool SubscribeListMgr::filterSubscribedList(Youtube_Structure::Lists* lists, boo
     return true;
 }
 
+void SubscribeListMgr::setListedDownloads(ListedDownload listed)
+{
+    std::unique_lock l(m_lock);
+    m_listed = std::move(listed);
+}
+
 void SubscribeListMgr::onDownloadItemFinished(const DownloadItemSummary& summary)
 {
-    if (summary.result != 0)
+    if (summary.result != 0 || summary.subscribeListId.isEmpty())
         return;
     m_writer.post({summary.subscribeExtractor, summary.subscribeListId, summary.url, summary.finalFilePath,
-                   summary.title, summary.thumbnail});
+                   summary.title, summary.thumbnail, summary.awaitsRecord});
+}
+
+bool SubscribeListMgr::claimRecorded(const QString& url, const QString& path)
+{
+    return m_writer.claimWritten(url, path);
+}
+
+void SubscribeListMgr::setRecordTried(std::function<void()> tried)
+{
+    m_writer.setTried(std::move(tried));
 }
 
 void SubscribeListMgr::flushRecords()

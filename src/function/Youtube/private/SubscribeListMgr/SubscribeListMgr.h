@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <mutex>
 
 // The engine side of subscriptions: the subscription screens' operations,
@@ -23,6 +24,8 @@ public:
     explicit SubscribeListMgr(QObject* parent = nullptr);
 
     QList<SubscribeRecord> subscribeLists();
+    // The list is subscribed. Any thread.
+    bool isSubscribed(const QString& extractor, const QString& listId);
     void addSubscribeList(Youtube_Structure::List* list);
     void updateSubscribeList(const SubscribeRecord& record);
     void removeSubscribeList(const SubscribeRecord& record);
@@ -31,14 +34,27 @@ public:
     // subscription settings; true when the result was a subscribed list.
     // complete says whether the list holds every entry of the playlist (the
     // entry cap did not cut it); only then are stored videos that it no
-    // longer holds forgotten.
+    // longer holds forgotten. A video that a listed download of the list
+    // is still to deliver (setListedDownloads) is not offered again.
     bool filterSubscribedList(Youtube_Structure::Lists* lists, bool complete = true);
 
+    // Whether a listed download of the list (extractor, listId) is of the
+    // video at url; asked on the analysis thread.
+    using ListedDownload = std::function<bool(const QString& extractor, const QString& listId, const QString& url)>;
+    // Set once, before the first analysis.
+    void setListedDownloads(ListedDownload listed);
+
     // Records a successful download of a subscribed list's video; any other
-    // result leaves the database alone. Called on the graphical thread;
+    // result, and a download of no list, leaves the database alone. Called
+    // on the thread the download finished on, as its file is delivered;
     // returns at once, the writer thread records it. A later analysis of
     // the list sees the record once it is written.
     void onDownloadItemFinished(const DownloadItemSummary& summary);
+    // The record of the download of url into path is written (see
+    // SubscribeVideoWriter::claimWritten). Any thread.
+    bool claimRecorded(const QString& url, const QString& path);
+    // Called on the writer's thread after each record has been tried.
+    void setRecordTried(std::function<void()> tried);
     // Returns once every download handed over so far is recorded.
     void flushRecords();
     // Records what waits and ends the writer thread; later downloads are
@@ -57,6 +73,7 @@ private:
     SubscribeDatabase m_database;
     QList<SubscribeRecord> m_cache;
     bool m_changed = true;
+    ListedDownload m_listed;
     // Last: it ends before the database it writes to goes.
     SubscribeVideoWriter m_writer;
 };

@@ -1,0 +1,370 @@
+// A subscribed list's downloads across every way out and back in, tried as
+// a new user would: the whole program (its own main with the driver linked
+// in) on a disk whose every sync is 400 ms slower, an RSS list of four
+// one-second videos this test makes and serves on 127.0.0.1, analysed in
+// the URL window, subscribed, its rows started with "download all". Two of
+// the videos come slowly, so that the program can be ended while they are
+// under way and the other two are delivered. After the end (kill -9 during
+// the downloads or right after they finish, SIGTERM, close + "Yes"), a
+// start: the list's check in the URL window ("Download Full Playlist"),
+// then "download all". Each video is then in the list's folder once, the
+// list's record holds each once with its file, and nothing delivered
+// before the end was fetched again.
+
+#include "DriverProgram.h"
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "StoredDownloads.h"
+#include "XvfbMain.h"
+
+#include "shell/SettingsStore.h"
+#include "Waits.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kVideos = 4;
+constexpr int kSlowSyncMs = 400;
+// The slow videos take this long at least, so that the way out comes while
+// they are under way and the fast ones are delivered.
+constexpr int kSlowVideoSeconds = 25;
+const int kWaitMs = DriverProgram::kWaitMs;
+
+const char* const kTitles[kVideos] = {"Clip one", "Clip two", "Clip three", "Clip four"};
+const char kListTitle[] = "Local feed";
+
+enum class WayOut { Kill, Terminate, CloseAndYes };
+
+// One fresh home of the program.
+class Home
+{
+public:
+    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/listrestart-XXXXXX"))
+    {
+        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
+            QDir().mkpath(m_root.filePath(QLatin1String(d)));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SettingsStore store(settingsFolder(), false);
+        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
+        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
+        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
+    }
+
+    bool isValid() const { return m_root.isValid(); }
+    QString root() const { return m_root.path(); }
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
+    QString output() const { return m_root.filePath(QStringLiteral("output")); }
+    QString listFolder() const { return QDir(output()).filePath(QLatin1String(kListTitle)); }
+    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
+    QString engineFolder() const { return settingsFolder() + QStringLiteral("/youtube"); }
+    QString listPath() const { return engineFolder() + QStringLiteral("/downloading.json"); }
+
+    // The program with every sync slowed down.
+    QProcessEnvironment environment(const QUrl& serviceBase) const
+    {
+        QProcessEnvironment env = DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
+        const QString before = env.value(QStringLiteral("LD_PRELOAD"));
+        env.insert(QStringLiteral("LD_PRELOAD"),
+                   QStringLiteral(TW_SLOWSYNC_LIB) + (before.isEmpty() ? QString() : QLatin1Char(' ') + before));
+        env.insert(QStringLiteral("TW_SLOWSYNC_MS"), QString::number(kSlowSyncMs));
+        return env;
+    }
+
+    // Every file of the output folder but what temp folders hold.
+    QStringList deliveredFiles() const
+    {
+        QStringList files;
+        QDirIterator it(output(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (!QDir(output()).relativeFilePath(f).contains(QLatin1String("temp_")))
+                files << f;
+        }
+        files.sort();
+        return files;
+    }
+
+    // "<page> <file>" of each video the subscription database holds (yt-dlp
+    // gives the entries of a feed their page with a fragment of its own).
+    QStringList records() const
+    {
+        QStringList out;
+        for (const QString& r : query(QStringLiteral("SELECT url || char(10) || path FROM subscribeList")))
+            out << QUrl(r.section(QLatin1Char('\n'), 0, 0)).adjusted(QUrl::RemoveFragment).toString() + QLatin1Char(' ')
+                       + r.section(QLatin1Char('\n'), 1);
+        return out;
+    }
+
+    // The subscribed lists' addresses.
+    QStringList lists() const { return query(QStringLiteral("SELECT url FROM subscribeLists")); }
+
+private:
+    QStringList query(const QString& sql) const
+    {
+        QStringList out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_records"));
+            db.setDatabaseName(engineFolder() + QStringLiteral("/SubscribeLists.db"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(sql))
+                    while (q.next())
+                        out << q.value(0).toString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_records"));
+        return out;
+    }
+
+    QTemporaryDir m_root;
+};
+
+// The files of video i in folder (yt-dlp numbers a page's video in its
+// title: "Clip one (1).mp4").
+QStringList filesOf(const QString& folder, int i)
+{
+    return QDir(folder).entryList({QLatin1String(kTitles[i]) + QStringLiteral(" (*).mp4")}, QDir::Files);
+}
+
+} // namespace
+
+class TstListAcrossRestartE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_media;
+    LocalHttpServer m_server;
+    QByteArray m_clip;
+    int m_case = 0;
+
+    QString url(const QString& path) const { return m_server.url(path).toString(); }
+
+    // The pages, the videos and the list of one case, under a prefix of its
+    // own; the slow videos are served at a rate that makes them last.
+    QString serveList(const QString& prefix, bool slow)
+    {
+        QString items;
+        for (int i = 0; i < kVideos; ++i) {
+            const QString page = QStringLiteral("%1/page%2.html").arg(prefix).arg(i + 1);
+            const QString video = QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1);
+            m_server.addFile(page,
+                             QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><video controls>"
+                                            "<source src=\"%2\" type=\"video/mp4\"></video></body></html>")
+                                 .arg(QLatin1String(kTitles[i]), url(video))
+                                 .toUtf8(),
+                             "text/html");
+            serveVideo(video, slow && i >= 2);
+            items += QStringLiteral("<item><title>%1</title><link>%2</link><guid>%2</guid></item>")
+                         .arg(QLatin1String(kTitles[i]), url(page));
+        }
+        const QString feed = prefix + QStringLiteral("/feed.xml");
+        m_server.addFile(feed,
+                         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
+                                        "<title>%1</title><link>%2</link><description>four clips</description>%3"
+                                        "</channel></rss>\n")
+                             .arg(QLatin1String(kListTitle), url(QStringLiteral("/")), items)
+                             .toUtf8(),
+                         "application/rss+xml");
+        return url(feed);
+    }
+
+    void serveVideo(const QString& path, bool slow)
+    {
+        LocalHttpServer::Route r;
+        r.body = m_clip;
+        r.acceptRanges = true;
+        r.bytesPerSecond = slow ? qMax<qint64>(1, m_clip.size() / kSlowVideoSeconds) : 0;
+        r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        m_server.addRoute(path, r);
+    }
+
+    int videoRequests(const QString& prefix, int i) const
+    {
+        return m_server.requestCount(QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1));
+    }
+
+    // The URL window: the list pasted and analysed, subscribed when asked,
+    // and every video it offers taken ("Download Full Playlist").
+    void checkList(DriverProgram& p, const Home& home, const QString& feed, bool subscribe)
+    {
+        QCOMPARE(p.ask(QStringLiteral("clipboard ") + feed), QStringLiteral("ok"));
+        QCOMPARE(p.ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
+        QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("prop true")));
+        QCOMPARE(p.ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
+        QVERIFY(p.waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
+        QVERIFY(p.waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
+        QVERIFY(p.waitFor(QStringLiteral("prop btnSubscribe visible"), QStringLiteral("prop true")));
+        if (subscribe) {
+            QCOMPARE(p.ask(QStringLiteral("click btnSubscribe")), QStringLiteral("ok"));
+            QVERIFY(QTest::qWaitFor([&] { return home.lists() == QStringList{feed}; }, kWaitMs));
+        }
+        QCOMPARE(p.ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
+        QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
+    }
+
+    // The videos whose file is in the list's folder.
+    static QList<int> deliveredVideos(const Home& home)
+    {
+        QList<int> found;
+        for (int i = 0; i < kVideos; ++i)
+            if (!filesOf(home.listFolder(), i).isEmpty())
+                found << i;
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(m_media.isValid());
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v",
+                                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
+                                      m_media.path()));
+        QFile clip(m_media.filePath(QStringLiteral("clip.mp4")));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        m_clip = clip.readAll();
+        QVERIFY(m_clip.size() > 1000);
+        QVERIFY(m_server.start(true));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void eachVideoOnceEachRecordKept_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("allFinished");   // the way out comes once all four are delivered
+        QTest::newRow("kill -9 during the downloads") << int(WayOut::Kill) << false;
+        QTest::newRow("kill -9 right after they finish") << int(WayOut::Kill) << true;
+        QTest::newRow("SIGTERM during the downloads") << int(WayOut::Terminate) << false;
+        QTest::newRow("close and Yes during the downloads") << int(WayOut::CloseAndYes) << false;
+    }
+
+    void eachVideoOnceEachRecordKept()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, allFinished);
+        const QString prefix = QStringLiteral("/list%1").arg(++m_case);
+        const QString feed = serveList(prefix, !allFinished);
+        Home home;
+        QVERIFY(home.isValid());
+
+        QList<int> deliveredBefore;
+        QVector<int> requestsBefore(kVideos);
+        {
+            DriverProgram p(home.environment(m_server.baseUrl()));
+            QVERIFY(p.start());
+            checkList(p, home, feed, true);
+            QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == kVideos - 1, kWaitMs);
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+
+            // The way out comes with the fast videos delivered and the slow
+            // ones under way, or right as the last is delivered.
+            const auto ready = [&] {
+                const QList<int> delivered = deliveredVideos(home);
+                if (allFinished)
+                    return delivered.size() == kVideos;
+                return delivered == QList<int>{0, 1} && videoRequests(prefix, 2) > 0 && videoRequests(prefix, 3) > 0;
+            };
+            QVERIFY2(QTest::qWaitFor(ready, kWaitMs), qPrintable(home.deliveredFiles().join(QLatin1String(", "))));
+            switch (WayOut(way)) {
+            case WayOut::Kill:
+                p.killHard();
+                break;
+            case WayOut::Terminate:
+                QVERIFY(p.endGently());
+                break;
+            case WayOut::CloseAndYes: {
+                QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+                QString dialog;
+                QVERIFY2(QTest::qWaitFor([&] {
+                             dialog = p.ask(QStringLiteral("dialog"));
+                             return dialog.startsWith(QLatin1String("dialog MsgDialog|"));
+                         }, kWaitMs),
+                         qPrintable(dialog));
+                QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
+                QVERIFY(p.ended());
+                break;
+            }
+            }
+            if (WayOut(way) != WayOut::Kill)
+                QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                         qPrintable(QStringLiteral("exit code %1").arg(p.exitCode())));
+            QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+            deliveredBefore = deliveredVideos(home);
+            for (int i = 0; i < kVideos; ++i)
+                requestsBefore[i] = videoRequests(prefix, i);
+            qInfo("at the end: %d delivered, %d listed, %d recorded", int(deliveredBefore.size()),
+                  int(StoredDownloads::entries(home.listPath()).size()), int(home.records().size()));
+        }
+        // Nothing of an unfinished one came whole meanwhile.
+        QVERIFY(allFinished || deliveredBefore.size() < kVideos);
+
+        // The videos are served fast from now on.
+        for (int i = 0; i < kVideos; ++i)
+            serveVideo(QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1), false);
+        {
+            DriverProgram again(home.environment(m_server.baseUrl()));
+            QVERIFY(again.start());
+            checkList(again, home, feed, false);
+            // The page may have no rows left to start.
+            const QString started = again.ask(QStringLiteral("mouse btn_dowloadAll"));
+            QVERIFY2(started == QLatin1String("ok") || started.startsWith(QLatin1String("missing")), qPrintable(started));
+            const auto settled = [&] {
+                const QString d = again.ask(QStringLiteral("dialog"));
+                if (d.startsWith(QLatin1String("dialog FileListDialog")))
+                    again.ask(QStringLiteral("click btn_close"));
+                const QString rows = again.ask(QStringLiteral("rows"));
+                const QStringList list = rows.mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                for (const QString& r : list)
+                    if (r.section(QLatin1Char('|'), 2, 2) == QLatin1String("1"))
+                        return false;
+                return StoredDownloads::entries(home.listPath()).isEmpty();
+            };
+            QVERIFY2(QTest::qWaitFor(settled, kWaitMs),
+                     qPrintable(again.ask(QStringLiteral("rows")) + QStringLiteral(" listed: ")
+                                + StoredDownloads::titles(home.listPath()).join(QLatin1String(", "))));
+            QCOMPARE(again.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+            QVERIFY(again.ended());
+            QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+        }
+
+        // Each video once, in the list's folder, and whole.
+        QStringList expected;
+        QStringList records;
+        for (int i = 0; i < kVideos; ++i) {
+            const QStringList files = filesOf(home.listFolder(), i);
+            QVERIFY2(files.size() == 1, qPrintable(home.deliveredFiles().join(QLatin1String(", "))));
+            const QString file = QDir(home.listFolder()).filePath(files.first());
+            expected << file;
+            records << url(QStringLiteral("%1/page%2.html").arg(prefix).arg(i + 1)) + QLatin1Char(' ') + file;
+            const EngineTestEnv::Probe probe = EngineTestEnv::ffprobe(file);
+            QVERIFY2(probe.codecTypes.contains(QLatin1String("video")) && probe.duration > 0.5, qPrintable(file));
+        }
+        expected.sort();
+        QCOMPARE(home.deliveredFiles(), expected);
+        // One record each, naming its file.
+        records.sort();
+        QStringList stored = home.records();
+        stored.sort();
+        QCOMPARE(stored, records);
+        // Nothing delivered before the end was fetched again.
+        for (int i : qAsConst(deliveredBefore))
+            QVERIFY2(videoRequests(prefix, i) == requestsBefore[i],
+                     qPrintable(QStringLiteral("%1 fetched again").arg(QLatin1String(kTitles[i]))));
+    }
+};
+
+TW_XVFB_TEST_MAIN(TstListAcrossRestartE2E)
+#include "tst_listacrossrestart_e2e.moc"
