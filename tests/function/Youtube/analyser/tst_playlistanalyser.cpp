@@ -90,6 +90,8 @@ private slots:
     void entriesOfOnePage();
     void pageEntryKnownOnTheNextLoad_data();
     void pageEntryKnownOnTheNextLoad();
+    void secondLoadTellsDrawnParts_data();
+    void secondLoadTellsDrawnParts();
     void olderRowsKnownByWhatTheyKept_data();
     void olderRowsKnownByWhatTheyKept();
 
@@ -504,6 +506,59 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
     for (int i = 0; i < loaded.size(); ++i)
         fresh.append(EntryMatch::Entry{i + 1, loaded.at(i)});
     QCOMPARE(EntryMatch::match(rows, fresh).toList(), rowTakes);
+}
+
+// Where a part that told the analysed videos apart kept none of its values
+// in the fresh look, the look loads the page once more: a part that the
+// two loads share no value of is drawn on every load and tells nothing; one
+// they agree on tells, and the videos it told apart were replaced.
+void TstPlaylistAnalyser::secondLoadTellsDrawnParts_data()
+{
+    QTest::addColumn<QList<QStringList>>("analysed");
+    QTest::addColumn<QList<QStringList>>("loaded");
+    QTest::addColumn<bool>("another");              // a second load is wanted
+    QTest::addColumn<QList<QStringList>>("again");  // what it gives
+    QTest::addColumn<QList<int>>("rowTakes");
+
+    using Entries = QList<QStringList>;
+    const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    QTest::newRow("every video at the path replaced by another")
+        << Entries{{m + "c.mp4?id=1"}, {m + "c.mp4?id=2"}} << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << true
+        << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << QList<int>{-1, -1};
+    QTest::newRow("signed anew on every load")
+        << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
+        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << true
+        << Entries{{m + "c.mp4?sig=5c01"}, {m + "c.mp4?hd=1&sig=93d7"}} << QList<int>{1, 0};
+    QTest::newRow("a token in the path, one video gone")
+        << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}} << Entries{{m + "s/0d5e/c2.mp4"}} << true
+        << Entries{{m + "s/e4b9/c2.mp4"}} << QList<int>{-1, 0};
+    QTest::newRow("one row, signed anew")
+        << Entries{{m + "c.mp4?sig=a81f"}} << Entries{{m + "c.mp4?sig=0d5e"}} << true
+        << Entries{{m + "c.mp4?sig=e4b9"}} << QList<int>{0};
+    QTest::newRow("a video left, the others there as they were")
+        << Entries{{m + "c.mp4?id=1"}, {m + "c.mp4?id=2"}} << Entries{{m + "c.mp4?id=2"}} << false << Entries{}
+        << QList<int>{-1, 0};
+}
+
+void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
+{
+    QFETCH(QList<QStringList>, analysed);
+    QFETCH(QList<QStringList>, loaded);
+    QFETCH(bool, another);
+    QFETCH(QList<QStringList>, again);
+    QFETCH(QList<int>, rowTakes);
+
+    QVector<EntryMatch::Row> rows;
+    for (int i = 0; i < analysed.size(); ++i)
+        rows.append(EntryMatch::Row{i + 1, analysed.at(i), {}, QString()});
+    const auto entries = [](const QList<QStringList>& load) {
+        QVector<EntryMatch::Entry> out;
+        for (int i = 0; i < load.size(); ++i)
+            out.append(EntryMatch::Entry{i + 1, load.at(i)});
+        return out;
+    };
+    QCOMPARE(EntryMatch::wantsAnotherLoad(rows, entries(loaded)), another);
+    QCOMPARE(EntryMatch::match(rows, entries(loaded), {}, entries(again)).toList(), rowTakes);
 }
 
 // Rows an older version stored: one with its entry's own address alone

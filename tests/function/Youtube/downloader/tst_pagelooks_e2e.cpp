@@ -90,30 +90,33 @@ private slots:
         // older versions did, by the entry's own address alone ("address")
         // or with a pattern of its formats' addresses ("pattern").
         QTest::addColumn<QString>("stored");
+        // The page's loads the look takes: a second one where a part that
+        // told the videos apart kept none of its values.
+        QTest::addColumn<int>("loads");
 
         QTest::newRow("three at one path, told apart by their queries together")
             << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "";
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1;
         for (const bool first : {true, false}) {
             QStringList after{"/clip.mp4?id=1>s1.mp4", "/s3.mp4>s3.mp4"};
             after.insert(first ? 0 : 1, "/clip.mp4?id=7>s2.mp4");
             QTest::addRow("a video added %s the row on its path, where it was alone", first ? "before" : "after")
                 << QStringList{"/clip.mp4?id=1>s1.mp4", "/s3.mp4>s3.mp4"} << after << QStringList{"mp4", "mp4"}
-                << QStringList{"s1.mp4", "s3.mp4"} << "";
+                << QStringList{"s1.mp4", "s3.mp4"} << "" << 1;
         }
         QTest::newRow("a WebM and an MP4, then an MP4 alone, the MP4 ticked")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "";
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 1;
         QTest::newRow("two at one path, each address signed anew on every load")
             << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "";
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2;
         QTest::newRow("a token drawn on every load in the path")
             << QStringList{"/s/{tok}/c1.mp4>s1.mp4", "/s/{tok}/c2.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "";
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2;
         QTest::newRow("signed anew, a video left, the others listed the other way round")
             << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "";
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2;
         // Each offered as WebM and MP4 at two paths shared by all, with long
         // signed queries; the last one's MP4 is told from the others' by
         // having none.
@@ -124,16 +127,20 @@ private slots:
             manyChosen << QStringLiteral("mp4");
             manyClips << QStringLiteral("v%1.mp4").arg(k);
         }
-        QTest::newRow("47 videos with long signed queries") << many << QStringList{} << manyChosen << manyClips << "";
+        QTest::newRow("47 videos with long signed queries") << many << QStringList{} << manyChosen << manyClips << "" << 2;
+        QTest::newRow("every video a query part told apart replaced by another")
+            << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
+            << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2;
         QTest::newRow("older rows by their own address, another format chosen")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address";
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1;
         QTest::newRow("older rows by a pattern, signed anew and listed the other way round")
             << QStringList{"/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4",
                            "/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
                            "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
-            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern";
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2;
     }
 
     void rowFoundInAFreshLook()
@@ -143,6 +150,7 @@ private slots:
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, expected);
         QFETCH(QString, stored);
+        QFETCH(int, loads);
 
         const QString folder = QStringLiteral("/look%1").arg(qHash(QString::fromLatin1(QTest::currentDataTag())));
         struct Page
@@ -286,7 +294,7 @@ private slots:
         }
         QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), delivered);
         // One look served every row, which started together.
-        QCOMPARE(site->loads.loadAcquire() - loadsAtTheAnalysis, 1);
+        QCOMPARE(site->loads.loadAcquire() - loadsAtTheAnalysis, loads);
     }
 };
 

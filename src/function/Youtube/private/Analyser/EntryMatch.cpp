@@ -88,11 +88,26 @@ int alike(const QVector<Parts>& a, const QVector<Parts>& b)
     return best;
 }
 
-// What each part says, from the analysed entries and the fresh look.
+// The values a part takes among entries, where their addresses have it.
+QSet<QString> valuesOf(const QVector<QVector<Parts>>& entries, const QString& key)
+{
+    QSet<QString> values;
+    for (const QVector<Parts>& entry : entries)
+        for (const Parts& a : entry) {
+            const auto v = a.constFind(key);
+            if (v != a.cend())
+                values.insert(*v);
+        }
+    return values;
+}
+
+// What each part says, from the analysed entries, the fresh look, and a
+// second load of the page right after it when there is one.
 class Judge
 {
 public:
-    Judge(const QVector<QVector<Parts>>& analysed, const QVector<QVector<Parts>>& fresh)
+    Judge(const QVector<QVector<Parts>>& analysed, const QVector<QVector<Parts>>& fresh,
+          const QVector<QVector<Parts>>& again)
         // With fewer than two analysed entries, nothing says which parts
         // told them apart: every part is taken to.
         : m_allTell(analysed.size() < 2)
@@ -104,33 +119,38 @@ public:
                     keys.insert(it.key());
         for (const QString& key : qAsConst(keys)) {
             Part& part = m_parts[key];
-            QSet<QString> seen;
             QVector<QSet<QString>> each;
             for (const QVector<Parts>& entry : analysed) {
                 QSet<QString> values;
                 for (const Parts& a : entry) {
                     const auto v = a.constFind(key);
                     values.insert(v == a.cend() ? kWithout : *v);
-                    if (v != a.cend())
-                        seen.insert(*v);
                 }
                 each.append(values);
             }
             part.tells = m_allTell || std::any_of(each.cbegin(), each.cend(), [&each](const QSet<QString>& v) {
                              return v != each.first();
                          });
-            QSet<QString> now;
-            for (const QVector<Parts>& entry : fresh)
-                for (const Parts& a : entry) {
-                    const auto v = a.constFind(key);
-                    if (v != a.cend())
-                        now.insert(*v);
-                }
-            // Values of its own on every load: none of the analysed ones is
-            // met again. One value alone proves nothing of the kind.
-            part.drawn = seen.size() >= 2 && !now.isEmpty() && !seen.intersects(now);
+            const QSet<QString> seen = valuesOf(analysed, key);
+            const QSet<QString> now = valuesOf(fresh, key);
+            // None of the analysed values came again: drawn on every load, or
+            // the videos it told apart all replaced. Two loads in a row say
+            // which; without them, several values that all went are taken
+            // for drawn.
+            const bool allGone = !seen.isEmpty() && !now.isEmpty() && !seen.intersects(now);
+            if (!again.isEmpty()) {
+                const QSet<QString> next = valuesOf(again, key);
+                part.drawn = !now.isEmpty() && !next.isEmpty() && !now.intersects(next);
+            } else {
+                part.drawn = allGone && seen.size() >= 2;
+                m_unsure = m_unsure || (part.tells && allGone);
+            }
         }
     }
+
+    // A part that told the analysed entries apart kept none of its values,
+    // and no second load says whether it is drawn on every load.
+    bool unsure() const { return m_unsure; }
 
     // Whether fresh can be an address of the same format as analysed, and
     // how many parts they hold alike.
@@ -162,8 +182,42 @@ private:
         bool drawn = false;
     };
     bool m_allTell;
+    bool m_unsure = false;
     QHash<QString, Part> m_parts;
 };
+
+// The analysed entries: the rows' own and the others they kept, each once.
+QVector<QVector<Parts>> analysedEntries(const QVector<Row>& rows)
+{
+    QVector<QVector<Parts>> analysed;
+    QSet<QString> known;
+    const auto keyOf = [](QStringList addresses) {
+        addresses.sort();
+        return addresses.join(QLatin1Char('\n'));
+    };
+    for (const Row& r : rows) {
+        if (r.addresses.isEmpty())
+            continue;
+        analysed.append(partsOf(r.addresses));
+        known.insert(keyOf(r.addresses));
+    }
+    for (const Row& r : rows)
+        for (const QStringList& n : r.neighbours)
+            if (!n.isEmpty() && !known.contains(keyOf(n))) {
+                known.insert(keyOf(n));
+                analysed.append(partsOf(n));
+            }
+    return analysed;
+}
+
+QVector<QVector<Parts>> partsOf(const QVector<Entry>& entries)
+{
+    QVector<QVector<Parts>> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries)
+        out.append(partsOf(e.addresses));
+    return out;
+}
 
 // How well an entry of the fresh look fits a row: how many of the row's
 // addresses have a fitting one there, and how many parts they hold alike.
@@ -188,55 +242,44 @@ QStringList addressesOf(const QJsonObject& entry)
     return out;
 }
 
-QVector<QStringList> neighbours(const QVector<QStringList>& entries, int of, int count)
+QVector<QVector<QStringList>> neighbours(const QVector<QStringList>& entries, int count)
 {
-    if (of < 0 || of >= entries.size())
-        return {};
-    const QVector<Parts> mine = partsOf(entries.at(of));
-    QVector<QPair<int, int>> likeness;   // (parts alike, index)
-    for (int i = 0; i < entries.size(); ++i)
-        if (i != of && !entries.at(i).isEmpty())
-            likeness.append({alike(mine, partsOf(entries.at(i))), i});
-    std::stable_sort(likeness.begin(), likeness.end(), [of](const QPair<int, int>& a, const QPair<int, int>& b) {
-        if (a.first != b.first)
-            return a.first > b.first;
-        return qAbs(a.second - of) < qAbs(b.second - of);
-    });
-    likeness.resize(qMin(count, likeness.size()));
-    std::sort(likeness.begin(), likeness.end(),
-              [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.second < b.second; });
-    QVector<QStringList> out;
-    for (const auto& l : qAsConst(likeness))
-        out.append(entries.at(l.second));
+    QVector<QVector<Parts>> parts;
+    parts.reserve(entries.size());
+    for (const QStringList& e : entries)
+        parts.append(partsOf(e));
+    QVector<QVector<QStringList>> out(entries.size());
+    for (int of = 0; of < entries.size(); ++of) {
+        if (entries.at(of).isEmpty())
+            continue;
+        QVector<QPair<int, int>> likeness;   // (parts alike, index)
+        for (int i = 0; i < entries.size(); ++i)
+            if (i != of && !entries.at(i).isEmpty())
+                likeness.append({alike(parts.at(of), parts.at(i)), i});
+        std::stable_sort(likeness.begin(), likeness.end(), [of](const QPair<int, int>& a, const QPair<int, int>& b) {
+            if (a.first != b.first)
+                return a.first > b.first;
+            return qAbs(a.second - of) < qAbs(b.second - of);
+        });
+        likeness.resize(qMin(count, likeness.size()));
+        std::sort(likeness.begin(), likeness.end(),
+                  [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.second < b.second; });
+        for (const auto& l : qAsConst(likeness))
+            out[of].append(entries.at(l.second));
+    }
     return out;
 }
 
-QVector<int> match(const QVector<Row>& rows, const QVector<Entry>& entries, const QVector<int>& taken)
+bool wantsAnotherLoad(const QVector<Row>& rows, const QVector<Entry>& entries)
 {
-    // The analysed entries: the rows' own and the others they kept, each
-    // once.
-    QVector<QVector<Parts>> analysed;
-    QSet<QString> known;
-    const auto keyOf = [](QStringList addresses) {
-        addresses.sort();
-        return addresses.join(QLatin1Char('\n'));
-    };
-    for (const Row& r : rows) {
-        if (r.addresses.isEmpty())
-            continue;
-        analysed.append(partsOf(r.addresses));
-        known.insert(keyOf(r.addresses));
-    }
-    for (const Row& r : rows)
-        for (const QStringList& n : r.neighbours)
-            if (!n.isEmpty() && !known.contains(keyOf(n))) {
-                known.insert(keyOf(n));
-                analysed.append(partsOf(n));
-            }
-    QVector<QVector<Parts>> fresh;
-    for (const Entry& e : entries)
-        fresh.append(partsOf(e.addresses));
-    const Judge judge(analysed, fresh);
+    return Judge(analysedEntries(rows), partsOf(entries), {}).unsure();
+}
+
+QVector<int> match(const QVector<Row>& rows, const QVector<Entry>& entries, const QVector<int>& taken,
+                   const QVector<Entry>& again)
+{
+    const QVector<QVector<Parts>> fresh = partsOf(entries);
+    const Judge judge(analysedEntries(rows), fresh, partsOf(again));
 
     QVector<Fit> fits;
     for (int r = 0; r < rows.size(); ++r) {

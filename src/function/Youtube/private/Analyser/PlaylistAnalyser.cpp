@@ -72,10 +72,10 @@ PageEntries entriesOnSharedPages(const QJsonArray& entries, const QHash<QString,
             a.removeAll(listUrl);
             addresses.append(a);
         }
+        const QVector<QVector<QStringList>> neighbours = EntryMatch::neighbours(addresses);
         for (int k = 0; k < it.value().size(); ++k) {
             out.addresses[it.value().at(k)] = addresses.at(k);
-            if (!addresses.at(k).isEmpty())
-                out.neighbours[it.value().at(k)] = EntryMatch::neighbours(addresses, k);
+            out.neighbours[it.value().at(k)] = neighbours.at(k);
         }
     }
     return out;

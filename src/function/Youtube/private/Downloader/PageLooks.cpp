@@ -15,9 +15,12 @@ struct PageLooks::Look
     enum class State { Loading, Ready, Failed, Abandoned };
     State state = State::Loading;
     QElapsedTimer age;
-    // The page's videos as this load lists them, and each one's JSON.
+    // The page's videos as this load lists them, and each one's JSON; and
+    // as a second load right after lists them, when a part that told the
+    // videos apart kept none of its values (EntryMatch::wantsAnotherLoad).
     QVector<EntryMatch::Entry> entries;
     QVector<QByteArray> json;
+    QVector<EntryMatch::Entry> again;
     // The rows it serves and the entry each one has (-1: none).
     QVector<const void*> keys;
     QVector<EntryMatch::Row> rows;
@@ -134,6 +137,15 @@ void PageLooks::load(Look& look, const Row& row, const std::function<bool()>& st
     look.state = Look::State::Ready;
 }
 
+QVector<EntryMatch::Row> PageLooks::rowsOf(const QString& page) const
+{
+    QVector<EntryMatch::Row> rows;
+    for (const Row& r : m_rows)
+        if (pageKey(r) == page)
+            rows.append(r.entry);
+    return rows;
+}
+
 PageLooks::Found PageLooks::entryOf(Look& look, const void* key, const Row& row)
 {
     int at = look.keys.indexOf(key);
@@ -144,7 +156,7 @@ PageLooks::Found PageLooks::entryOf(Look& look, const void* key, const Row& row)
         look.rows.append(row.entry);
         QVector<int> taken = look.takes;
         taken.append(-1);
-        look.takes = EntryMatch::match(look.rows, look.entries, taken);
+        look.takes = EntryMatch::match(look.rows, look.entries, taken, look.again);
         at = look.keys.size() - 1;
     }
     Found f;
@@ -176,6 +188,16 @@ PageLooks::Found PageLooks::find(const void* key, const Row& row, const std::fun
             l.unlock();
             load(loaded, row, stop);
             l.lock();
+            if (loaded.state == Look::State::Ready && EntryMatch::wantsAnotherLoad(rowsOf(page), loaded.entries)) {
+                Look next;
+                l.unlock();
+                load(next, row, stop);
+                l.lock();
+                if (next.state == Look::State::Ready)
+                    loaded.again = next.entries;
+                else
+                    loaded = std::move(next);
+            }
             *look = std::move(loaded);
             look->age.start();
             if (look->state == Look::State::Ready) {
@@ -186,7 +208,7 @@ PageLooks::Found PageLooks::find(const void* key, const Row& row, const std::fun
                     look->keys.append(it.key());
                     look->rows.append(it.value().entry);
                 }
-                look->takes = EntryMatch::match(look->rows, look->entries);
+                look->takes = EntryMatch::match(look->rows, look->entries, {}, look->again);
             }
             if (look->state != Look::State::Ready && m_looks.value(page) == look)
                 m_looks.remove(page);

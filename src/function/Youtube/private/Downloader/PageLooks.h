@@ -15,9 +15,10 @@
 // (EntryMatch): a row is fetched from the entry that a look at its page
 // gives it (yt-dlp's "--load-info-json"), so nothing it holds has gone stale
 // and no other entry of the page is asked for. A look is the analysis's own
-// run of the page ("-J"). One look serves the rows of its page that start
-// together, the download thread's workers sharing it, and gives every row
-// of the page it knows an entry of its own.
+// run of the page ("-J"), twice in a row where only two loads tell which
+// parts are drawn on every load. One look serves the rows of its page that
+// start together, the download thread's workers sharing it, and gives
+// every row of the page it knows an entry of its own.
 //
 // Thread-safe: the workers ask at once; a page loads with no lock held, and
 // a worker asking for a page that is loading waits for it.
@@ -71,6 +72,8 @@ private:
     static QString pageKey(const Row& row);
     static void load(Look& look, const Row& row, const std::function<bool()>& stop);
     Found entryOf(Look& look, const void* key, const Row& row);
+    // Under m_lock: what the rows of the page in the batch kept.
+    QVector<EntryMatch::Row> rowsOf(const QString& page) const;
     void unclaim(const void* key);
 
     std::mutex m_lock;                              // everything below
