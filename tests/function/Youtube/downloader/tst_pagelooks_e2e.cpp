@@ -97,12 +97,14 @@ private slots:
         QTest::newRow("three at one path, told apart by their queries together")
             << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
             << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1;
+        // The video added is the shortest: a filter that lets both through
+        // leaves the row either clip, or the one with the other's end.
         for (const bool first : {true, false}) {
-            QStringList after{"/clip.mp4?id=1>s1.mp4", "/s3.mp4>s3.mp4"};
-            after.insert(first ? 0 : 1, "/clip.mp4?id=7>s2.mp4");
+            QStringList after{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"};
+            after.insert(first ? 0 : 1, "/clip.mp4?id=7>s1.mp4");
             QTest::addRow("a video added %s the row on its path, where it was alone", first ? "before" : "after")
-                << QStringList{"/clip.mp4?id=1>s1.mp4", "/s3.mp4>s3.mp4"} << after << QStringList{"mp4", "mp4"}
-                << QStringList{"s1.mp4", "s3.mp4"} << "" << 1;
+                << QStringList{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"} << after << QStringList{"mp4", "mp4"}
+                << QStringList{"s3.mp4", "s2.mp4"} << "" << 1;
         }
         QTest::newRow("a WebM and an MP4, then an MP4 alone, the MP4 ticked")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.mp4>s3.mp4"} << QStringList{}
