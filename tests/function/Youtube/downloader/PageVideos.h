@@ -25,6 +25,38 @@ namespace PageVideos {
 
 constexpr int kFps = 25;
 
+// Why the real yt-dlp and ffmpeg cannot run here (empty when they can);
+// else the engine and output folders in root, the real launcher, and no
+// proxy from the environment.
+inline QString useRealEngine(const QString& root, EngineTestEnv::Folders* f)
+{
+    const QString missing = EngineTestEnv::missingRealTools();
+    if (!missing.isEmpty())
+        return missing;
+    for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        qunsetenv(v);
+    *f = EngineTestEnv::setUp(root);
+    EngineTestEnv::useRealDownloader(*f);
+    return QString();
+}
+
+// Before each test: output folders with nothing in them.
+inline void emptyOutputs(const EngineTestEnv::Folders& f)
+{
+    for (const QString& folder : {f.video, f.music}) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+}
+
+// After each test: nothing of the test's own runs on in root.
+inline void noneLeftOver(const QString& root)
+{
+    QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({root}).isEmpty(),
+                              qPrintable(EngineTestEnv::leftoverProcesses({root}).join(QLatin1Char('\n'))),
+                              Waits::events());
+}
+
 // Makes s1.mp4, s2.mp4 and s3.mp4 (160x120, with sound), s1.webm and
 // s3.webm in folder: a row that took another's clip shows in its length.
 inline bool makeClips(const QString& folder)

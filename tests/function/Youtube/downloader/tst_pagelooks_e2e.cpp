@@ -33,14 +33,10 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
+        QVERIFY(m_root.isValid());
+        const QString missing = PageVideos::useRealEngine(m_root.path(), &m_f);
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            qunsetenv(v);
-        QVERIFY(m_root.isValid());
-        m_f = EngineTestEnv::setUp(m_root.path());
-        EngineTestEnv::useRealDownloader(m_f);
         QVERIFY(DownloaderProgram::ensureLauncher());
         const QString media = QDir(m_root.path()).filePath(QStringLiteral("media"));
         QVERIFY(PageVideos::makeClips(media));
@@ -55,20 +51,9 @@ private slots:
         QVERIFY(m_server.start(true));
     }
 
-    void init()
-    {
-        for (const QString& folder : {m_f.video, m_f.music}) {
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-        }
-    }
+    void init() { PageVideos::emptyOutputs(m_f); }
 
-    void cleanup()
-    {
-        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
-                                  Waits::events());
-    }
+    void cleanup() { PageVideos::noneLeftOver(m_root.path()); }
 
     // A row of a page is found in a fresh look at the page, taken once for
     // the rows that start together, and fetched from that very look: each

@@ -88,14 +88,10 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
+        QVERIFY(m_root.isValid());
+        const QString missing = PageVideos::useRealEngine(m_root.path(), &m_f);
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            qunsetenv(v);
-        QVERIFY(m_root.isValid());
-        m_f = EngineTestEnv::setUp(m_root.path());
-        EngineTestEnv::useRealDownloader(m_f);
         QVERIFY(DownloaderProgram::ensureLauncher());
 
         const QString media = QDir(m_root.path()).filePath(QStringLiteral("media"));
@@ -129,20 +125,9 @@ private slots:
                 {"/media/s1.mp4", "/slow/s2.mp4", "/media/s3.mp4"});
     }
 
-    void init()
-    {
-        for (const QString& folder : {m_f.video, m_f.music}) {
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-        }
-    }
+    void init() { PageVideos::emptyOutputs(m_f); }
 
-    void cleanup()
-    {
-        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
-                                  Waits::events());
-    }
+    void cleanup() { PageVideos::noneLeftOver(m_root.path()); }
 
     // Every row of the page, downloaded in one batch, ends with its own
     // clip in a file of its own; a page of one video works as before.
