@@ -283,6 +283,76 @@ private slots:
         // One look served every row, which started together.
         QCOMPARE(site->loads.loadAcquire() - loadsAtTheAnalysis, loads);
     }
+
+    // The page does not load at the download: a row that kept part of its
+    // video from a run the program quit fails in the network's words, as
+    // a run that could not load the page does, and keeps that part as it
+    // was; nothing of the page's videos is asked for.
+    void pageThatDoesNotLoad()
+    {
+        QFile clip(m_clips.path(QStringLiteral("s2.mp4")));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        LocalHttpServer::Route slow;
+        slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        slow.body = clip.readAll();
+        slow.acceptRanges = true;
+        slow.bytesPerSecond = qMax(2000, int(slow.body.size()) / 8);
+        m_server.addRoute(QStringLiteral("/gone/s1.mp4"), slow);
+        m_server.addRoute(QStringLiteral("/gone/s2.mp4"), slow);
+        m_server.addFile(QStringLiteral("/gone.html"),
+                         QStringLiteral("<!DOCTYPE html><html><head><title>Gone</title></head><body>"
+                                        "<video controls src=\"%1\"></video><video controls src=\"%2\"></video>"
+                                        "</body></html>")
+                             .arg(m_server.url(QStringLiteral("/gone/s1.mp4")).toString(),
+                                  m_server.url(QStringLiteral("/gone/s2.mp4")).toString())
+                             .toUtf8(),
+                         "text/html");
+        std::vector<std::unique_ptr<DownloadItem>> jobs =
+            PageVideos::analyse(m_server.url(QStringLiteral("/gone.html")).toString(), 2, kWaitMs);
+        QCOMPARE(int(jobs.size()), 2);
+        DownloadItem* second = jobs.at(1).get();
+
+        QString temp;
+        {
+            DownloadingStore store;
+            DownloadThread dt;
+            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+            store.add({second});
+            QVERIFY(dt.add({second}));
+            // The program's own count, not the file's size: it is what the
+            // list keeps of a row that began.
+            QTRY_VERIFY_WITH_TIMEOUT(second->progressSafe() >= 25 || !report.isEmpty(), kWaitMs);
+            QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
+            temp = second->tempFilePathSafe();
+            // As the program ends: the list first, then the downloads.
+            const QList<DownloadItem*> kept = store.release();
+            dt.stopAll(false, true, kept);
+        }
+        const QString part = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        const qint64 keptBytes = QFileInfo(part).size();
+        QVERIFY(keptBytes > 0);
+
+        LocalHttpServer::Route missing;
+        missing.status = 404;
+        m_server.addRoute(QStringLiteral("/gone.html"), missing);
+        m_server.clearRequests();
+        DownloadingStore store;
+        QList<DownloadItem> listed = store.read();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(DownloadingStore::write({}));
+        DownloadThread next;
+        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+        QVERIFY(next.add({&listed.first()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        const DownloadItem& again = listed.first();
+        QCOMPARE(again.resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(again.runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::None));
+        QCOMPARE(int(again.localFaultSafe()), int(FolderFault::None));
+        QCOMPARE(QFileInfo(part).size(), keptBytes);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/gone.html")), 1);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s1.mp4")) + m_server.requestCount(QStringLiteral("/gone/s2.mp4")), 0);
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPageLooksE2E)

@@ -356,6 +356,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_pendingExpected.clear();
     m_recordUnwritten = false;
     m_entryGone = false;
+    m_pageUnloaded = false;
     m_rowKey = item;
     m_deliverKept = false;
     m_marksFolder.clear();
@@ -598,8 +599,8 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         if (m_arrival == Arrival::Damaged)
             dropMedia();
         return DownloadItem::DownloadInterrupted;
-    } else if (m_started && !m_completed)
-        result = DownloadItem::DownloadInterrupted;
+    } else if ((m_started && !m_completed) || (m_pageUnloaded && hasMedia()))
+        result = DownloadItem::DownloadInterrupted;   // what came stays for the next run
     else if (formatUnavailable(errorText))
         result = DownloadItem::DownloadFormatUnavailable;
     else
@@ -1001,6 +1002,7 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
             noteStartFailure(found.startError, false, DownloadItem::RunFailure::Program::Downloader);
         errorText += found.words;
         exitCode = found.exitCode != 0 ? found.exitCode : 1;
+        m_pageUnloaded = true;
         return false;
     case Outcome::Entry:
         break;
