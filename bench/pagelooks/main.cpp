@@ -2,10 +2,14 @@
 // and then every row started at once ("download all"): the time from the
 // start to the report that the last row finished, how often the page was
 // loaded for it, and the processor time of the programs the engine ran
-// (the downloader, ffmpeg, ffprobe), which the load of a shared machine
-// moves less. Then a page of one video, whose row is the whole address:
-// the same for its one row, as the mean of ten downloads. Three runs each,
-// printed as min-max.
+// (the downloader, ffmpeg, ffprobe). The same for a page of sixty whose
+// addresses stay the same from load to load. Then a page of one video,
+// whose row is the whole address: the same for its one row, as the mean of
+// ten downloads. Three runs each, printed as min-max.
+//
+// Arguments: which of "signed", "plain", "one" to measure (all when none
+// is named), and "--runs N": so that another build can be measured in turn
+// with this one, a run of each, under the same load of a shared machine.
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
@@ -182,15 +186,15 @@ int main(int argc, char** argv)
     QAtomicInt loads;
     const QString base = server.baseUrl().toString();
     // As a site that signs its addresses: every load draws them anew.
-    const auto page = [&loads, base](int first, int count) {
-        return [&loads, base, first, count](const LocalHttpServer::Request&) {
+    const auto page = [&loads, base](int first, int count, bool drawn) {
+        return [&loads, base, first, count, drawn](const LocalHttpServer::Request&) {
             loads.fetchAndAddOrdered(1);
             QString body;
             for (int k = first; k < first + count; ++k)
                 body += QStringLiteral("<video controls src=\"%1/m/v%2.mp4?sig=%3\"></video>")
                             .arg(base)
                             .arg(k)
-                            .arg(QRandomGenerator::global()->generate64(), 0, 16);
+                            .arg(drawn ? QRandomGenerator::global()->generate64() : quint64(k), 0, 16);
             LocalHttpServer::Route r;
             r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
             r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Clips</title></head><body>%1</body></html>")
@@ -199,19 +203,38 @@ int main(int argc, char** argv)
             return r;
         };
     };
-    server.addHandler("/many.html", page(1, kVideos));
-    server.addHandler("/one.html", page(0, 1));
+    server.addHandler("/signed.html", page(1, kVideos, true));
+    server.addHandler("/plain.html", page(1, kVideos, false));
+    server.addHandler("/one.html", page(0, 1, true));
 
-    std::vector<Measure> many, one;
-    for (int run = 0; run < kRuns; ++run) {
-        many.push_back(downloadAll(base + "/many.html", kVideos, loads, f));
-        std::vector<Measure> each;
-        for (int i = 0; i < kSingleDownloads; ++i)
-            each.push_back(downloadAll(base + "/one.html", 1, loads, f));
-        one.push_back(mean(each));
+    QStringList what = app.arguments().mid(1);
+    int runs = kRuns;
+    const int runsAt = what.indexOf(QStringLiteral("--runs"));
+    if (runsAt >= 0) {
+        runs = qMax(1, what.value(runsAt + 1).toInt());
+        what.erase(what.begin() + runsAt, what.begin() + qMin(runsAt + 2, what.size()));
     }
-    print("a page of 60 videos, every row at once", many);
-    print("a page of one video, the mean of ten downloads", one);
+    if (what.isEmpty())
+        what = QStringList{"signed", "plain", "one"};
+    std::vector<Measure> signedPage, plainPage, one;
+    for (int run = 0; run < runs; ++run) {
+        if (what.contains(QStringLiteral("signed")))
+            signedPage.push_back(downloadAll(base + "/signed.html", kVideos, loads, f));
+        if (what.contains(QStringLiteral("plain")))
+            plainPage.push_back(downloadAll(base + "/plain.html", kVideos, loads, f));
+        if (what.contains(QStringLiteral("one"))) {
+            std::vector<Measure> each;
+            for (int i = 0; i < kSingleDownloads; ++i)
+                each.push_back(downloadAll(base + "/one.html", 1, loads, f));
+            one.push_back(mean(each));
+        }
+    }
+    if (!signedPage.empty())
+        print("a page of 60 videos signed anew on every load, every row at once", signedPage);
+    if (!plainPage.empty())
+        print("a page of 60 videos whose addresses stay, every row at once", plainPage);
+    if (!one.empty())
+        print("a page of one video, the mean of ten downloads", one);
     Youtube::instance()->endThreads();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "Waits.h"
 
 #include "data_structure/DownloadItem/DownloadItem.h"
+#include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/Youtube.h"
 
 #include <QDir>
@@ -145,6 +146,7 @@ class Clips
 public:
     explicit Clips(const QString& folder = QString()) : m_folder(folder) {}
 
+    QString folder() const { return m_folder; }
     QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
 
     // The row ended with the clip of that name itself: its frames, its
@@ -195,5 +197,24 @@ private:
     QString m_folder;
     QHash<QString, Read> m_read;
 };
+
+// What the page-video tests share, made in root: the real engine
+// (useRealEngine), its launcher, and makeClips' clips in "media", which
+// clips reads. Empty when all is there; else why not, *skip telling
+// whether for want of the real tools.
+inline QString setUpPages(const QString& root, EngineTestEnv::Folders* f, Clips* clips, bool* skip)
+{
+    const QString missing = useRealEngine(root, f);
+    *skip = !missing.isEmpty();
+    if (*skip)
+        return missing;
+    if (!DownloaderProgram::ensureLauncher())
+        return QStringLiteral("the launcher could not be installed");
+    const QString media = QDir(root).filePath(QStringLiteral("media"));
+    if (!makeClips(media))
+        return QStringLiteral("the clips could not be made");
+    *clips = Clips(media);
+    return QString();
+}
 
 } // namespace PageVideos

@@ -34,12 +34,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        const QString missing = PageVideos::useRealEngine(m_root.path(), &m_f);
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QVERIFY(DownloaderProgram::ensureLauncher());
-        const QString media = QDir(m_root.path()).filePath(QStringLiteral("media"));
-        QVERIFY(PageVideos::makeClips(media));
+        bool skip = false;
+        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString media = m_clips.folder();
         // One second each, every one of its own height, for a page of many.
         for (int k = 1; k <= kManyVideos; ++k)
             QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
@@ -47,7 +47,6 @@ private slots:
                                            "-t", "1", "-c:v", "libx264", "-preset", "ultrafast", "-g",
                                            QString::number(PageVideos::kFps), QStringLiteral("v%1.mp4").arg(k)},
                                           media));
-        m_clips = PageVideos::Clips(media);
         QVERIFY(m_server.start(true));
     }
 

@@ -89,14 +89,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        const QString missing = PageVideos::useRealEngine(m_root.path(), &m_f);
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QVERIFY(DownloaderProgram::ensureLauncher());
-
-        const QString media = QDir(m_root.path()).filePath(QStringLiteral("media"));
-        QVERIFY(PageVideos::makeClips(media));
-        m_clips = PageVideos::Clips(media);
+        bool skip = false;
+        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString media = m_clips.folder();
         QFile middle(QDir(media).filePath(QStringLiteral("s2.mp4")));
         QVERIFY(middle.open(QIODevice::ReadOnly));
         m_middleClip = middle.readAll();
