@@ -9,6 +9,7 @@
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "shell/SettingsStore.h"
 
+#include "../support/ChildEnvironment.h"
 #include "../support/FakeDownload.h"
 
 #include <QCoreApplication>
@@ -129,10 +130,7 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
-    qputenv("HOME", root.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (root.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (root.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (root.path() + "/.cache").toLocal8Bit());
+    useOwnHome(root.path());
     QCoreApplication app(argc, argv);
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}%{if-critical}%{message}%{endif}"));
 

@@ -238,6 +238,8 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     playlistIndex = other.playlistIndex;
     entryUrl = other.entryUrl;
     entryUrlPattern = other.entryUrlPattern;
+    entryAddresses = other.entryAddresses;
+    entryNeighbours = other.entryNeighbours;
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;

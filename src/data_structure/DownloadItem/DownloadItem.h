@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVector>
 #include <functional>
 #include <mutex>
 
@@ -244,10 +245,16 @@ public:
     // they all share that address; 0 for a job that is the whole address.
     qint32 playlistIndex = 0;
     // Of such a job: its entry's own media address (empty: not known), and
-    // the regular expression every address of the entry's formats matches
-    // on any load of the page, and no other entry's does (empty: not known).
+    // the regular expression every address of the entry's formats matched,
+    // and no other entry's did, as an older version kept it (empty: not
+    // known).
     QString entryUrl;
     QString entryUrlPattern;
+    // The media addresses of every format of the entry as the analysis
+    // loaded the page, and those of the page's entries most like it; the
+    // download finds the entry by them in a fresh look at the page.
+    QStringList entryAddresses;
+    QVector<QStringList> entryNeighbours;
     QStringList subtitles;
     QString tempFilePath;
     // Drawn when the temp folder is made and written into its record: the

@@ -97,9 +97,14 @@ struct Item
     // Of such an entry: its own media address, which tells it apart where
     // yt-dlp names the page's videos by their place ("page-1").
     QString entryUrl;
-    // And what tells its formats' addresses from the page's other entries'
-    // on any load of the page (EntryPattern); empty: not known.
+    // A regular expression of its formats' addresses, kept by an older
+    // version; this one finds the entry by the addresses below instead.
     QString entryUrlPattern;
+    // The media addresses of every format of the entry as the analysis
+    // loaded the page, and those of the page's entries most like it: what
+    // finds the entry again in a fresh look at the page (EntryMatch).
+    QStringList entryAddresses;
+    QVector<QStringList> entryNeighbours;
     QString thumbnail;
     QString preview;
     QString id;

@@ -405,6 +405,7 @@ DownloaderRun::Result DownloaderRun::runProgram(const QString& prog, const QStri
                         DownloaderProgram::workingFolder());
     if (!r.started) {
         r.errorString = p.errorString();
+        r.startError = p.startError();
         return r;
     }
     // Both pipes are drained while waiting, so a child that prints a lot

@@ -156,6 +156,7 @@ public:
         int exitCode = -1;
         QProcess::ExitStatus exitStatus = QProcess::NormalExit;
         QString errorString;       // the process's own error text
+        int startError = 0;        // why it could not start: the system's error number
         QByteArray out;
         QByteArray err;
     };

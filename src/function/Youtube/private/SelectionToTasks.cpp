@@ -89,6 +89,8 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
     task.playlistIndex = item.playlistIndex;
     task.entryUrl = item.entryUrl;
     task.entryUrlPattern = item.entryUrlPattern;
+    task.entryAddresses = item.entryAddresses;
+    task.entryNeighbours = item.entryNeighbours;
     task.id = item.id;
     task.mediaDuration = item.duration;
     task.duration = item.duration;

@@ -158,6 +158,35 @@ def keep_ffmpeg_to_the_proxy(args):
     FFmpegFD.real_download = refuse
 
 
+def keep_to_the_entry_given(args):
+    # An entry given whole ("--load-info-json") is fetched from what it holds
+    # or not at all: after some failures yt-dlp would load its page again
+    # and take whatever entry that lists first. A format it cannot choose
+    # for the entry is said as it is for an address, not as a traceback.
+    if option_value(args, "--load-info-json") is None:
+        return
+    try:
+        from yt_dlp.YoutubeDL import YoutubeDL
+        from yt_dlp.utils import ExtractorError
+    except Exception:
+        return
+    load = YoutubeDL.download_with_info_file
+
+    def download_with_info_file(self, info_filename):
+        def refuse(url_list):
+            self.report_error("the entry given could not be fetched; its page is not loaded again")
+            return getattr(self, "_download_retcode", 1)
+
+        self.download = refuse
+        try:
+            return load(self, info_filename)
+        except ExtractorError as e:
+            self.report_error(str(e))
+            return getattr(self, "_download_retcode", 1)
+
+    YoutubeDL.download_with_info_file = download_with_info_file
+
+
 # Facts for Tarnwick, when it asks for them (a download run): each on a
 # line of its own that begins with the token Tarnwick drew for the run, so
 # no text of a site (a title holds any character, line breaks too) can pass
@@ -274,6 +303,7 @@ def main():
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
     keep_ffmpeg_to_the_proxy(args)
+    keep_to_the_entry_given(args)
     if FACTS:
         report_facts()
     yt_dlp.main()

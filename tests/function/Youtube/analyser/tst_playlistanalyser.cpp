@@ -1,16 +1,19 @@
 // The playlist parse: flat lists to items, the named video, the entry cap.
 
 #include "function/Youtube/Youtube.h"
+#include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
+#include "function/Youtube/private/Downloader/DownloadCommand.h"
+#include "function/Youtube/private/Downloader/PageLooks.h"
 #include "Waits.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using Youtube_Structure::Item;
@@ -87,6 +90,10 @@ private slots:
     void entriesOfOnePage();
     void pageEntryKnownOnTheNextLoad_data();
     void pageEntryKnownOnTheNextLoad();
+    void secondLoadTellsDrawnParts_data();
+    void secondLoadTellsDrawnParts();
+    void olderRowsKnownByWhatTheyKept_data();
+    void olderRowsKnownByWhatTheyKept();
 
     void capSharedAcrossThreads();
     void capReachedKeepsTheListIntact();
@@ -347,59 +354,118 @@ void TstPlaylistAnalyser::entriesOfOnePage()
         found.append(item.playlistIndex);
         // The entry's own media address, where it shares the page's.
         QCOMPARE(item.entryUrl.isEmpty(), item.playlistIndex == 0);
-        QCOMPARE(item.entryUrlPattern.isEmpty(), item.playlistIndex == 0);
+        // Every format's address, and the others' of its page.
+        QCOMPARE(item.entryAddresses.isEmpty(), item.playlistIndex == 0);
+        QCOMPARE(item.entryNeighbours.isEmpty(), item.playlistIndex == 0);
     }
     QCOMPARE(found, places);
 }
 
 // The entries of a page, each with the addresses of its formats, at the
-// analysis and at a later load; every address of a row's own entry matches
-// the row's pattern (whichever format the row chose), no address of another
-// entry does. Python's own regular expressions, as yt-dlp's filter reads them.
+// analysis and in a fresh look at the download: each row downloaded takes
+// its own video wherever the page lists it now, whichever format it chose
+// and whatever each load draws afresh, and a row whose video left takes
+// none. The rows downloaded together share the look; one downloaded alone
+// knows its page by the others it kept.
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
 {
     QTest::addColumn<QList<QStringList>>("analysed");
     QTest::addColumn<QList<QStringList>>("loaded");
-    QTest::addColumn<QList<int>>("rowTakes");   // each row's entry among loaded; -1: none
+    QTest::addColumn<QList<int>>("downloaded");  // the rows downloaded together; empty: all
+    QTest::addColumn<QList<int>>("rowTakes");    // each of their entries among loaded; -1: none
 
     using Entries = QList<QStringList>;
     const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    const QList<int> all;
     QTest::newRow("a WebM and an MP4 format each")
         << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}}
-        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << QList<int>{0, 1};
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << all << QList<int>{0, 1};
     QTest::newRow("a query drawn on every load")
         << Entries{{m + "c1.mp4?t=9f2c&e=1800000001"}, {m + "c2.mp4?t=41aa&e=1800000001"}}
-        << Entries{{m + "c1.mp4?t=07bd&e=1800000002"}, {m + "c2.mp4?t=c3e0&e=1800000002"}} << QList<int>{0, 1};
+        << Entries{{m + "c1.mp4?t=07bd&e=1800000002"}, {m + "c2.mp4?t=c3e0&e=1800000002"}} << all << QList<int>{0, 1};
     QTest::newRow("formats whose queries are drawn on every load")
         << Entries{{m + "a.webm?t=1&e=5", m + "a.mp4?t=2&e=5"}, {m + "b.webm?t=3&e=5", m + "b.mp4?t=4&e=5"}}
         << Entries{{m + "b.webm?t=7&e=6", m + "b.mp4?t=8&e=6"}, {m + "a.webm?t=5&e=6", m + "a.mp4?t=6&e=6"}}
-        << QList<int>{1, 0};
+        << all << QList<int>{1, 0};
     QTest::newRow("told apart by the query alone, listed the other way round")
         << Entries{{m + "clip.mp4?n=1&t=9f2c&e=1800000001"}, {m + "clip.mp4?n=3&t=41aa&e=1800000001"}}
         << Entries{{m + "clip.mp4?t=c3e0&n=3&e=1800000002"}, {m + "clip.mp4?n=1&t=07bd&e=1800000002"}}
-        << QList<int>{1, 0};
+        << all << QList<int>{1, 0};
+    QTest::newRow("told apart by their queries together")
+        << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}}
+        << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << all << QList<int>{0, 1, 2};
     QTest::newRow("a parameter some of them share")
         << Entries{{m + "v?id=1&q=hd"}, {m + "v?id=2&q=hd"}, {m + "v?id=3&q=sd"}}
-        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << QList<int>{2, -1, 1};
+        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << all << QList<int>{2, -1, 1};
     QTest::newRow("a format with no part of its own")
         << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}}
-        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << QList<int>{0, 1};
+        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << all << QList<int>{0, 1};
     QTest::newRow("one without a query beside one with")
         << Entries{{m + "clip.mp4"}, {m + "clip.mp4?hd=1"}}
-        << Entries{{m + "clip.mp4?hd=1"}, {m + "clip.mp4"}} << QList<int>{1, 0};
+        << Entries{{m + "clip.mp4?hd=1"}, {m + "clip.mp4"}} << all << QList<int>{1, 0};
+    QTest::newRow("a video added on the path of a row alone there")
+        << Entries{{m + "clip.mp4?id=1"}, {m + "s3.mp4"}}
+        << Entries{{m + "clip.mp4?id=7"}, {m + "clip.mp4?id=1"}, {m + "s3.mp4"}} << all << QList<int>{1, 2};
+    QTest::newRow("one path, each address signed anew on every load")
+        << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
+        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << all << QList<int>{1, 0};
+    QTest::newRow("a token drawn on every load in the path")
+        << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}}
+        << Entries{{m + "s/0d5e/c2.mp4"}, {m + "s/e4b9/c1.mp4"}} << all << QList<int>{1, 0};
+    QTest::newRow("one token of the load in every path")
+        << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/a81f/c2.mp4"}}
+        << Entries{{m + "s/0d5e/c1.mp4"}, {m + "s/0d5e/c2.mp4"}} << all << QList<int>{0, 1};
     QTest::newRow("a video left, another came")
         << Entries{{m + "a.mp4?t=1"}, {m + "b.mp4?t=2"}}
-        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << QList<int>{-1, 0};
+        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << all << QList<int>{-1, 0};
     QTest::newRow("characters of regular expressions")
         << Entries{{m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a.b*.mp4"}}
         << Entries{{m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "aXb*.mp4"}}
-        << QList<int>{1, 0, -1};
+        << all << QList<int>{1, 0, -1};
+    QTest::newRow("one video listed twice")
+        << Entries{{m + "a.mp4"}, {m + "b.mp4"}, {m + "a.mp4"}}
+        << Entries{{m + "b.mp4"}, {m + "a.mp4"}, {m + "a.mp4"}} << all << QList<int>{1, 0, 2};
+    QTest::newRow("one video listed twice, now once")
+        << Entries{{m + "a.mp4"}, {m + "a.mp4"}} << Entries{{m + "a.mp4"}} << all << QList<int>{0, -1};
+    // One row downloaded alone: what the others told it.
+    QTest::newRow("alone, its video left")
+        << Entries{{m + "s1.mp4"}, {m + "s2.mp4"}, {m + "s3.mp4"}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}}
+        << QList<int>{0} << QList<int>{-1};
+    QTest::newRow("alone, its video left one told from it by the query")
+        << Entries{{m + "clip.mp4?id=1"}, {m + "clip.mp4?id=2"}} << Entries{{m + "clip.mp4?id=2"}}
+        << QList<int>{0} << QList<int>{-1};
+    QTest::newRow("alone, a token drawn on every load in the path")
+        << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}}
+        << Entries{{m + "s/0d5e/c2.mp4"}, {m + "s/e4b9/c1.mp4"}} << QList<int>{0} << QList<int>{1};
+    QTest::newRow("alone, signed anew, listed the other way round")
+        << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
+        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << QList<int>{1} << QList<int>{0};
+
+    // Many videos at one path, signed with long queries, each offered as
+    // WebM and MP4: the parts that tell them apart are a few short ones
+    // among many long ones drawn on every load.
+    Entries many, manyLoaded;
+    QList<int> manyTakes;
+    const auto signature = [](int video, int load) {
+        return QString::number(qHash(QStringLiteral("%1/%2").arg(video).arg(load)), 16).repeated(24);
+    };
+    for (int i = 0; i < 47; ++i) {
+        for (const auto& [load, entries] : {std::pair<int, Entries*>{1, &many}, {2, &manyLoaded}}) {
+            const QString q = QStringLiteral("id=%1&sig=%2&exp=%3").arg(i + 1).arg(signature(i, load)).arg(1800000000 + load);
+            entries->append({m + "c.webm?" + q, m + "c.mp4?" + q});
+        }
+        manyTakes.append(46 - i);
+    }
+    std::reverse(manyLoaded.begin(), manyLoaded.end());
+    QTest::newRow("47 videos at one path, long signed queries, listed the other way round")
+        << many << manyLoaded << all << manyTakes;
 }
 
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
 {
     QFETCH(QList<QStringList>, analysed);
     QFETCH(QList<QStringList>, loaded);
+    QFETCH(QList<int>, downloaded);
     QFETCH(QList<int>, rowTakes);
 
     // As yt-dlp lists a page's <video> elements: the page as every entry's
@@ -425,37 +491,128 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
                                 .toJson(QJsonDocument::Compact),
                             &list));
     QCOMPARE(list.items.size(), analysed.size());
+    if (downloaded.isEmpty())
+        for (int i = 0; i < analysed.size(); ++i)
+            downloaded.append(i);
 
-    QJsonArray patterns, addresses;
-    for (const Item& item : list.items)
-        patterns.append(item.entryUrlPattern);
-    for (const QStringList& e : loaded)
-        addresses.append(QJsonArray::fromStringList(e));
-    // For each row and loaded entry: how many of the entry's addresses match.
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json, re, sys\n"
-                                 "patterns, entries = json.loads(sys.argv[1]), json.loads(sys.argv[2])\n"
-                                 "print(json.dumps([[sum(1 for a in e if p and re.search(p, a)) for e in entries]"
-                                 " for p in patterns]))\n"),
-                  QString::fromUtf8(QJsonDocument(patterns).toJson(QJsonDocument::Compact)),
-                  QString::fromUtf8(QJsonDocument(addresses).toJson(QJsonDocument::Compact))});
-    QVERIFY(python.waitForFinished(30000));
-    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    const QJsonArray counts = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    QCOMPARE(counts.size(), rowTakes.size());
-    for (int r = 0; r < rowTakes.size(); ++r) {
-        for (int e = 0; e < loaded.size(); ++e) {
-            const int expected = e == rowTakes.at(r) ? loaded.at(e).size() : 0;
-            QVERIFY2(counts.at(r).toArray().at(e).toInt() == expected,
-                     qPrintable(QStringLiteral("row %1, entry %2: %3 of its addresses match %4")
-                                    .arg(r)
-                                    .arg(e)
-                                    .arg(counts.at(r).toArray().at(e).toInt())
-                                    .arg(list.items[r].entryUrlPattern)));
-        }
+    QVector<EntryMatch::Row> rows;
+    for (const int i : downloaded) {
+        const Item& item = list.items[i];
+        QCOMPARE(item.entryAddresses, analysed.at(i));
+        QVERIFY(item.entryNeighbours.size() <= EntryMatch::kNeighbours);
+        rows.append(EntryMatch::Row{item.playlistIndex, item.entryAddresses, item.entryNeighbours, QString()});
     }
+    QVector<EntryMatch::Entry> fresh;
+    for (int i = 0; i < loaded.size(); ++i)
+        fresh.append(EntryMatch::Entry{i + 1, loaded.at(i)});
+    QCOMPARE(EntryMatch::match(rows, fresh).toList(), rowTakes);
+}
+
+// Where a part that told the analysed videos apart kept none of its values
+// in the fresh look, the look loads the page once more: a part that the
+// two loads share no value of is drawn on every load and tells nothing; one
+// they agree on tells, and the videos it told apart were replaced.
+void TstPlaylistAnalyser::secondLoadTellsDrawnParts_data()
+{
+    QTest::addColumn<QList<QStringList>>("analysed");
+    QTest::addColumn<QList<QStringList>>("loaded");
+    QTest::addColumn<bool>("another");              // a second load is wanted
+    QTest::addColumn<QList<QStringList>>("again");  // what it gives
+    QTest::addColumn<QList<int>>("rowTakes");
+
+    using Entries = QList<QStringList>;
+    const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    QTest::newRow("every video at the path replaced by another")
+        << Entries{{m + "c.mp4?id=1"}, {m + "c.mp4?id=2"}} << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << true
+        << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << QList<int>{-1, -1};
+    QTest::newRow("signed anew on every load")
+        << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
+        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << true
+        << Entries{{m + "c.mp4?sig=5c01"}, {m + "c.mp4?hd=1&sig=93d7"}} << QList<int>{1, 0};
+    QTest::newRow("a token in the path, one video gone")
+        << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}} << Entries{{m + "s/0d5e/c2.mp4"}} << true
+        << Entries{{m + "s/e4b9/c2.mp4"}} << QList<int>{-1, 0};
+    QTest::newRow("one row, signed anew")
+        << Entries{{m + "c.mp4?sig=a81f"}} << Entries{{m + "c.mp4?sig=0d5e"}} << true
+        << Entries{{m + "c.mp4?sig=e4b9"}} << QList<int>{0};
+    QTest::newRow("a video left, the others there as they were")
+        << Entries{{m + "c.mp4?id=1"}, {m + "c.mp4?id=2"}} << Entries{{m + "c.mp4?id=2"}} << false << Entries{}
+        << QList<int>{-1, 0};
+}
+
+void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
+{
+    QFETCH(QList<QStringList>, analysed);
+    QFETCH(QList<QStringList>, loaded);
+    QFETCH(bool, another);
+    QFETCH(QList<QStringList>, again);
+    QFETCH(QList<int>, rowTakes);
+
+    QVector<EntryMatch::Row> rows;
+    for (int i = 0; i < analysed.size(); ++i)
+        rows.append(EntryMatch::Row{i + 1, analysed.at(i), {}, QString()});
+    const auto entries = [](const QList<QStringList>& load) {
+        QVector<EntryMatch::Entry> out;
+        for (int i = 0; i < load.size(); ++i)
+            out.append(EntryMatch::Entry{i + 1, load.at(i)});
+        return out;
+    };
+    QCOMPARE(EntryMatch::wantsAnotherLoad(rows, entries(loaded)), another);
+    QCOMPARE(EntryMatch::match(rows, entries(loaded), {}, entries(again)).toList(), rowTakes);
+}
+
+// Rows an older version stored: one with its entry's own address alone
+// (the best format's, as it loaded then), one with a pattern of its
+// formats' addresses as well. Each finds its video in the fresh look by
+// what it kept, whichever format it chose.
+void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept_data()
+{
+    QTest::addColumn<QList<QStringList>>("kept");     // each row's own address ([0]) and pattern ([1], may be empty)
+    QTest::addColumn<QList<QStringList>>("loaded");
+    QTest::addColumn<QList<int>>("rowTakes");
+
+    using Entries = QList<QStringList>;
+    const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    QTest::newRow("own addresses, another format offered beside them")
+        << Entries{{m + "s1.mp4", ""}, {m + "s3.mp4", ""}}
+        << Entries{{m + "s3.webm", m + "s3.mp4"}, {m + "s1.webm", m + "s1.mp4"}} << QList<int>{1, 0};
+    QTest::newRow("own addresses signed anew, the rows together")
+        << Entries{{m + "s1.mp4?sig=a81f", ""}, {m + "s3.mp4?sig=77c2", ""}}
+        << Entries{{m + "s3.mp4?sig=0d5e"}, {m + "s1.mp4?sig=e4b9"}} << QList<int>{1, 0};
+    QTest::newRow("an own address, its video left")
+        << Entries{{m + "s1.mp4", ""}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1};
+    QTest::newRow("patterns, listed the other way round")
+        << Entries{{m + "clip.mp4?n=1&t=9f", "^(?:http://127\\.0\\.0\\.1:8765/m/clip\\.mp4(?=[?#]|$)"
+                                             "(?=[?](?:[^#]*&)?(?:n=1)(?:[&#]|$)))"},
+                   {m + "clip.mp4?n=3&t=41", "^(?:http://127\\.0\\.0\\.1:8765/m/clip\\.mp4(?=[?#]|$)"
+                                             "(?=[?](?:[^#]*&)?(?:n=3)(?:[&#]|$)))"}}
+        << Entries{{m + "clip.mp4?t=c3&n=3"}, {m + "clip.mp4?n=1&t=07"}} << QList<int>{1, 0};
+    QTest::newRow("a pattern, its video left")
+        << Entries{{m + "a.mp4", "^(?:http://127\\.0\\.0\\.1:8765/m/a\\.mp4(?:[?#]|$))"}}
+        << Entries{{m + "b.mp4"}, {m + "a.mp4.bak"}} << QList<int>{-1};
+}
+
+void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()
+{
+    QFETCH(QList<QStringList>, kept);
+    QFETCH(QList<QStringList>, loaded);
+    QFETCH(QList<int>, rowTakes);
+
+    // As "downloading.json" gives them back.
+    QVector<EntryMatch::Row> rows;
+    for (int i = 0; i < kept.size(); ++i) {
+        DownloadItem job;
+        job.url = QStringLiteral("http://127.0.0.1:8765/page.html");
+        job.playlistIndex = i + 1;
+        job.entryUrl = kept.at(i).at(0);
+        job.entryUrlPattern = kept.at(i).at(1);
+        QVERIFY(DownloadCommand::fromPageLook(job));
+        rows.append(PageLooks::rowOf(job).entry);
+    }
+    QVector<EntryMatch::Entry> fresh;
+    for (int i = 0; i < loaded.size(); ++i)
+        fresh.append(EntryMatch::Entry{i + 1, loaded.at(i)});
+    QCOMPARE(EntryMatch::match(rows, fresh).toList(), rowTakes);
 }
 
 void TstPlaylistAnalyser::capSharedAcrossThreads()

@@ -255,6 +255,79 @@ private slots:
         QVERIFY(!a.contains(QStringLiteral("-u")));
     }
 
+    // A video of a page that the analysis knew by its formats' addresses,
+    // stored now or by an older version (its own address alone, or a
+    // pattern of them), comes from its entry of a fresh look: the entry's
+    // file and the row's format, no filter, no place, and no address that
+    // yt-dlp would not read. The option is one of yt-dlp's own names, which
+    // the launcher passes on with its value.
+    void pageVideoFromItsEntry_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QString>("entryUrl");
+        QTest::addColumn<QString>("pattern");
+
+        QTest::newRow("every format's address")
+            << QStringList{"http://h/a.webm?t=1", "http://h/a.mp4?t=2"} << "http://h/a.mp4?t=2" << "";
+        QTest::newRow("an older row: its own address") << QStringList{} << "http://h/a.mp4?t=2" << "";
+        QTest::newRow("an older row: a pattern")
+            << QStringList{} << "http://h/a.mp4?t=2" << "^(?:http://h/a\\.mp4(?:[?#]|$))";
+    }
+
+    void pageVideoFromItsEntry()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(QString, entryUrl);
+        QFETCH(QString, pattern);
+
+        DownloadItem job;
+        job.url = QStringLiteral("https://h/page");
+        job.id = QStringLiteral("page-1");
+        job.playlistIndex = 1;
+        job.entryAddresses = addresses;
+        job.entryUrl = entryUrl;
+        job.entryUrlPattern = pattern;
+        job.medias.append(entry(QStringLiteral("1")));
+        QVERIFY(DownloadCommand::fromPageLook(job));
+        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QString()).arguments;
+        QCOMPARE(valueOf(a, QStringLiteral("--load-info-json")), DownloadCommand::kPageEntryFile);
+        QCOMPARE(valueOf(a, QStringLiteral("-f")), QStringLiteral("1"));
+        for (const char* o : {"--match-filters", "--playlist-items", "--no-playlist", "--"})
+            QVERIFY2(!a.contains(QLatin1String(o)), o);
+        QVERIFY(!a.contains(job.url));
+
+        // A live recording is ffmpeg's, and a row of a list that is not
+        // known by its addresses keeps its filter.
+        job.useFfmpeg = true;
+        QVERIFY(!DownloadCommand::fromPageLook(job));
+        job.useFfmpeg = false;
+        job.playlistIndex = 0;
+        QVERIFY(!DownloadCommand::fromPageLook(job));
+
+        QTemporaryDir dir;
+        QFile launcher(dir.filePath(QStringLiteral("launcher.py")));
+        QVERIFY(launcher.open(QIODevice::WriteOnly));
+        launcher.write(DownloaderProgram::launcherScript());
+        launcher.close();
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral("-I"), QStringLiteral("-c"),
+                                 QStringLiteral("import importlib.machinery, importlib.util, sys\n"
+                                                "from yt_dlp.options import create_parser\n"
+                                                "loader = importlib.machinery.SourceFileLoader('l', sys.argv[1])\n"
+                                                "m = importlib.util.module_from_spec(importlib.util.spec_from_loader('l', loader))\n"
+                                                "loader.exec_module(m)\n"
+                                                "kept = m.known_options(sys.argv[2:])\n"
+                                                "print(int(create_parser().has_option('--load-info-json')),"
+                                                " kept[kept.index('--load-info-json') + 1])\n"),
+                                 launcher.fileName()}
+                         + a);
+        QVERIFY(python.waitForFinished(Waits::ms(30000)));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput().trimmed()),
+                 QStringLiteral("1 ") + DownloadCommand::kPageEntryFile);
+    }
+
     // A row of a page's list is taken by its entry's id, whatever its place
     // there now: yt-dlp's own filter reading of the argument passes that id
     // and no other, however awkward the id. A row without an id it can be
@@ -280,89 +353,6 @@ private slots:
         QTest::newRow("no id") << "" << 2 << "--playlist-items" << "2";
         QTest::newRow("a line break") << "a\nb" << 3 << "--playlist-items" << "3";
         QTest::newRow("a whole address") << "s1" << 0 << "--no-playlist" << "";
-    }
-
-    // An entry whose own media address the analysis gave is taken by it:
-    // yt-dlp names a page's own videos by their place ("page-1").
-    void pageEntryTakenByItsAddress()
-    {
-        DownloadItem job;
-        job.url = QStringLiteral("https://example.com/page");
-        job.id = QStringLiteral("page-1");
-        job.entryUrl = QStringLiteral("https://example.com/clips/it's&a.mp4?x=1");
-        job.playlistIndex = 1;
-        job.medias.append(entry(QStringLiteral("0")));
-        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QString()).arguments;
-        QCOMPARE(a.count(QStringLiteral("--playlist-items")), 0);
-        QCOMPARE(valueOf(a, QStringLiteral("--match-filters")),
-                 QStringLiteral("url='https://example.com/clips/it\\'s\\&a.mp4?x=1'"));
-    }
-
-    // An entry for which the analysis found what tells its formats'
-    // addresses from the page's other entries is taken by that, whichever
-    // format the row fetches and whatever query the page draws for it: as
-    // yt-dlp itself reads the filter, the addresses meant pass and no other.
-    // A pattern no filter can say leaves the address the analysis saw.
-    void pageEntryTakenByItsFormatsAddresses_data()
-    {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("filter");
-        QTest::addColumn<QStringList>("passing");
-        QTest::addColumn<QStringList>("failing");
-
-        QTest::newRow("a path, any query")
-            << "^(?:http://h/a\\.mp4(?:[?#]|$)|http://h/a\\.webm(?:[?#]|$))"
-            << "url~='^(?:http://h/a\\.mp4(?:[?#]|$)|http://h/a\\.webm(?:[?#]|$))'"
-            << QStringList{"http://h/a.mp4?t=1&e=2", "http://h/a.webm", "http://h/a.webm#t=3"}
-            << QStringList{"http://h/aXmp4", "http://h/a.mp4x", "http://h/b.mp4", "http://g/http://h/a.mp4"};
-        QTest::newRow("parameters of the query, a quote in the path")
-            << "^(?:http://h/it's\\.mp4(?=[?#]|$)(?=[?](?:[^#]*&)?(?:n=1)(?:[&#]|$))"
-               "(?![?](?:[^#]*&)?(?:n=3)(?:[&#]|$)))"
-            << "url~='^(?:http://h/it\\'s\\.mp4(?=[?#]|$)(?=[?](?:[^#]*\\&)?(?:n=1)(?:[\\&#]|$))"
-               "(?![?](?:[^#]*\\&)?(?:n=3)(?:[\\&#]|$)))'"
-            << QStringList{"http://h/it's.mp4?t=2&n=1", "http://h/it's.mp4?n=1"}
-            << QStringList{"http://h/it's.mp4?n=3&t=1", "http://h/it's.mp4?n=1&n=3", "http://h/it's.mp4?n=11",
-                           "http://h/it's.mp4", "http://h/its.mp4?n=1"};
-        QTest::newRow("a backslash before an ampersand")
-            << "^x\\\\&y$" << "url~='^x\\\\\\&y$'" << QStringList{"x\\&y"} << QStringList{"x&y", "x\\\\&y"};
-        QTest::newRow("a line break")
-            << "^a\nb" << "url='http://h/a.mp4?t=1'" << QStringList{"http://h/a.mp4?t=1"}
-            << QStringList{"http://h/a.mp4?t=2"};
-    }
-
-    void pageEntryTakenByItsFormatsAddresses()
-    {
-        QFETCH(QString, pattern);
-        QFETCH(QString, filter);
-        QFETCH(QStringList, passing);
-        QFETCH(QStringList, failing);
-
-        DownloadItem job;
-        job.url = QStringLiteral("https://h/page");
-        job.id = QStringLiteral("page-1");
-        job.entryUrl = QStringLiteral("http://h/a.mp4?t=1");
-        job.entryUrlPattern = pattern;
-        job.playlistIndex = 1;
-        job.medias.append(entry(QStringLiteral("0")));
-        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QString()).arguments;
-        QCOMPARE(a.count(QStringLiteral("--match-filters")), 1);
-        QCOMPARE(a.count(QStringLiteral("--playlist-items")), 0);
-        QCOMPARE(valueOf(a, QStringLiteral("--match-filters")), filter);
-
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral("-c"),
-                                 QStringLiteral("import sys\n"
-                                                "from yt_dlp.utils import match_str\n"
-                                                "print(*(int(match_str(sys.argv[1], {'url': u})) for u in sys.argv[2:]))\n"),
-                                 filter}
-                         + passing + failing);
-        QVERIFY(python.waitForFinished(30000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QStringList expected;
-        for (int i = 0; i < passing.size() + failing.size(); ++i)
-            expected << (i < passing.size() ? QStringLiteral("1") : QStringLiteral("0"));
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput().trimmed()), expected.join(QLatin1Char(' ')));
     }
 
     void pageEntryTakenByItsId()

@@ -142,6 +142,8 @@ private slots:
         b->playlistIndex = 3;
         b->entryUrl = QStringLiteral("http://127.0.0.1/media/s3.mp4");
         b->entryUrlPattern = QStringLiteral("^(?:http://127\\.0\\.0\\.1/media/s3\\.mp4(?:[?#]|$))");
+        b->entryAddresses = QStringList{"http://127.0.0.1/media/s3.webm?t=1", "http://127.0.0.1/media/s3.mp4?t=2"};
+        b->entryNeighbours = {{"http://127.0.0.1/media/s1.mp4?t=3"}, {"http://127.0.0.1/media/s2.webm", "http://127.0.0.1/media/s2.mp4"}};
         b->tempFolderKey = QStringLiteral("0f3a9c71d2e8b4a6");
         b->listFolder = QStringLiteral("Local feed/");
         b->subscribeExtractor = QStringLiteral("generic");
@@ -159,6 +161,8 @@ private slots:
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("playlistIndex")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryUrl")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryUrlPattern")));
+        QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryAddresses")));
+        QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryNeighbours")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("tempFolderKey")));
         QCOMPARE(written.at(1).toObject().value(QStringLiteral("tempFolderKey")).toString(), b->tempFolderKey);
         // So is a job of no list.
@@ -178,6 +182,10 @@ private slots:
         QCOMPARE(r.entryUrl, b->entryUrl);
         QCOMPARE(r.entryUrlPattern, b->entryUrlPattern);
         QVERIFY(jobs.at(0).entryUrlPattern.isEmpty());
+        QCOMPARE(r.entryAddresses, b->entryAddresses);
+        QCOMPARE(r.entryNeighbours, b->entryNeighbours);
+        QVERIFY(jobs.at(0).entryAddresses.isEmpty());
+        QVERIFY(jobs.at(0).entryNeighbours.isEmpty());
         QCOMPARE(jobs.at(0).playlistIndex, 0);
         QCOMPARE(r.tempFilePath, b->tempFilePath);
         QCOMPARE(r.tempFolderKey, b->tempFolderKey);

@@ -494,17 +494,20 @@ private slots:
 
     // The drive is full when a kept download starts again: a plain one
     // that came part of the way, and a stream of fragments that came whole
-    // while the other stalled. Nothing kept is removed; the row ends
-    // naming the full drive, and once there is room it ends whole, the
-    // plain file asked for from where it was.
+    // while the other stalled, and a video of a page, whose entry of the
+    // page's fresh look cannot be written beside what came. Nothing kept is
+    // removed; the row ends naming the full drive, and once there is room
+    // it ends whole, the plain file asked for from where it was.
     void fullDriveAtTheRestart_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("attached");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("plain file") << "/full/clip.mp4" << "mp4" << "" << "temp.mp4";
-        QTest::newRow("fragments") << "/dash/out.mpd" << "0" << "1" << "temp.f0.mp4";
+        QTest::addColumn<bool>("page");
+        QTest::newRow("plain file") << "/full/clip.mp4" << "mp4" << "" << "temp.mp4" << false;
+        QTest::newRow("fragments") << "/dash/out.mpd" << "0" << "1" << "temp.f0.mp4" << false;
+        QTest::newRow("a video of a page") << "/full/page.html" << "0" << "" << "temp.mp4" << true;
     }
 
     // A merge followed by the metadata step on a drive that holds the
@@ -552,6 +555,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, attached);
         QFETCH(QString, kept);
+        QFETCH(bool, page);
         QVERIFY2(g_privateMounts, SmallDisk::refusal().constData());
         QVERIFY(SmallDisk::mount(m_f.video, "2m"));
         m_server.clearRequests();
@@ -576,6 +580,19 @@ private slots:
 
         const QString title = QStringLiteral("Full drive %1").arg(QTest::currentDataTag());
         auto j = job(title, path, format, attached);
+        if (page) {
+            const QString clip = m_server.url(QStringLiteral("/full/clip.mp4")).toString();
+            const QString other = m_server.url(QStringLiteral("/full/other.mp4")).toString();
+            m_server.addFile(path,
+                             QStringLiteral("<!DOCTYPE html><html><head><title>Full</title></head><body><video controls "
+                                            "src=\"%1\"></video><video controls src=\"%2\"></video></body></html>")
+                                 .arg(clip, other)
+                                 .toUtf8(),
+                             "text/html");
+            j->playlistIndex = 1;
+            j->entryAddresses = QStringList{clip};
+            j->entryNeighbours = {QStringList{other}};
+        }
         DownloadThread dt;
         QVERIFY(dt.add({j.get()}));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(j->tempFilePathSafe()).isDir(), kWaitMs);
@@ -596,8 +613,11 @@ private slots:
         QCOMPARE(int(j->localFaultSafe()), int(FolderFault::NoSpace));
         QVERIFY2(QFileInfo(QDir(temp).filePath(kept)).size() >= keptBytes,
                  qPrintable(QDir(temp).entryList(QDir::Files).join(QLatin1Char(' '))));
-        // The plain download was asked for from where it was, not again.
-        if (plain)
+        // The plain download was asked for from where it was, not again; a
+        // page's video was not asked for without its entry.
+        if (page)
+            QCOMPARE(m_server.requestCount(QStringLiteral("/full/clip.mp4")), 0);
+        else if (plain)
             QVERIFY(askedFromWhereItWas());
 
         QVERIFY(SmallDisk::makeRoom(m_f.video));

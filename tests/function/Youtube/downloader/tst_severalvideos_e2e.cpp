@@ -5,6 +5,7 @@
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "PageVideos.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/Youtube.h"
@@ -19,7 +20,8 @@
 #include <vector>
 
 static const int kWaitMs = Waits::ms(120000);
-static constexpr int kFps = 25;
+using PageVideos::kFps;
+using PageVideos::lengthsOf;
 
 class TstSeveralVideosE2E : public QObject
 {
@@ -29,6 +31,7 @@ private:
     EngineTestEnv::Folders m_f;
     LocalHttpServer m_server;
     QByteArray m_middleClip;
+    PageVideos::Clips m_clips;
 
     Youtube* yt() const { return Youtube::instance(); }
     QString url(const QString& path) const { return m_server.url(path).toString(); }
@@ -61,124 +64,37 @@ private:
                          "text/html");
     }
 
-    // The video packets' sums, in order: equal for a clip and a copy of it
-    // that only had its metadata or container rewritten.
-    static QStringList packetSums(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/ffmpeg"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file, QStringLiteral("-map"),
-                 QStringLiteral("0:v:0"), QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
-                 QStringLiteral("framemd5"), QStringLiteral("-")});
-        if (!p.waitForFinished(Waits::ms(60000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return {QStringLiteral("unreadable")};
-        QStringList sums;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-            if (!line.startsWith('#') && !line.trimmed().isEmpty())
-                sums << QString::fromLatin1(line.split(',').last().trimmed());
-        return sums;
-    }
-
     // The row ended with clip s<seconds>.<ext> itself, or (seconds 0)
     // failed because its video left the page, with no file of its own.
     void checkRow(const DownloadItem& job, int seconds, const QString& ext = QStringLiteral("mp4"))
     {
-        const QString title = job.title;
-        if (seconds == 0) {
-            QVERIFY2(job.resultSafe() == DownloadItem::DownloadFailed || job.resultSafe() == DownloadItem::DownloadInterrupted,
-                     qPrintable(QStringLiteral("%1: result %2").arg(title).arg(job.resultSafe())));
-            QVERIFY2(job.runFailureSafe().kind == DownloadItem::RunFailure::Kind::EntryGone,
-                     qPrintable(QStringLiteral("%1: cause %2").arg(title).arg(int(job.runFailureSafe().kind))));
-            return;
-        }
-        QVERIFY2(job.resultSafe() == DownloadItem::DownloadSuccess,
-                 qPrintable(QStringLiteral("%1: result %2").arg(title).arg(job.resultSafe())));
-        const QString file = job.finalFilePathSafe();
-        QVERIFY2(EngineTestEnv::videoFrames(file) == seconds * kFps
-                     && qAbs(EngineTestEnv::ffprobe(file).duration - seconds) < 0.2,
-                 qPrintable(QStringLiteral("%1: %2, not %3 s").arg(title, lengthsOf(file)).arg(seconds)));
-        QVERIFY2(packetSums(file) == packetSums(clipFile(seconds, ext)),
-                 qPrintable(title + QStringLiteral(": not the bytes of its own clip")));
+        m_clips.check(job, seconds == 0 ? QString() : QStringLiteral("s%1.%2").arg(seconds).arg(ext));
     }
 
     QString clipFile(int seconds, const QString& ext = QStringLiteral("mp4")) const
     {
-        return QDir(m_root.path()).filePath(QStringLiteral("media/s%1.%2").arg(seconds).arg(ext));
+        return m_clips.path(QStringLiteral("s%1.%2").arg(seconds).arg(ext));
     }
 
-    // The selected jobs of an analysed page, as the download page takes them.
     std::vector<std::unique_ptr<DownloadItem>> analyse(const QString& page, int rows)
     {
-        std::vector<std::unique_ptr<DownloadItem>> jobs;
-        QSignalSpy finished(yt(), &Youtube::doAnalyseFinished);
-        if (yt()->initAnalyser(url(page)) != YtbNoError)
-            return jobs;
-        if (finished.isEmpty() && !finished.wait(kWaitMs))
-            return jobs;
-        YoutubeList items;
-        yt()->lists(items, 0, 0);
-        if (items.items.size() != rows)
-            qWarning() << "rows:" << items.items.size();
-        for (const DownloadItem& d : yt()->selectedDownloadItems())
-            jobs.push_back(std::make_unique<DownloadItem>(d));
-        return jobs;
+        return PageVideos::analyse(url(page), rows, kWaitMs);
     }
 
-    // The finished files, without what the jobs' temp folders hold. An
-    // entry the page names by its address alone states no codec, and goes
-    // to the music folder.
-    QStringList outputFiles() const
-    {
-        QStringList out;
-        for (const QString& folder : {m_f.video, m_f.music}) {
-            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                if (!QDir(folder).relativeFilePath(file).startsWith(QLatin1String("temp_")))
-                    out << file;
-            }
-        }
-        return out;
-    }
-
-    static QString lengthsOf(const QString& file)
-    {
-        return QStringLiteral("%1 frames, %2 s")
-            .arg(EngineTestEnv::videoFrames(file))
-            .arg(EngineTestEnv::ffprobe(file).duration);
-    }
+    // An entry the page names by its address alone states no codec, and
+    // goes to the music folder.
+    QStringList outputFiles() const { return PageVideos::outputFiles({m_f.video, m_f.music}); }
 
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            qunsetenv(v);
         QVERIFY(m_root.isValid());
-        m_f = EngineTestEnv::setUp(m_root.path());
-        EngineTestEnv::useRealDownloader(m_f);
-        QVERIFY(DownloaderProgram::ensureLauncher());
-
-        // One, two and three seconds: a row that took another's clip shows
-        // in its length.
-        const QString media = QDir(m_root.path()).filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        for (int seconds = 1; seconds <= 3; ++seconds)
-            QVERIFY(EngineTestEnv::ffmpeg(
-                {"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x120:rate=%1").arg(kFps), "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=44100", "-t", QString::number(seconds), "-c:v", "libx264", "-preset",
-                 "ultrafast", "-g", QString::number(kFps), "-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart",
-                 QStringLiteral("s%1.mp4").arg(seconds)},
-                media));
-        // A page may offer each video as WebM too.
-        for (int seconds : {1, 3})
-            QVERIFY(EngineTestEnv::ffmpeg(
-                {"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x120:rate=%1").arg(kFps), "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=48000", "-t", QString::number(seconds), "-c:v", "libvpx", "-deadline",
-                 "realtime", "-g", QString::number(kFps), "-c:a", "libopus", QStringLiteral("s%1.webm").arg(seconds)},
-                media));
+        bool skip = false;
+        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString media = m_clips.folder();
         QFile middle(QDir(media).filePath(QStringLiteral("s2.mp4")));
         QVERIFY(middle.open(QIODevice::ReadOnly));
         m_middleClip = middle.readAll();
@@ -207,20 +123,9 @@ private slots:
                 {"/media/s1.mp4", "/slow/s2.mp4", "/media/s3.mp4"});
     }
 
-    void init()
-    {
-        for (const QString& folder : {m_f.video, m_f.music}) {
-            QDir(folder).removeRecursively();
-            QDir().mkpath(folder);
-        }
-    }
+    void init() { PageVideos::emptyOutputs(m_f); }
 
-    void cleanup()
-    {
-        QTRY_VERIFY2_WITH_TIMEOUT(EngineTestEnv::leftoverProcesses({m_root.path()}).isEmpty(),
-                                  qPrintable(EngineTestEnv::leftoverProcesses({m_root.path()}).join(QLatin1Char('\n'))),
-                                  Waits::events());
-    }
+    void cleanup() { PageVideos::noneLeftOver(m_root.path()); }
 
     // Every row of the page, downloaded in one batch, ends with its own
     // clip in a file of its own; a page of one video works as before.

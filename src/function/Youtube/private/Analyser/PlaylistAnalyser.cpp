@@ -1,7 +1,7 @@
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
 
 #include "function/Youtube/private/Analyser/AnalyseThread.h"
-#include "function/Youtube/private/Analyser/EntryPattern.h"
+#include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Analyser/PlayItemAnalyser.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 
@@ -33,30 +33,50 @@ QString listText(const QJsonObject& object, const QString& key)
     return text;
 }
 
-// Of each entry that shares its page with others: what tells its media
-// addresses from those of the page's other entries (EntryPattern).
-QVector<QString> patternsOnSharedPages(const QJsonArray& entries, const QHash<QString, int>& pages,
-                                       const QString& listUrl)
+// A video of the page itself, as yt-dlp lists the <video> elements of a
+// page: not a reference to an address of its own, which the download asks
+// for by its id.
+bool isPagesVideo(const QJsonObject& entry)
+{
+    const QString type = entry.value(QStringLiteral("_type")).toString();
+    return type.isEmpty() || type == QLatin1String("video");
+}
+
+// What finds each video of a page that shares its address with others
+// again at the download (EntryMatch): its formats' addresses, and the
+// others' most like them.
+struct PageEntries
+{
+    QVector<QStringList> addresses;
+    QVector<QVector<QStringList>> neighbours;
+};
+
+PageEntries entriesOnSharedPages(const QJsonArray& entries, const QHash<QString, int>& pages, const QString& listUrl)
 {
     QHash<QString, QVector<int>> onPage;
     for (int i = 0; i < entries.size(); ++i) {
-        const QString page = entries.at(i).toObject().value(QStringLiteral("webpage_url")).toString();
-        if (pages.value(page) > 1)
+        const QJsonObject entry = entries.at(i).toObject();
+        const QString page = entry.value(QStringLiteral("webpage_url")).toString();
+        if (pages.value(page) > 1 && isPagesVideo(entry))
             onPage[page].append(i);
     }
-    QVector<QString> out(entries.size());
+    PageEntries out;
+    out.addresses.resize(entries.size());
+    out.neighbours.resize(entries.size());
     for (auto it = onPage.cbegin(); it != onPage.cend(); ++it) {
         QVector<QStringList> addresses;
         for (const int i : it.value()) {
-            QStringList a = EntryPattern::addressesOf(entries.at(i).toObject());
+            QStringList a = EntryMatch::addressesOf(entries.at(i).toObject());
             // The page's own address is every entry's.
             a.removeAll(it.key());
             a.removeAll(listUrl);
             addresses.append(a);
         }
-        const QStringList patterns = EntryPattern::patterns(addresses);
-        for (int k = 0; k < it.value().size(); ++k)
-            out[it.value().at(k)] = patterns.at(k);
+        const QVector<QVector<QStringList>> neighbours = EntryMatch::neighbours(addresses);
+        for (int k = 0; k < it.value().size(); ++k) {
+            out.addresses[it.value().at(k)] = addresses.at(k);
+            out.neighbours[it.value().at(k)] = neighbours.at(k);
+        }
     }
     return out;
 }
@@ -166,7 +186,7 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
             if (!page.isEmpty())
                 ++pages[page];
         }
-        const QVector<QString> entryPatterns = patternsOnSharedPages(entries, pages, listUrl);
+        const PageEntries pageEntries = entriesOnSharedPages(entries, pages, listUrl);
         bool found = false;
         int position = 0;
         for (const QJsonValue& e : entries) {
@@ -196,8 +216,11 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
                 item->url = listUrl;
             const QString page = entry.value(QStringLiteral("webpage_url")).toString();
             if (pages.value(page) > 1) {
-                item->entryUrl = item->url != listUrl && item->url != page ? item->url : QString();
-                item->entryUrlPattern = entryPatterns.at(position - 1);
+                // A reference to an address of its own is taken by its id.
+                if (isPagesVideo(entry))
+                    item->entryUrl = item->url != listUrl && item->url != page ? item->url : QString();
+                item->entryAddresses = pageEntries.addresses.at(position - 1);
+                item->entryNeighbours = pageEntries.neighbours.at(position - 1);
                 item->url = page;
                 const int index = entry.value(QStringLiteral("playlist_index")).toInt(0);
                 item->playlistIndex = index > 0 ? index : position;

@@ -144,14 +144,17 @@ QString condition(const QString& field, const QString& op, const QString& value)
 }
 } // namespace
 
-QString entryFilter(const QString& id, const QString& field)
+QString entryFilter(const QString& id)
 {
-    return condition(field, QStringLiteral("="), id);
+    return condition(QStringLiteral("id"), QStringLiteral("="), id);
 }
 
-QString entryPatternFilter(const QString& pattern)
+const QString kPageEntryFile = QStringLiteral("page-entry.json");
+
+bool fromPageLook(const DownloadItem& job)
 {
-    return condition(QStringLiteral("url"), QStringLiteral("~="), pattern);
+    return job.playlistIndex > 0 && !job.useFfmpeg
+           && (!job.entryAddresses.isEmpty() || !job.entryUrlPattern.isEmpty() || !job.entryUrl.isEmpty());
 }
 
 QString downloadName(const DownloadMedia& entry)
@@ -220,22 +223,19 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
     a << QStringLiteral("--rm-cache-dir");
-    // An entry of a page's list of media is taken by the addresses of its
-    // formats as they read on any load of the page (yt-dlp names a page's
-    // own videos by their place, and holds the filter against the address
-    // of the format it fetches), else by its own media address as the
-    // analysis saw it, else by its id, wherever the page now lists it; a row
-    // listed without any, by its place. "--no-playlist" would not keep such
-    // a list from being fetched whole.
-    QString byId;
-    if (job.playlistIndex > 0) {
-        byId = entryPatternFilter(job.entryUrlPattern);
-        if (byId.isEmpty())
-            byId = !job.entryUrl.isEmpty() ? entryFilter(job.entryUrl, QStringLiteral("url")) : entryFilter(job.id);
-    }
-    // The option's own name: the launcher passes on only the names yt-dlp
-    // defines, not the shortened forms its parser would take.
-    if (!byId.isEmpty())
+    // A video of a page comes from its entry of a fresh look at the page: a
+    // filter would be held against every entry of a new load, after a
+    // format was chosen for each. A row of a list whose videos have ids of
+    // their own is taken by its id wherever the list now has it; one listed
+    // without, by its place. "--no-playlist" would not keep such a list
+    // from being fetched whole. The options' own names: the launcher passes
+    // on only the names yt-dlp defines, not the shortened forms its parser
+    // would take.
+    const bool look = fromPageLook(job);
+    const QString byId = job.playlistIndex > 0 && !look ? entryFilter(job.id) : QString();
+    if (look)
+        a << QStringLiteral("--load-info-json") << kPageEntryFile;
+    else if (!byId.isEmpty())
         a << QStringLiteral("--match-filters") << byId;
     else if (job.playlistIndex > 0)
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
@@ -256,7 +256,9 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("-x") << QStringLiteral("--audio-format") << QStringLiteral("mp3");
     a += DownloaderProgram::cookieArguments();
     a << QStringLiteral("-o") << downloadName(entry);
-    a << QStringLiteral("--") << job.url;
+    // yt-dlp reads no address beside an entry given whole.
+    if (!look)
+        a << QStringLiteral("--") << job.url;
     return o;
 }
 

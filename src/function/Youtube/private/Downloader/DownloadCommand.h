@@ -36,14 +36,16 @@ bool isPlainExtension(const QString& ext);
 // True for an address of the site whose pages get no metadata or xattrs.
 bool isNoMetadataSite(const QString& url);
 
-// The "--match-filters" value that passes the video whose field ("id", or
-// "url", its media address) is id and no other; empty when no filter can
-// say id (empty, or with a line break).
-QString entryFilter(const QString& id, const QString& field = QStringLiteral("id"));
-// The "--match-filters" value that passes a video whose format's address
-// ("url") matches pattern, a regular expression in Python's syntax; empty
-// when no filter can say it.
-QString entryPatternFilter(const QString& pattern);
+// The "--match-filters" value that passes the video whose id is id and no
+// other; empty when no filter can say id (empty, or with a line break).
+QString entryFilter(const QString& id);
+
+// A video of a page that shares its address with others, which the
+// analysis knew by its formats' addresses: it is fetched from the entry a
+// fresh look at the page gives it (PageLooks), which the run finds in its
+// temp folder under this name.
+bool fromPageLook(const DownloadItem& job);
+extern const QString kPageEntryFile;
 
 struct Options
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_structure/DownloadItem/DownloadItem.h"
+#include "function/Youtube/private/Downloader/PageLooks.h"
 #include "function/Youtube/private/FencedThread.h"
 
 #include <QList>
@@ -79,4 +80,7 @@ private:
     bool m_liveBatch = false;
     QList<BatchJob> m_batchJobs;           // in the order they were added
     bool m_active = false;             // a dispatch run is under way
+    // The workers' looks at the pages of the run's jobs; told of each job
+    // under m_lock, which is taken before the looks' own.
+    PageLooks m_looks;
 };

@@ -61,6 +61,14 @@ QJsonObject jobToJson(const DownloadItem& j)
         o.insert(QStringLiteral("entryUrl"), j.entryUrl);
     if (!j.entryUrlPattern.isEmpty())
         o.insert(QStringLiteral("entryUrlPattern"), j.entryUrlPattern);
+    if (!j.entryAddresses.isEmpty())
+        o.insert(QStringLiteral("entryAddresses"), QJsonArray::fromStringList(j.entryAddresses));
+    if (!j.entryNeighbours.isEmpty()) {
+        QJsonArray neighbours;
+        for (const QStringList& n : j.entryNeighbours)
+            neighbours.append(QJsonArray::fromStringList(n));
+        o.insert(QStringLiteral("entryNeighbours"), neighbours);
+    }
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.
@@ -114,6 +122,15 @@ bool boolOf(const QJsonObject& o, const char* key)
 QString videoKey(const QString& extractor, const QString& listId, const QString& url)
 {
     return extractor + QLatin1Char('\n') + listId + QLatin1Char('\n') + url;
+}
+
+QStringList textsOf(const QJsonValue& v)
+{
+    QStringList out;
+    for (const QJsonValue& t : v.toArray())
+        if (t.isString())
+            out.append(t.toString());
+    return out;
 }
 
 } // namespace
@@ -446,6 +463,12 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
     job.playlistIndex = qMax(0, intOf(o, "playlistIndex"));
     job.entryUrl = textOf(o, "entryUrl");
     job.entryUrlPattern = textOf(o, "entryUrlPattern");
+    job.entryAddresses = textsOf(o.value(QLatin1String("entryAddresses")));
+    for (const QJsonValue& n : o.value(QLatin1String("entryNeighbours")).toArray()) {
+        const QStringList addresses = textsOf(n);
+        if (!addresses.isEmpty())
+            job.entryNeighbours.append(addresses);
+    }
     job.tempFilePath = textOf(o, "tempFilePath");
     job.tempFolderKey = textOf(o, "tempFolderKey");
     job.progress = intOf(o, "progress");

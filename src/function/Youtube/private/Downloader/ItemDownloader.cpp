@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/MediaCheck.h"
+#include "function/Youtube/private/Downloader/PageLooks.h"
 #include "function/Youtube/private/Downloader/StreamMarks.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
@@ -358,6 +359,9 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_checkCutShort = false;
     m_pendingExpected.clear();
     m_recordUnwritten = false;
+    m_entryGone = false;
+    m_pageUnloaded = false;
+    m_rowKey = item;
     m_deliverKept = false;
     m_marksFolder.clear();
     m_launcherFault = FolderFault::None;
@@ -544,11 +548,16 @@ void ItemDownloader::finishJob(DownloadItem::DownloadError err, FolderFault faul
 
 void ItemDownloader::noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program)
 {
+    noteStartFailure(process.startError(), process.startHelperFailed(), program);
+}
+
+void ItemDownloader::noteStartFailure(int error, bool helper, DownloadItem::RunFailure::Program program)
+{
     using Kind = DownloadItem::RunFailure::Kind;
     // The helper that starts children could not run: the program itself
     // was never tried, and is not the one to blame.
-    m_failure.program = process.startHelperFailed() ? DownloadItem::RunFailure::Program::StartHelper : program;
-    switch (process.startError()) {
+    m_failure.program = helper ? DownloadItem::RunFailure::Program::StartHelper : program;
+    switch (error) {
     case ENOENT:
     case ENOTDIR:
         m_failure.kind = Kind::ProgramMissing;
@@ -603,16 +612,20 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         if (m_arrival == Arrival::Damaged)
             dropStream(m_arrivalStream);
         return DownloadItem::DownloadInterrupted;
-    } else if (m_started && !m_completed)
-        result = DownloadItem::DownloadInterrupted;
+    } else if ((m_started && !m_completed) || (m_pageUnloaded && hasMedia()))
+        result = DownloadItem::DownloadInterrupted;   // what came stays for the next run
     else if (formatUnavailable(errorText))
         result = DownloadItem::DownloadFormatUnavailable;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
-    // yt-dlp passed over every video of the page, none being the row's, and
-    // ended well having fetched nothing: the page no longer lists it.
-    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted) && exitCode == 0
-        && m_streams.isEmpty() && withJob([](DownloadItem& j) { return !j.useFfmpeg && j.playlistIndex > 0; }))
+    // The page no longer lists the row's video: a fresh look at it found
+    // none, or yt-dlp passed over every video of it, none passing the row's
+    // filter, and ended well having fetched nothing.
+    const bool filtered = withJob([](DownloadItem& j) {
+        return !j.useFfmpeg && j.playlistIndex > 0 && !DownloadCommand::fromPageLook(j);
+    });
+    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted)
+        && (m_entryGone || (exitCode == 0 && m_streams.isEmpty() && filtered)))
         m_failure.kind = DownloadItem::RunFailure::Kind::EntryGone;
     // Said once for every outcome: a success drops the cause, a later
     // finding (a cut) replaces it.
@@ -921,6 +934,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         errorText += QStringLiteral("no temp folder\n");
         return RunEnd::Ran;
     }
+    if (DownloadCommand::fromPageLook(snapshot) && !takePageEntry(snapshot, folder, errorText, exitCode))
+        return RunEnd::Ran;
     // A run that ended hard may have left a half-made extraction or merge,
     // which the downloader would take as done: it is made again.
     const int outAt = opts.arguments.lastIndexOf(QStringLiteral("-o")) + 1;
@@ -1037,6 +1052,45 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     // refusal of extended attributes alone costs the media nothing.
     m_runError = ran && !endedHere && exitCode != 0 && !(m_harmlessError && !m_errorSaid && !m_stepErrorSaid);
     return RunEnd::Ran;
+}
+
+bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folder, QString& errorText, int& exitCode)
+{
+    using Outcome = PageLooks::Found::Outcome;
+    PageLooks alone;
+    PageLooks& looks = m_looks ? *m_looks : alone;
+    const PageLooks::Found found =
+        looks.find(m_rowKey, PageLooks::rowOf(job), [this] { return m_stopRequested.load(); });
+    switch (found.outcome) {
+    case Outcome::Stopped:
+        return false;
+    case Outcome::Gone:
+        m_entryGone = true;
+        exitCode = 0;
+        return false;
+    case Outcome::Failed:
+        // As a run that could not load the page ends: in the downloader's
+        // words, or as a downloader that could not be started.
+        if (!found.started)
+            noteStartFailure(found.startError, false, DownloadItem::RunFailure::Program::Downloader);
+        errorText += found.words;
+        exitCode = found.exitCode != 0 ? found.exitCode : 1;
+        m_pageUnloaded = true;
+        return false;
+    case Outcome::Entry:
+        break;
+    }
+    // It holds the page's addresses of this load, which may be signed for
+    // the user alone.
+    QString why;
+    if (!AtomicWrite::writeFile(QDir(folder).filePath(DownloadCommand::kPageEntryFile), found.entry, &why,
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qWarning().noquote() << "cannot write the page's entry:" << why;
+        errorText += QStringLiteral("cannot write the page's entry: %1\n").arg(why);
+        m_recordUnwritten = true;
+        return false;
+    }
+    return true;
 }
 
 void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 
+class PageLooks;
 class SpawnedProcess;
 
 // One of the download thread's five workers: runs one job at a time. It
@@ -58,6 +59,9 @@ public:
     // is none, the worker does so itself.
     using EndedFn = std::function<void(ItemDownloader*, DownloadItem*, const QString&, int)>;
     void setEndedCallback(EndedFn fn) { m_ended = std::move(fn); }
+    // The looks at pages that the workers of one dispatcher share; without
+    // them, a row of a page looks at it alone.
+    void setPageLooks(PageLooks* looks) { m_looks = looks; }
 
     // The output parsers; public so that recorded transcripts can be fed in.
     // beginRun resets the per-run state for item as start() does.
@@ -196,6 +200,13 @@ private:
     // Notes that program (the downloader or ffmpeg), or the helper that
     // starts it, could not be started, and why.
     void noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program);
+    void noteStartFailure(int error, bool helper, DownloadItem::RunFailure::Program program);
+    // Finds the row's video in a fresh look at its page and writes its
+    // entry into the temp folder for the run; false when nothing is to run
+    // (a stop, the video gone from the page, a page that did not load, an
+    // entry that could not be written), exitCode and errorText then saying
+    // how the load ended.
+    bool takePageEntry(const DownloadItem& job, const QString& folder, QString& errorText, int& exitCode);
     // Notes why the downloader could not run ffmpeg, when its error text
     // says it could not; true then.
     bool noteFfmpegFault(const QString& errorText);
@@ -397,8 +408,14 @@ private:
     QString m_marksFolder;
     // The name the downloader fetches into ("temp.<ext>").
     QString m_downloadName;
-    // The record a kept download needs could not be written: nothing ran.
+    // A file the run needs (the record a kept download needs, the page's
+    // entry) could not be written: nothing ran.
     bool m_recordUnwritten = false;
+    // A fresh look at the row's page lists no video that is the row's.
+    bool m_entryGone = false;
+    // The look at the row's page failed: nothing ran, and nothing of what
+    // came was touched.
+    bool m_pageUnloaded = false;
     // An attempt left the output whole: it is delivered without another.
     bool m_deliverKept = false;
     // Why the launcher could not be installed for this run; None when it was.
@@ -407,4 +424,7 @@ private:
     qint64 m_mediaDuration = 0;
 
     EndedFn m_ended;
+    PageLooks* m_looks = nullptr;
+    // The job as its owner passed it, which the looks know it by.
+    const void* m_rowKey = nullptr;
 };

@@ -1,0 +1,358 @@
+// The rows of a page that shows several videos, each found in a fresh look
+// at the page and fetched from that very look, with Debian's yt-dlp and
+// ffmpeg against clips the test makes and serves on 127.0.0.1, on a page
+// that draws its addresses anew on every load, as sites do.
+
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "PageVideos.h"
+#include "../QueuedSpy.h"
+
+#include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "Waits.h"
+
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+static const int kWaitMs = Waits::ms(120000);
+// A page of this many videos once took another's video for a row.
+static constexpr int kManyVideos = 47;
+
+class TstPageLooksE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    LocalHttpServer m_server;
+    PageVideos::Clips m_clips;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        bool skip = false;
+        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString media = m_clips.folder();
+        // One second each, every one of its own height, for a page of many.
+        for (int k = 1; k <= kManyVideos; ++k)
+            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
+                                           QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(PageVideos::kFps),
+                                           "-t", "1", "-c:v", "libx264", "-preset", "ultrafast", "-g",
+                                           QString::number(PageVideos::kFps), QStringLiteral("v%1.mp4").arg(k)},
+                                          media));
+        QVERIFY(m_server.start(true));
+    }
+
+    void init() { PageVideos::emptyOutputs(m_f); }
+
+    void cleanup() { PageVideos::noneLeftOver(m_root.path()); }
+
+    // A row of a page is found in a fresh look at the page, taken once for
+    // the rows that start together, and fetched from that very look: each
+    // row ends with its own clip wherever the page now lists it and
+    // whatever each load draws afresh, or fails saying that its video left
+    // the page only where it did. Rows listed by an older version find
+    // theirs by what they kept.
+    void rowFoundInAFreshLook_data()
+    {
+        // Each video's sources at the analysis and at the download (empty:
+        // the same), as "<address>><clip>": the page serves the clip at the
+        // address, where "{sig}" is a long signature and "{tok}" a token,
+        // each drawn for every address on every load.
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("chosen");     // each row's format, by its extension
+        QTest::addColumn<QStringList>("expected");   // each row's clip; empty: its video left the page
+        // How the rows are listed: as the analysis keeps them (""), or as
+        // older versions did, by the entry's own address alone ("address")
+        // or with a pattern of its formats' addresses ("pattern").
+        QTest::addColumn<QString>("stored");
+        // The page's loads the look takes: a second one where a part that
+        // told the videos apart kept none of its values.
+        QTest::addColumn<int>("loads");
+
+        QTest::newRow("three at one path, told apart by their queries together")
+            << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1;
+        // The video added is the shortest: a filter that lets both through
+        // leaves the row either clip, or the one with the other's end.
+        for (const bool first : {true, false}) {
+            QStringList after{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"};
+            after.insert(first ? 0 : 1, "/clip.mp4?id=7>s1.mp4");
+            QTest::addRow("a video added %s the row on its path, where it was alone", first ? "before" : "after")
+                << QStringList{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"} << after << QStringList{"mp4", "mp4"}
+                << QStringList{"s3.mp4", "s2.mp4"} << "" << 1;
+        }
+        QTest::newRow("a WebM and an MP4, then an MP4 alone, the MP4 ticked")
+            << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.mp4>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 1;
+        QTest::newRow("two at one path, each address signed anew on every load")
+            << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2;
+        QTest::newRow("a token drawn on every load in the path")
+            << QStringList{"/s/{tok}/c1.mp4>s1.mp4", "/s/{tok}/c2.mp4>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2;
+        QTest::newRow("signed anew, a video left, the others listed the other way round")
+            << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
+            << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2;
+        // Each offered as WebM and MP4 at two paths shared by all, with long
+        // signed queries; the last one's MP4 is told from the others' by
+        // having none.
+        QStringList many, manyChosen, manyClips;
+        for (int k = 1; k <= kManyVideos; ++k) {
+            const QString mp4 = k < kManyVideos ? QStringLiteral("/c.mp4?id=%1&sig={sig}").arg(k) : QStringLiteral("/c.mp4");
+            many << QStringLiteral("/w.webm?id=%1&sig={sig}>s1.webm %2>v%1.mp4").arg(k).arg(mp4);
+            manyChosen << QStringLiteral("mp4");
+            manyClips << QStringLiteral("v%1.mp4").arg(k);
+        }
+        QTest::newRow("47 videos with long signed queries") << many << QStringList{} << manyChosen << manyClips << "" << 2;
+        QTest::newRow("every video a query part told apart replaced by another")
+            << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
+            << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2;
+        QTest::newRow("older rows by their own address, another format chosen")
+            << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1;
+        QTest::newRow("older rows by a pattern, signed anew and listed the other way round")
+            << QStringList{"/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4",
+                           "/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4"}
+            << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
+                           "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2;
+    }
+
+    void rowFoundInAFreshLook()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, stored);
+        QFETCH(int, loads);
+
+        const QString folder = QStringLiteral("/look%1").arg(qHash(QString::fromLatin1(QTest::currentDataTag())));
+        struct Page
+        {
+            QMutex lock;
+            QStringList videos;
+            QHash<QString, QString> clipAt;          // request target: clip
+            QSet<QString> paths;
+            QList<QStringList> lastAddresses;        // of each video, at the last load
+            QAtomicInt loads;
+        };
+        auto site = std::make_shared<Page>();
+        site->videos = before;
+        const QString media = m_clips.path(QString());
+        const LocalHttpServer::Handler serve = [site, media](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            QString clip;
+            {
+                QMutexLocker l(&site->lock);
+                clip = site->clipAt.value(QString::fromUtf8(r.target));
+            }
+            QFile f(QDir(media).filePath(clip));
+            if (clip.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+                route.status = 404;
+                return route;
+            }
+            route.headers.append(LocalHttpServer::Header("Content-Type", clip.endsWith(QLatin1String("webm")) ? "video/webm" : "video/mp4"));
+            route.body = f.readAll();
+            route.acceptRanges = true;
+            return route;
+        };
+        LocalHttpServer* server = &m_server;
+        const QString base = m_server.baseUrl().toString();
+        m_server.addHandler(folder + QStringLiteral(".html"), [=](const LocalHttpServer::Request&) {
+            // As a site that signs its addresses: every load draws anew.
+            const auto drawn = [](QString address, const QString& token, int length) {
+                for (int at = address.indexOf(token); at >= 0; at = address.indexOf(token))
+                    address.replace(at, token.size(), QString::number(QRandomGenerator::global()->generate64(), 16)
+                                                          .repeated(length / 16 + 1)
+                                                          .left(length));
+                return address;
+            };
+            QMutexLocker l(&site->lock);
+            site->loads.fetchAndAddOrdered(1);
+            site->lastAddresses.clear();
+            QString body;
+            for (const QString& video : qAsConst(site->videos)) {
+                QStringList addresses;
+                body += QStringLiteral("<video controls>");
+                for (const QString& source : video.split(QLatin1Char(' '))) {
+                    const QString address = drawn(drawn(folder + source.section(QLatin1Char('>'), 0, 0), "{sig}", 200), "{tok}", 8);
+                    const QString path = address.section(QLatin1Char('?'), 0, 0);
+                    site->clipAt.insert(address, source.section(QLatin1Char('>'), 1));
+                    if (!site->paths.contains(path)) {
+                        site->paths.insert(path);
+                        server->addHandler(path, serve);
+                    }
+                    body += QStringLiteral("<source src=\"%1\" type=\"video/%2\">").arg(base + address, path.section(QLatin1Char('.'), -1));
+                    addresses << base + address;
+                }
+                body += QStringLiteral("</video>");
+                site->lastAddresses << addresses;
+            }
+            LocalHttpServer::Route r;
+            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Looks</title></head><body>%1</body></html>").arg(body).toUtf8();
+            return r;
+        });
+
+        std::vector<std::unique_ptr<DownloadItem>> jobs =
+            PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), before.size(), kWaitMs);
+        QCOMPARE(int(jobs.size()), before.size());
+        QList<DownloadItem*> rows;
+        for (int i = 0; i < before.size(); ++i) {
+            DownloadItem& job = *jobs.at(i);
+            rows << &job;
+            int pick = -1;
+            for (int k = 0; k < job.medias.size(); ++k)
+                if (job.medias.at(k).srcExt == chosen.at(i) && !job.medias.at(k).forgeMediaForMp3)
+                    pick = k;
+            QVERIFY2(pick >= 0, qPrintable(job.title));
+            QVERIFY(job.setChosenMediaIndex(pick));
+        }
+
+        QList<DownloadItem> listed;
+        if (!stored.isEmpty()) {
+            // Listed as an older version listed them: the entry's own
+            // address (the best format's, as the analysis loaded it), and
+            // maybe a pattern of its formats' addresses, nothing else.
+            QVERIFY(DownloadingStore::write(rows));
+            const QString path = DownloadingStore::filePath();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+            f.close();
+            QJsonArray entries = root.value(QStringLiteral("Downloadings")).toArray();
+            for (int i = 0; i < entries.size(); ++i) {
+                QJsonObject e = entries.at(i).toObject();
+                for (QString key : e.keys())
+                    if (key.startsWith(QLatin1String("entry")) && key != QLatin1String("entryUrl"))
+                        e.remove(key);
+                QVERIFY(!e.value(QStringLiteral("entryUrl")).toString().isEmpty());
+                if (stored == QLatin1String("pattern")) {
+                    QStringList alternatives;
+                    for (const QString& a : site->lastAddresses.at(i))
+                        alternatives << QRegularExpression::escape(a.section(QLatin1Char('?'), 0, 0)) + QStringLiteral("(?:[?#]|$)");
+                    e.insert(QStringLiteral("entryUrlPattern"), QStringLiteral("^(?:%1)").arg(alternatives.join(QLatin1Char('|'))));
+                }
+                entries[i] = e;
+            }
+            root.insert(QStringLiteral("Downloadings"), entries);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QJsonDocument(root).toJson());
+            f.close();
+            DownloadingStore store;
+            listed = store.read();
+            QCOMPARE(listed.size(), rows.size());
+            rows.clear();
+            for (DownloadItem& job : listed)
+                rows << &job;
+            QVERIFY(DownloadingStore::write({}));
+        }
+
+        if (!after.isEmpty()) {
+            QMutexLocker l(&site->lock);
+            site->videos = after;
+        }
+        const int loadsAtTheAnalysis = site->loads.loadAcquire();
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add(rows));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+
+        int delivered = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            m_clips.check(*rows.at(i), expected.at(i));
+            if (QTest::currentTestFailed())
+                return;
+            if (!expected.at(i).isEmpty())
+                ++delivered;
+        }
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), delivered);
+        // One look served every row, which started together.
+        QCOMPARE(site->loads.loadAcquire() - loadsAtTheAnalysis, loads);
+    }
+
+    // The page does not load at the download: a row that kept part of its
+    // video from a run the program quit fails in the network's words, as
+    // a run that could not load the page does, and keeps that part as it
+    // was; nothing of the page's videos is asked for.
+    void pageThatDoesNotLoad()
+    {
+        QFile clip(m_clips.path(QStringLiteral("s2.mp4")));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        LocalHttpServer::Route slow;
+        slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        slow.body = clip.readAll();
+        slow.acceptRanges = true;
+        slow.bytesPerSecond = qMax(2000, int(slow.body.size()) / 8);
+        m_server.addRoute(QStringLiteral("/gone/s1.mp4"), slow);
+        m_server.addRoute(QStringLiteral("/gone/s2.mp4"), slow);
+        m_server.addFile(QStringLiteral("/gone.html"),
+                         QStringLiteral("<!DOCTYPE html><html><head><title>Gone</title></head><body>"
+                                        "<video controls src=\"%1\"></video><video controls src=\"%2\"></video>"
+                                        "</body></html>")
+                             .arg(m_server.url(QStringLiteral("/gone/s1.mp4")).toString(),
+                                  m_server.url(QStringLiteral("/gone/s2.mp4")).toString())
+                             .toUtf8(),
+                         "text/html");
+        std::vector<std::unique_ptr<DownloadItem>> jobs =
+            PageVideos::analyse(m_server.url(QStringLiteral("/gone.html")).toString(), 2, kWaitMs);
+        QCOMPARE(int(jobs.size()), 2);
+        DownloadItem* second = jobs.at(1).get();
+
+        QString temp;
+        {
+            DownloadingStore store;
+            DownloadThread dt;
+            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+            store.add({second});
+            QVERIFY(dt.add({second}));
+            // The program's own count, not the file's size: it is what the
+            // list keeps of a row that began.
+            QTRY_VERIFY_WITH_TIMEOUT(second->progressSafe() >= 25 || !report.isEmpty(), kWaitMs);
+            QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
+            temp = second->tempFilePathSafe();
+            // As the program ends: the list first, then the downloads.
+            const QList<DownloadItem*> kept = store.release();
+            dt.stopAll(false, true, kept);
+        }
+        const QString part = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        const qint64 keptBytes = QFileInfo(part).size();
+        QVERIFY(keptBytes > 0);
+
+        LocalHttpServer::Route missing;
+        missing.status = 404;
+        m_server.addRoute(QStringLiteral("/gone.html"), missing);
+        m_server.clearRequests();
+        DownloadingStore store;
+        QList<DownloadItem> listed = store.read();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(DownloadingStore::write({}));
+        DownloadThread next;
+        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+        QVERIFY(next.add({&listed.first()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        const DownloadItem& again = listed.first();
+        QCOMPARE(again.resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(again.runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::None));
+        QCOMPARE(int(again.localFaultSafe()), int(FolderFault::None));
+        QCOMPARE(QFileInfo(part).size(), keptBytes);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/gone.html")), 1);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s1.mp4")) + m_server.requestCount(QStringLiteral("/gone/s2.mp4")), 0);
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPageLooksE2E)
+#include "tst_pagelooks_e2e.moc"
