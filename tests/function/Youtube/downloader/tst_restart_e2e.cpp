@@ -6,6 +6,7 @@
 #include "../QueuedSpy.h"
 #include "RealRuns.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "Waits.h"
 
 #include <QtTest>
@@ -294,6 +295,81 @@ private slots:
         // Asked for from where the kept part ends.
         if (plain)
             QVERIFY(askedFromWhereItWas());
+    }
+
+    // A row quit during its download and listed for the next start, which
+    // finds the site not answering (an error status, or nothing at all): the
+    // row fails in the network's words and keeps what came as it was, and a
+    // later start, with the site back, goes on from it.
+    void restartWhileTheSiteIsDown_data()
+    {
+        QTest::addColumn<int>("status");      // 0: the connection ends without an answer
+        QTest::newRow("the site answers 503") << 503;
+        QTest::newRow("the site does not answer") << 0;
+    }
+
+    void restartWhileTheSiteIsDown()
+    {
+        QFETCH(int, status);
+        const QString path = QStringLiteral("/files/down.mp4");
+        LocalHttpServer::Route file;
+        file.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        file.body = m_file;
+        file.acceptRanges = true;
+        file.bytesPerSecond = 20000;
+        m_server.addRoute(path, file);
+        const QString title = QStringLiteral("Down %1").arg(status);
+        auto j = job(title, path, QStringLiteral("mp4"), QString());
+        QString temp;
+        {
+            DownloadingStore store;
+            DownloadThread dt;
+            store.add({j.get()});
+            QVERIFY(dt.add({j.get()}));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(j->tempFilePathSafe()).isDir(), kWaitMs);
+            temp = j->tempFilePathSafe();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.mp4"))).size() > m_file.size() / 3,
+                                     kWaitMs);
+            // As the program ends: the list first, then the downloads.
+            const QList<DownloadItem*> kept = store.release();
+            dt.stopAll(false, true, kept);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(temp).isEmpty(), Waits::events());
+        const QString part = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        const qint64 keptBytes = QFileInfo(part).size();
+        QVERIFY(keptBytes > 0 && keptBytes < m_file.size());
+
+        LocalHttpServer::Route down;
+        if (status > 0)
+            down.status = status;
+        else
+            down.closeWithoutReply = true;
+        m_server.addRoute(path, down);
+        DownloadingStore store;
+        QList<DownloadItem> listed = store.read();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(DownloadingStore::write({}));
+        {
+            DownloadThread next;
+            QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+            QVERIFY(next.add({&listed.first()}));
+            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        }
+        QCOMPARE(listed.first().resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(listed.first().localFaultSafe()), int(FolderFault::None));
+        QCOMPARE(QFileInfo(part).size(), keptBytes);
+
+        file.bytesPerSecond = 0;
+        m_server.addRoute(path, file);
+        m_server.clearRequests();
+        DownloadThread again;
+        QueuedSpy ended(&again, &DownloadThread::doDownloadFinished);
+        QVERIFY(again.add({&listed.first()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QCOMPARE(listed.first().resultSafe(), 0);
+        QVERIFY(askedFromWhereItWas());
+        verifyWhole(title);
+        m_server.removeRoute(path);
     }
 
     // The video stream's second fragment answers with nothing, so the

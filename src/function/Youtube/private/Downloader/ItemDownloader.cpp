@@ -360,7 +360,6 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_pendingExpected.clear();
     m_recordUnwritten = false;
     m_entryGone = false;
-    m_pageUnloaded = false;
     m_rowKey = item;
     m_deliverKept = false;
     m_marksFolder.clear();
@@ -612,10 +611,14 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         if (m_arrival == Arrival::Damaged)
             dropStream(m_arrivalStream);
         return DownloadItem::DownloadInterrupted;
-    } else if ((m_started && !m_completed) || (m_pageUnloaded && hasMedia()))
+    } else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;   // what came stays for the next run
     else if (formatUnavailable(errorText))
         result = DownloadItem::DownloadFormatUnavailable;
+    else if (!m_started && hasMedia())
+        // Nothing came this time (the site or the network did not answer a
+        // row listed from before): what came before stays for the next run.
+        result = DownloadItem::DownloadInterrupted;
     else
         result = m_started ? DownloadItem::DownloadSuccess : DownloadItem::DownloadFailed;
     // The page no longer lists the row's video: a fresh look at it found
@@ -1075,7 +1078,6 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
             noteStartFailure(found.startError, false, DownloadItem::RunFailure::Program::Downloader);
         errorText += found.words;
         exitCode = found.exitCode != 0 ? found.exitCode : 1;
-        m_pageUnloaded = true;
         return false;
     case Outcome::Entry:
         break;

@@ -413,9 +413,6 @@ private:
     bool m_recordUnwritten = false;
     // A fresh look at the row's page lists no video that is the row's.
     bool m_entryGone = false;
-    // The look at the row's page failed: nothing ran, and nothing of what
-    // came was touched.
-    bool m_pageUnloaded = false;
     // An attempt left the output whole: it is delivered without another.
     bool m_deliverKept = false;
     // Why the launcher could not be installed for this run; None when it was.
