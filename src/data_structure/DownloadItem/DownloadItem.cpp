@@ -492,10 +492,9 @@ bool DownloadItem::keepsDeliveryNote() const
     return m_delivered && m_deliveryNoted;
 }
 
-bool DownloadItem::deliveredBefore() const
+bool DownloadItem::deliveredBefore(const QString& tempFolder)
 {
-    std::unique_lock l(m_lock);
-    return !deliveredOutputs(tempFilePath).isEmpty();
+    return !deliveredOutputs(tempFolder).isEmpty();
 }
 
 void DownloadItem::noteDelivery(const JobAccess& onJob)

@@ -194,8 +194,9 @@ public:
     // The file was delivered before the last run ended: a download of a
     // subscribed list notes in its temp folder where its file goes before
     // moving it, and keeps the folder while it is listed. finish then names
-    // that file and moves nothing.
-    bool deliveredBefore() const;
+    // that file and moves nothing. Reads the note: call it with no lock
+    // held.
+    static bool deliveredBefore(const QString& tempFolder);
     // Before a successful finish, with no lock held (the note is synced,
     // and the window may wait for the runner's lock): notes where a job of
     // a subscribed list is to put its file. onJob as for prepareTempPath.

@@ -486,7 +486,9 @@ void ItemDownloader::run()
     QString errorText;
     int exitCode = -1;
     const bool live = withJob([](DownloadItem& j) { return j.useFfmpeg; });
-    const bool delivered = !live && withJob([](DownloadItem& j) { return j.deliveredBefore(); });
+    // Read with no lock held: the window takes the job's.
+    const bool delivered =
+        !live && DownloadItem::deliveredBefore(withJob([](DownloadItem& j) { return j.tempFilePathSafe(); }));
     bool keptWhole = !live && (delivered || keptWholeOutput());
     if (delivered) {
         qInfo() << "the file was delivered before the last run ended; nothing is fetched";
