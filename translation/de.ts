@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Wurde ein Schritt nach dem Download unterbrochen, laden Sie die Datei erneut herunter.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — die Seite hat sich seit der Analyse geändert: analysieren Sie sie erneut</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>Hat sich eine Seite seit der Analyse geändert, analysieren Sie sie erneut und wählen Sie das Video dort aus.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

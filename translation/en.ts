@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Where a step after the download was interrupted, please download the file again.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — the page changed since it was analysed: analyse it again</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>Where the page changed since it was analysed, please analyse it again and choose the video there.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

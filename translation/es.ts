@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Si se interrumpió un paso posterior a la descarga, descargue el archivo de nuevo.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — la página cambió desde que se analizó: vuelva a analizarla</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>Si una página cambió desde que se analizó, vuelva a analizarla y elija allí el vídeo.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Si une étape après le téléchargement a été interrompue, téléchargez de nouveau le fichier.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — la page a changé depuis son analyse : analysez-la à nouveau</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>Si une page a changé depuis son analyse, analysez-la à nouveau et choisissez-y la vidéo.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Se un passaggio dopo il download è stato interrotto, scarica di nuovo il file.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — la pagina è cambiata dall&apos;analisi: analizzala di nuovo</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>Se una pagina è cambiata dall&apos;analisi, analizzala di nuovo e scegli lì il video.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>ダウンロード後の処理が中断された場合は、ファイルをもう一度ダウンロードしてください。</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — 解析後にページが変わりました: もう一度解析してください</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>解析後にページが変わった場合は、もう一度解析して、そこで動画を選んでください。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

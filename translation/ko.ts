@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>다운로드 후 처리 단계가 중단되었다면 파일을 다시 다운로드하세요.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — 분석한 뒤 페이지가 바뀌었습니다: 다시 분석하세요</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>분석한 뒤 페이지가 바뀌었으면 다시 분석하고 거기서 동영상을 고르세요.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Se um passo a seguir à transferência foi interrompido, transfira o ficheiro novamente.</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — a página mudou desde que foi analisada: analise-a novamente</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>Se uma página mudou desde que foi analisada, analise-a novamente e escolha lá o vídeo.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

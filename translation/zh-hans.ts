@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>如果下载后的处理步骤被中断，请重新下载该文件。</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — 页面在解析后已更改：请重新解析</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>如果页面在解析后已更改，请重新解析该页面，并在其中选择视频。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

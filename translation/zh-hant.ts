@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>如果下載後的處理步驟被中斷，請重新下載該檔案。</translation>
     </message>
+    <message>
+        <source>%1 — the page changed since it was analysed: analyse it again</source>
+        <translation>%1 — 頁面在解析後已變更：請重新解析</translation>
+    </message>
+    <message>
+        <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
+        <translation>如果頁面在解析後已變更，請重新解析該頁面，並在其中選擇影片。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

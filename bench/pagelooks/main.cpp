@@ -1,11 +1,12 @@
-// A page of sixty videos, each address signed anew on every load, analysed
-// and then every row started at once ("download all"): the time from the
-// start to the report that the last row finished, how often the page was
-// loaded for it, and the processor time of the programs the engine ran
-// (the downloader, ffmpeg, ffprobe). The same for a page of sixty whose
-// addresses stay the same from load to load. Then a page of one video,
-// whose row is the whole address: the same for its one row, as the mean of
-// ten downloads. Three runs each, printed as min-max.
+// A page of sixty videos, each address signed anew on every load and
+// refused once it is 20 s old, analysed and then every row started at once
+// ("download all"): the time from the start to the report that the last
+// row finished, how many rows were delivered, how often the page was loaded
+// for it, and the processor time of the programs the engine ran (the
+// downloader, ffmpeg, ffprobe). The same for a page of sixty whose addresses
+// stay the same from load to load and serve for good. Then a page of one
+// video, whose row is the whole address: the same for its one row, as the
+// mean of ten downloads. Three runs each, printed as min-max.
 //
 // Arguments: which of "signed", "plain", "one" to measure (all when none
 // is named), and "--runs N": so that another build can be measured in turn
@@ -21,13 +22,17 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -39,6 +44,8 @@ constexpr int kVideos = 60;
 constexpr int kRuns = 3;
 constexpr int kSingleDownloads = 10;
 constexpr int kWaitMs = 30 * 60 * 1000;
+// A signed address is refused once it is this old.
+constexpr qint64 kSignedForMs = 20 * 1000;
 
 // Runs the event loop until signal fires or the wait is over; false then.
 template <typename Signal>
@@ -177,24 +184,44 @@ int main(int argc, char** argv)
     LocalHttpServer server;
     if (!server.start(true))
         return 4;
-    LocalHttpServer::Route served;
-    served.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-    served.body = clip;
-    served.acceptRanges = true;
+    // The signatures given, each with the time it was given (a plain one
+    // serves for good).
+    struct Given
+    {
+        QMutex lock;
+        QHash<QString, qint64> at;
+    };
+    auto given = std::make_shared<Given>();
+    const auto serve = [given, clip](const LocalHttpServer::Request& r) {
+        LocalHttpServer::Route route;
+        {
+            QMutexLocker l(&given->lock);
+            const auto g = given->at.constFind(r.query(QStringLiteral("sig")));
+            if (g == given->at.constEnd() || QDateTime::currentMSecsSinceEpoch() - *g > kSignedForMs) {
+                route.status = 403;
+                return route;
+            }
+        }
+        route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        route.body = clip;
+        route.acceptRanges = true;
+        return route;
+    };
     for (int k = 0; k <= kVideos; ++k)
-        server.addRoute(QStringLiteral("/m/v%1.mp4").arg(k), served);
+        server.addHandler(QStringLiteral("/m/v%1.mp4").arg(k), serve);
     QAtomicInt loads;
     const QString base = server.baseUrl().toString();
     // As a site that signs its addresses: every load draws them anew.
-    const auto page = [&loads, base](int first, int count, bool drawn) {
-        return [&loads, base, first, count, drawn](const LocalHttpServer::Request&) {
+    const auto page = [&loads, base, given](int first, int count, bool drawn) {
+        return [&loads, base, first, count, drawn, given](const LocalHttpServer::Request&) {
             loads.fetchAndAddOrdered(1);
             QString body;
-            for (int k = first; k < first + count; ++k)
-                body += QStringLiteral("<video controls src=\"%1/m/v%2.mp4?sig=%3\"></video>")
-                            .arg(base)
-                            .arg(k)
-                            .arg(drawn ? QRandomGenerator::global()->generate64() : quint64(k), 0, 16);
+            QMutexLocker l(&given->lock);
+            for (int k = first; k < first + count; ++k) {
+                const QString sig = QString::number(drawn ? QRandomGenerator::global()->generate64() : quint64(k), 16);
+                given->at.insert(sig, drawn ? QDateTime::currentMSecsSinceEpoch() : std::numeric_limits<qint64>::max() / 2);
+                body += QStringLiteral("<video controls src=\"%1/m/v%2.mp4?sig=%3\"></video>").arg(base).arg(k).arg(sig);
+            }
             LocalHttpServer::Route r;
             r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
             r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Clips</title></head><body>%1</body></html>")
@@ -230,7 +257,7 @@ int main(int argc, char** argv)
         }
     }
     if (!signedPage.empty())
-        print("a page of 60 videos signed anew on every load, every row at once", signedPage);
+        print("a page of 60 videos signed anew on every load and refused after 20 s, every row at once", signedPage);
     if (!plainPage.empty())
         print("a page of 60 videos whose addresses stay, every row at once", plainPage);
     if (!one.empty())

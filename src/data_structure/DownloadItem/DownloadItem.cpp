@@ -240,6 +240,9 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     entryUrlPattern = other.entryUrlPattern;
     entryAddresses = other.entryAddresses;
     entryNeighbours = other.entryNeighbours;
+    entryJson = other.entryJson;
+    pageEntries = other.pageEntries;
+    pageEntryAt = other.pageEntryAt;
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;

@@ -2,6 +2,7 @@
 
 #include "platform/FolderFault.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QTime>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // One format a download job can be fetched in.
@@ -68,9 +70,11 @@ struct DownloadRunFailure
     // video the row was made for.
     // DownloaderStopped: a signal (the system's out-of-memory killer, a
     // crash) ended the downloader on its last attempt too, before the file
-    // was made.
+    // was made. PageChanged: the site refused what the analysis kept of the
+    // video, and the page as it is now has no video that is certainly the
+    // row's.
     enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged,
-                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped };
+                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped, PageChanged };
     // The program a Program* kind names: the downloader, the ffmpeg it
     // merges and converts with, or the small helper that starts children.
     enum class Program { Downloader, Ffmpeg, StartHelper };
@@ -252,10 +256,18 @@ public:
     QString entryUrl;
     QString entryUrlPattern;
     // The media addresses of every format of the entry as the analysis
-    // loaded the page, and those of the page's entries most like it; the
-    // download finds the entry by them in a fresh look at the page.
+    // loaded the page, and those of the page's entries most like it as an
+    // older version kept them.
     QStringList entryAddresses;
     QVector<QStringList> entryNeighbours;
+    // The entry as the analysis listed it (no cookie or password in it),
+    // which the job is fetched from; and every video's addresses as the
+    // analysis saw the page, shared by the page's jobs, with this one's
+    // place among them: what finds the entry in a fresh look at the page
+    // where the site refuses what the entry holds.
+    QByteArray entryJson;
+    std::shared_ptr<const QVector<QStringList>> pageEntries;
+    qint32 pageEntryAt = -1;
     QStringList subtitles;
     QString tempFilePath;
     // Drawn when the temp folder is made and written into its record: the

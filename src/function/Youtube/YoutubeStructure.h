@@ -6,12 +6,14 @@
 
 #include "data_structure/OwnedList.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 // Result of an analysis and status of every analysed list and item.
 enum YoutubeError : int {
@@ -101,10 +103,17 @@ struct Item
     // version; this one finds the entry by the addresses below instead.
     QString entryUrlPattern;
     // The media addresses of every format of the entry as the analysis
-    // loaded the page, and those of the page's entries most like it: what
-    // finds the entry again in a fresh look at the page (EntryMatch).
+    // loaded the page.
     QStringList entryAddresses;
-    QVector<QStringList> entryNeighbours;
+    // The entry itself as the analysis listed it, without the account's
+    // secrets: the download fetches it from this (yt-dlp's
+    // "--load-info-json"). And every video's addresses as the analysis saw
+    // the page, shared by its items, with this one's place among them:
+    // what finds the entry in a fresh look at the page, where the site
+    // refuses what the entry holds (EntryMatch).
+    QByteArray entryJson;
+    std::shared_ptr<const QVector<QStringList>> pageEntries;
+    int pageEntryAt = -1;
     QString thumbnail;
     QString preview;
     QString id;

@@ -146,7 +146,7 @@ private:
     // was ended on every attempt; check the network where the entry names no
     // cause, or a file came cut or damaged (the server may be to blame, and
     // trying again may help).
-    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, StepFailed, StepInterrupted, DownloaderStopped,
+    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, PageChanged, StepFailed, StepInterrupted, DownloaderStopped,
                            Network };
     static NoteCause noteCause(FolderFault fault, const DownloadItem::RunFailure& failure);
     // The note for the causes the list shows, each once and in that order.

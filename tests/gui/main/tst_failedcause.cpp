@@ -55,7 +55,7 @@ bool g_privateMounts = false;
 // the network), and the lead and the sentence per kind of cause that a note
 // for several kinds is made of.
 enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed,
-                DownloadAgain, Stopped, NoCause };
+                DownloadAgain, Stopped, NoCause, PageChangedNote };
 const char* const kSentences[] = {
     "Each file above names what went wrong on this computer. Please put that right, then download the files again.",
     "Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now "
@@ -70,12 +70,13 @@ const char* const kSentences[] = {
     "Where a step after the download was interrupted, please download the file again.",
     "Where the downloader stopped unexpectedly, please try again.",
     "Where no cause is named, or a file came incomplete or damaged, please check the network and try again.",
+    "Where the page changed since it was analysed, please analyse it again and choose the video there.",
 };
 
 // The causes of a row the note's cases are made of.
 enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, DownloaderNotRunnable, BareTitle, CutFile,
                 DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile, MergeInterrupted,
-                Mp3Interrupted, DownloaderEnded };
+                Mp3Interrupted, DownloaderEnded, PageChanged };
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -827,6 +828,8 @@ private slots:
              "%1 — the downloader could not be started: it is not a program this computer can run", ""},
             {"the video gone from the page", Kind::EntryGone, Program::Downloader, -1, -1,
              "%1 — the video is no longer on the page", ""},
+            {"the page changed so that its video cannot be told", Kind::PageChanged, Program::Downloader, -1, -1,
+             "%1 — the page changed since it was analysed: analyse it again", ""},
             {"the downloader ended on every attempt", Kind::DownloaderStopped, Program::Downloader, -1, -1,
              "%1 — the downloader stopped unexpectedly", ""},
             {"merge failed, ffmpeg's words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
@@ -989,6 +992,9 @@ private slots:
              {Lead, OnThisComputer, VideoGone, StepFailed}},
             {"a video gone beside a part missing on the site", {Gone, MissingPart}, {Lead, PartMissing, VideoGone}},
             {"a video gone beside a damaged file", {Gone, DamagedFile}, {VideoGone, NoCause}},
+            {"a page changed since its analysis", {PageChanged}, {Lead, PageChangedNote}},
+            {"a page changed beside a video gone and a failed merge", {MergeFailed, PageChanged, Gone},
+             {Lead, VideoGone, PageChangedNote, StepFailed}},
             {"the merge failed", {MergeFailed}, {Lead, StepFailed}},
             {"the MP3 failed", {Mp3Failed}, {Lead, StepFailed}},
             {"the merge failed on the site's damaged file", {MergeOnSiteFile}, {Lead, StepFailed}},
@@ -1062,6 +1068,7 @@ private slots:
             case MergeInterrupted: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge, false, true); break;
             case Mp3Interrupted: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio, false, true); break;
             case DownloaderEnded: fail(Kind::DownloaderStopped, Program::Downloader); break;
+            case PageChanged: fail(Kind::PageChanged, Program::Downloader); break;
             }
             failures << f;
             faults << (causes.at(i) == FullDrive ? FolderFault::NoSpace : FolderFault::None);

@@ -397,11 +397,12 @@ QString CredentialsFile::path() const
 // ---------------------------------------------------------------------------
 
 DownloaderRun::Result DownloaderRun::runProgram(const QString& prog, const QStringList& arguments,
-                                                const StopFn& stop, int waitAfterCloseMs)
+                                                const StopFn& stop, int waitAfterCloseMs,
+                                                const QProcessEnvironment* env)
 {
     Result r;
     SpawnedProcess p;
-    r.started = p.start(prog, arguments, DownloaderProgram::environment().toStringList(),
+    r.started = p.start(prog, arguments, (env ? *env : DownloaderProgram::environment()).toStringList(),
                         DownloaderProgram::workingFolder());
     if (!r.started) {
         r.errorString = p.errorString();
@@ -425,10 +426,11 @@ DownloaderRun::Result DownloaderRun::runProgram(const QString& prog, const QStri
     return r;
 }
 
-DownloaderRun::Result DownloaderRun::run(const QStringList& options, const StopFn& stop, int waitAfterCloseMs)
+DownloaderRun::Result DownloaderRun::run(const QStringList& options, const StopFn& stop, int waitAfterCloseMs,
+                                         const QProcessEnvironment* env)
 {
     return runProgram(DownloaderProgram::program(), DownloaderProgram::programArguments() + options, stop,
-                      waitAfterCloseMs);
+                      waitAfterCloseMs, env);
 }
 
 int DownloaderRun::pageRun(const QString& url, const QString& user, const QString& password,

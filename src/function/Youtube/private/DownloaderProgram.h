@@ -164,11 +164,14 @@ public:
     // Runs program() with programArguments() + options. stop may be empty.
     // waitAfterCloseMs: how long a stopped run waits for the end of the
     // child (the tree is always ended; this bounds the wait).
-    static Result run(const QStringList& options, const StopFn& stop = StopFn(), int waitAfterCloseMs = 5000);
+    // env: the child's environment (null: environment()).
+    static Result run(const QStringList& options, const StopFn& stop = StopFn(), int waitAfterCloseMs = 5000,
+                      const QProcessEnvironment* env = nullptr);
     // Runs any program with the downloader's environment and working folder
     // (ffmpeg, tests).
     static Result runProgram(const QString& program, const QStringList& arguments,
-                             const StopFn& stop = StopFn(), int waitAfterCloseMs = 5000);
+                             const StopFn& stop = StopFn(), int waitAfterCloseMs = 5000,
+                             const QProcessEnvironment* env = nullptr);
 
     // The wait of every run: steps of at most 500 ms, the stop flag looked
     // at between steps (every 50 ms here, so a stop ends the run well

@@ -90,7 +90,9 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
     task.entryUrl = item.entryUrl;
     task.entryUrlPattern = item.entryUrlPattern;
     task.entryAddresses = item.entryAddresses;
-    task.entryNeighbours = item.entryNeighbours;
+    task.entryJson = item.entryJson;
+    task.pageEntries = item.pageEntries;
+    task.pageEntryAt = item.pageEntryAt;
     task.id = item.id;
     task.mediaDuration = item.duration;
     task.duration = item.duration;

@@ -240,6 +240,57 @@ def report_step_signals():
         module.Popen = Watched
 
 
+def http_status(err):
+    status = getattr(err, "status", None) or getattr(err, "code", None)
+    return status if isinstance(status, int) else None
+
+
+def report_refusals():
+    """A transfer of the media that the server refused with a status (a
+    signed address that expired answers 403, one the site took back 404 or
+    410): Tarnwick may then look at the page afresh."""
+    try:
+        from yt_dlp.downloader.common import FileDownloader
+    except Exception:
+        return
+    download = FileDownloader.download
+
+    def refused(self, filename, info_dict, subtitle=False, *args, **kwargs):
+        try:
+            return download(self, filename, info_dict, subtitle, *args, **kwargs)
+        except Exception as err:
+            status = http_status(err)
+            if not subtitle and status is not None:
+                fact("r", status)
+            raise
+
+    FileDownloader.download = refused
+
+
+def report_page_status():
+    """A page it could not load, with the status the site answered (0 for
+    none): Tarnwick loads a page again that the site asks to be asked for
+    later, as a transfer is."""
+    try:
+        from yt_dlp.YoutubeDL import YoutubeDL
+    except Exception:
+        return
+    urlopen = YoutubeDL.urlopen
+
+    def opened(self, *args, **kwargs):
+        try:
+            return urlopen(self, *args, **kwargs)
+        except Exception as err:
+            status = http_status(err)
+            if status is not None:
+                step_fact("x", status)
+            elif isinstance(err, OSError):
+                step_fact("x", 0)
+            raise
+
+    YoutubeDL.urlopen = opened
+
+
 def wait_for_go_on():
     # Blocked since the start, so a word sent early waits here; the wait
     # ends with Tarnwick too (it ends this group, or this process is left).
@@ -294,6 +345,7 @@ def report_facts():
 
     YoutubeDL.__init__ = start
     report_step_signals()
+    report_refusals()
 
 
 def main():
@@ -304,7 +356,9 @@ def main():
     import yt_dlp
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
-    if FACTS:
+    if FACTS and "-J" in args:
+        report_page_status()
+    elif FACTS:
         report_facts()
     yt_dlp.main()
 

@@ -354,98 +354,119 @@ void TstPlaylistAnalyser::entriesOfOnePage()
         found.append(item.playlistIndex);
         // The entry's own media address, where it shares the page's.
         QCOMPARE(item.entryUrl.isEmpty(), item.playlistIndex == 0);
-        // Every format's address, and the others' of its page.
+        // Every format's address, the entry it is fetched from, and every
+        // video's of its page, once for the page.
         QCOMPARE(item.entryAddresses.isEmpty(), item.playlistIndex == 0);
-        QCOMPARE(item.entryNeighbours.isEmpty(), item.playlistIndex == 0);
+        QCOMPARE(item.entryJson.isEmpty(), item.playlistIndex == 0);
+        QCOMPARE(item.pageEntries == nullptr, item.playlistIndex == 0);
+        if (item.pageEntries) {
+            QCOMPARE(item.pageEntries.get(), list.items.last().pageEntries.get());
+            QCOMPARE(item.pageEntries->value(item.pageEntryAt), item.entryAddresses);
+        }
     }
     QCOMPARE(found, places);
 }
 
 // The entries of a page, each with the addresses of its formats, at the
-// analysis and in a fresh look at the download: each row downloaded takes
-// its own video wherever the page lists it now, whichever format it chose
-// and whatever each load draws afresh, and a row whose video left takes
-// none. The rows downloaded together share the look; one downloaded alone
-// knows its page by the others it kept.
+// analysis and in a fresh look at the download: each analysed video takes
+// its own entry wherever the page lists it now, whichever formats it has
+// and whatever each load draws afresh, judged against every video the
+// analysis saw; one whose video left takes none, and one whose video
+// cannot be told for certain takes none either (kUnsure).
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
 {
     QTest::addColumn<QList<QStringList>>("analysed");
     QTest::addColumn<QList<QStringList>>("loaded");
-    QTest::addColumn<QList<int>>("downloaded");  // the rows downloaded together; empty: all
-    QTest::addColumn<QList<int>>("rowTakes");    // each of their entries among loaded; -1: none
+    QTest::addColumn<QList<int>>("pairs");       // each analysed video's entry among loaded; -1 none, -2 unsure
 
     using Entries = QList<QStringList>;
     const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
-    const QList<int> all;
+    const int u = EntryMatch::kUnsure;
     QTest::newRow("a WebM and an MP4 format each")
         << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}}
-        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << all << QList<int>{0, 1};
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << QList<int>{0, 1};
     QTest::newRow("a query drawn on every load")
         << Entries{{m + "c1.mp4?t=9f2c&e=1800000001"}, {m + "c2.mp4?t=41aa&e=1800000001"}}
-        << Entries{{m + "c1.mp4?t=07bd&e=1800000002"}, {m + "c2.mp4?t=c3e0&e=1800000002"}} << all << QList<int>{0, 1};
+        << Entries{{m + "c1.mp4?t=07bd&e=1800000002"}, {m + "c2.mp4?t=c3e0&e=1800000002"}} << QList<int>{0, 1};
     QTest::newRow("formats whose queries are drawn on every load")
         << Entries{{m + "a.webm?t=1&e=5", m + "a.mp4?t=2&e=5"}, {m + "b.webm?t=3&e=5", m + "b.mp4?t=4&e=5"}}
         << Entries{{m + "b.webm?t=7&e=6", m + "b.mp4?t=8&e=6"}, {m + "a.webm?t=5&e=6", m + "a.mp4?t=6&e=6"}}
-        << all << QList<int>{1, 0};
+        << QList<int>{1, 0};
     QTest::newRow("told apart by the query alone, listed the other way round")
         << Entries{{m + "clip.mp4?n=1&t=9f2c&e=1800000001"}, {m + "clip.mp4?n=3&t=41aa&e=1800000001"}}
         << Entries{{m + "clip.mp4?t=c3e0&n=3&e=1800000002"}, {m + "clip.mp4?n=1&t=07bd&e=1800000002"}}
-        << all << QList<int>{1, 0};
+        << QList<int>{1, 0};
     QTest::newRow("told apart by their queries together")
         << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}}
-        << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << all << QList<int>{0, 1, 2};
+        << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << QList<int>{0, 1, 2};
     QTest::newRow("a parameter some of them share")
         << Entries{{m + "v?id=1&q=hd"}, {m + "v?id=2&q=hd"}, {m + "v?id=3&q=sd"}}
-        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << all << QList<int>{2, -1, 1};
+        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << QList<int>{2, -1, 1};
     QTest::newRow("a format with no part of its own")
         << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}}
-        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << all << QList<int>{0, 1};
+        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << QList<int>{0, 1};
     QTest::newRow("one without a query beside one with")
         << Entries{{m + "clip.mp4"}, {m + "clip.mp4?hd=1"}}
-        << Entries{{m + "clip.mp4?hd=1"}, {m + "clip.mp4"}} << all << QList<int>{1, 0};
+        << Entries{{m + "clip.mp4?hd=1"}, {m + "clip.mp4"}} << QList<int>{1, 0};
     QTest::newRow("a video added on the path of a row alone there")
         << Entries{{m + "clip.mp4?id=1"}, {m + "s3.mp4"}}
-        << Entries{{m + "clip.mp4?id=7"}, {m + "clip.mp4?id=1"}, {m + "s3.mp4"}} << all << QList<int>{1, 2};
+        << Entries{{m + "clip.mp4?id=7"}, {m + "clip.mp4?id=1"}, {m + "s3.mp4"}} << QList<int>{1, 2};
     QTest::newRow("one path, each address signed anew on every load")
         << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
-        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << all << QList<int>{1, 0};
+        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << QList<int>{1, 0};
     QTest::newRow("a token drawn on every load in the path")
         << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}}
-        << Entries{{m + "s/0d5e/c2.mp4"}, {m + "s/e4b9/c1.mp4"}} << all << QList<int>{1, 0};
+        << Entries{{m + "s/0d5e/c2.mp4"}, {m + "s/e4b9/c1.mp4"}} << QList<int>{1, 0};
     QTest::newRow("one token of the load in every path")
         << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/a81f/c2.mp4"}}
-        << Entries{{m + "s/0d5e/c1.mp4"}, {m + "s/0d5e/c2.mp4"}} << all << QList<int>{0, 1};
+        << Entries{{m + "s/0d5e/c1.mp4"}, {m + "s/0d5e/c2.mp4"}} << QList<int>{0, 1};
     QTest::newRow("a video left, another came")
         << Entries{{m + "a.mp4?t=1"}, {m + "b.mp4?t=2"}}
-        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << all << QList<int>{-1, 0};
+        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << QList<int>{-1, 0};
     QTest::newRow("characters of regular expressions")
         << Entries{{m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a.b*.mp4"}}
         << Entries{{m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "aXb*.mp4"}}
-        << all << QList<int>{1, 0, -1};
+        << QList<int>{1, 0, -1};
+    QTest::newRow("its video left")
+        << Entries{{m + "s1.mp4"}, {m + "s2.mp4"}, {m + "s3.mp4"}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}}
+        << QList<int>{-1, 0, 1};
+    QTest::newRow("its video left one told from it by the query")
+        << Entries{{m + "clip.mp4?id=1"}, {m + "clip.mp4?id=2"}} << Entries{{m + "clip.mp4?id=2"}}
+        << QList<int>{-1, 0};
+    // Of eleven at one path, the last has no query: a query part that no
+    // video near it has still tells it from the first.
+    Entries eleven{{m + "x.mp4?q=sd"}};
+    QList<int> elevenPairs{0};
+    for (int i = 2; i <= 10; ++i) {
+        eleven.append({m + QStringLiteral("x.mp4?id=%1").arg(i)});
+        elevenPairs.append(i - 1);
+    }
+    eleven.append({m + "x.mp4"});
+    elevenPairs.append(10);
+    QTest::newRow("eleven at one path, the last with no query") << eleven << eleven << elevenPairs;
+    // A video added with a query part the analysis never saw: the one
+    // there as it was is the row's.
+    Entries added = eleven;
+    added.insert(10, {m + "x.mp4?hd=1"});
+    QList<int> addedPairs = elevenPairs;
+    addedPairs.last() = 11;
+    QTest::newRow("a video added with a query part never seen") << eleven << added << addedPairs;
+    // Never a guess: two that fit alike, or one that fits two.
     QTest::newRow("one video listed twice")
         << Entries{{m + "a.mp4"}, {m + "b.mp4"}, {m + "a.mp4"}}
-        << Entries{{m + "b.mp4"}, {m + "a.mp4"}, {m + "a.mp4"}} << all << QList<int>{1, 0, 2};
+        << Entries{{m + "b.mp4"}, {m + "a.mp4"}, {m + "a.mp4"}} << QList<int>{u, 0, u};
     QTest::newRow("one video listed twice, now once")
-        << Entries{{m + "a.mp4"}, {m + "a.mp4"}} << Entries{{m + "a.mp4"}} << all << QList<int>{0, -1};
-    // One row downloaded alone: what the others told it.
-    QTest::newRow("alone, its video left")
-        << Entries{{m + "s1.mp4"}, {m + "s2.mp4"}, {m + "s3.mp4"}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}}
-        << QList<int>{0} << QList<int>{-1};
-    QTest::newRow("alone, its video left one told from it by the query")
-        << Entries{{m + "clip.mp4?id=1"}, {m + "clip.mp4?id=2"}} << Entries{{m + "clip.mp4?id=2"}}
-        << QList<int>{0} << QList<int>{-1};
-    QTest::newRow("alone, a token drawn on every load in the path")
-        << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}}
-        << Entries{{m + "s/0d5e/c2.mp4"}, {m + "s/e4b9/c1.mp4"}} << QList<int>{0} << QList<int>{1};
-    QTest::newRow("alone, signed anew, listed the other way round")
-        << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
-        << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << QList<int>{1} << QList<int>{0};
+        << Entries{{m + "a.mp4"}, {m + "a.mp4"}} << Entries{{m + "a.mp4"}} << QList<int>{u, u};
+    QTest::newRow("a video added that fits a row as well as its own")
+        << Entries{{m + "c.mp4?sig=a81f&e=1"}, {m + "d.mp4?sig=77c2&e=1"}}
+        << Entries{{m + "c.mp4?sig=0d5e&e=2"}, {m + "c.mp4?sig=5c01&e=2"}, {m + "d.mp4?sig=e4b9&e=2"}}
+        << QList<int>{u, 2};
 
     // Many videos at one path, signed with long queries, each offered as
     // WebM and MP4: the parts that tell them apart are a few short ones
     // among many long ones drawn on every load.
     Entries many, manyLoaded;
-    QList<int> manyTakes;
+    QList<int> manyPairs;
     const auto signature = [](int video, int load) {
         return QString::number(qHash(QStringLiteral("%1/%2").arg(video).arg(load)), 16).repeated(24);
     };
@@ -454,19 +475,18 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
             const QString q = QStringLiteral("id=%1&sig=%2&exp=%3").arg(i + 1).arg(signature(i, load)).arg(1800000000 + load);
             entries->append({m + "c.webm?" + q, m + "c.mp4?" + q});
         }
-        manyTakes.append(46 - i);
+        manyPairs.append(46 - i);
     }
     std::reverse(manyLoaded.begin(), manyLoaded.end());
     QTest::newRow("47 videos at one path, long signed queries, listed the other way round")
-        << many << manyLoaded << all << manyTakes;
+        << many << manyLoaded << manyPairs;
 }
 
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
 {
     QFETCH(QList<QStringList>, analysed);
     QFETCH(QList<QStringList>, loaded);
-    QFETCH(QList<int>, downloaded);
-    QFETCH(QList<int>, rowTakes);
+    QFETCH(QList<int>, pairs);
 
     // As yt-dlp lists a page's <video> elements: the page as every entry's
     // address, the best format's address as the entry's own.
@@ -491,21 +511,20 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
                                 .toJson(QJsonDocument::Compact),
                             &list));
     QCOMPARE(list.items.size(), analysed.size());
-    if (downloaded.isEmpty())
-        for (int i = 0; i < analysed.size(); ++i)
-            downloaded.append(i);
-
-    QVector<EntryMatch::Row> rows;
-    for (const int i : downloaded) {
+    const std::shared_ptr<const EntryMatch::Page> seen = list.items[0].pageEntries;
+    QVERIFY(seen);
+    for (int i = 0; i < analysed.size(); ++i) {
         const Item& item = list.items[i];
         QCOMPARE(item.entryAddresses, analysed.at(i));
-        QVERIFY(item.entryNeighbours.size() <= EntryMatch::kNeighbours);
-        rows.append(EntryMatch::Row{item.playlistIndex, item.entryAddresses, item.entryNeighbours, QString()});
+        QCOMPARE(item.pageEntries.get(), seen.get());
+        QCOMPARE(item.pageEntryAt, i);
+        // The entry itself, which the download fetches while it serves.
+        QCOMPARE(EntryMatch::addressesOf(QJsonDocument::fromJson(item.entryJson).object()), analysed.at(i));
     }
     QVector<EntryMatch::Entry> fresh;
     for (int i = 0; i < loaded.size(); ++i)
         fresh.append(EntryMatch::Entry{i + 1, loaded.at(i)});
-    QCOMPARE(EntryMatch::match(rows, fresh).toList(), rowTakes);
+    QCOMPARE(EntryMatch::pair(*seen, fresh).toList(), pairs);
 }
 
 // Where a part that told the analysed videos apart kept none of its values
@@ -518,7 +537,7 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts_data()
     QTest::addColumn<QList<QStringList>>("loaded");
     QTest::addColumn<bool>("another");              // a second load is wanted
     QTest::addColumn<QList<QStringList>>("again");  // what it gives
-    QTest::addColumn<QList<int>>("rowTakes");
+    QTest::addColumn<QList<int>>("pairs");          // among the latest load's entries
 
     using Entries = QList<QStringList>;
     const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
@@ -528,7 +547,7 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts_data()
     QTest::newRow("signed anew on every load")
         << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
         << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << true
-        << Entries{{m + "c.mp4?sig=5c01"}, {m + "c.mp4?hd=1&sig=93d7"}} << QList<int>{1, 0};
+        << Entries{{m + "c.mp4?sig=5c01"}, {m + "c.mp4?hd=1&sig=93d7"}} << QList<int>{0, 1};
     QTest::newRow("a token in the path, one video gone")
         << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}} << Entries{{m + "s/0d5e/c2.mp4"}} << true
         << Entries{{m + "s/e4b9/c2.mp4"}} << QList<int>{-1, 0};
@@ -546,19 +565,21 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
     QFETCH(QList<QStringList>, loaded);
     QFETCH(bool, another);
     QFETCH(QList<QStringList>, again);
-    QFETCH(QList<int>, rowTakes);
+    QFETCH(QList<int>, pairs);
 
-    QVector<EntryMatch::Row> rows;
-    for (int i = 0; i < analysed.size(); ++i)
-        rows.append(EntryMatch::Row{i + 1, analysed.at(i), {}, QString()});
+    const EntryMatch::Page seen(analysed.cbegin(), analysed.cend());
     const auto entries = [](const QList<QStringList>& load) {
         QVector<EntryMatch::Entry> out;
         for (int i = 0; i < load.size(); ++i)
             out.append(EntryMatch::Entry{i + 1, load.at(i)});
         return out;
     };
-    QCOMPARE(EntryMatch::wantsAnotherLoad(rows, entries(loaded)), another);
-    QCOMPARE(EntryMatch::match(rows, entries(loaded), {}, entries(again)).toList(), rowTakes);
+    QCOMPARE(EntryMatch::wantsAnotherLoad(seen, entries(loaded)), another);
+    // The row is fetched from the latest load; the one before says which
+    // parts are drawn on every load.
+    const QList<QStringList> latest = another ? again : loaded;
+    QCOMPARE(EntryMatch::pair(seen, entries(latest), another ? entries(loaded) : QVector<EntryMatch::Entry>{}).toList(),
+             pairs);
 }
 
 // Rows an older version stored: one with its entry's own address alone
@@ -568,38 +589,49 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
 void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept_data()
 {
     QTest::addColumn<QList<QStringList>>("kept");     // each row's own address ([0]) and pattern ([1], may be empty)
-    QTest::addColumn<QList<QStringList>>("loaded");
+    QTest::addColumn<QList<QStringList>>("before");   // a load before the latest (empty: none)
+    QTest::addColumn<QList<QStringList>>("loaded");   // the latest
     QTest::addColumn<QList<int>>("rowTakes");
 
     using Entries = QList<QStringList>;
     const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
     QTest::newRow("own addresses, another format offered beside them")
-        << Entries{{m + "s1.mp4", ""}, {m + "s3.mp4", ""}}
+        << Entries{{m + "s1.mp4", ""}, {m + "s3.mp4", ""}} << Entries{}
         << Entries{{m + "s3.webm", m + "s3.mp4"}, {m + "s1.webm", m + "s1.mp4"}} << QList<int>{1, 0};
-    QTest::newRow("own addresses signed anew, the rows together")
+    // Each row alone knows no part that told it from another: the second
+    // load says which parts are drawn on every load.
+    QTest::newRow("own addresses signed anew")
         << Entries{{m + "s1.mp4?sig=a81f", ""}, {m + "s3.mp4?sig=77c2", ""}}
-        << Entries{{m + "s3.mp4?sig=0d5e"}, {m + "s1.mp4?sig=e4b9"}} << QList<int>{1, 0};
+        << Entries{{m + "s3.mp4?sig=0d5e"}, {m + "s1.mp4?sig=e4b9"}}
+        << Entries{{m + "s1.mp4?sig=5c01"}, {m + "s3.mp4?sig=93d7"}} << QList<int>{0, 1};
     QTest::newRow("an own address, its video left")
-        << Entries{{m + "s1.mp4", ""}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1};
+        << Entries{{m + "s1.mp4", ""}} << Entries{} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1};
     QTest::newRow("patterns, listed the other way round")
         << Entries{{m + "clip.mp4?n=1&t=9f", "^(?:http://127\\.0\\.0\\.1:8765/m/clip\\.mp4(?=[?#]|$)"
                                              "(?=[?](?:[^#]*&)?(?:n=1)(?:[&#]|$)))"},
                    {m + "clip.mp4?n=3&t=41", "^(?:http://127\\.0\\.0\\.1:8765/m/clip\\.mp4(?=[?#]|$)"
                                              "(?=[?](?:[^#]*&)?(?:n=3)(?:[&#]|$)))"}}
-        << Entries{{m + "clip.mp4?t=c3&n=3"}, {m + "clip.mp4?n=1&t=07"}} << QList<int>{1, 0};
+        << Entries{} << Entries{{m + "clip.mp4?t=c3&n=3"}, {m + "clip.mp4?n=1&t=07"}} << QList<int>{1, 0};
     QTest::newRow("a pattern, its video left")
         << Entries{{m + "a.mp4", "^(?:http://127\\.0\\.0\\.1:8765/m/a\\.mp4(?:[?#]|$))"}}
-        << Entries{{m + "b.mp4"}, {m + "a.mp4.bak"}} << QList<int>{-1};
+        << Entries{} << Entries{{m + "b.mp4"}, {m + "a.mp4.bak"}} << QList<int>{-1};
 }
 
 void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()
 {
     QFETCH(QList<QStringList>, kept);
+    QFETCH(QList<QStringList>, before);
     QFETCH(QList<QStringList>, loaded);
     QFETCH(QList<int>, rowTakes);
 
-    // As "downloading.json" gives them back.
-    QVector<EntryMatch::Row> rows;
+    const auto entries = [](const QList<QStringList>& load) {
+        QVector<EntryMatch::Entry> out;
+        for (int i = 0; i < load.size(); ++i)
+            out.append(EntryMatch::Entry{i + 1, load.at(i)});
+        return out;
+    };
+    // As "downloading.json" gives them back, each row on its own.
+    QList<int> takes;
     for (int i = 0; i < kept.size(); ++i) {
         DownloadItem job;
         job.url = QStringLiteral("http://127.0.0.1:8765/page.html");
@@ -607,12 +639,17 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()
         job.entryUrl = kept.at(i).at(0);
         job.entryUrlPattern = kept.at(i).at(1);
         QVERIFY(DownloadCommand::fromPageLook(job));
-        rows.append(PageLooks::rowOf(job).entry);
+        const PageLooks::Row row = PageLooks::rowOf(job);
+        QVERIFY(row.analysed);
+        if (!row.pattern.isEmpty()) {
+            takes.append(EntryMatch::byPattern(row.pattern, row.analysed->value(row.at), entries(loaded)));
+            continue;
+        }
+        if (!before.isEmpty())
+            QVERIFY(EntryMatch::wantsAnotherLoad(*row.analysed, entries(before)));
+        takes.append(EntryMatch::pair(*row.analysed, entries(loaded), entries(before)).value(row.at));
     }
-    QVector<EntryMatch::Entry> fresh;
-    for (int i = 0; i < loaded.size(); ++i)
-        fresh.append(EntryMatch::Entry{i + 1, loaded.at(i)});
-    QCOMPARE(EntryMatch::match(rows, fresh).toList(), rowTakes);
+    QCOMPARE(takes, rowTakes);
 }
 
 void TstPlaylistAnalyser::capSharedAcrossThreads()

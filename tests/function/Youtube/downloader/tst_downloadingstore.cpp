@@ -1,5 +1,6 @@
 #include "EngineTestEnv.h"
 
+#include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "Waits.h"
 
@@ -133,6 +134,71 @@ private slots:
                 found << fi.fileName();
         }
         return found;
+    }
+
+    // The rows of a page keep the entry each is fetched from, and the page
+    // as the analysis saw it once for all of them: a page of many videos
+    // whose every row is listed costs the file its page once, not once per
+    // row. Read back, the rows share it again; an entry never holds the
+    // account's cookie. Once no listed row names the page, the file drops it.
+    void pageKeptOnceWithItsRows()
+    {
+        auto page = std::make_shared<QVector<QStringList>>();
+        for (int k = 0; k < 1000; ++k)
+            page->append({QStringLiteral("http://127.0.0.1/media/c.mp4?id=%1&sig=%2").arg(k).arg(QString(64, QLatin1Char('a' + k % 26)))});
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> rows;
+        for (const int at : {0, 499, 999}) {
+            auto job = makeJob(at + 10);
+            job->playlistIndex = at + 1;
+            job->entryAddresses = page->at(at);
+            job->pageEntries = page;
+            job->pageEntryAt = at;
+            const QJsonObject format{{"url", page->at(at).first()},
+                                     {"ext", "mp4"},
+                                     {"http_headers", QJsonObject{{"User-Agent", "x"}, {"Cookie", "session=secret-of-the-user"}}}};
+            job->entryJson = QJsonDocument(QJsonObject{{"id", QStringLiteral("page-%1").arg(at + 1)},
+                                                       {"formats", QJsonArray{format}}})
+                                 .toJson(QJsonDocument::Compact);
+            rows << job.get();
+            jobs.push_back(std::move(job));
+        }
+        auto other = makeJob(1);
+        {
+            DownloadingStore store;
+            store.add(rows + QList<DownloadItem*>{other.get()});
+            store.flush();
+            QFile f(DownloadingStore::filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            QVERIFY(!text.contains("secret-of-the-user"));
+            QCOMPARE(text.count("c.mp4?id=500&"), 1);
+            const QJsonObject root = QJsonDocument::fromJson(text).object();
+            QCOMPARE(root.value("Pages").toObject().size(), 1);
+            const QJsonArray written = root.value("Downloadings").toArray();
+            QVERIFY(!written.last().toObject().contains("pageEntries"));
+            QVERIFY(!written.last().toObject().contains("entry"));
+
+            // Read back as after a restart: the rows share the page again.
+            DownloadingStore again;
+            const QList<DownloadItem> read = again.read();
+            QCOMPARE(read.size(), 4);
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(read.at(i).pageEntries);
+                QCOMPARE(read.at(i).pageEntries.get(), read.at(0).pageEntries.get());
+                QCOMPARE(*read.at(i).pageEntries, *page);
+                QCOMPARE(read.at(i).pageEntryAt, rows.at(i)->pageEntryAt);
+                QCOMPARE(EntryMatch::addressesOf(QJsonDocument::fromJson(read.at(i).entryJson).object()),
+                         rows.at(i)->entryAddresses);
+            }
+            QVERIFY(!read.at(3).pageEntries && read.at(3).entryJson.isEmpty());
+
+            store.remove(rows);
+            store.flush();
+            QVERIFY(!fileRoot().contains("Pages"));
+            QCOMPARE(listedTitles(), QStringList{other->title});
+            store.remove({other.get()});
+        }
     }
 
     void roundTrip()

@@ -1,7 +1,9 @@
-// The rows of a page that shows several videos, each found in a fresh look
-// at the page and fetched from that very look, with Debian's yt-dlp and
-// ffmpeg against clips the test makes and serves on 127.0.0.1, on a page
-// that draws its addresses anew on every load, as sites do.
+// The rows of a page that shows several videos, each fetched from the
+// entry the analysis listed while the site serves what it holds, and found
+// in a fresh look at the page, and fetched from that look, where the site
+// refuses it: with Debian's yt-dlp and ffmpeg against clips the test makes
+// and serves on 127.0.0.1, on pages that draw their addresses anew on every
+// load, as sites do.
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
@@ -30,106 +32,9 @@ private:
     LocalHttpServer m_server;
     PageVideos::Clips m_clips;
 
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
-        const QString media = m_clips.folder();
-        // One second each, every one of its own height, for a page of many.
-        for (int k = 1; k <= kManyVideos; ++k)
-            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
-                                           QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(PageVideos::kFps),
-                                           "-t", "1", "-c:v", "libx264", "-preset", "ultrafast", "-g",
-                                           QString::number(PageVideos::kFps), QStringLiteral("v%1.mp4").arg(k)},
-                                          media));
-        QVERIFY(m_server.start(true));
-    }
-
-    void init() { PageVideos::emptyOutputs(m_f); }
-
-    void cleanup() { PageVideos::noneLeftOver(m_root.path()); }
-
-    // A row of a page is found in a fresh look at the page, taken once for
-    // the rows that start together, and fetched from that very look: each
-    // row ends with its own clip wherever the page now lists it and
-    // whatever each load draws afresh, or fails saying that its video left
-    // the page only where it did. Rows listed by an older version find
-    // theirs by what they kept.
-    void rowFoundInAFreshLook_data()
-    {
-        // Each video's sources at the analysis and at the download (empty:
-        // the same), as "<address>><clip>": the page serves the clip at the
-        // address, where "{sig}" is a long signature and "{tok}" a token,
-        // each drawn for every address on every load.
-        QTest::addColumn<QStringList>("before");
-        QTest::addColumn<QStringList>("after");
-        QTest::addColumn<QStringList>("chosen");     // each row's format, by its extension
-        QTest::addColumn<QStringList>("expected");   // each row's clip; empty: its video left the page
-        // How the rows are listed: as the analysis keeps them (""), or as
-        // older versions did, by the entry's own address alone ("address")
-        // or with a pattern of its formats' addresses ("pattern").
-        QTest::addColumn<QString>("stored");
-        // The page's loads the look takes: a second one where a part that
-        // told the videos apart kept none of its values.
-        QTest::addColumn<int>("loads");
-
-        QTest::newRow("three at one path, told apart by their queries together")
-            << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1;
-        // The video added is the shortest: a filter that lets both through
-        // leaves the row either clip, or the one with the other's end.
-        for (const bool first : {true, false}) {
-            QStringList after{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"};
-            after.insert(first ? 0 : 1, "/clip.mp4?id=7>s1.mp4");
-            QTest::addRow("a video added %s the row on its path, where it was alone", first ? "before" : "after")
-                << QStringList{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"} << after << QStringList{"mp4", "mp4"}
-                << QStringList{"s3.mp4", "s2.mp4"} << "" << 1;
-        }
-        QTest::newRow("a WebM and an MP4, then an MP4 alone, the MP4 ticked")
-            << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 1;
-        QTest::newRow("two at one path, each address signed anew on every load")
-            << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2;
-        QTest::newRow("a token drawn on every load in the path")
-            << QStringList{"/s/{tok}/c1.mp4>s1.mp4", "/s/{tok}/c2.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2;
-        QTest::newRow("signed anew, a video left, the others listed the other way round")
-            << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
-            << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2;
-        // Each offered as WebM and MP4 at two paths shared by all, with long
-        // signed queries; the last one's MP4 is told from the others' by
-        // having none.
-        QStringList many, manyChosen, manyClips;
-        for (int k = 1; k <= kManyVideos; ++k) {
-            const QString mp4 = k < kManyVideos ? QStringLiteral("/c.mp4?id=%1&sig={sig}").arg(k) : QStringLiteral("/c.mp4");
-            many << QStringLiteral("/w.webm?id=%1&sig={sig}>s1.webm %2>v%1.mp4").arg(k).arg(mp4);
-            manyChosen << QStringLiteral("mp4");
-            manyClips << QStringLiteral("v%1.mp4").arg(k);
-        }
-        QTest::newRow("47 videos with long signed queries") << many << QStringList{} << manyChosen << manyClips << "" << 2;
-        QTest::newRow("every video a query part told apart replaced by another")
-            << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
-            << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2;
-        QTest::newRow("older rows by their own address, another format chosen")
-            << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1;
-        QTest::newRow("older rows by a pattern, signed anew and listed the other way round")
-            << QStringList{"/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4",
-                           "/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4"}
-            << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
-                           "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
-            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2;
-    }
-
-    void rowFoundInAFreshLook()
+    // One pass of rowFoundInAFreshLook: every row ticked (-1), the last one
+    // alone (-2) or the one at that index alone.
+    void lookFor(int pass)
     {
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
@@ -137,8 +42,12 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, stored);
         QFETCH(int, loads);
+        QFETCH(bool, refuses);
+        const int alone = pass == -2 ? before.size() - 1 : pass;
+        PageVideos::emptyOutputs(m_f);
 
-        const QString folder = QStringLiteral("/look%1").arg(qHash(QString::fromLatin1(QTest::currentDataTag())));
+        const QString folder =
+            QStringLiteral("/look%1-%2").arg(qHash(QString::fromLatin1(QTest::currentDataTag()))).arg(pass + 2);
         struct Page
         {
             QMutex lock;
@@ -147,6 +56,7 @@ private slots:
             QSet<QString> paths;
             QList<QStringList> lastAddresses;        // of each video, at the last load
             QAtomicInt loads;
+            QStringList asked;                       // the clips served, as asked for
         };
         auto site = std::make_shared<Page>();
         site->videos = before;
@@ -157,6 +67,8 @@ private slots:
             {
                 QMutexLocker l(&site->lock);
                 clip = site->clipAt.value(QString::fromUtf8(r.target));
+                if (!clip.isEmpty())
+                    site->asked << clip;
             }
             QFile f(QDir(media).filePath(clip));
             if (clip.isEmpty() || !f.open(QIODevice::ReadOnly)) {
@@ -210,9 +122,13 @@ private slots:
             PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), before.size(), kWaitMs);
         QCOMPARE(int(jobs.size()), before.size());
         QList<DownloadItem*> rows;
+        QList<int> places;                           // of the rows ticked, in the page at the analysis
         for (int i = 0; i < before.size(); ++i) {
+            if (alone >= 0 && i != alone)
+                continue;
             DownloadItem& job = *jobs.at(i);
             rows << &job;
+            places << i;
             int pick = -1;
             for (int k = 0; k < job.medias.size(); ++k)
                 if (job.medias.at(k).srcExt == chosen.at(i) && !job.medias.at(k).forgeMediaForMp3)
@@ -236,18 +152,20 @@ private slots:
             for (int i = 0; i < entries.size(); ++i) {
                 QJsonObject e = entries.at(i).toObject();
                 for (QString key : e.keys())
-                    if (key.startsWith(QLatin1String("entry")) && key != QLatin1String("entryUrl"))
+                    if ((key.startsWith(QLatin1String("entry")) || key.startsWith(QLatin1String("pageEntr")))
+                        && key != QLatin1String("entryUrl"))
                         e.remove(key);
                 QVERIFY(!e.value(QStringLiteral("entryUrl")).toString().isEmpty());
                 if (stored == QLatin1String("pattern")) {
                     QStringList alternatives;
-                    for (const QString& a : site->lastAddresses.at(i))
+                    for (const QString& a : site->lastAddresses.at(places.at(i)))
                         alternatives << QRegularExpression::escape(a.section(QLatin1Char('?'), 0, 0)) + QStringLiteral("(?:[?#]|$)");
                     e.insert(QStringLiteral("entryUrlPattern"), QStringLiteral("^(?:%1)").arg(alternatives.join(QLatin1Char('|'))));
                 }
                 entries[i] = e;
             }
             root.insert(QStringLiteral("Downloadings"), entries);
+            root.remove(QStringLiteral("Pages"));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QJsonDocument(root).toJson());
             f.close();
@@ -260,9 +178,14 @@ private slots:
             QVERIFY(DownloadingStore::write({}));
         }
 
-        if (!after.isEmpty()) {
+        {
             QMutexLocker l(&site->lock);
-            site->videos = after;
+            if (!after.isEmpty())
+                site->videos = after;
+            // What the analysis was given no longer serves.
+            if (refuses)
+                site->clipAt.clear();
+            site->asked.clear();
         }
         const int loadsAtTheAnalysis = site->loads.loadAcquire();
         DownloadThread dt;
@@ -271,22 +194,189 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
 
         int delivered = 0;
+        QSet<QString> own;
         for (int i = 0; i < rows.size(); ++i) {
-            m_clips.check(*rows.at(i), expected.at(i));
+            const QString clip = expected.at(places.at(i));
+            m_clips.check(*rows.at(i), clip);
             if (QTest::currentTestFailed())
                 return;
-            if (!expected.at(i).isEmpty())
+            if (!clip.isEmpty())
                 ++delivered;
+            own.insert(clip);
         }
         QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), delivered);
-        // One look served every row, which started together.
-        QCOMPARE(site->loads.loadAcquire() - loadsAtTheAnalysis, loads);
+        // No transfer asked for a video that is no row's.
+        for (const QString& clip : qAsConst(site->asked))
+            QVERIFY2(own.contains(clip), qPrintable(clip + QStringLiteral(" was asked for")));
+        // What serves takes no look; the rows refused together share one.
+        const int taken = site->loads.loadAcquire() - loadsAtTheAnalysis;
+        if (loads < 0)
+            QVERIFY2(taken >= 1, qPrintable(QString::number(taken)));
+        else
+            QCOMPARE(taken, loads);
     }
 
-    // The page does not load at the download: a row that kept part of its
-    // video from a run the program quit fails in the network's words, as
-    // a run that could not load the page does, and keeps that part as it
-    // was; nothing of the page's videos is asked for.
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        bool skip = false;
+        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString media = m_clips.folder();
+        // One second each, every one of its own height, for a page of many.
+        for (int k = 1; k <= kManyVideos; ++k)
+            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
+                                           QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(PageVideos::kFps),
+                                           "-t", "1", "-c:v", "libx264", "-preset", "ultrafast", "-g",
+                                           QString::number(PageVideos::kFps), QStringLiteral("v%1.mp4").arg(k)},
+                                          media));
+        QVERIFY(m_server.start(true));
+    }
+
+    void init() { PageVideos::emptyOutputs(m_f); }
+
+    void cleanup() { PageVideos::noneLeftOver(m_root.path()); }
+
+    // A row of a page is fetched from its entry as the analysis listed it,
+    // with no load of the page, while the site serves what the entry holds.
+    // Where the site refuses it, the row is found in a fresh look at the
+    // page, taken once for the rows refused together, and fetched from that
+    // look: each row ends with its own clip wherever the page now lists it
+    // and whatever each load draws afresh, or fails saying that its video
+    // left the page only where it did. Rows listed by an older version find
+    // theirs by what they kept. Each case holds for a row ticked alone too,
+    // and no row's transfer asks for another's video.
+    void rowFoundInAFreshLook_data()
+    {
+        // Each video's sources at the analysis and at the download (empty:
+        // the same), as "<address>><clip>": the page serves the clip at the
+        // address, where "{sig}" is a long signature and "{tok}" a token,
+        // each drawn for every address on every load.
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("chosen");     // each row's format, by its extension
+        QTest::addColumn<QStringList>("expected");   // each row's clip; empty: its video left the page
+        // How the rows are listed: as the analysis keeps them (""), or as
+        // older versions did, by the entry's own address alone ("address")
+        // or with a pattern of its formats' addresses ("pattern").
+        QTest::addColumn<QString>("stored");
+        // The page's loads the look takes: a second one where a part that
+        // told the videos apart kept none of its values; -1 at least one.
+        QTest::addColumn<int>("loads");
+        // The site refuses every address it gave before the download (the
+        // page changed, its signatures expired): the rows look at the page.
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QList<int>>("ticked");
+        // The passes of each case: every row ticked (-1), the last row ticked
+        // alone (-2), or one row alone (its index).
+        const QList<int> both{-1, -2};
+        QTest::newRow("three at one path, told apart by their queries together")
+            << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1 << true << both;
+        // The video added is the shortest: a filter that lets both through
+        // leaves the row either clip, or the one with the other's end.
+        for (const bool first : {true, false}) {
+            QStringList after{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"};
+            after.insert(first ? 0 : 1, "/clip.mp4?id=7>s1.mp4");
+            QTest::addRow("a video added %s the row on its path, where it was alone", first ? "before" : "after")
+                << QStringList{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"} << after << QStringList{"mp4", "mp4"}
+                << QStringList{"s3.mp4", "s2.mp4"} << "" << 1 << true << both;
+        }
+        QTest::newRow("a WebM and an MP4, then an MP4 alone, the MP4 ticked")
+            << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.mp4>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 1 << true << both;
+        QTest::newRow("two at one path, each address signed anew on every load")
+            << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2 << true << both;
+        QTest::newRow("a token drawn on every load in the path")
+            << QStringList{"/s/{tok}/c1.mp4>s1.mp4", "/s/{tok}/c2.mp4>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2 << true << both;
+        QTest::newRow("signed anew, a video left, the others listed the other way round")
+            << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
+            << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2 << true << both;
+        // Each offered as WebM and MP4 at two paths shared by all, with long
+        // signed queries; the last one's MP4 is told from the others' by
+        // having none.
+        QStringList many, manyChosen, manyClips;
+        for (int k = 1; k <= kManyVideos; ++k) {
+            const QString mp4 = k < kManyVideos ? QStringLiteral("/c.mp4?id=%1&sig={sig}").arg(k) : QStringLiteral("/c.mp4");
+            many << QStringLiteral("/w.webm?id=%1&sig={sig}>s1.webm %2>v%1.mp4").arg(k).arg(mp4);
+            manyChosen << QStringLiteral("mp4");
+            manyClips << QStringLiteral("v%1.mp4").arg(k);
+        }
+        QTest::newRow("47 videos with long signed queries")
+            << many << QStringList{} << manyChosen << manyClips << "" << -1 << true << QList<int>{-1};
+        QTest::newRow("every video a query part told apart replaced by another")
+            << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
+            << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2 << true << both;
+        QTest::newRow("older rows by their own address, another format chosen")
+            << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1 << true << both;
+        QTest::newRow("older rows by a pattern, signed anew and listed the other way round")
+            << QStringList{"/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4",
+                           "/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4"}
+            << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
+                           "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2 << true << both;
+    
+        // Addresses the site still serves: no look, whatever the page lists
+        // now, and each row its own video as the analysis listed it.
+        QTest::newRow("three at one path, served as listed")
+            << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 0 << false << QList<int>{-1};
+        QTest::newRow("signed, a video left, the others listed the other way round, served as listed")
+            << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
+            << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4", "s3.mp4"} << "" << 0 << false << QList<int>{-1};
+        // Eleven at one path, the eleventh ticked alone: the first's query
+        // part is no part of the row's.
+        QStringList eleven{"/x.mp4?q=sd>s1.mp4"};
+        QStringList elevenChosen{"mp4"}, elevenClips{"s1.mp4"};
+        for (int k = 2; k <= 10; ++k) {
+            eleven << QStringLiteral("/x.mp4?id=%1>s2.mp4").arg(k);
+            elevenChosen << "mp4";
+            elevenClips << "s2.mp4";
+        }
+        eleven << "/x.mp4>s3.mp4";
+        elevenChosen << "mp4";
+        elevenClips << "s3.mp4";
+        QTest::newRow("eleven at one path, the eleventh ticked alone")
+            << eleven << QStringList{} << elevenChosen << elevenClips << "" << 0 << false << QList<int>{10};
+        QTest::newRow("eleven at one path, the eleventh ticked alone, refused")
+            << eleven << QStringList{} << elevenChosen << elevenClips << "" << 1 << true << QList<int>{10};
+        // A video added before the row, with a query part the analysis
+        // never saw.
+        QStringList added = eleven;
+        added.insert(10, "/x.mp4?hd=1>s1.mp4");
+        QTest::newRow("a video with a query part never seen added before the row")
+            << eleven << added << elevenChosen << elevenClips << "" << 0 << false << QList<int>{10};
+        QTest::newRow("a video with a query part never seen added before the row, refused")
+            << eleven << added << elevenChosen << elevenClips << "" << 1 << true << QList<int>{10};
+    }
+
+    void rowFoundInAFreshLook()
+    {
+        QFETCH(QList<int>, ticked);
+        for (const int pass : ticked) {
+            lookFor(pass);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "in the pass of" << (pass == -1 ? QStringLiteral("every row") : QStringLiteral("one row"));
+                return;
+            }
+        }
+    }
+
+    // The site took the page down: its video's address is refused at the
+    // download and the page does not load. A row that kept part of its
+    // video from a run the program quit fails in the network's words, as a
+    // run that could not load the page does, and keeps that part as it was;
+    // nothing but its own video is asked for, once.
     void pageThatDoesNotLoad()
     {
         QFile clip(m_clips.path(QStringLiteral("s2.mp4")));
@@ -334,6 +424,8 @@ private slots:
         LocalHttpServer::Route missing;
         missing.status = 404;
         m_server.addRoute(QStringLiteral("/gone.html"), missing);
+        m_server.addRoute(QStringLiteral("/gone/s1.mp4"), missing);
+        m_server.addRoute(QStringLiteral("/gone/s2.mp4"), missing);
         m_server.clearRequests();
         DownloadingStore store;
         QList<DownloadItem> listed = store.read();
@@ -349,7 +441,8 @@ private slots:
         QCOMPARE(int(again.localFaultSafe()), int(FolderFault::None));
         QCOMPARE(QFileInfo(part).size(), keptBytes);
         QCOMPARE(m_server.requestCount(QStringLiteral("/gone.html")), 1);
-        QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s1.mp4")) + m_server.requestCount(QStringLiteral("/gone/s2.mp4")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s1.mp4")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s2.mp4")), 1);
         QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
     }
 };

@@ -133,19 +133,29 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QList<int>>("seconds");   // of each row's clip, in the page's order
+        QTest::addColumn<int>("alone");            // the row ticked alone; -1: every row
 
-        QTest::newRow("two videos") << "/two.html" << QList<int>{1, 3};
-        QTest::newRow("three videos") << "/three.html" << QList<int>{3, 1, 2};
-        QTest::newRow("one video") << "/one.html" << QList<int>{2};
+        QTest::newRow("two videos") << "/two.html" << QList<int>{1, 3} << -1;
+        QTest::newRow("three videos") << "/three.html" << QList<int>{3, 1, 2} << -1;
+        QTest::newRow("three videos, the last ticked alone") << "/three.html" << QList<int>{3, 1, 2} << 2;
+        QTest::newRow("three videos, the first ticked alone") << "/three.html" << QList<int>{3, 1, 2} << 0;
+        QTest::newRow("one video") << "/one.html" << QList<int>{2} << -1;
     }
 
     void eachRowGetsItsOwnVideo()
     {
         QFETCH(QString, page);
         QFETCH(QList<int>, seconds);
+        QFETCH(int, alone);
 
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, seconds.size());
         QCOMPARE(int(jobs.size()), seconds.size());
+        if (alone >= 0) {
+            std::unique_ptr<DownloadItem> ticked = std::move(jobs.at(alone));
+            jobs.clear();
+            jobs.push_back(std::move(ticked));
+            seconds = QList<int>{seconds.at(alone)};
+        }
         QList<DownloadItem*> pointers;
         for (const auto& j : jobs)
             pointers << j.get();
@@ -236,11 +246,12 @@ private slots:
         QVERIFY(resumed);
     }
 
-    // The page's list changes between the analysis and the download: a
-    // row takes its own video wherever the page now lists it, and a row
-    // whose video left the page fails saying so. With kept parts, each from
-    // a run the program quit, no part is continued with another video's
-    // bytes.
+    // The page's list changes between the analysis and the download, and
+    // the site takes back the address of a video it dropped: a row takes
+    // its own video wherever the page now lists it, and a row whose video
+    // left the page fails saying so. With kept parts, each from a run the
+    // program quit, no part is continued with another video's bytes. So
+    // with every row ticked, and with the last one ticked alone.
     void pageChangedSinceTheAnalysis_data()
     {
         QTest::addColumn<QList<int>>("before");    // the clips' seconds, in the page's order at the analysis
@@ -250,17 +261,21 @@ private slots:
         // The page's own <video> elements, which yt-dlp names by their place
         // ("page-1"), or "og:video" tags, named by their files.
         QTest::addColumn<bool>("elements");
+        QTest::addColumn<int>("alone");            // the row ticked alone; -1: every row
 
         for (const bool elements : {false, true}) {
-            const char* kind = elements ? "video elements" : "og:video";
-            QTest::addRow("%s, first video dropped", kind)
-                << QList<int>{1, 2, 3} << QList<int>{2, 3} << false << QList<int>{0, 2, 3} << elements;
-            QTest::addRow("%s, a video added before the rows", kind)
-                << QList<int>{2, 3} << QList<int>{1, 2, 3} << false << QList<int>{2, 3} << elements;
-            QTest::addRow("%s, first video dropped, kept parts", kind)
-                << QList<int>{1, 2, 3} << QList<int>{2, 3} << true << QList<int>{0, 2, 3} << elements;
-            QTest::addRow("%s, a video added before the rows, kept parts", kind)
-                << QList<int>{2, 3} << QList<int>{1, 2, 3} << true << QList<int>{2, 3} << elements;
+            for (const int alone : {-1, 0}) {
+                const char* kind = elements ? "video elements" : "og:video";
+                const char* ticked = alone < 0 ? "" : ", the first row ticked alone";
+                QTest::addRow("%s, first video dropped%s", kind, ticked)
+                    << QList<int>{1, 2, 3} << QList<int>{2, 3} << false << QList<int>{0, 2, 3} << elements << alone;
+                QTest::addRow("%s, a video added before the rows%s", kind, ticked)
+                    << QList<int>{2, 3} << QList<int>{1, 2, 3} << false << QList<int>{2, 3} << elements << alone;
+                QTest::addRow("%s, first video dropped, kept parts%s", kind, ticked)
+                    << QList<int>{1, 2, 3} << QList<int>{2, 3} << true << QList<int>{0, 2, 3} << elements << alone;
+                QTest::addRow("%s, a video added before the rows, kept parts%s", kind, ticked)
+                    << QList<int>{2, 3} << QList<int>{1, 2, 3} << true << QList<int>{2, 3} << elements << alone;
+            }
         }
     }
 
@@ -271,6 +286,7 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(QList<int>, expected);
         QFETCH(bool, elements);
+        QFETCH(int, alone);
 
         // Clips of their own, slow while parts are to be kept.
         const QString folder = QStringLiteral("/changing%1")
@@ -305,6 +321,13 @@ private slots:
 
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, before.size());
         QCOMPARE(int(jobs.size()), before.size());
+        if (alone >= 0) {
+            std::unique_ptr<DownloadItem> ticked = std::move(jobs.at(alone));
+            jobs.clear();
+            jobs.push_back(std::move(ticked));
+            before = QList<int>{before.at(alone)};
+            expected = QList<int>{expected.at(alone)};
+        }
         QList<DownloadItem*> rows;
         for (const auto& j : jobs)
             rows << j.get();
@@ -335,6 +358,11 @@ private slots:
         lay(clips(after));
         for (int seconds = 1; seconds <= 3; ++seconds) {
             routes[seconds].bytesPerSecond = 0;
+            // A video the site dropped is no longer served.
+            if (!after.contains(seconds)) {
+                routes[seconds].status = 404;
+                routes[seconds].body.clear();
+            }
             m_server.addRoute(QStringLiteral("%1/s%2.mp4").arg(folder).arg(seconds), routes.value(seconds));
         }
 
@@ -344,7 +372,7 @@ private slots:
             jobs.clear();
             DownloadingStore store;
             listed = store.read();
-            QCOMPARE(listed.size(), before.size());
+            QCOMPARE(listed.size(), rows.size());
             rows.clear();
             for (DownloadItem& job : listed) {
                 rows << &job;
@@ -376,11 +404,12 @@ private slots:
         QCOMPARE(outputFiles().size(), delivered);
     }
 
-    // A row knows its entry by what stays the same between two loads of the
-    // page: the format the row chose is fetched, a query drawn afresh on
-    // every load (as signed, expiring addresses carry) changes nothing, and
-    // two videos told apart by their query alone stay apart, also when the
-    // page lists them the other way round at the download.
+    // A row is fetched from its entry as the analysis listed it while the
+    // site serves what it holds: the format the row chose is fetched, the
+    // page is not loaded again whatever a load would draw afresh (as signed,
+    // expiring addresses carry), and two videos told apart by their query
+    // alone stay apart, also when the page lists them the other way round at
+    // the download.
     void rowKnownAcrossLoads_data()
     {
         // Each video's sources, by their addresses; "{fresh}" is a query
@@ -471,7 +500,7 @@ private slots:
         QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add(rows));
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
-        QVERIFY(loads->loadAcquire() > loadsAtTheAnalysis);
+        QCOMPARE(loads->loadAcquire(), loadsAtTheAnalysis);
 
         for (int i = 0; i < rows.size(); ++i) {
             const QString clip = chosen.at(i);

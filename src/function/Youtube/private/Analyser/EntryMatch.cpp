@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <functional>
 
 namespace EntryMatch {
 
@@ -186,28 +185,13 @@ private:
     QHash<QString, Part> m_parts;
 };
 
-// The analysed entries: the rows' own and the others they kept, each once.
-QVector<QVector<Parts>> analysedEntries(const QVector<Row>& rows)
+QVector<QVector<Parts>> partsOf(const Page& page)
 {
-    QVector<QVector<Parts>> analysed;
-    QSet<QString> known;
-    const auto keyOf = [](QStringList addresses) {
-        addresses.sort();
-        return addresses.join(QLatin1Char('\n'));
-    };
-    for (const Row& r : rows) {
-        if (r.addresses.isEmpty())
-            continue;
-        analysed.append(partsOf(r.addresses));
-        known.insert(keyOf(r.addresses));
-    }
-    for (const Row& r : rows)
-        for (const QStringList& n : r.neighbours)
-            if (!n.isEmpty() && !known.contains(keyOf(n))) {
-                known.insert(keyOf(n));
-                analysed.append(partsOf(n));
-            }
-    return analysed;
+    QVector<QVector<Parts>> out;
+    out.reserve(page.size());
+    for (const QStringList& e : page)
+        out.append(partsOf(e));
+    return out;
 }
 
 QVector<QVector<Parts>> partsOf(const QVector<Entry>& entries)
@@ -219,15 +203,66 @@ QVector<QVector<Parts>> partsOf(const QVector<Entry>& entries)
     return out;
 }
 
-// How well an entry of the fresh look fits a row: how many of the row's
-// addresses have a fitting one there, and how many parts they hold alike.
+// How well an entry of the fresh look fits an analysed video: how many of
+// the video's addresses have a fitting one there, how many are there as
+// they were, and how many parts they hold alike.
 struct Fit
 {
-    int row = 0;
-    int entry = 0;
     int addresses = 0;
+    int verbatim = 0;
     int score = 0;
+    bool operator==(const Fit& o) const
+    {
+        return addresses == o.addresses && verbatim == o.verbatim && score == o.score;
+    }
+    bool operator<(const Fit& o) const
+    {
+        if (addresses != o.addresses)
+            return addresses < o.addresses;
+        if (verbatim != o.verbatim)
+            return verbatim < o.verbatim;
+        return score < o.score;
+    }
 };
+
+Fit fitOf(const Judge& judge, const QStringList& addresses, const QVector<Parts>& mine, const QStringList& theirs,
+          const QVector<Parts>& fresh)
+{
+    Fit fit;
+    for (int i = 0; i < mine.size(); ++i) {
+        int best = -1;
+        for (const Parts& b : fresh) {
+            int score = 0;
+            if (judge.same(mine.at(i), b, &score))
+                best = qMax(best, score);
+        }
+        if (best >= 0) {
+            ++fit.addresses;
+            fit.score += best;
+            if (theirs.contains(addresses.at(i)))
+                ++fit.verbatim;
+        }
+    }
+    return fit;
+}
+
+// The entry that fits best, kGone or kUnsure, of fits (one per entry).
+int bestOf(const QVector<Fit>& fits)
+{
+    int best = kGone;
+    bool tie = false;
+    for (int e = 0; e < fits.size(); ++e) {
+        if (fits.at(e).addresses == 0)
+            continue;
+        if (best < 0 || fits.at(best) < fits.at(e)) {
+            best = e;
+            tie = false;
+        } else if (fits.at(e) == fits.at(best)) {
+            tie = true;
+        }
+    }
+    return tie ? kUnsure : best;
+}
 
 } // namespace
 
@@ -242,131 +277,90 @@ QStringList addressesOf(const QJsonObject& entry)
     return out;
 }
 
-QVector<QVector<QStringList>> neighbours(const QVector<QStringList>& entries, int count)
+QJsonObject withoutSecrets(QJsonObject entry)
 {
-    QVector<QVector<Parts>> parts;
-    parts.reserve(entries.size());
-    for (const QStringList& e : entries)
-        parts.append(partsOf(e));
-    QVector<QVector<QStringList>> out(entries.size());
-    for (int of = 0; of < entries.size(); ++of) {
-        if (entries.at(of).isEmpty())
+    const auto clean = [](QJsonObject o) {
+        o.remove(QStringLiteral("cookies"));
+        QJsonObject headers = o.value(QStringLiteral("http_headers")).toObject();
+        for (const QString& key : headers.keys())
+            if (key.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0
+                || key.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
+                headers.remove(key);
+        if (o.contains(QStringLiteral("http_headers")))
+            o.insert(QStringLiteral("http_headers"), headers);
+        return o;
+    };
+    entry = clean(entry);
+    for (const QString key : {QStringLiteral("formats"), QStringLiteral("requested_formats"),
+                              QStringLiteral("requested_downloads"), QStringLiteral("thumbnails")}) {
+        if (!entry.value(key).isArray())
             continue;
-        QVector<QPair<int, int>> likeness;   // (parts alike, index)
-        for (int i = 0; i < entries.size(); ++i)
-            if (i != of && !entries.at(i).isEmpty())
-                likeness.append({alike(parts.at(of), parts.at(i)), i});
-        std::stable_sort(likeness.begin(), likeness.end(), [of](const QPair<int, int>& a, const QPair<int, int>& b) {
-            if (a.first != b.first)
-                return a.first > b.first;
-            return qAbs(a.second - of) < qAbs(b.second - of);
-        });
-        likeness.resize(qMin(count, likeness.size()));
-        std::sort(likeness.begin(), likeness.end(),
-                  [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.second < b.second; });
-        for (const auto& l : qAsConst(likeness))
-            out[of].append(entries.at(l.second));
+        QJsonArray list = entry.value(key).toArray();
+        for (int i = 0; i < list.size(); ++i)
+            if (list.at(i).isObject())
+                list[i] = clean(list.at(i).toObject());
+        entry.insert(key, list);
+    }
+    return entry;
+}
+
+bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries)
+{
+    return Judge(partsOf(analysed), partsOf(entries), {}).unsure();
+}
+
+QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again)
+{
+    const QVector<QVector<Parts>> seen = partsOf(analysed);
+    const QVector<QVector<Parts>> fresh = partsOf(entries);
+    const Judge judge(seen, fresh, partsOf(again));
+
+    QVector<QVector<Fit>> fits(analysed.size());
+    for (int a = 0; a < analysed.size(); ++a) {
+        fits[a].resize(entries.size());
+        if (analysed.at(a).isEmpty())
+            continue;
+        for (int e = 0; e < entries.size(); ++e)
+            fits[a][e] = fitOf(judge, analysed.at(a), seen.at(a), entries.at(e).addresses, fresh.at(e));
+    }
+    QVector<int> out(analysed.size(), kGone);
+    for (int a = 0; a < analysed.size(); ++a) {
+        const int e = bestOf(fits.at(a));
+        out[a] = e;
+        if (e < 0)
+            continue;
+        // An entry another analysed video could be too is neither's for
+        // certain.
+        for (int other = 0; other < analysed.size(); ++other)
+            if (other != a && fits.at(other).at(e).addresses > 0) {
+                out[a] = kUnsure;
+                break;
+            }
     }
     return out;
 }
 
-bool wantsAnotherLoad(const QVector<Row>& rows, const QVector<Entry>& entries)
+int byPattern(const QString& pattern, const QStringList& own, const QVector<Entry>& entries)
 {
-    return Judge(analysedEntries(rows), partsOf(entries), {}).unsure();
-}
-
-QVector<int> match(const QVector<Row>& rows, const QVector<Entry>& entries, const QVector<int>& taken,
-                   const QVector<Entry>& again)
-{
-    const QVector<QVector<Parts>> fresh = partsOf(entries);
-    const Judge judge(analysedEntries(rows), fresh, partsOf(again));
-
-    QVector<Fit> fits;
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row& row = rows.at(r);
-        const QVector<Parts> mine = partsOf(row.addresses);
-        // A row of an older version: its pattern says which addresses are
-        // its video's; its one address, which of them fits best.
-        const QRegularExpression pattern(row.pattern);
-        const bool byPattern = !row.pattern.isEmpty() && pattern.isValid();
-        for (int e = 0; e < entries.size(); ++e) {
-            Fit fit{r, e, 0, 0};
-            if (byPattern) {
-                for (const QString& a : entries.at(e).addresses)
-                    if (pattern.match(a).hasMatch())
-                        ++fit.addresses;
-                fit.score = alike(mine, fresh.at(e));
-            } else {
-                for (const Parts& a : mine) {
-                    int best = -1;
-                    for (const Parts& b : fresh.at(e)) {
-                        int score = 0;
-                        if (judge.same(a, b, &score))
-                            best = qMax(best, score);
-                    }
-                    if (best >= 0) {
-                        ++fit.addresses;
-                        fit.score += best;
-                    }
-                }
-            }
-            if (fit.addresses > 0)
-                fits.append(fit);
+    const QRegularExpression re(pattern);
+    if (pattern.isEmpty() || !re.isValid())
+        return kGone;
+    // Its one address says which of those its pattern fits fits it best.
+    const QVector<Parts> mine = partsOf(own);
+    QVector<Fit> fits(entries.size());
+    for (int e = 0; e < entries.size(); ++e) {
+        for (const QString& a : entries.at(e).addresses)
+            if (re.match(a).hasMatch())
+                ++fits[e].addresses;
+        if (fits.at(e).addresses > 0) {
+            const QVector<Parts> theirs = partsOf(entries.at(e).addresses);
+            fits[e].score = alike(mine, theirs);
+            for (const QString& a : own)
+                if (entries.at(e).addresses.contains(a))
+                    ++fits[e].verbatim;
         }
     }
-    std::stable_sort(fits.begin(), fits.end(), [&](const Fit& a, const Fit& b) {
-        if (a.addresses != b.addresses)
-            return a.addresses > b.addresses;
-        if (a.score != b.score)
-            return a.score > b.score;
-        if (rows.at(a.row).place != rows.at(b.row).place)
-            return rows.at(a.row).place < rows.at(b.row).place;
-        return entries.at(a.entry).place < entries.at(b.entry).place;
-    });
-
-    QVector<int> rowTakes(rows.size(), -1);
-    QVector<int> entryTakenBy(entries.size(), -1);
-    QVector<bool> fixed(rows.size(), false);
-    for (int r = 0; r < rows.size() && r < taken.size(); ++r) {
-        const int e = taken.at(r);
-        if (e >= 0 && e < entries.size() && entryTakenBy.at(e) < 0) {
-            rowTakes[r] = e;
-            entryTakenBy[e] = r;
-            fixed[r] = true;
-        }
-    }
-    // The best fits first; then a row left without an entry takes one from
-    // a row that has another that fits it, so that no row is said to have
-    // lost its video while its video is there.
-    QVector<QVector<int>> fitting(rows.size());
-    for (const Fit& f : qAsConst(fits)) {
-        fitting[f.row].append(f.entry);
-        if (rowTakes.at(f.row) < 0 && entryTakenBy.at(f.entry) < 0) {
-            rowTakes[f.row] = f.entry;
-            entryTakenBy[f.entry] = f.row;
-        }
-    }
-    std::function<bool(int, QVector<bool>&)> place = [&](int r, QVector<bool>& seen) {
-        for (const int e : fitting.at(r)) {
-            if (seen.at(e))
-                continue;
-            seen[e] = true;
-            const int holder = entryTakenBy.at(e);
-            if (holder < 0 || (!fixed.at(holder) && place(holder, seen))) {
-                rowTakes[r] = e;
-                entryTakenBy[e] = r;
-                return true;
-            }
-        }
-        return false;
-    };
-    for (int r = 0; r < rows.size(); ++r) {
-        if (rowTakes.at(r) >= 0 || fitting.at(r).isEmpty())
-            continue;
-        QVector<bool> seen(entries.size(), false);
-        place(r, seen);
-    }
-    return rowTakes;
+    return bestOf(fits);
 }
 
 } // namespace EntryMatch

@@ -42,13 +42,14 @@ bool isPagesVideo(const QJsonObject& entry)
     return type.isEmpty() || type == QLatin1String("video");
 }
 
-// What finds each video of a page that shares its address with others
-// again at the download (EntryMatch): its formats' addresses, and the
-// others' most like them.
+// Of each video of a page that shares its address with others: its
+// formats' addresses, and every video's of the page, kept once for the
+// page, with its place among them (EntryMatch).
 struct PageEntries
 {
     QVector<QStringList> addresses;
-    QVector<QVector<QStringList>> neighbours;
+    QVector<std::shared_ptr<const EntryMatch::Page>> page;
+    QVector<int> at;
 };
 
 PageEntries entriesOnSharedPages(const QJsonArray& entries, const QHash<QString, int>& pages, const QString& listUrl)
@@ -62,20 +63,21 @@ PageEntries entriesOnSharedPages(const QJsonArray& entries, const QHash<QString,
     }
     PageEntries out;
     out.addresses.resize(entries.size());
-    out.neighbours.resize(entries.size());
+    out.page.resize(entries.size());
+    out.at.fill(-1, entries.size());
     for (auto it = onPage.cbegin(); it != onPage.cend(); ++it) {
-        QVector<QStringList> addresses;
+        auto page = std::make_shared<EntryMatch::Page>();
         for (const int i : it.value()) {
             QStringList a = EntryMatch::addressesOf(entries.at(i).toObject());
             // The page's own address is every entry's.
             a.removeAll(it.key());
             a.removeAll(listUrl);
-            addresses.append(a);
+            page->append(a);
         }
-        const QVector<QVector<QStringList>> neighbours = EntryMatch::neighbours(addresses);
         for (int k = 0; k < it.value().size(); ++k) {
-            out.addresses[it.value().at(k)] = addresses.at(k);
-            out.neighbours[it.value().at(k)] = neighbours.at(k);
+            out.addresses[it.value().at(k)] = page->at(k);
+            out.page[it.value().at(k)] = page;
+            out.at[it.value().at(k)] = k;
         }
     }
     return out;
@@ -220,7 +222,13 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
                 if (isPagesVideo(entry))
                     item->entryUrl = item->url != listUrl && item->url != page ? item->url : QString();
                 item->entryAddresses = pageEntries.addresses.at(position - 1);
-                item->entryNeighbours = pageEntries.neighbours.at(position - 1);
+                if (pageEntries.at.at(position - 1) >= 0) {
+                    // The video as the analysis listed it is what the
+                    // download fetches: no other can stand in for it.
+                    item->entryJson = QJsonDocument(EntryMatch::withoutSecrets(entry)).toJson(QJsonDocument::Compact);
+                    item->pageEntries = pageEntries.page.at(position - 1);
+                    item->pageEntryAt = pageEntries.at.at(position - 1);
+                }
                 item->url = page;
                 const int index = entry.value(QStringLiteral("playlist_index")).toInt(0);
                 item->playlistIndex = index > 0 ? index : position;

@@ -223,9 +223,9 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("--retry-sleep") << QStringLiteral("exp=1:30") << QStringLiteral("--retry-sleep")
       << QStringLiteral("fragment:exp=1:30");
     a << QStringLiteral("--rm-cache-dir");
-    // A video of a page comes from its entry of a fresh look at the page: a
-    // filter would be held against every entry of a new load, after a
-    // format was chosen for each. A row of a list whose videos have ids of
+    // A video of a page comes from its entry, as the analysis listed it or
+    // as a fresh look at the page gives it: a filter would be held against
+    // every entry of a new load, after a format was chosen for each. A row of a list whose videos have ids of
     // their own is taken by its id wherever the list now has it; one listed
     // without, by its place. "--no-playlist" would not keep such a list
     // from being fetched whole. The options' own names: the launcher passes

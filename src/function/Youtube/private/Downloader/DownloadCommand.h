@@ -41,9 +41,10 @@ bool isNoMetadataSite(const QString& url);
 QString entryFilter(const QString& id);
 
 // A video of a page that shares its address with others, which the
-// analysis knew by its formats' addresses: it is fetched from the entry a
-// fresh look at the page gives it (PageLooks), which the run finds in its
-// temp folder under this name.
+// analysis knew by its formats' addresses: it is fetched from its entry as
+// the analysis listed it, or as a fresh look at the page gives it where the
+// site refuses that (PageLooks), which the run finds in its temp folder
+// under this name.
 bool fromPageLook(const DownloadItem& job);
 extern const QString kPageEntryFile;
 

@@ -1,6 +1,5 @@
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 
-#include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/ItemDownloader.h"
 #include "platform/SleepInhibitor.h"
 
@@ -122,12 +121,8 @@ bool DownloadThread::add(const QList<DownloadItem*>& items)
         for (DownloadItem* item : items) {
             if (batchIndexLocked(item) < 0)
                 m_batchJobs.append(BatchJob{item, false, QString(), 0});
-            if (!m_queue.contains(item) && !isRunningJobLocked(item)) {
+            if (!m_queue.contains(item) && !isRunningJobLocked(item))
                 m_queue.append(item);
-                // The rows of a page that start together share one look at it.
-                if (DownloadCommand::fromPageLook(*item))
-                    m_looks.expect(item, PageLooks::rowOf(*item));
-            }
         }
         // A run that was told to stop carries on with these jobs instead of
         // ending and dropping them.
@@ -154,8 +149,6 @@ void DownloadThread::stop(DownloadItem* item, bool detach)
     std::unique_lock l(m_lock);
     const bool queued = m_queue.removeAll(item) > 0;
     const bool running = isRunningJobLocked(item);
-    if (queued || running)
-        m_looks.forget(item);
     bool finished = false;
     QString title;
     int result = 0;

@@ -80,7 +80,7 @@ private:
     bool m_liveBatch = false;
     QList<BatchJob> m_batchJobs;           // in the order they were added
     bool m_active = false;             // a dispatch run is under way
-    // The workers' looks at the pages of the run's jobs; told of each job
-    // under m_lock, which is taken before the looks' own.
+    // The workers' looks at the pages of the run's jobs, dropped when the
+    // run ends; neither add nor stop waits on them.
     PageLooks m_looks;
 };

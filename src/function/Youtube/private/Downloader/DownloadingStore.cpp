@@ -1,5 +1,6 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 
+#include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/AtomicWrite.h"
 
@@ -7,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +40,27 @@ QJsonObject mediaToJson(const DownloadMedia& m)
     return o;
 }
 
-QJsonObject jobToJson(const DownloadItem& j)
+// A page's videos as the file keeps them, once for all its jobs, and the
+// key its jobs name it by: drawn from what it holds, so that the same page
+// read back keeps its key.
+struct PageText
+{
+    QString key;
+    QByteArray text;
+};
+
+PageText pageText(const QVector<QStringList>& page)
+{
+    QJsonArray videos;
+    for (const QStringList& addresses : page)
+        videos.append(QJsonArray::fromStringList(addresses));
+    PageText p;
+    p.text = QJsonDocument(videos).toJson(QJsonDocument::Compact);
+    p.key = QString::fromLatin1(QCryptographicHash::hash(p.text, QCryptographicHash::Sha1).toHex().left(20));
+    return p;
+}
+
+QJsonObject jobToJson(const DownloadItem& j, const QString& pageKey)
 {
     // The worker writes some of these while we read: take them whole.
     std::unique_lock l(j.fieldLock());
@@ -69,6 +91,13 @@ QJsonObject jobToJson(const DownloadItem& j)
             neighbours.append(QJsonArray::fromStringList(n));
         o.insert(QStringLiteral("entryNeighbours"), neighbours);
     }
+    // The entry it is fetched from, and its page as the analysis saw it.
+    if (!j.entryJson.isEmpty())
+        o.insert(QStringLiteral("entry"), EntryMatch::withoutSecrets(QJsonDocument::fromJson(j.entryJson).object()));
+    if (!pageKey.isEmpty() && j.pageEntryAt >= 0) {
+        o.insert(QStringLiteral("pageEntries"), pageKey);
+        o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
+    }
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.
@@ -96,9 +125,9 @@ QJsonObject jobToJson(const DownloadItem& j)
 }
 
 // One job's entry, laid out as it stands in the whole document's array.
-QByteArray entryText(const DownloadItem& job)
+QByteArray entryText(const DownloadItem& job, const QString& pageKey)
 {
-    QByteArray text = QJsonDocument(jobToJson(job)).toJson(QJsonDocument::Indented);
+    QByteArray text = QJsonDocument(jobToJson(job, pageKey)).toJson(QJsonDocument::Indented);
     text.chop(1);
     text.replace('\n', "\n        ");
     return "        " + text;
@@ -232,7 +261,8 @@ bool DownloadingStore::unlistDelivered(DownloadItem* job)
         held->path = path;
         held->video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
         held->removeFolder = std::move(removeFolder);
-        m_entries.insert(quintptr(held.get()), entryText(*job));
+        // Only its record is awaited: nothing is fetched from its page again.
+        m_entries.insert(quintptr(held.get()), entryText(*job, QString()));
         countVideo(held->video, 1);
         m_held.push_back(std::move(held));
         return true;
@@ -405,26 +435,65 @@ void DownloadingStore::writeNow()
     for (const auto& held : m_held)
         change.order.append(quintptr(held.get()));
     change.entries = std::exchange(m_entries, {});
+    change.pageOf = std::exchange(m_pageOf, {});
+    change.pages = std::exchange(m_pages, {});
     change.afterWrite = std::exchange(m_afterWrite, {});
     m_writer.post(std::move(change));
 }
 
 void DownloadingStore::takeEntry(const DownloadItem* job)
 {
-    m_entries.insert(quintptr(job), entryText(*job));
+    QString key;
+    const std::shared_ptr<const QVector<QStringList>> page = job->pageEntries;
+    if (page && job->pageEntryAt >= 0) {
+        // A page of many videos is laid out once, not once for each job.
+        auto known = m_pageTexts.find(page.get());
+        if (known == m_pageTexts.end() || known->page.expired()) {
+            if (m_pageTexts.size() > 64)
+                for (auto it = m_pageTexts.begin(); it != m_pageTexts.end();)
+                    it = it->page.expired() ? m_pageTexts.erase(it) : std::next(it);
+            const PageText text = pageText(*page);
+            known = m_pageTexts.insert(page.get(), KnownPage{page, text.key, text.text});
+        }
+        key = known->key;
+        m_pages.insert(key, known->text);
+    }
+    m_entries.insert(quintptr(job), entryText(*job, key));
+    m_pageOf.insert(quintptr(job), key);
 }
 
 QByteArray DownloadingStore::document(const QList<DownloadItem*>& items)
 {
     QVector<QByteArray> texts;
     texts.reserve(items.size());
-    for (const DownloadItem* job : items)
-        texts.append(entryText(*job));
+    QVector<PageText> pages;
+    QHash<const void*, int> pageAt;
+    for (const DownloadItem* job : items) {
+        QString key;
+        if (job->pageEntries && job->pageEntryAt >= 0) {
+            if (!pageAt.contains(job->pageEntries.get())) {
+                const PageText text = pageText(*job->pageEntries);
+                bool known = false;
+                for (const PageText& p : qAsConst(pages))
+                    known = known || p.key == text.key;
+                pageAt.insert(job->pageEntries.get(), pages.size());
+                pages.append(text);
+                if (known)
+                    pages.last().text.clear();
+            }
+            key = pages.at(pageAt.value(job->pageEntries.get())).key;
+        }
+        texts.append(entryText(*job, key));
+    }
     QVector<const QByteArray*> entries;
     entries.reserve(texts.size());
     for (const QByteArray& text : qAsConst(texts))
         entries.append(&text);
-    return DownloadingWriter::document(entries);
+    QVector<DownloadingWriter::PageText> named;
+    for (const PageText& p : qAsConst(pages))
+        if (!p.text.isEmpty())
+            named.append({p.key, &p.text});
+    return DownloadingWriter::document(entries, named);
 }
 
 bool DownloadingStore::write(const QList<DownloadItem*>& items)
@@ -448,7 +517,7 @@ void DownloadingStore::setAside(const QByteArray& data, const QString& why)
                << ") nor set aside; it is left as it is" << path;
 }
 
-void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
+void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, const Pages& pages)
 {
     job.title = textOf(o, "title");
     job.id = textOf(o, "id");
@@ -468,6 +537,14 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job)
         const QStringList addresses = textsOf(n);
         if (!addresses.isEmpty())
             job.entryNeighbours.append(addresses);
+    }
+    if (o.value(QLatin1String("entry")).isObject())
+        job.entryJson = QJsonDocument(o.value(QLatin1String("entry")).toObject()).toJson(QJsonDocument::Compact);
+    const auto page = pages.constFind(textOf(o, "pageEntries"));
+    const int at = o.value(QLatin1String("pageEntryAt")).toInt(-1);
+    if (page != pages.constEnd() && at >= 0 && at < (*page)->size()) {
+        job.pageEntries = *page;
+        job.pageEntryAt = at;
     }
     job.tempFilePath = textOf(o, "tempFilePath");
     job.tempFolderKey = textOf(o, "tempFolderKey");
@@ -536,13 +613,21 @@ QList<DownloadItem> DownloadingStore::read()
         return jobs;
     }
     const QJsonArray array = root.value(QLatin1String("Downloadings")).toArray();
+    Pages pages;
+    const QJsonObject named = root.value(QLatin1String("Pages")).toObject();
+    for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+        auto page = std::make_shared<QVector<QStringList>>();
+        for (const QJsonValue& v : it.value().toArray())
+            page->append(textsOf(v));
+        pages.insert(it.key(), page);
+    }
     // One folder is one job's: a list edited by hand may name a folder and
     // its key twice, and the later entry would empty or remove what the
     // first goes on from. It starts over in a folder of its own.
     QHash<QString, QString> keyOfFolder;
     for (const QJsonValue& v : array) {
         DownloadItem job;
-        jobFromJson(v.toObject(), job);
+        jobFromJson(v.toObject(), job, pages);
         if (!job.tempFilePath.isEmpty() && !job.tempFolderKey.isEmpty()) {
             const QString canonical = QFileInfo(job.tempFilePath).canonicalFilePath();
             const QString folder = canonical.isEmpty() ? QDir::cleanPath(job.tempFilePath) : canonical;

@@ -87,9 +87,11 @@ public:
     // "<engine folder>/downloading.json".
     static QString filePath();
 
-    // The document of a list of jobs, and a job rebuilt from one entry.
+    // The document of a list of jobs, and a job rebuilt from one entry and
+    // the pages the document holds (by their keys).
+    using Pages = QHash<QString, std::shared_ptr<const QVector<QStringList>>>;
     static QByteArray document(const QList<DownloadItem*>& items);
-    static void jobFromJson(const QJsonObject& object, DownloadItem& job);
+    static void jobFromJson(const QJsonObject& object, DownloadItem& job, const Pages& pages = {});
     // Writes items to filePath() whole, on the caller's thread; false when
     // it could not.
     static bool write(const QList<DownloadItem*>& items);
@@ -128,6 +130,16 @@ private:
     // Entries taken since the last hand-over to the writer, and the jobs
     // that have reported a change since.
     QHash<quintptr, QByteArray> m_entries;
+    QHash<quintptr, QString> m_pageOf;
+    QHash<QString, QByteArray> m_pages;
+    // Each page of the jobs laid out once (DownloadItem::pageEntries).
+    struct KnownPage
+    {
+        std::weak_ptr<const QVector<QStringList>> page;
+        QString key;
+        QByteArray text;
+    };
+    QHash<const void*, KnownPage> m_pageTexts;
     QSet<DownloadItem*> m_changed;
     bool m_firstRead = true;
     // An unreadable file that could not be set aside is never written over.

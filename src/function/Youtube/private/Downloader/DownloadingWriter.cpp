@@ -23,6 +23,10 @@ void DownloadingWriter::post(Change change)
     if (m_pending) {
         for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it)
             m_next.entries.insert(it.key(), it.value());
+        for (auto it = change.pageOf.cbegin(); it != change.pageOf.cend(); ++it)
+            m_next.pageOf.insert(it.key(), it.value());
+        for (auto it = change.pages.cbegin(); it != change.pages.cend(); ++it)
+            m_next.pages.insert(it.key(), it.value());
         m_next.order = std::move(change.order);
         m_next.path = std::move(change.path);
         m_next.afterWrite += change.afterWrite;
@@ -85,18 +89,37 @@ void DownloadingWriter::run()
 
 void DownloadingWriter::write(const Change& change)
 {
-    for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it)
+    for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it) {
         m_entries.insert(it.key(), it.value());
+        const QString page = change.pageOf.value(it.key());
+        if (page.isEmpty())
+            m_pageOf.remove(it.key());
+        else
+            m_pageOf.insert(it.key(), page);
+    }
+    for (auto it = change.pages.cbegin(); it != change.pages.cend(); ++it)
+        m_pages.insert(it.key(), it.value());
     QVector<const QByteArray*> entries;
     entries.reserve(change.order.size());
+    QVector<PageText> pages;
+    QSet<QString> named;
     for (quintptr job : change.order) {
         const auto entry = m_entries.constFind(job);
         if (entry != m_entries.constEnd())
             entries.append(&entry.value());
         else
             qWarning() << "a listed download has no entry to write";
+        const QString page = m_pageOf.value(job);
+        if (page.isEmpty() || named.contains(page))
+            continue;
+        named.insert(page);
+        const auto text = m_pages.constFind(page);
+        if (text != m_pages.constEnd())
+            pages.append({page, &text.value()});
+        else
+            qWarning() << "a listed download names a page that has no entry to write";
     }
-    if (writeDocument(change.path, document(entries))) {
+    if (writeDocument(change.path, document(entries, pages))) {
         for (const auto& then : change.afterWrite)
             then();
     }
@@ -105,16 +128,25 @@ void DownloadingWriter::write(const Change& change)
         const QSet<quintptr> listed(change.order.cbegin(), change.order.cend());
         for (auto it = m_entries.begin(); it != m_entries.end();)
             it = listed.contains(it.key()) ? std::next(it) : m_entries.erase(it);
+        for (auto it = m_pageOf.begin(); it != m_pageOf.end();)
+            it = listed.contains(it.key()) ? std::next(it) : m_pageOf.erase(it);
     }
+    if (m_pages.size() > named.size())
+        for (auto it = m_pages.begin(); it != m_pages.end();)
+            it = named.contains(it.key()) ? std::next(it) : m_pages.erase(it);
 }
 
-QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& entries)
+QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& entries, const QVector<PageText>& pages)
 {
     static const QByteArray head = "{\n    \"Downloadings\": [\n";
     static const QByteArray tail = "    ]\n}\n";
-    int size = head.size() + tail.size();
+    static const QByteArray pagesHead = "    ],\n    \"Pages\": {\n";
+    static const QByteArray pagesTail = "    }\n}\n";
+    int size = head.size() + tail.size() + pagesHead.size();
     for (const QByteArray* e : entries)
         size += e->size() + 2;
+    for (const PageText& p : pages)
+        size += p.first.size() + p.second->size() + 16;
     QByteArray doc;
     doc.reserve(size);
     doc += head;
@@ -122,7 +154,17 @@ QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& entries
         doc += *entries.at(i);
         doc += i + 1 < entries.size() ? ",\n" : "\n";
     }
-    doc += tail;
+    if (pages.isEmpty()) {
+        doc += tail;
+        return doc;
+    }
+    // Keys are hexadecimal digits: nothing in them needs escaping.
+    doc += pagesHead;
+    for (int i = 0; i < pages.size(); ++i) {
+        doc += "        \"" + pages.at(i).first.toLatin1() + "\": " + *pages.at(i).second;
+        doc += i + 1 < pages.size() ? ",\n" : "\n";
+    }
+    doc += pagesTail;
     return doc;
 }
 

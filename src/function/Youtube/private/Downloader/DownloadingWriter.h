@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -33,6 +34,11 @@ public:
         QString path;                          // the list file
         QVector<quintptr> order;               // the listed jobs, by the store's ids
         QHash<quintptr, QByteArray> entries;   // entries taken since the last change
+        // Of those entries, the page each names ("pageEntries", empty for
+        // none), and the pages not handed over before, by their keys: a
+        // page's videos are written once for all its jobs.
+        QHash<quintptr, QString> pageOf;
+        QHash<QString, QByteArray> pages;
         // Run on the writer's thread once this list is on the disk (what
         // may go only when the file no longer names it); dropped when the
         // write fails.
@@ -48,8 +54,10 @@ public:
     // Writes what waits, then ends the thread and waits for it.
     void shutDown();
 
-    // The document of the entries, in the layout QJsonDocument gives it.
-    static QByteArray document(const QVector<const QByteArray*>& entries);
+    // The document of the entries and of the pages they name (each a key and
+    // its JSON text), in the layout QJsonDocument gives it.
+    using PageText = QPair<QString, const QByteArray*>;
+    static QByteArray document(const QVector<const QByteArray*>& entries, const QVector<PageText>& pages = {});
     // Writes document to path whole; false when it could not (the user is
     // told once).
     static bool writeDocument(const QString& path, const QByteArray& document);
@@ -67,6 +75,9 @@ private:
     bool m_writing = false;
     bool m_started = false;
     bool m_ended = false;
-    // Every listed job's entry: the writer thread's alone while it runs.
+    // Every listed job's entry, and the pages they name: the writer
+    // thread's alone while it runs.
     QHash<quintptr, QByteArray> m_entries;
+    QHash<quintptr, QString> m_pageOf;
+    QHash<QString, QByteArray> m_pages;
 };

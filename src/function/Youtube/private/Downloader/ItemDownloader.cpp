@@ -8,6 +8,7 @@
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -360,7 +361,8 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_pendingExpected.clear();
     m_recordUnwritten = false;
     m_entryGone = false;
-    m_rowKey = item;
+    m_entryUnsure = false;
+    m_refusedStatus = -1;
     m_deliverKept = false;
     m_marksFolder.clear();
     m_launcherFault = FolderFault::None;
@@ -632,6 +634,10 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted)
         && (m_entryGone || (exitCode == 0 && m_streams.isEmpty() && filtered)))
         m_failure.kind = DownloadItem::RunFailure::Kind::EntryGone;
+    // The page changed so that no video of it is certainly the row's: what
+    // came stays, and the user analyses the page again.
+    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted) && m_entryUnsure)
+        m_failure.kind = DownloadItem::RunFailure::Kind::PageChanged;
     // Said once for every outcome: a success drops the cause, a later
     // finding (a cut) replaces it.
     const bool ffmpegUnusable = !m_stopRequested.load() && noteFfmpegFault(errorText);
@@ -939,8 +945,33 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         errorText += QStringLiteral("no temp folder\n");
         return RunEnd::Ran;
     }
-    if (DownloadCommand::fromPageLook(snapshot) && !takePageEntry(snapshot, folder, errorText, exitCode))
-        return RunEnd::Ran;
+    // A video of a page is fetched from its entry as the analysis listed
+    // it; a row an older version listed without it, from a fresh look that
+    // the rows starting with it share. The file holds the page's addresses,
+    // which may be signed for this user: it goes with the run.
+    const bool fromEntry = DownloadCommand::fromPageLook(snapshot);
+    const QString entryFile = QDir(folder).filePath(DownloadCommand::kPageEntryFile);
+    struct EntryGoes
+    {
+        QString file;
+        ~EntryGoes()
+        {
+            if (!file.isEmpty())
+                QFile::remove(file);
+        }
+    } entryGoes{fromEntry ? entryFile : QString()};
+    if (fromEntry) {
+        const bool written = snapshot.entryJson.isEmpty()
+                                 ? takePageEntry(snapshot, folder, QDateTime::currentMSecsSinceEpoch() - kLookShareMs,
+                                                 errorText, exitCode)
+                                 : writePageEntry(folder, snapshot.entryJson, errorText);
+        if (!written)
+            return RunEnd::Ran;
+    }
+    // Looks taken since something last came, for refusals of what the
+    // entry holds, and whether the entry fetched from is a look's.
+    int refusedLooks = 0;
+    bool entryOfLook = snapshot.entryJson.isEmpty();
     // A run that ended hard may have left a half-made extraction or merge,
     // which the downloader would take as done: it is made again.
     const int outAt = opts.arguments.lastIndexOf(QStringLiteral("-o")) + 1;
@@ -1011,6 +1042,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
             if (f.size() > 0 && isMediaFile(f.fileName()))
                 m_keptFiles << f.fileName();
+        m_refusedStatus = -1;
+        const qint64 attemptBegan = QDateTime::currentMSecsSinceEpoch();
         if (!process.start(program, args, env, folder)) {
             qWarning().noquote() << process.errorString();
             noteStartFailure(process, DownloadItem::RunFailure::Program::Downloader);
@@ -1032,6 +1065,30 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         }
         if (m_arrival != Arrival::Fine)
             break;
+        if (m_downloadedBytes > 0)
+            refusedLooks = 0;
+        // A fragment of a signed stream refused as the stream itself is.
+        const bool fragmentRefused = m_fragmentStatus == 401 || m_fragmentStatus == 403;
+        if (fromEntry && (refusesEntry(m_refusedStatus) || fragmentRefused) && !m_completed
+            && !m_stopRequested.load()) {
+            // The site refused what the entry holds (a signed address that
+            // expired, one taken back): the page as it is now says where the
+            // video is. A look's own address refused takes one more look.
+            if (refusedLooks >= kMaxRefusedLooks)
+                break;
+            ++refusedLooks;
+            qInfo() << "the site refused the entry's media with" << qMax(m_refusedStatus, m_fragmentStatus)
+                    << "; the page is looked at afresh";
+            // What the analysis kept was refused: a look the rows refused
+            // about now share serves. A look's own address refused: one
+            // taken after it.
+            const qint64 notBefore =
+                entryOfLook ? attemptBegan : QDateTime::currentMSecsSinceEpoch() - kLookShareMs;
+            if (!takePageEntry(snapshot, folder, notBefore, errorText, exitCode))
+                break;
+            entryOfLook = true;
+            continue;
+        }
         if (exitCode == 3 && extra < kMaxExtraAttempts) {
             ++limit;
             ++extra;
@@ -1059,18 +1116,31 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     return RunEnd::Ran;
 }
 
-bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folder, QString& errorText, int& exitCode)
+bool ItemDownloader::refusesEntry(int status)
+{
+    // A refusal of what was asked for; not a range the file has passed
+    // (416, which the downloader takes itself) nor a "later" (429).
+    return status >= 400 && status < 500 && status != 416 && status != 429 && status != 408;
+}
+
+bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folder, qint64 notBefore,
+                                   QString& errorText, int& exitCode)
 {
     using Outcome = PageLooks::Found::Outcome;
     PageLooks alone;
     PageLooks& looks = m_looks ? *m_looks : alone;
     const PageLooks::Found found =
-        looks.find(m_rowKey, PageLooks::rowOf(job), [this] { return m_stopRequested.load(); });
+        looks.find(PageLooks::rowOf(job), notBefore, [this] { return m_stopRequested.load(); });
     switch (found.outcome) {
     case Outcome::Stopped:
         return false;
     case Outcome::Gone:
         m_entryGone = true;
+        exitCode = 0;
+        return false;
+    case Outcome::Unsure:
+        qWarning() << "the page changed since it was analysed: no entry of it is certainly the row's video";
+        m_entryUnsure = true;
         exitCode = 0;
         return false;
     case Outcome::Failed:
@@ -1084,10 +1154,17 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
     case Outcome::Entry:
         break;
     }
-    // It holds the page's addresses of this load, which may be signed for
-    // the user alone.
+    return writePageEntry(folder, found.entry, errorText);
+}
+
+bool ItemDownloader::writePageEntry(const QString& folder, const QByteArray& entry, QString& errorText)
+{
+    // It holds the page's addresses, which may be signed for the user
+    // alone; an account's cookies go by the downloader's own option.
+    const QByteArray text =
+        QJsonDocument(EntryMatch::withoutSecrets(QJsonDocument::fromJson(entry).object())).toJson(QJsonDocument::Compact);
     QString why;
-    if (!AtomicWrite::writeFile(QDir(folder).filePath(DownloadCommand::kPageEntryFile), found.entry, &why,
+    if (!AtomicWrite::writeFile(QDir(folder).filePath(DownloadCommand::kPageEntryFile), text, &why,
                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qWarning().noquote() << "cannot write the page's entry:" << why;
         errorText += QStringLiteral("cannot write the page's entry: %1\n").arg(why);

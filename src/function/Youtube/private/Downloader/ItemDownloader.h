@@ -102,6 +102,16 @@ public:
     static qint64 msecsUntil(const QTime& start, const QTime& now);
     // Extra attempts that exit code 3 may add to a run.
     static constexpr int kMaxAttempts = 5;
+    // Rows listed without their entry that start within this time, or
+    // whose kept entry the site refused within it, share a look at their
+    // page.
+    static constexpr qint64 kLookShareMs = 30 * 1000;
+    // Looks a row takes when the site refuses what an entry holds, with
+    // nothing coming between them: the kept entry's refusal takes one, a
+    // refusal of that look's own address one more.
+    static constexpr int kMaxRefusedLooks = 2;
+    // A status with which a server refuses the media an entry names.
+    static bool refusesEntry(int status);
     static constexpr int kMaxExtraAttempts = 5;
     static constexpr int kPollMs = 500;
     // The step names (the downloader's own) of a merge and an extraction.
@@ -201,12 +211,16 @@ private:
     // starts it, could not be started, and why.
     void noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program);
     void noteStartFailure(int error, bool helper, DownloadItem::RunFailure::Program program);
-    // Finds the row's video in a fresh look at its page and writes its
-    // entry into the temp folder for the run; false when nothing is to run
-    // (a stop, the video gone from the page, a page that did not load, an
+    // Finds the row's video in a fresh look at its page, begun no earlier
+    // than notBefore, and writes its entry into the temp folder for the
+    // run; false when nothing is to run (a stop, the video gone from the
+    // page or not to be told for certain, a page that did not load, an
     // entry that could not be written), exitCode and errorText then saying
     // how the load ended.
-    bool takePageEntry(const DownloadItem& job, const QString& folder, QString& errorText, int& exitCode);
+    bool takePageEntry(const DownloadItem& job, const QString& folder, qint64 notBefore, QString& errorText,
+                       int& exitCode);
+    // Writes the entry a run of the row fetches from into its temp folder.
+    bool writePageEntry(const QString& folder, const QByteArray& entry, QString& errorText);
     // Notes why the downloader could not run ffmpeg, when its error text
     // says it could not; true then.
     bool noteFfmpegFault(const QString& errorText);
@@ -411,8 +425,13 @@ private:
     // A file the run needs (the record a kept download needs, the page's
     // entry) could not be written: nothing ran.
     bool m_recordUnwritten = false;
-    // A fresh look at the row's page lists no video that is the row's.
+    // A fresh look at the row's page lists no video that is the row's, or
+    // none that is certainly its.
     bool m_entryGone = false;
+    bool m_entryUnsure = false;
+    // The status with which the server refused the media of the attempt's
+    // entry (the launcher's "r"), -1 for none.
+    int m_refusedStatus = -1;
     // An attempt left the output whole: it is delivered without another.
     bool m_deliverKept = false;
     // Why the launcher could not be installed for this run; None when it was.
@@ -422,6 +441,4 @@ private:
 
     EndedFn m_ended;
     PageLooks* m_looks = nullptr;
-    // The job as its owner passed it, which the looks know it by.
-    const void* m_rowKey = nullptr;
 };

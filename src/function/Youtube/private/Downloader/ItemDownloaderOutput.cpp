@@ -162,6 +162,12 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         bool ok = false;
         const int status = rest.section(QLatin1Char(' '), 1, 1).toInt(&ok);
         m_fragmentStatus = ok && status > 0 ? status : 0;
+    } else if (kind == QLatin1String("r")) {
+        // The server refused the media the entry names, with this status.
+        bool ok = false;
+        const int status = rest.section(QLatin1Char(' '), 0, 0).trimmed().toInt(&ok);
+        if (ok)
+            m_refusedStatus = status;
     } else if (kind == QLatin1String("k")) {
         // The launcher saw the tool of the step that runs end by a signal.
         for (int i = int(m_steps.size()) - 1; i >= 0; --i)

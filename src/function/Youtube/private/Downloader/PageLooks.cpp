@@ -1,30 +1,32 @@
 #include "function/Youtube/private/Downloader/PageLooks.h"
 
-#include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 
+#include <QDateTime>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QThread>
+#include <atomic>
 #include <chrono>
 
-struct PageLooks::Look
+namespace {
+std::atomic<int> g_retryPauseMs{1000};
+}
+
+// What a look found, unchanged once it is ready.
+struct PageLooks::Loaded
 {
-    enum class State { Loading, Ready, Failed, Abandoned };
-    State state = State::Loading;
-    QElapsedTimer age;
-    // The page's videos as this load lists them, and each one's JSON; and
-    // as a second load right after lists them, when a part that told the
-    // videos apart kept none of its values (EntryMatch::wantsAnotherLoad).
+    enum class State { Ready, Failed, Abandoned };
+    State state = State::Failed;
+    // The page's videos as its latest load lists them, and each one's
+    // JSON; and as the load before it lists them, when a part that told
+    // the videos apart kept none of its values (EntryMatch::wantsAnotherLoad).
     QVector<EntryMatch::Entry> entries;
     QVector<QByteArray> json;
-    QVector<EntryMatch::Entry> again;
-    // The rows it serves and the entry each one has (-1: none).
-    QVector<const void*> keys;
-    QVector<EntryMatch::Row> rows;
-    QVector<int> takes;
+    QVector<EntryMatch::Entry> before;
     // Of a load that failed: the downloader's own account of it.
     bool started = true;
     int startError = 0;
@@ -32,19 +34,45 @@ struct PageLooks::Look
     QString words;
 };
 
+struct PageLooks::Look
+{
+    bool loading = true;
+    qint64 began = 0;
+    std::shared_ptr<const Loaded> loaded;
+    // Each analysed page's pairing with this look, once worked out; the
+    // page is held so that its address names no other meanwhile.
+    QHash<const EntryMatch::Page*, std::pair<std::shared_ptr<const EntryMatch::Page>, QVector<int>>> pairs;
+};
+
+void PageLooks::setRetryPauseForTesting(int ms)
+{
+    g_retryPauseMs.store(ms);
+}
+
 PageLooks::Row PageLooks::rowOf(const DownloadItem& job)
 {
     Row r;
     r.page = job.url;
     r.user = job.accountUser;
     r.password = job.accountPassword;
-    r.entry.place = job.playlistIndex;
-    // A row of an older version kept its entry's own address only.
-    r.entry.addresses = job.entryAddresses.isEmpty() && !job.entryUrl.isEmpty() ? QStringList{job.entryUrl}
-                                                                                 : job.entryAddresses;
-    r.entry.neighbours = job.entryNeighbours;
+    if (job.pageEntries && job.pageEntryAt >= 0 && job.pageEntryAt < job.pageEntries->size()) {
+        r.analysed = job.pageEntries;
+        r.at = job.pageEntryAt;
+        return r;
+    }
+    // A row of an older version kept its entry's addresses and those of the
+    // few videos most like it, or its entry's own address alone, maybe with
+    // a pattern of its formats' addresses.
+    auto seen = std::make_shared<EntryMatch::Page>();
+    seen->append(job.entryAddresses.isEmpty() && !job.entryUrl.isEmpty() ? QStringList{job.entryUrl}
+                                                                          : job.entryAddresses);
+    for (const QStringList& n : job.entryNeighbours)
+        if (!n.isEmpty())
+            seen->append(n);
+    r.analysed = seen;
+    r.at = 0;
     if (job.entryAddresses.isEmpty())
-        r.entry.pattern = job.entryUrlPattern;
+        r.pattern = job.entryUrlPattern;
     return r;
 }
 
@@ -53,46 +81,20 @@ QString PageLooks::pageKey(const Row& row)
     return row.page + QLatin1Char('\n') + row.user + QLatin1Char('\n') + row.password;
 }
 
-void PageLooks::expect(const void* key, const Row& row)
-{
-    std::unique_lock l(m_lock);
-    // The same job again, or another in the place of one that has gone.
-    unclaim(key);
-    m_rows.insert(key, row);
-}
-
-void PageLooks::forget(const void* key)
-{
-    std::unique_lock l(m_lock);
-    unclaim(key);
-    m_rows.remove(key);
-}
-
 void PageLooks::clear()
 {
     std::unique_lock l(m_lock);
-    m_rows.clear();
     m_looks.clear();
 }
 
-void PageLooks::unclaim(const void* key)
-{
-    for (const std::shared_ptr<Look>& look : qAsConst(m_looks)) {
-        const int at = look->keys.indexOf(key);
-        if (at < 0)
-            continue;
-        look->keys.removeAt(at);
-        look->rows.removeAt(at);
-        look->takes.removeAt(at);
-    }
-}
-
-void PageLooks::load(Look& look, const Row& row, const std::function<bool()>& stop)
+void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool()>& stop, bool* again)
 {
     using namespace DownloaderProgram;
+    *again = false;
+    look = Loaded();
     CredentialsFile creds;
     if (!row.user.isEmpty() && !row.password.isEmpty() && !creds.write(row.user, row.password)) {
-        look.state = Look::State::Failed;
+        look.state = Loaded::State::Failed;
         look.words = QStringLiteral("cannot write the account options file\n");
         return;
     }
@@ -100,18 +102,38 @@ void PageLooks::load(Look& look, const Row& row, const std::function<bool()>& st
     const QStringList args = analysisArguments(PlaylistRun, row.page, creds.path());
     if (row.user.isEmpty())
         qDebug() << "look at the page:" << args;
-    const DownloaderRun::Result r = DownloaderRun::run(args, stop);
+    // The launcher says, after a token no page can know, the status the
+    // site answered for a page it could not load (0: no answer).
+    const quint64 draw = QRandomGenerator::system()->generate64();
+    const QString token = QStringLiteral("tw") + QString::number(draw, 16);
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TARNWICK_FACTS"), token);
+    const DownloaderRun::Result r = DownloaderRun::run(args, stop, 5000, &env);
     if (r.stopped || (stop && stop())) {
-        look.state = Look::State::Abandoned;
+        look.state = Loaded::State::Abandoned;
         return;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(r.out);
     if (!r.started || !analysisOutputUsable(r.out) || !doc.isObject()) {
-        look.state = Look::State::Failed;
+        look.state = Loaded::State::Failed;
         look.started = r.started;
         look.startError = r.startError;
         look.exitCode = r.started ? r.exitCode : -1;
-        look.words = r.started ? QString::fromUtf8(r.err) : r.errorString + QLatin1Char('\n');
+        int status = -1;
+        QString words;
+        const QString lead = token + QStringLiteral(" x ");
+        for (const QString& line : QString::fromUtf8(r.err).split(QLatin1Char('\n'))) {
+            if (line.startsWith(lead))
+                status = line.mid(lead.size()).section(QLatin1Char(';'), 0, 0).trimmed().toInt();
+            else if (!line.startsWith(token))
+                words += line + QLatin1Char('\n');
+        }
+        look.words = r.started ? words.trimmed() + QLatin1Char('\n') : r.errorString + QLatin1Char('\n');
+        // As a transfer is tried again: no answer, or one that says to ask
+        // later; a signal that ended the run is no answer of the site's.
+        *again = !r.started ? false
+                            : (r.exitCode == -1 || status == 0 || status == 408 || status == 429
+                               || (status >= 500 && status < 600));
         return;
     }
     // A page that lists one video now is that video.
@@ -132,113 +154,114 @@ void PageLooks::load(Look& look, const Row& row, const std::function<bool()>& st
         e.addresses.removeAll(row.page);
         e.addresses.removeAll(entry.value(QStringLiteral("webpage_url")).toString());
         look.entries.append(e);
-        look.json.append(QJsonDocument(entry).toJson(QJsonDocument::Compact));
+        look.json.append(QJsonDocument(EntryMatch::withoutSecrets(entry)).toJson(QJsonDocument::Compact));
     }
-    look.state = Look::State::Ready;
+    look.state = Loaded::State::Ready;
 }
 
-QVector<EntryMatch::Row> PageLooks::rowsOf(const QString& page) const
+void PageLooks::load(Loaded& look, const Row& row, const std::function<bool()>& stop)
 {
-    QVector<EntryMatch::Row> rows;
-    for (const Row& r : m_rows)
-        if (pageKey(r) == page)
-            rows.append(r.entry);
-    return rows;
+    for (int attempt = 1;; ++attempt) {
+        bool again = false;
+        loadOnce(look, row, stop, &again);
+        if (look.state != Loaded::State::Failed || !again || attempt >= kLoadAttempts)
+            break;
+        qInfo() << "the page did not load; it is loaded again, attempt" << attempt + 1;
+        // 1 s, 2 s, 4 s ... as the transfers wait between their tries.
+        const qint64 pause = qint64(g_retryPauseMs.load()) << (attempt - 1);
+        for (qint64 waited = 0; waited < pause; waited += 50) {
+            if (stop && stop()) {
+                look.state = Loaded::State::Abandoned;
+                return;
+            }
+            QThread::msleep(50);
+        }
+    }
+    if (look.state != Loaded::State::Ready || !row.analysed || !EntryMatch::wantsAnotherLoad(*row.analysed, look.entries))
+        return;
+    // A second load right after says which parts are drawn on every load;
+    // the row is fetched from it, the latest, as a site may take only those.
+    Loaded next;
+    bool again = false;
+    loadOnce(next, row, stop, &again);
+    if (next.state == Loaded::State::Ready)
+        next.before = look.entries;
+    look = std::move(next);
 }
 
-PageLooks::Found PageLooks::entryOf(Look& look, const void* key, const Row& row)
-{
-    int at = look.keys.indexOf(key);
-    if (at < 0) {
-        // A row that came after the look: the entries the others hold stay
-        // theirs.
-        look.keys.append(key);
-        look.rows.append(row.entry);
-        QVector<int> taken = look.takes;
-        taken.append(-1);
-        look.takes = EntryMatch::match(look.rows, look.entries, taken, look.again);
-        at = look.keys.size() - 1;
-    }
-    Found f;
-    const int e = look.takes.at(at);
-    if (e < 0) {
-        f.outcome = Found::Outcome::Gone;
-        return f;
-    }
-    f.outcome = Found::Outcome::Entry;
-    f.entry = look.json.at(e);
-    return f;
-}
-
-PageLooks::Found PageLooks::find(const void* key, const Row& row, const std::function<bool()>& stop)
+PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::function<bool()>& stop)
 {
     const QString page = pageKey(row);
+    if (!row.analysed || row.at < 0)
+        return Found{Found::Outcome::Gone, {}, {}, -1};
     std::unique_lock l(m_lock);
-    m_rows.insert(key, row);
+    std::shared_ptr<Look> look;
     for (;;) {
-        std::shared_ptr<Look> look = m_looks.value(page);
-        if (look && look->state == Look::State::Ready && look->age.hasExpired(kLifetimeMs))
+        look = m_looks.value(page);
+        if (look && look->began < notBefore)
             look.reset();
         if (!look) {
             look = std::make_shared<Look>();
+            look->began = QDateTime::currentMSecsSinceEpoch();
             m_looks.insert(page, look);
-            // Loaded apart and handed over under the lock, which the rows
-            // waiting for it hold while they read it.
-            Look loaded;
             l.unlock();
-            load(loaded, row, stop);
+            auto loaded = std::make_shared<Loaded>();
+            load(*loaded, row, stop);
             l.lock();
-            if (loaded.state == Look::State::Ready && EntryMatch::wantsAnotherLoad(rowsOf(page), loaded.entries)) {
-                Look next;
-                l.unlock();
-                load(next, row, stop);
-                l.lock();
-                if (next.state == Look::State::Ready)
-                    loaded.again = next.entries;
-                else
-                    loaded = std::move(next);
-            }
-            *look = std::move(loaded);
-            look->age.start();
-            if (look->state == Look::State::Ready) {
-                // Every row of the page in the batch, as it stands now.
-                for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-                    if (pageKey(it.value()) != page)
-                        continue;
-                    look->keys.append(it.key());
-                    look->rows.append(it.value().entry);
-                }
-                look->takes = EntryMatch::match(look->rows, look->entries, {}, look->again);
-            }
-            if (look->state != Look::State::Ready && m_looks.value(page) == look)
+            look->loaded = loaded;
+            look->loading = false;
+            if (loaded->state != Loaded::State::Ready && m_looks.value(page) == look)
                 m_looks.remove(page);
             m_changed.notify_all();
         }
-        while (look->state == Look::State::Loading) {
+        while (look->loading) {
             if (stop && stop())
                 return Found{Found::Outcome::Stopped, {}, {}, -1};
             m_changed.wait_for(l, std::chrono::milliseconds(50));
         }
         if (stop && stop())
             return Found{Found::Outcome::Stopped, {}, {}, -1};
-        switch (look->state) {
-        case Look::State::Ready:
-            return entryOf(*look, key, row);
-        case Look::State::Failed: {
-            // The rows that waited for it fail with it; a row that starts
-            // later looks again.
-            Found f;
-            f.outcome = Found::Outcome::Failed;
-            f.words = look->words;
-            f.exitCode = look->exitCode;
-            f.started = look->started;
-            f.startError = look->startError;
-            return f;
-        }
-        case Look::State::Abandoned:
-        case Look::State::Loading:
-            // Its row was stopped while the page loaded: another takes it.
+        // Its row was stopped while the page loaded: another takes it.
+        if (look->loaded->state != Loaded::State::Abandoned)
             break;
+    }
+    const Loaded& loaded = *look->loaded;
+    if (loaded.state == Loaded::State::Failed) {
+        // The rows that waited for it fail with it; a row that starts
+        // later looks again.
+        Found f;
+        f.outcome = Found::Outcome::Failed;
+        f.words = loaded.words;
+        f.exitCode = loaded.exitCode;
+        f.started = loaded.started;
+        f.startError = loaded.startError;
+        return f;
+    }
+    int e = EntryMatch::kGone;
+    if (row.pattern.isEmpty() && look->pairs.contains(row.analysed.get())) {
+        e = look->pairs.value(row.analysed.get()).second.value(row.at, EntryMatch::kGone);
+    } else {
+        // Paired with no lock held: a page of many videos takes a while.
+        const std::shared_ptr<const Loaded> keep = look->loaded;
+        l.unlock();
+        if (row.pattern.isEmpty()) {
+            const QVector<int> pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before);
+            e = pairs.value(row.at, EntryMatch::kGone);
+            l.lock();
+            look->pairs.insert(row.analysed.get(), {row.analysed, pairs});
+        } else {
+            e = EntryMatch::byPattern(row.pattern, row.analysed->value(row.at), keep->entries);
+            l.lock();
         }
     }
+    Found f;
+    if (e == EntryMatch::kUnsure) {
+        f.outcome = Found::Outcome::Unsure;
+    } else if (e < 0 || e >= loaded.json.size()) {
+        f.outcome = Found::Outcome::Gone;
+    } else {
+        f.outcome = Found::Outcome::Entry;
+        f.entry = loaded.json.at(e);
+    }
+    return f;
 }

@@ -1,0 +1,431 @@
+// The rows of a page that shows several videos are fetched from the videos
+// the analysis listed, with Debian's yt-dlp and ffmpeg against clips the
+// test makes and serves on 127.0.0.1 from a page that signs its addresses
+// as sites do: for a while, or only those of its latest load. A row looks
+// at the page afresh only where the site refuses what it holds, fetches
+// from that look's latest load, and takes a video there only when it is
+// certainly the row's. No file left behind holds the user's cookies.
+
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "PageVideos.h"
+#include "../QueuedSpy.h"
+
+#include "function/Youtube/private/Downloader/DownloadCommand.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "function/Youtube/private/Downloader/PageLooks.h"
+#include "Waits.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+static const int kWaitMs = Waits::ms(180000);
+static constexpr int kVideos = 7;
+
+class TstPageRowsE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    LocalHttpServer m_server;
+    PageVideos::Clips m_clips;
+    QHash<QString, QByteArray> m_bytes;   // of each clip v<k>.mp4
+
+    // A page of <video> elements, each at "<folder>/v.mp4?n=<k>&sig=<drawn>",
+    // signed anew on every load. The site refuses a signature it did not
+    // give, one older than validMs (0: never by age) and, latestOnly, one
+    // not of its latest load.
+    struct Site
+    {
+        QMutex lock;
+        QList<int> videos;                  // each video's clip number, in the page's order
+        struct Given
+        {
+            int clip = 0;
+            qint64 at = 0;
+            int load = 0;
+        };
+        QHash<QString, Given> given;        // by signature
+        int loads = 0;
+        qint64 validMs = 0;
+        bool latestOnly = false;
+        int failLoads = 0;                  // loads still to answer 503
+        qint64 slowMs = 0;                  // a transfer takes about this long
+        QSet<int> cut;                      // clips whose next transfer is cut halfway
+        QStringList asked;                  // "<clip> <sig> <range start>" of each transfer served
+        int refused = 0;
+        QList<QByteArray> cookies;          // of every request
+    };
+
+    std::shared_ptr<Site> serve(const QString& folder, const QList<int>& videos)
+    {
+        auto site = std::make_shared<Site>();
+        site->videos = videos;
+        const QHash<QString, QByteArray> bytes = m_bytes;
+        m_server.addHandler(folder + QStringLiteral("/v.mp4"), [site, bytes](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            QMutexLocker l(&site->lock);
+            site->cookies << r.header("Cookie");
+            const auto g = site->given.constFind(r.query(QStringLiteral("sig")));
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (g == site->given.constEnd() || (site->validMs > 0 && now - g->at > site->validMs)
+                || (site->latestOnly && g->load != site->loads) || QString::number(g->clip) != r.query(QStringLiteral("n"))) {
+                ++site->refused;
+                route.status = 403;
+                return route;
+            }
+            const QByteArray clip = bytes.value(QStringLiteral("v%1.mp4").arg(g->clip));
+            const QByteArray range = r.header("Range");
+            site->asked << QStringLiteral("%1 %2 %3")
+                               .arg(g->clip)
+                               .arg(g.key().left(8))
+                               .arg(range.isEmpty() ? 0 : range.mid(6).split('-').first().toLongLong());
+            route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            route.body = clip;
+            route.acceptRanges = true;
+            if (site->slowMs > 0)
+                route.bytesPerSecond = qMax<qint64>(1000, clip.size() * 1000 / site->slowMs);
+            if (site->cut.remove(g->clip) && range.isEmpty())
+                route.cutAfterBytes = clip.size() / 2;
+            return route;
+        });
+        const QString base = m_server.baseUrl().toString();
+        m_server.addHandler(folder + QStringLiteral(".html"), [site, folder, base](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            QMutexLocker l(&site->lock);
+            site->cookies << r.header("Cookie");
+            if (site->failLoads > 0) {
+                --site->failLoads;
+                route.status = 503;
+                return route;
+            }
+            ++site->loads;
+            QString body;
+            for (const int clip : qAsConst(site->videos)) {
+                const QString sig = QString::number(QRandomGenerator::global()->generate64(), 16).repeated(4);
+                site->given.insert(sig, Site::Given{clip, QDateTime::currentMSecsSinceEpoch(), site->loads});
+                // The codecs named, as sites do: an MP3 of the sound is offered.
+                body += QStringLiteral("<video controls><source src=\"%1%2/v.mp4?n=%3&sig=%4\" "
+                                       "type='video/mp4; codecs=\"avc1.42E01E, mp4a.40.2\"'></video>")
+                            .arg(base, folder)
+                            .arg(clip)
+                            .arg(sig);
+            }
+            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            route.body = QStringLiteral("<!DOCTYPE html><html><head><title>Signed</title></head><body>%1</body></html>")
+                             .arg(body)
+                             .toUtf8();
+            return route;
+        });
+        return site;
+    }
+
+    std::vector<std::unique_ptr<DownloadItem>> analyse(const QString& folder, int rows)
+    {
+        return PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), rows, kWaitMs);
+    }
+
+    static QString folderOf(const char* what)
+    {
+        return QStringLiteral("/%1%2").arg(QLatin1String(what)).arg(qHash(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // Every file under the output folders and the engine folder holding
+    // text, the user's cookie among them.
+    QStringList filesHolding(const QByteArray& text) const
+    {
+        QStringList found;
+        for (const QString& folder : {m_f.video, m_f.music, m_f.engine}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text))
+                    found << f.fileName();
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        bool skip = false;
+        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
+        if (skip)
+            QSKIP(qPrintable(why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        // One second each, every one of its own height.
+        for (int k = 1; k <= kVideos; ++k) {
+            const QString name = QStringLiteral("v%1.mp4").arg(k);
+            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
+                                           QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(PageVideos::kFps),
+                                           "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "1",
+                                           "-c:v", "libx264", "-preset", "ultrafast", "-g", QString::number(PageVideos::kFps),
+                                           "-c:a", "aac", "-b:a", "64k", name},
+                                          m_clips.folder()));
+            QFile f(m_clips.path(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            m_bytes.insert(name, f.readAll());
+        }
+        PageLooks::setRetryPauseForTesting(200);
+        QVERIFY(m_server.start(true));
+    }
+
+    void init() { PageVideos::emptyOutputs(m_f); }
+
+    void cleanup()
+    {
+        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), QString());
+        PageVideos::noneLeftOver(m_root.path());
+    }
+
+    // Every row ends with its own clip, fetched from what the analysis
+    // listed while the site serves it, and from the latest load of a fresh
+    // look at the page where the site refuses it: a signature that expired
+    // before the row started or while its transfer was cut short, one that
+    // a later load of the page replaced, and a page that answers "later"
+    // at the look, which is loaded again as a transfer is.
+    void everyRowItsOwnClip_data()
+    {
+        QTest::addColumn<int>("videos");
+        QTest::addColumn<int>("validMs");      // a signature's life, on a quiet machine; 0: for good
+        QTest::addColumn<bool>("latestOnly");  // only the latest load's signatures serve
+        QTest::addColumn<bool>("visit");       // someone loads the page after the analysis
+        QTest::addColumn<int>("slowMs");       // each transfer takes about this long, on a quiet machine
+        QTest::addColumn<bool>("cut");         // each clip's first transfer is cut halfway
+        QTest::addColumn<int>("failLoads");    // loads after the analysis that answer 503
+        QTest::addColumn<int>("looks");        // the page's loads after the analysis, at most
+
+        QTest::newRow("addresses that serve: no look") << kVideos << 0 << false << false << 0 << false << 0 << 0;
+        QTest::newRow("signed for a while, five at once, two after the signatures expired")
+            << kVideos << 3000 << false << false << 4000 << false << 0 << 4;
+        QTest::newRow("only the latest load's signatures, a visit after the analysis")
+            << 3 << 0 << true << true << 0 << false << 0 << 3;
+        QTest::newRow("signed for a while, the transfer cut short and resumed after they expired")
+            << 1 << 2000 << false << false << 6000 << true << 0 << 2;
+        QTest::newRow("the page answers 503 once at the look")
+            << 3 << 0 << true << true << 0 << false << 1 << 4;
+    }
+
+    void everyRowItsOwnClip()
+    {
+        QFETCH(int, videos);
+        QFETCH(int, validMs);
+        QFETCH(bool, latestOnly);
+        QFETCH(bool, visit);
+        QFETCH(int, slowMs);
+        QFETCH(bool, cut);
+        QFETCH(int, failLoads);
+        QFETCH(int, looks);
+
+        const QString folder = folderOf("signed");
+        QList<int> clips;
+        for (int k = 1; k <= videos; ++k)
+            clips << k;
+        const std::shared_ptr<Site> site = serve(folder, clips);
+        {
+            QMutexLocker l(&site->lock);
+            site->validMs = validMs > 0 ? Waits::ms(validMs) : 0;
+            site->latestOnly = latestOnly;
+        }
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, videos);
+        QCOMPARE(int(jobs.size()), videos);
+        QList<DownloadItem*> rows;
+        for (const auto& j : jobs)
+            rows << j.get();
+        if (visit) {
+            // Another visitor's load: the analysis's signatures are no
+            // longer the latest.
+            QMutexLocker l(&site->lock);
+            ++site->loads;
+        }
+        int loadsAtTheAnalysis = 0;
+        {
+            QMutexLocker l(&site->lock);
+            loadsAtTheAnalysis = site->loads;
+            site->failLoads = failLoads;
+            site->slowMs = slowMs > 0 ? Waits::ms(slowMs) : 0;
+            if (cut)
+                site->cut = QSet<int>(clips.cbegin(), clips.cend());
+            site->asked.clear();
+        }
+
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add(rows));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        for (int i = 0; i < videos; ++i) {
+            m_clips.check(*rows.at(i), QStringLiteral("v%1.mp4").arg(i + 1));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), videos);
+        QMutexLocker l(&site->lock);
+        const int taken = site->loads - loadsAtTheAnalysis;
+        QVERIFY2(taken <= looks, qPrintable(QStringLiteral("%1 loads of the page").arg(taken)));
+        if (looks == 0)
+            QCOMPARE(site->refused, 0);
+        if (cut) {
+            // The part that came was gone on from, under the look's signature.
+            bool resumed = false;
+            for (const QString& a : qAsConst(site->asked))
+                resumed = resumed || a.section(QLatin1Char(' '), 2).toLongLong() > 0;
+            QVERIFY2(resumed, qPrintable(site->asked.join(QLatin1String(", "))));
+        }
+    }
+
+    // One video asked for twice, as an MP4 and as an MP3: both rows fetch
+    // it, each its own file, with no look at the page.
+    void oneVideoTwice()
+    {
+        const QString folder = folderOf("twice");
+        const std::shared_ptr<Site> site = serve(folder, {1, 2});
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, 2);
+        QCOMPARE(int(jobs.size()), 2);
+        DownloadItem& video = *jobs.at(1);
+        // Its sound as an MP3, as the download list's format choice makes it.
+        auto sound = std::make_unique<DownloadItem>(video);
+        QVERIFY(video.chosenMedia());
+        DownloadMedia mp3 = *video.chosenMedia();
+        mp3.forgeMediaForMp3 = true;
+        mp3.isMusic = true;
+        mp3.tarExt = QStringLiteral("mp3");
+        sound->medias = {mp3};
+        QVERIFY(sound->setChosenMediaIndex(0));
+        int loadsAtTheAnalysis = 0;
+        {
+            QMutexLocker l(&site->lock);
+            loadsAtTheAnalysis = site->loads;
+        }
+
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({&video, sound.get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        m_clips.check(video, QStringLiteral("v2.mp4"));
+        QCOMPARE(sound->resultSafe(), int(DownloadItem::DownloadSuccess));
+        const EngineTestEnv::Probe probe = EngineTestEnv::ffprobe(sound->finalFilePathSafe());
+        QVERIFY2(sound->finalFilePathSafe().endsWith(QLatin1String(".mp3"))
+                     && probe.codecTypes == QStringList{QStringLiteral("audio")} && qAbs(probe.duration - 1) < 0.2,
+                 qPrintable(sound->finalFilePathSafe() + QLatin1Char(' ') + probe.codecTypes.join(QLatin1Char(','))));
+        QCOMPARE(EngineTestEnv::decodeErrors(sound->finalFilePathSafe()), QByteArray());
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), 2);
+        QMutexLocker l(&site->lock);
+        QCOMPARE(site->loads, loadsAtTheAnalysis);
+    }
+
+    // The site refuses what the analysis kept, and the page now lists two
+    // videos either of which could be the row's: the row takes neither,
+    // says that the page changed, and fetches nothing.
+    void pageThatCannotBeTold()
+    {
+        const QString folder = folderOf("untold");
+        const std::shared_ptr<Site> site = serve(folder, {1, 2});
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, 2);
+        QCOMPARE(int(jobs.size()), 2);
+        {
+            QMutexLocker l(&site->lock);
+            site->latestOnly = true;
+            ++site->loads;
+            // The first video twice, the second gone.
+            site->videos = {1, 1};
+            site->asked.clear();
+        }
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add({jobs.at(0).get(), jobs.at(1).get()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QCOMPARE(jobs.at(0)->resultSafe(), int(DownloadItem::DownloadFailed));
+        QCOMPARE(int(jobs.at(0)->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::PageChanged));
+        QCOMPARE(jobs.at(1)->resultSafe(), int(DownloadItem::DownloadFailed));
+        QCOMPARE(int(jobs.at(1)->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::EntryGone));
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
+        QMutexLocker l(&site->lock);
+        QCOMPARE(site->asked, QStringList());
+    }
+
+    // With the user's cookies set, what the analysis kept and every file a
+    // run leaves holds none of them: the site still gets them with every
+    // request, and the entry a run fetches from goes when the run ends, by
+    // a stop, a quit or its end.
+    void noCookieLeftBehind_data()
+    {
+        QTest::addColumn<QString>("end");   // "stop", "quit" or "" (the row's own end)
+        QTest::newRow("the row stopped") << "stop";
+        QTest::newRow("the program quits") << "quit";
+        QTest::newRow("the row ends") << "";
+    }
+
+    void noCookieLeftBehind()
+    {
+        QFETCH(QString, end);
+        const QByteArray secret = "kept-secret-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("cookies.txt"));
+        {
+            QFile f(cookies);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsession\t" + secret + "\n");
+        }
+        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+        const QString folder = folderOf("cookies");
+        const std::shared_ptr<Site> site = serve(folder, {1, 2});
+        std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, 2);
+        QCOMPARE(int(jobs.size()), 2);
+        DownloadItem* row = jobs.at(1).get();
+        QVERIFY(!row->entryJson.isEmpty());
+        QVERIFY(!row->entryJson.contains(secret));
+        {
+            QMutexLocker l(&site->lock);
+            // yt-dlp sends them, and puts them into what it lists.
+            QVERIFY(!site->cookies.isEmpty() && site->cookies.last().contains(secret));
+            site->slowMs = end.isEmpty() ? 0 : Waits::ms(20000);
+        }
+
+        QString temp;
+        {
+            DownloadingStore store;
+            DownloadThread dt;
+            QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+            store.add({row});
+            QVERIFY(dt.add({row}));
+            if (!end.isEmpty()) {
+                QTRY_VERIFY_WITH_TIMEOUT(row->progressSafe() > 0 || !ended.isEmpty(), kWaitMs);
+                QVERIFY2(ended.isEmpty(), "the row ended before it was stopped");
+                temp = row->tempFilePathSafe();
+                const QString entry = QDir(temp).filePath(DownloadCommand::kPageEntryFile);
+                QVERIFY(QFileInfo(entry).isFile());
+                QCOMPARE(int(QFileInfo(entry).permissions() & (QFile::ReadGroup | QFile::ReadOther)), 0);
+                QVERIFY(filesHolding(secret).filter(QStringLiteral("temp_")).isEmpty());
+                if (end == QLatin1String("stop")) {
+                    dt.stop(row, false);
+                    QTRY_VERIFY_WITH_TIMEOUT(dt.busyCount() == 0, kWaitMs);
+                } else {
+                    const QList<DownloadItem*> kept = store.release();
+                    dt.stopAll(false, true, kept);
+                }
+                QVERIFY(!QFileInfo(entry).exists());
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+                m_clips.check(*row, QStringLiteral("v2.mp4"));
+            }
+            store.flush();
+            // The list of unfinished downloads holds none either.
+            QVERIFY(!filesHolding(secret).contains(DownloadingStore::filePath()));
+        }
+        QMutexLocker l(&site->lock);
+        QVERIFY(site->cookies.last().contains(secret));
+        const QStringList holding = filesHolding(secret);
+        for (const QString& file : holding)
+            QVERIFY2(file == cookies || !file.startsWith(m_f.video), qPrintable(file));
+        QVERIFY2(holding.filter(QStringLiteral("temp_")).isEmpty(), qPrintable(holding.join(QLatin1Char(' '))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPageRowsE2E)
+#include "tst_pagerows_e2e.moc"
