@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -122,6 +123,8 @@ private slots:
     void filterBySettings_data();
     void filterBySettings();
     void filterEmptyAnalysisKeepsHistory();
+    void sharedVideoIsNotNewToAnotherList_data();
+    void sharedVideoIsNotNewToAnotherList();
     void addSubscribeListAddress_data();
     void addSubscribeListAddress();
     void downloadFinished();
@@ -309,6 +312,12 @@ void TstSubscribe::addItemRecordsAndReplaces()
         QVERIFY(listMissing);
         QCOMPARE(column(dbPath(), QStringLiteral("SELECT path FROM subscribeList")), QVariantList{QStringLiteral("/p/new.mp4")});
     }
+
+    // A record that names no list there is taken by the list that downloads it.
+    execSql(dbPath(), QStringLiteral("UPDATE subscribeList SET list_rowid = '999'"));
+    QVERIFY(db.addItem(QStringLiteral("a"), QStringLiteral("1"), url, QStringLiteral("/p/third.mp4"), QStringLiteral("t"), QString()));
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT list_rowid || ' ' || path FROM subscribeList")),
+             QVariantList{QStringLiteral("%1 /p/third.mp4").arg(db.listRowId(QStringLiteral("a"), QStringLiteral("1")))});
 }
 
 void TstSubscribe::addItemStoresThumbnail()
@@ -527,6 +536,94 @@ void TstSubscribe::filterEmptyAnalysisKeepsHistory()
     auto full = oneList(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("v1"), QStringLiteral("v3")});
     QVERIFY(mgr.filterSubscribedList(full.get(), true));
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT url FROM subscribeList")), QVariantList{QStringLiteral("v1")});
+}
+
+void TstSubscribe::sharedVideoIsNotNewToAnotherList_data()
+{
+    QTest::addColumn<bool>("againInB");     // B downloads the shared videos again after A
+    QTest::addColumn<bool>("movedToB");     // an older version moved A's records to B
+    QTest::addColumn<QString>("owner");     // the list whose record each shared video is
+
+    QTest::newRow("recorded for A") << false << false << "A";
+    QTest::newRow("downloaded again in B") << true << false << "A";
+    QTest::newRow("moved to B by an older version") << false << true << "B";
+}
+
+// List A holds v0-v3 and list B v2-v5. Whichever list's record a shared
+// video is in, both lists take it as downloaded, a download of it in the
+// other list keeps the record where it is, and the list that does not hold
+// the record forgets nothing of it when it lets the video go.
+void TstSubscribe::sharedVideoIsNotNewToAnotherList()
+{
+    QFETCH(bool, againInB);
+    QFETCH(bool, movedToB);
+    QFETCH(QString, owner);
+    SubscribeListMgr mgr;
+    for (const char* id : {"A", "B"}) {
+        auto record = oneList(QStringLiteral("rss"), QLatin1String(id), {});
+        mgr.addSubscribeList(record->ptr(0));
+    }
+    const auto videos = [](int from, int to) {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << QStringLiteral("https://site/v%1").arg(i);
+        return out;
+    };
+    const auto fileOf = [this](const QString& list, const QString& url) {
+        return existingFile(list + QLatin1Char('-') + url.section(QLatin1Char('/'), -1) + QStringLiteral(".mp4"));
+    };
+    SubscribeDatabase* db = mgr.database();
+    for (const QString& url : videos(0, 3))
+        QVERIFY(db->addItem(QStringLiteral("rss"), QStringLiteral("A"), url, fileOf(QStringLiteral("A"), url), url, QString()));
+    if (movedToB)
+        execSql(dbPath(), QStringLiteral("UPDATE subscribeList SET list_rowid = '%1' WHERE url IN ('%2', '%3')")
+                              .arg(db->listRowId(QStringLiteral("rss"), QStringLiteral("B")))
+                              .arg(videos(2, 2).first(), videos(3, 3).first()));
+
+    // What a check of the list offers: the videos to analyse and download.
+    const auto offered = [&](const QString& listId, const QStringList& urls) {
+        auto lists = oneList(QStringLiteral("rss"), listId, urls);
+        [&] { QVERIFY(mgr.filterSubscribedList(lists.get())); }();
+        QStringList out;
+        for (const Item& item : lists->first().items) {
+            if (item.analyseIt)
+                out << item.url;
+            else if (item.downloadState != 2)
+                out << QStringLiteral("unexpected state %1 of %2").arg(item.downloadState).arg(item.url);
+        }
+        return out;
+    };
+    QCOMPARE(offered(QStringLiteral("B"), videos(2, 5)), videos(4, 5));
+
+    QStringList recorded = videos(4, 5);
+    if (againInB)
+        recorded = videos(2, 5);
+    QMap<QString, QString> files;
+    for (const QString& url : recorded) {
+        files[url] = fileOf(QStringLiteral("B"), url);
+        QVERIFY(db->addItem(QStringLiteral("rss"), QStringLiteral("B"), url, files[url], url, QString()));
+    }
+    QCOMPARE(offered(QStringLiteral("A"), videos(0, 3)), QStringList());
+    QCOMPARE(offered(QStringLiteral("B"), videos(2, 5)), QStringList());
+
+    // One record an address, the shared ones where they were, naming the
+    // latest file.
+    const QString ownerRow = QString::number(db->listRowId(QStringLiteral("rss"), owner));
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT count(*) FROM subscribeList")), QVariantList{6});
+    for (const QString& url : videos(2, 3)) {
+        const QString where = QStringLiteral(" FROM subscribeList WHERE url = '%1'").arg(url);
+        QCOMPARE(column(dbPath(), QStringLiteral("SELECT list_rowid") + where), QVariantList{ownerRow});
+        QCOMPARE(column(dbPath(), QStringLiteral("SELECT path") + where),
+                 QVariantList{files.value(url, fileOf(QStringLiteral("A"), url))});
+    }
+
+    // The other list lets v2 go: its owner still has it.
+    const QString other = owner == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
+    QStringList without = other == QLatin1String("A") ? videos(0, 3) : videos(2, 5);
+    without.removeOne(videos(2, 2).first());
+    QCOMPARE(offered(other, without), QStringList());
+    QCOMPARE(offered(owner, owner == QLatin1String("A") ? videos(0, 3) : videos(2, 5)), QStringList());
+    QCOMPARE(column(dbPath(), QStringLiteral("SELECT count(*) FROM subscribeList")), QVariantList{6});
 }
 
 void TstSubscribe::addSubscribeListAddress_data()

@@ -10,6 +10,11 @@
 // then "download all". Each video is then in the list's folder once, the
 // list's record holds each once with its file, and nothing delivered
 // before the end was fetched again.
+//
+// Two lists that share videos (A: videos 0-3, B: videos 2-5), both
+// subscribed in the URL window and each checked twice in one run: a check
+// of either list fetches no video that the other has, and each video has
+// one record, naming its latest file.
 
 #include "DriverProgram.h"
 #include "EngineTestEnv.h"
@@ -68,10 +73,12 @@ public:
     QString engineFolder() const { return settingsFolder() + QStringLiteral("/youtube"); }
     QString listPath() const { return engineFolder() + QStringLiteral("/downloading.json"); }
 
-    // The program with every sync slowed down.
-    QProcessEnvironment environment(const QUrl& serviceBase) const
+    // The program with every sync slowed down, unless told otherwise.
+    QProcessEnvironment environment(const QUrl& serviceBase, bool slowSyncs = true) const
     {
         QProcessEnvironment env = DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
+        if (!slowSyncs)
+            return env;
         const QString before = env.value(QStringLiteral("LD_PRELOAD"));
         env.insert(QStringLiteral("LD_PRELOAD"),
                    QStringLiteral(TW_SLOWSYNC_LIB) + (before.isEmpty() ? QString() : QLatin1Char(' ') + before));
@@ -206,10 +213,61 @@ private:
         QVERIFY(p.waitFor(QStringLiteral("prop btnSubscribe visible"), QStringLiteral("prop true")));
         if (subscribe) {
             QCOMPARE(p.ask(QStringLiteral("click btnSubscribe")), QStringLiteral("ok"));
-            QVERIFY(QTest::qWaitFor([&] { return home.lists() == QStringList{feed}; }, kWaitMs));
+            QVERIFY(QTest::qWaitFor([&] { return home.lists().contains(feed); }, kWaitMs));
         }
         QCOMPARE(p.ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
         QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
+    }
+
+    // The URL window: the list pasted, analysed and subscribed, and the
+    // window closed without a download.
+    void subscribeOnly(DriverProgram& p, const Home& home, const QString& feed)
+    {
+        QCOMPARE(p.ask(QStringLiteral("clipboard ") + feed), QStringLiteral("ok"));
+        QCOMPARE(p.ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
+        QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("prop true")));
+        QCOMPARE(p.ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
+        QVERIFY(p.waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
+        QVERIFY(p.waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
+        QVERIFY(p.waitFor(QStringLiteral("prop btnSubscribe visible"), QStringLiteral("prop true")));
+        QCOMPARE(p.ask(QStringLiteral("click btnSubscribe")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] { return home.lists().contains(feed); }, kWaitMs));
+        QCOMPARE(p.ask(QStringLiteral("click closebtn")), QStringLiteral("ok"));
+        QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
+    }
+
+    // The titles of the download page's rows.
+    static QStringList rowTitles(DriverProgram& p)
+    {
+        QStringList titles;
+        for (const QString& r : p.ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            titles << r.section(QLatin1Char('|'), 0, 0);
+        return titles;
+    }
+
+    // A check of a list in the running program, its rows started and
+    // delivered: the titles of the rows it added.
+    void checkAndDeliver(DriverProgram& p, const Home& home, const QString& feed, bool subscribe, QStringList* added)
+    {
+        QStringList before = rowTitles(p);
+        checkList(p, home, feed, subscribe);
+        added->clear();
+        for (const QString& title : rowTitles(p))
+            if (!before.removeOne(title))
+                *added << title;
+        if (added->isEmpty())
+            return;
+        QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+        const auto delivered = [&] {
+            if (p.ask(QStringLiteral("dialog")).startsWith(QLatin1String("dialog FileListDialog")))
+                p.ask(QStringLiteral("click btn_close"));
+            const QStringList rows = p.ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (const QString& r : rows)
+                if (r.section(QLatin1Char('|'), 3, 4) != QLatin1String("1|0"))
+                    return false;
+            return StoredDownloads::entries(home.listPath()).isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(delivered, kWaitMs), qPrintable(p.ask(QStringLiteral("rows"))));
     }
 
     // The videos whose file is in the list's folder.
@@ -363,6 +421,136 @@ private slots:
         for (int i : qAsConst(deliveredBefore))
             QVERIFY2(videoRequests(prefix, i) == requestsBefore[i],
                      qPrintable(QStringLiteral("%1 fetched again").arg(QLatin1String(kTitles[i]))));
+    }
+
+    void sharedVideosComeOnceForBothLists_data()
+    {
+        QTest::addColumn<bool>("subscribeFirst");   // both subscribed before either list's first download
+        QTest::addColumn<QString>("expectedRows");  // the videos of each pass's rows: A, B, A again, B again
+        QTest::newRow("subscribed, then each checked twice") << true << "0123 45 - -";
+        // B's first analysis, before it is subscribed, offers every video.
+        QTest::newRow("each subscribed and downloaded, then checked") << false << "0123 2345 - -";
+    }
+
+    // A check of either list takes a video the other has as downloaded: a
+    // list that took the other's records as its own left the other to fetch
+    // the video again at its next check, and so on at every check.
+    void sharedVideosComeOnceForBothLists()
+    {
+        QFETCH(bool, subscribeFirst);
+        QFETCH(QString, expectedRows);
+        constexpr int kShared = 6;
+        const QString prefix = QStringLiteral("/shared%1").arg(++m_case);
+        const auto title = [](int i) { return QStringLiteral("Shared clip %1").arg(i); };
+        const auto page = [&](int i) { return url(QStringLiteral("%1/page%2.html").arg(prefix).arg(i)); };
+        const auto video = [&](int i) { return QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i); };
+        for (int i = 0; i < kShared; ++i) {
+            m_server.addFile(QStringLiteral("%1/page%2.html").arg(prefix).arg(i),
+                             QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><video controls>"
+                                            "<source src=\"%2\" type=\"video/mp4\"></video></body></html>")
+                                 .arg(title(i), url(video(i)))
+                                 .toUtf8(),
+                             "text/html");
+            serveVideo(video(i), false);
+        }
+        // The same entry in both feeds, as a site lists one video in two lists.
+        const auto serveFeed = [&](const QString& name, int first, int last) {
+            QString items;
+            for (int i = first; i <= last; ++i)
+                items += QStringLiteral("<item><title>%1</title><link>%2</link><guid>%2</guid></item>").arg(title(i), page(i));
+            const QString path = QStringLiteral("%1/%2.xml").arg(prefix, name);
+            m_server.addFile(path,
+                             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
+                                            "<title>%1</title><link>%2</link><description>shared clips</description>%3"
+                                            "</channel></rss>\n")
+                                 .arg(name, url(QStringLiteral("/")), items)
+                                 .toUtf8(),
+                             "application/rss+xml");
+            return url(path);
+        };
+        const QString listA = QStringLiteral("List A");
+        const QString listB = QStringLiteral("List B");
+        const QString feedA = serveFeed(listA, 0, 3);
+        const QString feedB = serveFeed(listB, 2, 5);
+        Home home;
+        QVERIFY(home.isValid());
+        const auto videoOf = [&](const QString& text) {
+            for (int i = 0; i < kShared; ++i)
+                if (text.startsWith(title(i)))
+                    return QString::number(i);
+            return text;
+        };
+        const auto requests = [&] {
+            QVector<int> counts;
+            for (int i = 0; i < kShared; ++i)
+                counts << m_server.requestCount(video(i));
+            return counts;
+        };
+
+        QStringList rows;
+        QVector<int> requestsAfterFirstPasses;
+        {
+            DriverProgram p(home.environment(m_server.baseUrl(), false));
+            QVERIFY(p.start());
+            if (subscribeFirst) {
+                for (const QString& feed : {feedA, feedB})
+                    subscribeOnly(p, home, feed);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            int pass = 0;
+            for (const QString& feed : {feedA, feedB, feedA, feedB}) {
+                QStringList added;
+                checkAndDeliver(p, home, feed, !subscribeFirst && pass < 2, &added);
+                if (QTest::currentTestFailed())
+                    return;
+                QStringList videos;
+                for (const QString& t : qAsConst(added))
+                    videos << videoOf(t);
+                videos.sort();
+                rows << (videos.isEmpty() ? QStringLiteral("-") : videos.join(QString()));
+                qInfo("pass %d added %s; %d files, %d records", pass + 1, qPrintable(added.join(QLatin1String(", "))),
+                      int(home.deliveredFiles().size()), int(home.records().size()));
+                if (++pass == 2)
+                    requestsAfterFirstPasses = requests();
+            }
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+            QVERIFY(p.ended());
+            QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+        }
+        QCOMPARE(rows.join(QLatin1Char(' ')), expectedRows);
+        // The second checks fetched nothing.
+        QCOMPARE(requests(), requestsAfterFirstPasses);
+
+        // Each video in the folder of each list that downloaded it, once and
+        // whole; one record each, naming the latest file.
+        QStringList expected;
+        QStringList records;
+        for (int i = 0; i < kShared; ++i) {
+            QString latest;
+            for (const QString& list : {listA, listB}) {
+                const bool fetched = list == listA ? i <= 3 : i >= 4 || (i >= 2 && !subscribeFirst);
+                const QString folder = QDir(home.output()).filePath(list);
+                const QStringList files = QDir(folder).entryList({title(i) + QStringLiteral("*")}, QDir::Files);
+                QVERIFY2(files.size() == (fetched ? 1 : 0), qPrintable(home.deliveredFiles().join(QLatin1String(", "))));
+                if (!fetched)
+                    continue;
+                latest = QDir(folder).filePath(files.first());
+                expected << latest;
+                const EngineTestEnv::Probe probe = EngineTestEnv::ffprobe(latest);
+                QVERIFY2(probe.codecTypes == QStringList{QStringLiteral("video")} && probe.duration > 0.9
+                             && probe.duration < 1.1,
+                         qPrintable(latest));
+                QCOMPARE(EngineTestEnv::decodeErrors(latest), QByteArray());
+            }
+            records << page(i) + QLatin1Char(' ') + latest;
+        }
+        expected.sort();
+        QCOMPARE(home.deliveredFiles(), expected);
+        records.sort();
+        QStringList stored = home.records();
+        stored.sort();
+        QCOMPARE(stored, records);
     }
 };
 

@@ -9,8 +9,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -333,8 +333,6 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
     }
 
     Connection c(this);
-    // The old record goes and the new one comes in one transaction: a kill
-    // in between must not lose the download record.
     if (!c.db.transaction()) {
         qWarning() << "subscribe video: no transaction" << c.db.lastError().text();
         return false;
@@ -342,19 +340,30 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
     // The write comes before the read: a transaction that has read is told
     // "busy" at once, without the wait, when another connection holds the
     // write lock, and this one may run beside the analysis and the window.
-    // A video is recorded once across every list, but only a list that is
-    // there takes another's record of it: a download of no such list must
-    // not make a subscribed list forget what it has.
+    // A video has one record across every list. It stays with the list that
+    // recorded it (one naming a list that is gone is taken over), and a later
+    // download of it in any subscribed list renews only its file, title and
+    // picture: no list loses what it has to another's finish. A download of
+    // no subscribed list changes nothing.
+    bool renewed = false;
     {
-        QSqlQuery del(c.db);
-        del.prepare(QStringLiteral("DELETE FROM subscribeList where url = :url AND EXISTS "
-                                   "(SELECT 1 FROM subscribeLists WHERE extractor_listID = :key)"));
-        del.bindValue(QStringLiteral(":url"), url);
-        del.bindValue(QStringLiteral(":key"), makeKey(extractor, listId));
-        if (!execLogged(del, "subscribe video delete failed")) {
+        QSqlQuery up(c.db);
+        up.prepare(QStringLiteral(
+            "UPDATE subscribeList SET path = :path, title = :title, img = :img, list_rowid = CASE WHEN EXISTS "
+            "(SELECT 1 FROM subscribeLists WHERE subscribeLists.rowid = subscribeList.list_rowid) THEN list_rowid "
+            "ELSE (SELECT rowid FROM subscribeLists WHERE extractor_listID = :owner) END "
+            "WHERE url = :url AND EXISTS (SELECT 1 FROM subscribeLists WHERE extractor_listID = :key)"));
+        up.bindValue(QStringLiteral(":path"), path);
+        up.bindValue(QStringLiteral(":title"), title);
+        up.bindValue(QStringLiteral(":img"), png);
+        up.bindValue(QStringLiteral(":owner"), makeKey(extractor, listId));
+        up.bindValue(QStringLiteral(":url"), url);
+        up.bindValue(QStringLiteral(":key"), makeKey(extractor, listId));
+        if (!execLogged(up, "subscribe video update failed")) {
             c.db.rollback();
             return false;
         }
+        renewed = up.numRowsAffected() > 0;
         afterStatement();
     }
     int rowId = -1;
@@ -371,6 +380,8 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
             *listMissing = true;
         return false;
     }
+    if (renewed)
+        return commitRecord(c.db);
 
     QSqlQuery ins(c.db);
     ins.prepare(QStringLiteral("INSERT INTO subscribeList(list_rowid,url,path,title,img)VALUES "
@@ -388,9 +399,14 @@ bool SubscribeDatabase::addItem(const QString& extractor, const QString& listId,
     }
     ins.finish();
     afterStatement();
-    if (!c.db.commit()) {
-        qWarning() << "subscribe video: commit failed" << c.db.lastError().text();
-        c.db.rollback();
+    return commitRecord(c.db);
+}
+
+bool SubscribeDatabase::commitRecord(QSqlDatabase& db)
+{
+    if (!db.commit()) {
+        qWarning() << "subscribe video: commit failed" << db.lastError().text();
+        db.rollback();
         return false;
     }
     afterStatement();
@@ -405,33 +421,49 @@ void SubscribeDatabase::refreshList(Youtube_Structure::List* list, bool prune)
     QStringList gone;
     {
         Connection c(this);
-        QSqlQuery q(c.db);
-        q.prepare(QStringLiteral("SELECT subscribeList.url, subscribeList.title, subscribeList.img, subscribeList.path "
-                                 "FROM subscribeList INNER JOIN subscribeLists ON "
-                                 "(subscribeLists.extractor_listID = :key AND subscribeList.list_rowid=subscribeLists.rowid)"));
-        q.bindValue(QStringLiteral(":key"), key);
-        if (!execLogged(q, "subscribe list refresh failed"))
-            return;
-
-        // One pass over the items instead of a scan per stored row; the
-        // first item of an address wins, as a scan from the front would.
-        QHash<QString, Youtube_Structure::Item*> byUrl;
-        byUrl.reserve(list->items.size());
-        for (int i = list->items.size() - 1; i >= 0; --i)
-            byUrl.insert(list->items[i].url, list->items.ptr(i));
-
-        while (q.next()) {
-            const QString url = q.value(0).toString();
-            Youtube_Structure::Item* item = byUrl.value(url, nullptr);
-            if (!item) {
-                gone.append(url);
-                continue;
+        // The marks and what is forgotten come from one state of the file.
+        c.db.transaction();
+        bool read = true;
+        QSet<QString> held;
+        held.reserve(list->items.size());
+        {
+            // A video recorded for any list has been downloaded: lists that
+            // share it must not each fetch it. The first item of an address
+            // is the one marked, as a scan from the front would find.
+            QSqlQuery q(c.db);
+            q.prepare(QStringLiteral("SELECT title, img, path FROM subscribeList WHERE url = :url"));
+            for (int i = 0; read && i < list->items.size(); ++i) {
+                Youtube_Structure::Item& item = list->items[i];
+                if (held.contains(item.url))
+                    continue;
+                held.insert(item.url);
+                q.bindValue(QStringLiteral(":url"), item.url);
+                read = execLogged(q, "subscribe list refresh failed");
+                if (!read || !q.next())
+                    continue;
+                item.title = q.value(0).toString();
+                item.image = QImage::fromData(q.value(1).toByteArray());
+                item.note = q.value(2).toString();
+                item.downloadState = QFileInfo::exists(item.note) ? 2 : 1;
             }
-            item->title = q.value(1).toString();
-            item->image = QImage::fromData(q.value(2).toByteArray());
-            item->note = q.value(3).toString();
-            item->downloadState = QFileInfo::exists(item->note) ? 2 : 1;
         }
+        if (read) {
+            // Only the list's own records are forgotten when it lets a video go.
+            QSqlQuery own(c.db);
+            own.prepare(QStringLiteral("SELECT subscribeList.url FROM subscribeList INNER JOIN subscribeLists ON "
+                                       "(subscribeLists.extractor_listID = :key AND "
+                                       "subscribeList.list_rowid=subscribeLists.rowid)"));
+            own.bindValue(QStringLiteral(":key"), key);
+            read = execLogged(own, "subscribe list refresh failed");
+            while (read && own.next()) {
+                const QString url = own.value(0).toString();
+                if (!held.contains(url))
+                    gone.append(url);
+            }
+        }
+        c.db.commit();
+        if (!read)
+            return;
     }
 
     if (prune)

@@ -36,15 +36,17 @@ public:
     void removeList(const QString& extractor, const QString& listId);
     QList<SubscribeRecord> loadLists();
     int listRowId(const QString& extractor, const QString& listId);
-    // Records a downloaded video of a subscribed list, in place of any
-    // record of its address; false when it could not, and listMissing (when
-    // given) then says whether that was for want of the list, in which case
-    // nothing was changed.
+    // Records a downloaded video of a subscribed list. An address has one
+    // record across every list: one already there keeps its list and takes
+    // the new file, title and picture. False when it could not, and
+    // listMissing (when given) then says whether that was for want of the
+    // list, in which case nothing was changed.
     bool addItem(const QString& extractor, const QString& listId, const QString& url, const QString& path,
                  const QString& title, const QString& thumbnailUrl, bool* listMissing = nullptr);
-    // Marks the list's items from the stored videos. Stored videos the list
-    // no longer holds are deleted only when prune is set: an analysis that
-    // saw only part of the list must not forget the rest.
+    // Marks the list's items from the stored videos, whichever list recorded
+    // them. Videos recorded for this list that it no longer holds are
+    // deleted only when prune is set: an analysis that saw only part of the
+    // list must not forget the rest.
     void refreshList(Youtube_Structure::List* list, bool prune = true);
     void removeVideos(const QStringList& urls);
 
@@ -66,6 +68,7 @@ private:
     static void afterStatement();
     bool openOwnerConnection();
     static bool ensureSchema(QSqlDatabase& db, bool* created);
+    static bool commitRecord(QSqlDatabase& db);
 
     QSqlDatabase m_db;              // the building thread's connection
     QString m_path;

@@ -31,11 +31,12 @@ public:
     void removeSubscribeList(const SubscribeRecord& record);
 
     // Marks and reorders the items of a subscribed list by the three
-    // subscription settings; true when the result was a subscribed list.
+    // subscription settings, a video recorded for any list being one
+    // downloaded before; true when the result was a subscribed list.
     // complete says whether the list holds every entry of the playlist (the
-    // entry cap did not cut it); only then are stored videos that it no
-    // longer holds forgotten. A video that a listed download of the list
-    // is still to deliver (setListedDownloads) is not offered again.
+    // entry cap did not cut it); only then are the videos recorded for it
+    // that it no longer holds forgotten. A video that a listed download of
+    // the list is still to deliver (setListedDownloads) is not offered again.
     bool filterSubscribedList(Youtube_Structure::Lists* lists, bool complete = true);
 
     // Whether a listed download of the list (extractor, listId) is of the

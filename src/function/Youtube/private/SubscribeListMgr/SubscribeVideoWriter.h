@@ -19,11 +19,12 @@ class SubscribeDatabase;
 // either.
 //
 // Records are written one at a time in the order they were handed over, so
-// a video downloaded twice keeps the later record. The writer takes no lock
-// that the window takes: the database is reached through a connection of
-// this thread's own, and SQLite orders it against the other connections
-// (only the subscription screens' own use of the file, on the window's
-// thread, can meet a commit under way and wait in SQLite's file lock).
+// a video downloaded twice keeps the later file in its one record. The
+// writer takes no lock that the window takes: the database is reached
+// through a connection of this thread's own, and SQLite orders it against
+// the other connections (only the subscription screens' own use of the
+// file, on the window's thread, can meet a commit under way and wait in
+// SQLite's file lock).
 //
 // Owned by SubscribeListMgr, which hands records over from the thread a
 // download finishes on, the moment its file is delivered. The thread starts
