@@ -155,12 +155,13 @@ function(tw_test_limit test seconds)
                "QTEST_FUNCTION_TIMEOUT=${function_ms}")
 endfunction()
 
-# tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...])
+# tw_add_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...]
+#             [ARGS <arg>...])
 # Every test runs headless with its own HOME and XDG folders, so nothing
 # reaches the real user's settings, and with the tests' own fonts. TIMEOUT
 # is a quiet machine's seconds (300 unless told); tw_test_limit gives it room.
 function(tw_add_test name)
-  cmake_parse_arguments(TW "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(TW "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;ARGS" ${ARGN})
   foreach(src IN LISTS TW_SOURCES)
     if(NOT IS_ABSOLUTE ${src})
       set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
@@ -174,15 +175,17 @@ function(tw_add_test name)
   add_executable(${name} ${TW_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${TW_LIBS} Qt5::Test)
-  tw_add_test_run(${name} PROGRAM ${name} TIMEOUT "${TW_TIMEOUT}" LABELS "${TW_LABELS}" ENV "${TW_ENV}")
+  tw_add_test_run(${name} PROGRAM ${name} TIMEOUT "${TW_TIMEOUT}" LABELS "${TW_LABELS}" ENV "${TW_ENV}" ARGS ${TW_ARGS})
 endfunction()
 
-# tw_add_test_run(<name> PROGRAM <test target> [FONTS <set>] [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...])
+# tw_add_test_run(<name> PROGRAM <test target> [FONTS <set>] [TIMEOUT <s>] [LABELS <l>...] [ENV <var=value>...]
+#                 [ARGS <arg>...])
 # One more run of a test program, as tw_add_test sets it up (a HOME of its
-# own), with the fonts of the given set (wqy unless told).
+# own), with the fonts of the given set (wqy unless told), and the program's
+# arguments (its test functions, say) when given.
 function(tw_add_test_run name)
-  cmake_parse_arguments(TW "" "PROGRAM;FONTS;TIMEOUT" "LABELS;ENV" ${ARGN})
-  add_test(NAME ${name} COMMAND ${TW_PROGRAM})
+  cmake_parse_arguments(TW "" "PROGRAM;FONTS;TIMEOUT" "LABELS;ENV;ARGS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${TW_PROGRAM} ${TW_ARGS})
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home} ${home}/.config ${home}/.local/share ${home}/.cache ${home}/run)
   if(NOT TW_TIMEOUT)

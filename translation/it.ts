@@ -193,6 +193,29 @@
         <extracomment>Two sentences of a finished row, one after the other.</extracomment>
         <translation>%1. %2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The first names of a list of four or more, one after the other.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: what the site sent could not be read</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>Completato senza i sottotitoli in %1: impossibile leggere ciò che il sito ha inviato</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: the site did not send them</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>Completato senza i sottotitoli in %1: il sito non li ha inviati</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site did not send it</source>
+        <translation>Completato senza copertina: il sito non l&apos;ha inviata</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding was interrupted</source>
+        <translation>Completato senza %1: l&apos;aggiunta è stata interrotta</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>

@@ -193,6 +193,29 @@
         <extracomment>Two sentences of a finished row, one after the other.</extracomment>
         <translation>%1. %2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The first names of a list of four or more, one after the other.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: what the site sent could not be read</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>%1 자막 없이 완료됨: 사이트에서 보낸 파일을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: the site did not send them</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>%1 자막 없이 완료됨: 사이트에서 자막을 보내지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site did not send it</source>
+        <translation>표지 없이 완료됨: 사이트에서 표지 이미지를 보내지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding was interrupted</source>
+        <translation>%1 없이 완료됨: 추가가 중단되었습니다</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>

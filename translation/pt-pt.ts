@@ -193,6 +193,29 @@
         <extracomment>Two sentences of a finished row, one after the other.</extracomment>
         <translation>%1. %2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The first names of a list of four or more, one after the other.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: what the site sent could not be read</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>Concluído sem as legendas em %1: não foi possível ler o que o site enviou</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: the site did not send them</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>Concluído sem as legendas em %1: o site não as enviou</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site did not send it</source>
+        <translation>Concluído sem capa: o site não a enviou</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding was interrupted</source>
+        <translation>Concluído sem %1: a adição foi interrompida</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>

@@ -193,6 +193,29 @@
         <extracomment>Two sentences of a finished row, one after the other.</extracomment>
         <translation>%1。%2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The first names of a list of four or more, one after the other.</extracomment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: what the site sent could not be read</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>已完成，但没有%1字幕：无法读取网站发送的文件</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: the site did not send them</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>已完成，但没有%1字幕：网站未发送字幕</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site did not send it</source>
+        <translation>已完成，但没有封面：网站未发送封面图片</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding was interrupted</source>
+        <translation>已完成，但没有%1：添加被中断</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>

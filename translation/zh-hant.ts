@@ -193,6 +193,29 @@
         <extracomment>Two sentences of a finished row, one after the other.</extracomment>
         <translation>%1。%2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>The first names of a list of four or more, one after the other.</extracomment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: what the site sent could not be read</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>已完成，但沒有%1字幕：無法讀取網站傳送的檔案</translation>
+    </message>
+    <message>
+        <source>Finished without the %1 subtitles: the site did not send them</source>
+        <extracomment>%1: the names of the languages, &quot;German&quot; or &quot;German and French&quot;.</extracomment>
+        <translation>已完成，但沒有%1字幕：網站未傳送字幕</translation>
+    </message>
+    <message>
+        <source>Finished without the cover: the site did not send it</source>
+        <translation>已完成，但沒有封面：網站未傳送封面圖片</translation>
+    </message>
+    <message>
+        <source>Finished without %1: adding was interrupted</source>
+        <translation>已完成，但沒有%1：新增被中斷</translation>
+    </message>
 </context>
 <context>
     <name>CUxDlLog</name>

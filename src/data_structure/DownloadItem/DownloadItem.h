@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -102,16 +103,24 @@ struct DownloadRunFailure
 // What a delivered file lacks of what the job asked for: the steps that
 // only add to it (the subtitles, the cover picture, the title information)
 // and why each is not in it. SiteFile: the site's file for it (a subtitle
-// file, a cover picture) does not read, so it was not put in. Failed: the
-// step failed. CutShort: the download ended hard (a signal, the program's
-// end) before the step.
+// file, a cover picture) does not read, so it was not put in. NotSent: the
+// site lists it but did not send it. Failed: the step failed. Interrupted:
+// a signal ended the step's tool. CutShort: the download ended hard (a
+// signal, the program's end) before the step.
 struct DownloadLeftOut
 {
-    enum class Why { None, SiteFile, Failed, CutShort };
+    enum class Why { None, SiteFile, Failed, CutShort, NotSent, Interrupted };
     Why subtitles = Why::None;
     Why thumbnail = Why::None;
     Why metadata = Why::None;
-    bool any() const { return subtitles != Why::None || thumbnail != Why::None || metadata != Why::None; }
+    // The subtitle languages left out one by one (SiteFile, NotSent), by
+    // the site's codes; the others asked for are in the file.
+    QMap<QString, Why> subtitleLanguages;
+    bool any() const
+    {
+        return subtitles != Why::None || thumbnail != Why::None || metadata != Why::None
+               || !subtitleLanguages.isEmpty();
+    }
 };
 
 // One download job. The download page's rows own the jobs; the engine and

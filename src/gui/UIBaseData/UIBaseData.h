@@ -103,6 +103,9 @@ public:
     static void copyLogToCriticalLog();
     // Native name of a language code, or the code itself when unknown.
     static QString languageNativeName(const QString& code);
+    // The name of a language (a site's code: "de", "en-US") in the
+    // interface's language, or the code itself when unknown.
+    static QString languageName(const QString& code);
     static void loadLanguageTable(QMap<QString, QString>& table);
 
 private:

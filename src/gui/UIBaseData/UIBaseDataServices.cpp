@@ -1,5 +1,5 @@
 // The services of UIBaseData that reach outside the program: the file
-// manager, tracked web links, restarting, and native language names.
+// manager, tracked web links, restarting, and language names.
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/UIBaseData/UIServiceHooks.h"
 
@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+
+#include <unicode/uloc.h>
 
 namespace {
 
@@ -207,4 +209,20 @@ QString UIBaseData::languageNativeName(const QString& code)
     }();
     const auto it = table.constFind(code.toLower());
     return it == table.constEnd() ? code : it.value();
+}
+
+QString UIBaseData::languageName(const QString& code)
+{
+    // ICU's locale names: the interface's codes ("pt-pt", "zh-hans") and
+    // the site's ("en-US") with "_" for "-".
+    const auto icu = [](QString c) { return c.replace(QLatin1Char('-'), QLatin1Char('_')).toUtf8(); };
+    const QByteArray display = icu(setting("base/language"));
+    const QByteArray locale = icu(code);
+    UChar name[160];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = uloc_getDisplayName(locale.constData(), display.constData(), name, 160, &status);
+    // A code ICU does not know comes back as itself, with a warning.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || n <= 0 || n > 160)
+        return code;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(name), n);
 }

@@ -109,31 +109,59 @@ QString CNorVideoDlItem::controlText(int state)
 QString CNorVideoDlItem::leftOutText(const DownloadItem::LeftOut& leftOut)
 {
     using Why = DownloadItem::LeftOut::Why;
+    const auto joined = [](const QStringList& names) {
+        const int n = int(names.size());
+        if (n < 2)
+            return names.value(0);
+        if (n == 2)
+            return tr("%1 and %2").arg(names.at(0), names.at(1));
+        QString head = names.at(0);
+        for (int i = 1; i < n - 2; ++i)
+            //: The first names of a list of four or more, one after the other.
+            head = tr("%1, %2").arg(head, names.at(i));
+        return tr("%1, %2 and %3").arg(head, names.at(n - 2), names.at(n - 1));
+    };
     // In the order the downloader adds them.
     const std::pair<Why, QString> things[] = {{leftOut.subtitles, tr("subtitles")},
                                               {leftOut.metadata, tr("the title information")},
                                               {leftOut.thumbnail, tr("the cover")}};
-    const auto listed = [&things](Why why) {
+    const auto listed = [&things, &joined](Why why) {
         QStringList names;
         for (const auto& thing : things)
             if (thing.first == why)
                 names << thing.second;
-        if (names.size() == 3)
-            return tr("%1, %2 and %3").arg(names.at(0), names.at(1), names.at(2));
-        if (names.size() == 2)
-            return tr("%1 and %2").arg(names.at(0), names.at(1));
-        return names.value(0);
+        return joined(names);
+    };
+    const auto languages = [&leftOut, &joined](Why why) {
+        QStringList names;
+        for (auto it = leftOut.subtitleLanguages.cbegin(); it != leftOut.subtitleLanguages.cend(); ++it)
+            if (it.value() == why)
+                names << UIBaseData::languageName(it.key());
+        return joined(names);
     };
     // Whole sentences where the site's file is named, so that each language
     // can name it in its own words.
     QStringList said;
+    const QString unreadable = languages(Why::SiteFile);
+    if (!unreadable.isEmpty())
+        //: %1: the names of the languages, "German" or "German and French".
+        said << tr("Finished without the %1 subtitles: what the site sent could not be read").arg(unreadable);
+    const QString notSent = languages(Why::NotSent);
+    if (!notSent.isEmpty())
+        //: %1: the names of the languages, "German" or "German and French".
+        said << tr("Finished without the %1 subtitles: the site did not send them").arg(notSent);
     if (leftOut.subtitles == Why::SiteFile)
         said << tr("Finished without subtitles: the site's subtitle file could not be read");
     if (leftOut.thumbnail == Why::SiteFile)
         said << tr("Finished without the cover: the site's cover picture could not be read");
+    if (leftOut.thumbnail == Why::NotSent)
+        said << tr("Finished without the cover: the site did not send it");
     const QString failed = listed(Why::Failed);
     if (!failed.isEmpty())
         said << tr("Finished without %1: adding failed").arg(failed);
+    const QString interrupted = listed(Why::Interrupted);
+    if (!interrupted.isEmpty())
+        said << tr("Finished without %1: adding was interrupted").arg(interrupted);
     const QString cutShort = listed(Why::CutShort);
     if (!cutShort.isEmpty())
         said << tr("Finished without %1: the download was cut short").arg(cutShort);

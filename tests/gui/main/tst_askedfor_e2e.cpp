@@ -2,9 +2,10 @@
 // says what it lacks and why; through the real download page, with Debian's
 // yt-dlp and ffmpeg against media the test makes and serves on 127.0.0.1:
 // - subtitles into WebM, MP4 and MKV;
-// - a subtitle file or a cover the site serves broken or as an HTML page,
-//   and a metadata step whose ffmpeg is killed: the file is delivered whole,
-//   every stream of it decodes cleanly, and the row says what it lacks;
+// - a subtitle file or a cover the site serves broken, as an HTML page,
+//   empty or not at all (one language of two among them), and a metadata
+//   step whose ffmpeg is killed: the file is delivered whole, every stream
+//   of it decodes cleanly, and the row says what it lacks;
 // - a downloader a signal ends on every attempt (the fake one: the real one
 //   cannot be made to die so on purpose);
 // - the program, or the downloader alone, killed during the metadata step
@@ -247,15 +248,20 @@ class TstAskedForE2E : public QObject
         QFile::remove(QDir(m_control).filePath(QStringLiteral("held-ffmpeg")));
     }
 
-    // A page of one video with a subtitle track and a poster.
-    void page(const QString& name, const QString& video, const QString& subtitle, const QString& poster)
+    // A page of one video with English subtitles (and German ones, when
+    // german is set) and a poster.
+    void page(const QString& name, const QString& video, const QString& subtitle, const QString& poster,
+              const QString& german = QString())
     {
+        const QString track = QStringLiteral("<track kind=\"subtitles\" srclang=\"%1\" label=\"%2\" src=\"%3\">");
+        QString tracks = track.arg(QStringLiteral("en"), QStringLiteral("English"), url(QStringLiteral("/media/") + subtitle));
+        if (!german.isEmpty())
+            tracks += track.arg(QStringLiteral("de"), QStringLiteral("Deutsch"), url(QStringLiteral("/media/") + german));
         m_server.addFile(QStringLiteral("/pages/") + name,
                          QStringLiteral("<html><head><title>%1</title></head><body><video controls poster=\"%2\" "
-                                        "src=\"%3\"><track kind=\"subtitles\" srclang=\"en\" label=\"English\" "
-                                        "src=\"%4\"></video></body></html>")
+                                        "src=\"%3\">%4</video></body></html>")
                              .arg(name, url(QStringLiteral("/media/") + poster), url(QStringLiteral("/media/") + video),
-                                  url(QStringLiteral("/media/") + subtitle))
+                                  tracks)
                              .toUtf8(),
                          "text/html");
     }
@@ -305,6 +311,14 @@ private slots:
         QVERIFY(mpd.open(QIODevice::WriteOnly));
         mpd.write(EngineTestEnv::dashManifest(QStringLiteral("v.mp4"), QStringLiteral("a.m4a"), 10));
         mpd.close();
+        // Two hours: a minute of small picture and thin sound, looped.
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-f", "lavfi", "-i",
+                                       "sine=frequency=440:sample_rate=8000", "-t", "60", "-c:v", "libx264", "-preset",
+                                       "ultrafast", "-g", "60", "-c:a", "aac", "-b:a", "16k", "minute.mp4"},
+                                      m_media));
+        QVERIFY(EngineTestEnv::ffmpeg({"-stream_loop", "119", "-i", "minute.mp4", "-c", "copy", "-movflags", "+faststart",
+                                       "hours.mp4"},
+                                      m_media));
         QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "cover.jpg"},
                                       m_media));
         QFile cover(QDir(m_media).filePath(QStringLiteral("cover.jpg")));
@@ -318,6 +332,7 @@ private slots:
             {"page.jpg", notFound},
             {"page.vtt", notFound},
             {"en.vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:02.000 --> 00:00:04.000\nAgain\n"},
+            {"empty.vtt", QByteArray()},
         };
         for (const auto& [name, data] : files) {
             QFile f(QDir(m_media).filePath(QLatin1String(name)));
@@ -337,6 +352,20 @@ private slots:
              QStringLiteral("cut.jpg"));
         page(QStringLiteral("mp4-pagecover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
              QStringLiteral("page.jpg"));
+        page(QStringLiteral("hours.html"), QStringLiteral("hours.mp4"), QStringLiteral("en.vtt"), QStringLiteral("cover.jpg"));
+        // A subtitle or a cover the site lists and does not send: served
+        // empty, or not there (404).
+        page(QStringLiteral("mp4-emptysub.html"), QStringLiteral("clip.mp4"), QStringLiteral("empty.vtt"),
+             QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mp4-nosub.html"), QStringLiteral("clip.mp4"), QStringLiteral("gone.vtt"),
+             QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mp4-nocover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
+             QStringLiteral("gone.jpg"));
+        // English good, German the site's "not found" page.
+        page(QStringLiteral("mp4-de.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
+             QStringLiteral("cover.jpg"), QStringLiteral("page.vtt"));
+        page(QStringLiteral("webm-de.html"), QStringLiteral("clip.webm"), QStringLiteral("en.vtt"),
+             QStringLiteral("cover.jpg"), QStringLiteral("page.vtt"));
     }
 
     void cleanup()
@@ -355,55 +384,93 @@ private slots:
         RunEnd::stopThumbnailWorker();
     }
 
-    // A page's video with English subtitles ticked: what reaches the
-    // delivered file (its streams, a cover as "cover"; its title), fetched
+    // A page's video with English subtitles ticked (and German, where the
+    // page has them): what reaches the delivered file (its streams, a cover
+    // as "cover"; its title), the video and the site's file named fetched
     // once, and what the finished row says it lacks. A file is never
-    // refused for what a step that only adds left out.
+    // refused or withheld for what a step that only adds left out.
     void whatWasAskedFor_data()
     {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("video");       // the site's file of the video
         QTest::addColumn<QString>("ext");
+        QTest::addColumn<bool>("german");         // German subtitles ticked too
         QTest::addColumn<QString>("killed");      // the step's word whose ffmpeg is killed; empty: none
+        QTest::addColumn<QString>("siteFile");    // the subtitle or cover file the row is about, asked for once
         QTest::addColumn<QStringList>("streams");
         QTest::addColumn<bool>("titled");
         QTest::addColumn<QString>("said");
 
         const QString none;
-        QTest::newRow("subtitles into WebM") << "webm.html" << "webm" << none
-                                             << QStringList{"video", "audio", "subtitle"} << true << none;
-        QTest::newRow("subtitles into MP4") << "mp4.html" << "mp4" << none
-                                            << QStringList{"video", "audio", "subtitle", "cover"} << true << none;
-        QTest::newRow("subtitles into MKV") << "mkv.html" << "mkv" << none
-                                            << QStringList{"video", "audio", "subtitle"} << true << none;
-        const QString noSubtitles = QStringLiteral("Finished without subtitles: the site's subtitle file could not be read");
+        const QString en = QStringLiteral("/media/en.vtt");
+        const QStringList all{"video", "audio", "subtitle", "cover"};
+        const QStringList noCoverStream{"video", "audio", "subtitle"};
+        const QStringList noSubtitleStream{"video", "audio", "cover"};
+        QTest::newRow("subtitles into WebM") << "webm.html" << "clip.webm" << "webm" << false << none << en
+                                             << noCoverStream << true << none;
+        QTest::newRow("subtitles into MP4") << "mp4.html" << "clip.mp4" << "mp4" << false << none << en
+                                            << all << true << none;
+        QTest::newRow("subtitles into MKV") << "mkv.html" << "clip.mkv" << "mkv" << false << none << en
+                                            << noCoverStream << true << none;
+        const QString noEnglish =
+            QStringLiteral("Finished without the English subtitles: what the site sent could not be read");
         QTest::newRow("the subtitle file is an HTML page, MP4")
-            << "mp4-pagesub.html" << "mp4" << none << QStringList{"video", "audio", "cover"} << true << noSubtitles;
+            << "mp4-pagesub.html" << "clip.mp4" << "mp4" << false << none << "/media/page.vtt"
+            << noSubtitleStream << true << noEnglish;
         QTest::newRow("the subtitle file is an HTML page, WebM")
-            << "webm-pagesub.html" << "webm" << none << QStringList{"video", "audio"} << true << noSubtitles;
+            << "webm-pagesub.html" << "clip.webm" << "webm" << false << none << "/media/page.vtt"
+            << QStringList{"video", "audio"} << true << noEnglish;
+        const QString noGerman =
+            QStringLiteral("Finished without the German subtitles: what the site sent could not be read");
+        QTest::newRow("English good and German an HTML page, MP4")
+            << "mp4-de.html" << "clip.mp4" << "mp4" << true << none << "/media/page.vtt"
+            << all << true << noGerman;
+        QTest::newRow("English good and German an HTML page, WebM")
+            << "webm-de.html" << "clip.webm" << "webm" << true << none << "/media/page.vtt"
+            << noCoverStream << true << noGerman;
+        const QString notSent = QStringLiteral("Finished without the English subtitles: the site did not send them");
+        QTest::newRow("the subtitle file served empty")
+            << "mp4-emptysub.html" << "clip.mp4" << "mp4" << false << none << "/media/empty.vtt"
+            << noSubtitleStream << true << notSent;
+        QTest::newRow("the subtitle file not found")
+            << "mp4-nosub.html" << "clip.mp4" << "mp4" << false << none << "/media/gone.vtt"
+            << noSubtitleStream << true << notSent;
         const QString noCover = QStringLiteral("Finished without the cover: the site's cover picture could not be read");
-        QTest::newRow("the cover is cut short") << "mp4-cutcover.html" << "mp4" << none
-                                                << QStringList{"video", "audio", "subtitle"} << true << noCover;
-        QTest::newRow("the cover is an HTML page") << "mp4-pagecover.html" << "mp4" << none
-                                                   << QStringList{"video", "audio", "subtitle"} << true << noCover;
+        QTest::newRow("the cover is cut short")
+            << "mp4-cutcover.html" << "clip.mp4" << "mp4" << false << none << "/media/cut.jpg"
+            << noCoverStream << true << noCover;
+        QTest::newRow("the cover is an HTML page")
+            << "mp4-pagecover.html" << "clip.mp4" << "mp4" << false << none << "/media/page.jpg"
+            << noCoverStream << true << noCover;
+        QTest::newRow("the cover not found")
+            << "mp4-nocover.html" << "clip.mp4" << "mp4" << false << none << "/media/gone.jpg"
+            << noCoverStream << true << QStringLiteral("Finished without the cover: the site did not send it");
         // The program asks yt-dlp to go past a failed step ("-i"): the
         // cover is added after it.
+        const QString interrupted = QStringLiteral("Finished without the title information: adding was interrupted");
         QTest::newRow("the metadata step's ffmpeg killed")
-            << "mp4.html" << "mp4" << "-metadata" << QStringList{"video", "audio", "subtitle", "cover"} << false
-            << QStringLiteral("Finished without the title information: adding failed");
+            << "mp4.html" << "clip.mp4" << "mp4" << false << "-metadata" << en
+            << all << false << interrupted;
+        QTest::newRow("the metadata step's ffmpeg killed, two hours")
+            << "hours.html" << "hours.mp4" << "mp4" << false << "-metadata" << en
+            << all << false << interrupted;
     }
 
     void whatWasAskedFor()
     {
         QFETCH(QString, page);
+        QFETCH(QString, video);
         QFETCH(QString, ext);
+        QFETCH(bool, german);
         QFETCH(QString, killed);
+        QFETCH(QString, siteFile);
         QFETCH(QStringList, streams);
         QFETCH(bool, titled);
         QFETCH(QString, said);
         const QString title = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
         DownloadItem t = task(title, url(QStringLiteral("/pages/") + page),
                               ext == QLatin1String("mkv") ? QStringLiteral("best") : ext, ext);
-        t.subtitles = QStringList{QStringLiteral("en")};
+        t.subtitles = german ? QStringList{QStringLiteral("en"), QStringLiteral("de")} : QStringList{QStringLiteral("en")};
         m_server.clearRequests();
         if (!killed.isEmpty())
             hold(killed);
@@ -419,9 +486,12 @@ private slots:
         const auto removed = qScopeGuard([&out] { QFile::remove(out); });
         QCOMPARE(decodeErrors(out), QByteArray());
         QCOMPARE(this->streams(out), streams);
-        QVERIFY2(EngineTestEnv::ffprobe(out).duration > 3.9, qPrintable(QString::number(EngineTestEnv::ffprobe(out).duration)));
+        const double served = EngineTestEnv::ffprobe(QDir(m_media).filePath(video)).duration;
+        QVERIFY2(served > 3.9 && EngineTestEnv::ffprobe(out).duration > served - 0.1,
+                 qPrintable(QStringLiteral("%1 s of %2 s").arg(EngineTestEnv::ffprobe(out).duration).arg(served)));
         QCOMPARE(!RealRuns::titleTag(out).isEmpty(), titled);
-        QCOMPARE(fetches(QStringLiteral("/media/clip.") + ext), 1);
+        QCOMPARE(fetches(QStringLiteral("/media/") + video), 1);
+        QCOMPARE(fetches(siteFile), 1);
         QCOMPARE(shown.leftOut, said);
     }
 

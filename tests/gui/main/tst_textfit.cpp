@@ -729,11 +729,14 @@ class TstTextFit : public QObject
         if (QTest::currentTestFailed())
             return;
         // Lacking: finished without the subtitles, title information and
-        // cover asked for, the longest words of what a file lacks.
-        enum Goal { Waiting, Running, Paused, Finished, Lacking, Failed };
+        // cover asked for, the longest words of what a file lacks; and
+        // without two subtitle languages the site sent unreadable, which
+        // the row names.
+        enum Goal { Waiting, Running, Paused, Finished, Lacking, Failed, LackingLanguages };
         const std::pair<Goal, const char*> goals[] = {
             {Waiting, "/waiting"}, {Running, "/slow/running"}, {Paused, "/slow/paused"},
             {Finished, "/finished"}, {Lacking, "/killedafterthefetch"}, {Failed, "/fail"},
+            {LackingLanguages, "/subtitlesunreadable"},
         };
         QList<CNorVideoDlItem*> rows;
         int n = 0;
@@ -741,6 +744,8 @@ class TstTextFit : public QObject
             DownloadItem task = rowTask(n++, QLatin1String(g.second));
             if (g.first == Lacking)
                 task.subtitles = QStringList{QStringLiteral("en")};
+            if (g.first == LackingLanguages)
+                task.subtitles = QStringList{QStringLiteral("en"), QStringLiteral("de")};
             auto* r = new CNorVideoDlItem(list, task, true);
             list->insertItem(r, false, -1);
             rows << r;
@@ -753,7 +758,7 @@ class TstTextFit : public QObject
         QTest::mouseClick(rows[Paused]->mediaForm()->DlIcon, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rows[Paused]->lastResultCode() == DownloadItem::DownloadStopped, Waits::ms(30000));
         QTRY_VERIFY_WITH_TIMEOUT(rows[Finished]->isCompleted(), Waits::ms(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(rows[Lacking]->isCompleted(), Waits::ms(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(rows[Lacking]->isCompleted() && rows[LackingLanguages]->isCompleted(), Waits::ms(30000));
         QTRY_VERIFY_WITH_TIMEOUT(rows[Failed]->lastResultCode() == DownloadItem::DownloadFailed, Waits::ms(30000));
         QCoreApplication::processEvents();
 
@@ -771,9 +776,12 @@ class TstTextFit : public QObject
             toolMarginsKept(rows[Finished], s.second);
         }
         // The longest words of what a file lacks show whole, not elided.
-        const QString lacking = CNorVideoDlItem::leftOutText(rows[Lacking]->downloadItem()->leftOutSafe());
-        QVERIFY(!lacking.isEmpty());
-        QCOMPARE(rows[Lacking]->mediaForm()->labLeftOut->text(), lacking);
+        QCOMPARE(rows[LackingLanguages]->downloadItem()->leftOutSafe().subtitleLanguages.size(), 2);
+        for (Goal g : {Lacking, LackingLanguages}) {
+            const QString lacking = CNorVideoDlItem::leftOutText(rows[g]->downloadItem()->leftOutSafe());
+            QVERIFY(!lacking.isEmpty());
+            QCOMPARE(rows[g]->mediaForm()->labLeftOut->text(), lacking);
+        }
         list->scrollBar()->setValue(list->scrollBar()->maximum());
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

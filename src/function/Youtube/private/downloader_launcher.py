@@ -291,6 +291,45 @@ def report_page_status():
     YoutubeDL.urlopen = opened
 
 
+def report_site_files_missing():
+    """A subtitle language ("n subtitle <language>", percent-encoded: the
+    site names it) or the cover ("n thumbnail") the site lists but did not
+    send: the video goes on without it, and its failure is not the run's."""
+    try:
+        from urllib.parse import quote
+        from yt_dlp.YoutubeDL import YoutubeDL
+    except Exception:
+        return
+    write_subtitles = getattr(YoutubeDL, "_write_subtitles", None)
+    write_thumbnails = getattr(YoutubeDL, "_write_thumbnails", None)
+
+    def subtitles(self, info_dict, *args, **kwargs):
+        before = getattr(self, "_download_retcode", 0)
+        files = write_subtitles(self, info_dict, *args, **kwargs)
+        if files is None:
+            return files    # a file could not be written: the run's own error
+        missing = [lang for lang, sub in (info_dict.get("requested_subtitles") or {}).items()
+                   if not os.path.isfile(sub.get("filepath") or "")]
+        for lang in missing:
+            fact("n", "subtitle", quote(str(lang), safe=""))
+        if missing:
+            self._download_retcode = before
+        return files
+
+    def thumbnails(self, label, info_dict, *args, **kwargs):
+        asked = self.params.get("writethumbnail") or self.params.get("write_all_thumbnails")
+        listed = bool(info_dict.get("thumbnails"))
+        files = write_thumbnails(self, label, info_dict, *args, **kwargs)
+        if label == "video" and asked and listed and files is not None and not files:
+            fact("n", "thumbnail")
+        return files
+
+    if write_subtitles:
+        YoutubeDL._write_subtitles = subtitles
+    if write_thumbnails:
+        YoutubeDL._write_thumbnails = thumbnails
+
+
 def wait_for_go_on():
     # Blocked since the start, so a word sent early waits here; the wait
     # ends with Tarnwick too (it ends this group, or this process is left).
@@ -303,8 +342,9 @@ def wait_for_go_on():
 def report_facts():
     """A fragment given up, with the status the server answered for it (0
     for none), and a stop after each stream that arrived whole, until
-    Tarnwick has read it: the step after it (a merge) then removes it; and
-    one before each step that puts a file of the site's into the media."""
+    Tarnwick has read it: the step after it (a merge) then removes it; one
+    before each step that puts a file of the site's into the media; and
+    each such file that did not come."""
     signal.pthread_sigmask(signal.SIG_BLOCK, {GO_ON})
     try:
         from yt_dlp.downloader.common import FileDownloader
@@ -346,6 +386,7 @@ def report_facts():
     YoutubeDL.__init__ = start
     report_step_signals()
     report_refusals()
+    report_site_files_missing()
 
 
 def main():

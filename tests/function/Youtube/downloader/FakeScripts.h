@@ -158,6 +158,13 @@ inline QJsonObject downloads()
       "steps": [
         {"stdout": "{T} d downloading 512 1024 NA NA NA temp.mp4\n{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w\n", "wait": true}
       ], "signal": 9}},
+    {"text": "/subtitlesunreadable", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}, "temp.de.vtt": "the site's not-found page",
+                "temp.en.vtt": "the site's not-found page"},
+      "steps": [
+        {"stdout": "{T} d finished 1024 1024 NA NA NA temp.mp4\n{T} w SubtitlesConvertor\n", "wait": true},
+        {"stdout": "{T} m temp.mp4\n"}
+      ]}},
     {"text": "/killedinthemetadata", "answer": {
       "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}, "temp.jpg": "the site's cover, not read here"},
       "steps": [

@@ -250,7 +250,16 @@ private slots:
     // left the page only where it did. Rows listed by an older version find
     // theirs by what they kept. Each case holds for a row ticked alone too,
     // and no row's transfer asks for another's video.
-    void rowFoundInAFreshLook_data()
+    void rowFoundInAFreshLook_data() { lookRows(false); }
+    void rowFoundInAFreshLook() { lookPasses(); }
+
+    // The same cases, each with the last row ticked alone: a test run of
+    // their own, beside the one above.
+    void rowTickedAloneFoundInAFreshLook_data() { lookRows(true); }
+    void rowTickedAloneFoundInAFreshLook() { lookPasses(); }
+
+private:
+    void lookRows(bool alone)
     {
         // Each video's sources at the analysis and at the download (empty:
         // the same), as "<address>><clip>": the page serves the clip at the
@@ -273,7 +282,7 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         // The passes of each case: every row ticked (-1), the last row ticked
         // alone (-2), or one row alone (its index).
-        const QList<int> both{-1, -2};
+        const QList<int> both{alone ? -2 : -1};
         QTest::newRow("three at one path, told apart by their queries together")
             << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
             << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1 << true << both;
@@ -299,18 +308,6 @@ private slots:
             << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
             << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2 << true << both;
-        // Each offered as WebM and MP4 at two paths shared by all, with long
-        // signed queries; the last one's MP4 is told from the others' by
-        // having none.
-        QStringList many, manyChosen, manyClips;
-        for (int k = 1; k <= kManyVideos; ++k) {
-            const QString mp4 = k < kManyVideos ? QStringLiteral("/c.mp4?id=%1&sig={sig}").arg(k) : QStringLiteral("/c.mp4");
-            many << QStringLiteral("/w.webm?id=%1&sig={sig}>s1.webm %2>v%1.mp4").arg(k).arg(mp4);
-            manyChosen << QStringLiteral("mp4");
-            manyClips << QStringLiteral("v%1.mp4").arg(k);
-        }
-        QTest::newRow("47 videos with long signed queries")
-            << many << QStringList{} << manyChosen << manyClips << "" << -1 << true << QList<int>{-1};
         QTest::newRow("every video a query part told apart replaced by another")
             << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
             << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
@@ -325,6 +322,21 @@ private slots:
                            "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
             << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2 << true << both;
     
+        // The rest have no pass of a row alone.
+        if (alone)
+            return;
+        // Each offered as WebM and MP4 at two paths shared by all, with long
+        // signed queries; the last one's MP4 is told from the others' by
+        // having none.
+        QStringList many, manyChosen, manyClips;
+        for (int k = 1; k <= kManyVideos; ++k) {
+            const QString mp4 = k < kManyVideos ? QStringLiteral("/c.mp4?id=%1&sig={sig}").arg(k) : QStringLiteral("/c.mp4");
+            many << QStringLiteral("/w.webm?id=%1&sig={sig}>s1.webm %2>v%1.mp4").arg(k).arg(mp4);
+            manyChosen << QStringLiteral("mp4");
+            manyClips << QStringLiteral("v%1.mp4").arg(k);
+        }
+        QTest::newRow("47 videos with long signed queries")
+            << many << QStringList{} << manyChosen << manyClips << "" << -1 << true << QList<int>{-1};
         // Addresses the site still serves: no look, whatever the page lists
         // now, and each row its own video as the analysis listed it.
         QTest::newRow("three at one path, served as listed")
@@ -360,7 +372,7 @@ private slots:
             << eleven << added << elevenChosen << elevenClips << "" << 1 << true << QList<int>{10};
     }
 
-    void rowFoundInAFreshLook()
+    void lookPasses()
     {
         QFETCH(QList<int>, ticked);
         for (const int pass : ticked) {
@@ -372,6 +384,7 @@ private slots:
         }
     }
 
+private slots:
     // The site took the page down: its video's address is refused at the
     // download and the page does not load. A row that kept part of its
     // video from a run the program quit fails in the network's words, as a

@@ -208,7 +208,7 @@ private slots:
         QTest::newRow("only the latest load's signatures, a visit after the analysis")
             << 3 << 0 << true << true << 0 << false << 0 << 3;
         QTest::newRow("signed for a while, the transfer cut short and resumed after they expired")
-            << 1 << 2000 << false << false << 6000 << true << 0 << 2;
+            << 2 << 2000 << false << false << 6000 << true << 0 << 2;
         QTest::newRow("the page answers 503 once at the look")
             << 3 << 0 << true << true << 0 << false << 1 << 4;
     }

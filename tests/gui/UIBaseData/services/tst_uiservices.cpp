@@ -233,6 +233,38 @@ private slots:
         QCOMPARE(UIBaseData::languageNativeName(code), name);
     }
 
+    // A site's language code named in the interface's language, as a row
+    // of the download page says which subtitles it lacks.
+    void languageNamesInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("ui");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << "en" << "de" << "German";
+        QTest::newRow("en, a region") << "en" << "en-US" << "English (United States)";
+        QTest::newRow("de") << "de" << "de" << "Deutsch";
+        QTest::newRow("fr") << "fr" << "de" << "allemand";
+        QTest::newRow("es") << "es" << "de" << QString::fromUtf8("alemán");
+        QTest::newRow("it") << "it" << "de" << "tedesco";
+        QTest::newRow("pt-pt") << "pt-pt" << "de" << QString::fromUtf8("alemão");
+        QTest::newRow("ja") << "ja" << "de" << QString::fromUtf8("ドイツ語");
+        QTest::newRow("zh-hans") << "zh-hans" << "de" << QString::fromUtf8("德语");
+        QTest::newRow("zh-hant") << "zh-hant" << "de" << QString::fromUtf8("德文");
+        QTest::newRow("ko") << "ko" << "de" << QString::fromUtf8("독일어");
+        QTest::newRow("unknown stays the code") << "de" << "xx" << "xx";
+        QTest::newRow("a site's own code stays itself") << "en" << "live_chat" << "live_chat";
+    }
+    void languageNamesInTheInterfaceLanguage()
+    {
+        QFETCH(QString, ui);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        const QString before = store()->value(QStringLiteral("base/language"));
+        store()->setValue(QStringLiteral("base/language"), ui);
+        const auto restore = qScopeGuard([&] { store()->setValue(QStringLiteral("base/language"), before); });
+        QCOMPARE(UIBaseData::languageName(code), name);
+    }
+
     void languageTableShape()
     {
         QMap<QString, QString> table;

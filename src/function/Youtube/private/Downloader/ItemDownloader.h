@@ -282,9 +282,19 @@ private:
     // step that only adds) would have put in it; the reason noted first
     // stands.
     void leaveOut(const QString& step, DownloadItem::LeftOut::Why why);
+    // A subtitle language (the site's code) is not in the file, for why;
+    // the reason noted first stands.
+    void leaveOutLanguage(const QString& language, DownloadItem::LeftOut::Why why);
+    // The launcher's word that the site did not send what it lists: a
+    // subtitle language ("subtitle") or the cover ("thumbnail").
+    void siteFileNotSent(const QString& what, const QString& language);
     // Each step that only adds that the command asks for and that did not
-    // finish in the last attempt is left out for why.
+    // finish in the last attempt is left out for why (a failed one whose
+    // tool a signal ended, as interrupted).
     void leaveOutUnfinished(DownloadItem::LeftOut::Why why);
+    // A reason as the folder's marks keep it, and back.
+    static QString markWord(DownloadItem::LeftOut::Why why);
+    static DownloadItem::LeftOut::Why markedWhy(const QString& word);
     // What a kept output lacks of what the command asks for, as the folder
     // tells of the attempt that made it: the steps that had not run were
     // cut short.

@@ -404,7 +404,9 @@ void ItemDownloader::leaveOutWhatDidNotRun(const QString& folder)
     if (!steps.known)
         return;
     for (auto it = steps.leftOut.cbegin(); it != steps.leftOut.cend(); ++it)
-        leaveOut(it.key(), it.value() == QLatin1String("site") ? Why::SiteFile : Why::Failed);
+        leaveOut(it.key(), markedWhy(it.value()));
+    for (auto it = steps.subtitleLanguages.cbegin(); it != steps.subtitleLanguages.cend(); ++it)
+        leaveOutLanguage(it.key(), markedWhy(it.value()));
     DownloadItem snapshot;
     {
         std::unique_lock l(m_jobLock);
@@ -460,17 +462,80 @@ void ItemDownloader::readSiteFiles(const QString& step)
     for (const QString& path : siteFiles(folder, step)) {
         const QFileInfo file(path);
         const QString name = file.fileName();
+        // An empty answer is a file the site did not send.
+        const bool sent = file.size() > 0;
         QString detail;
-        const MediaCheck::SiteFile r =
-            MediaCheck::siteFileReads(file.filePath(), picture, &detail, [this] { return m_stopRequested.load(); });
+        const MediaCheck::SiteFile r = !sent ? MediaCheck::SiteFile::DoesNotRead
+                                             : MediaCheck::siteFileReads(file.filePath(), picture, &detail,
+                                                                         [this] { return m_stopRequested.load(); });
         if (r != MediaCheck::SiteFile::DoesNotRead)
             continue;
         if (!QFile::remove(file.filePath()))
             continue;
-        qWarning() << "the site's file for" << leftOutStep << "does not read; it is left out:" << name << detail;
-        leaveOut(leftOutStep, DownloadItem::LeftOut::Why::SiteFile);
-        StreamMarks::stepLeftOut(folder, leftOutStep, QStringLiteral("site"));
+        qWarning() << "the site's file for" << leftOutStep << (sent ? "does not read" : "is empty")
+                   << "; it is left out:" << name << detail;
+        // The downloader names a subtitle file "temp.<language>.<format>";
+        // one not named so is only said not to read.
+        const QString language = picture ? QString() : name.section(QLatin1Char('.'), 1, -2);
+        const auto why = sent || (!picture && language.isEmpty()) ? DownloadItem::LeftOut::Why::SiteFile
+                                                                   : DownloadItem::LeftOut::Why::NotSent;
+        if (!language.isEmpty()) {
+            leaveOutLanguage(language, why);
+            StreamMarks::subtitleLeftOut(folder, language, markWord(why));
+        } else {
+            leaveOut(leftOutStep, why);
+            StreamMarks::stepLeftOut(folder, leftOutStep, markWord(why));
+        }
     }
+}
+
+void ItemDownloader::siteFileNotSent(const QString& what, const QString& language)
+{
+    using Why = DownloadItem::LeftOut::Why;
+    if (what == QLatin1String("subtitle") && !language.isEmpty()) {
+        qWarning() << "the site did not send the subtitles it lists; they are left out:" << language;
+        leaveOutLanguage(language, Why::NotSent);
+        if (!m_marksFolder.isEmpty())
+            StreamMarks::subtitleLeftOut(m_marksFolder, language, markWord(Why::NotSent));
+    } else if (what == QLatin1String("thumbnail")) {
+        qWarning() << "the site did not send the cover it lists; it is left out";
+        leaveOut(QStringLiteral("EmbedThumbnail"), Why::NotSent);
+        if (!m_marksFolder.isEmpty())
+            StreamMarks::stepLeftOut(m_marksFolder, QStringLiteral("EmbedThumbnail"), markWord(Why::NotSent));
+    }
+}
+
+void ItemDownloader::leaveOutLanguage(const QString& language, DownloadItem::LeftOut::Why why)
+{
+    if (!m_leftOut.subtitleLanguages.contains(language))
+        m_leftOut.subtitleLanguages.insert(language, why);
+}
+
+QString ItemDownloader::markWord(DownloadItem::LeftOut::Why why)
+{
+    using Why = DownloadItem::LeftOut::Why;
+    switch (why) {
+    case Why::SiteFile:
+        return QStringLiteral("site");
+    case Why::NotSent:
+        return QStringLiteral("sent");
+    case Why::Interrupted:
+        return QStringLiteral("interrupted");
+    default:
+        return QStringLiteral("failed");
+    }
+}
+
+DownloadItem::LeftOut::Why ItemDownloader::markedWhy(const QString& word)
+{
+    using Why = DownloadItem::LeftOut::Why;
+    if (word == QLatin1String("site"))
+        return Why::SiteFile;
+    if (word == QLatin1String("sent"))
+        return Why::NotSent;
+    if (word == QLatin1String("interrupted"))
+        return Why::Interrupted;
+    return Why::Failed;
 }
 
 void ItemDownloader::leaveOut(const QString& step, DownloadItem::LeftOut::Why why)
@@ -486,17 +551,22 @@ void ItemDownloader::leaveOut(const QString& step, DownloadItem::LeftOut::Why wh
 
 void ItemDownloader::leaveOutUnfinished(DownloadItem::LeftOut::Why why)
 {
+    using Why = DownloadItem::LeftOut::Why;
     for (const QString& step : qAsConst(m_askedSteps)) {
-        bool finished = false;
-        for (const StepSeen& seen : qAsConst(m_steps))
+        bool finished = false, signalled = false;
+        for (const StepSeen& seen : qAsConst(m_steps)) {
             finished = finished || (seen.name == step && seen.finished);
+            signalled = signalled || (seen.name == step && !seen.finished && seen.signalled);
+        }
         if (finished || !hadSomethingToAdd(m_marksFolder, step))
             continue;
-        leaveOut(step, why);
+        // A kill or a crash of its tool, not what it read, ended the step.
+        const Why said = why == Why::Failed && signalled ? Why::Interrupted : why;
+        leaveOut(step, said);
         // A cut-short step is told by the steps that finished; a failed one
         // is kept for a start that finds the output before its check.
-        if (why == DownloadItem::LeftOut::Why::Failed && !m_marksFolder.isEmpty())
-            StreamMarks::stepLeftOut(m_marksFolder, step, QStringLiteral("failed"));
+        if (said != Why::CutShort && !m_marksFolder.isEmpty())
+            StreamMarks::stepLeftOut(m_marksFolder, step, markWord(said));
     }
 }
 

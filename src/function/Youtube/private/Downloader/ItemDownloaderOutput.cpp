@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -175,6 +176,11 @@ void ItemDownloader::analyseOutputLine(const QString& line)
                 m_steps[i].signalled = true;
                 break;
             }
+    } else if (kind == QLatin1String("n")) {
+        // The site lists a subtitle language or the cover and did not send
+        // it: the file goes on without it.
+        siteFileNotSent(rest.section(QLatin1Char(' '), 0, 0),
+                        QUrl::fromPercentEncoding(rest.section(QLatin1Char(' '), 1, 1).toUtf8()));
     } else if (kind == QLatin1String("w")) {
         // The launcher waits until what the check needs of the stream that
         // arrived has been taken, or, before a step named here, of the

@@ -19,6 +19,7 @@ const QString kStreams = QStringLiteral("streams");
 const QString kFinished = QStringLiteral("finished");
 const QString kSteps = QStringLiteral("steps");
 const QString kLeftOut = QStringLiteral("leftOut");
+const QString kLanguagesLeftOut = QStringLiteral("subtitlesLeftOut");
 const QString kRefused = QStringLiteral("refused");
 
 QJsonObject load(const QString& folder)
@@ -228,6 +229,15 @@ bool stepLeftOut(const QString& folder, const QString& step, const QString& why)
     });
 }
 
+bool subtitleLeftOut(const QString& folder, const QString& language, const QString& why)
+{
+    return editSteps(folder, [&language, &why](QJsonObject& steps) {
+        QJsonObject left = steps.value(kLanguagesLeftOut).toObject();
+        left.insert(language, why);
+        steps.insert(kLanguagesLeftOut, left);
+    });
+}
+
 Steps readSteps(const QString& folder)
 {
     Steps s;
@@ -240,6 +250,9 @@ Steps readSteps(const QString& folder)
     const QJsonObject left = value.toObject().value(kLeftOut).toObject();
     for (auto it = left.begin(); it != left.end(); ++it)
         s.leftOut.insert(it.key(), it.value().toString());
+    const QJsonObject languages = value.toObject().value(kLanguagesLeftOut).toObject();
+    for (auto it = languages.begin(); it != languages.end(); ++it)
+        s.subtitleLanguages.insert(it.key(), it.value().toString());
     return s;
 }
 

@@ -71,15 +71,19 @@ void forgetFinished(const QString& folder);
 // after a hard end knows which of them had run on the output it finds:
 // begun afresh with each attempt, each step noted as it finishes, and a
 // step that only adds noted as left out, with why ("site": the site's file
-// for it did not read and was taken out; "failed").
+// for it did not read and was taken out; "sent": the site did not send it;
+// "failed"; "interrupted": a signal ended its tool), and so each subtitle
+// language left out alone ("site", "sent").
 bool stepsBegun(const QString& folder);
 bool stepFinished(const QString& folder, const QString& step);
 bool stepLeftOut(const QString& folder, const QString& step, const QString& why);
+bool subtitleLeftOut(const QString& folder, const QString& language, const QString& why);
 struct Steps
 {
     bool known = false;    // an attempt began them (older versions kept none)
     QStringList finished;
     QMap<QString, QString> leftOut;
+    QMap<QString, QString> subtitleLanguages;
 };
 Steps readSteps(const QString& folder);
 
