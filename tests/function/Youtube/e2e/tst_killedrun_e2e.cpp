@@ -229,6 +229,9 @@ int runChild(int argc, char** argv)
         return 9;
     app.exec();
     yt->removeDownloadingItems(jobs);
+    // As the program does before main returns: the engine's threads end
+    // before the statics go, so that none runs on while they are destroyed.
+    yt->endThreads();
     return code;
 }
 

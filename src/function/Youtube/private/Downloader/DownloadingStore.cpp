@@ -4,11 +4,11 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/AtomicWrite.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
