@@ -187,6 +187,34 @@ def keep_to_the_entry_given(args):
     YoutubeDL.download_with_info_file = download_with_info_file
 
 
+def take_kept_whole():
+    """The file Tarnwick names here (in the temp folder the downloader runs
+    in) came whole, and a step in place has written it anew since: it is
+    taken as downloaded, as an existing file is without "--no-part". Asked
+    of the server, its new length would be taken for where to go on from."""
+    name = os.environ.get("TARNWICK_KEPT_WHOLE", "")
+    if not name or name != os.path.basename(name):
+        return
+    try:
+        from yt_dlp.downloader.common import FileDownloader
+    except Exception:
+        return
+    download = FileDownloader.download
+
+    def kept(self, filename, info_dict, *args, **kwargs):
+        path = filename if isinstance(filename, str) else ""
+        if (path and os.path.abspath(path) == os.path.join(os.getcwd(), name)
+                and os.path.isfile(path) and os.path.getsize(path) > 0):
+            self.report_file_already_downloaded(path)
+            self._hook_progress({"filename": path, "status": "finished",
+                                 "total_bytes": os.path.getsize(path)}, info_dict)
+            self._finish_multiline_status()
+            return True, False
+        return download(self, filename, info_dict, *args, **kwargs)
+
+    FileDownloader.download = kept
+
+
 # Facts for Tarnwick, when it asks for them (a download run): each on a
 # line of its own that begins with the token Tarnwick drew for the run, so
 # no text of a site (a title holds any character, line breaks too) can pass
@@ -304,6 +332,7 @@ def main():
     import yt_dlp
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
+    take_kept_whole()
     if FACTS:
         report_facts()
     yt_dlp.main()

@@ -289,6 +289,10 @@ QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QS
         if (mark.state == StreamMarks::State::Holed) {
             // The downloader would go on from the hole, or take it as done.
             drop = true;
+        } else if (mark.rewritten) {
+            // A step in place wrote it anew: the downloader is told to take
+            // it as it is (runDownloader), and the steps run on it again.
+            continue;
         } else if (QFileInfo::exists(record)) {
             drop = !readableRecord(record);
         } else if (QFileInfo(path).size() == 0) {
@@ -801,8 +805,9 @@ bool ItemDownloader::cameWhole()
         if (!seen->checked || MediaCheck::isCut(seen->check.verdict))
             return false;
         // Every stated byte in one fetch, or every fragment; a kept one
-        // announced again came so in an earlier attempt, as its mark says.
-        if (!seen->stated && !seen->fragments
+        // announced again came so in an earlier attempt, as its mark says
+        // (a step in place may have written it anew since).
+        if (!seen->stated && !seen->fragments && !seen->rewritten
             && StreamMarks::read(m_marksFolder, seen->name).state != StreamMarks::State::Whole)
             return false;
     }
@@ -957,7 +962,6 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
 
     QProcessEnvironment environment = DownloaderProgram::environment();
     environment.insert(QStringLiteral("TARNWICK_FACTS"), m_token);
-    const QStringList env = environment.toStringList();
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
@@ -988,6 +992,13 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             m_recordUnwritten = true;
             return RunEnd::Ran;
         }
+        // A stream that came whole and that a step in place wrote anew is
+        // not asked of the server again: it is no part to go on from.
+        if (StreamMarks::read(folder, m_downloadName).rewritten)
+            environment.insert(QStringLiteral("TARNWICK_KEPT_WHOLE"), m_downloadName);
+        else
+            environment.remove(QStringLiteral("TARNWICK_KEPT_WHOLE"));
+        const QStringList env = environment.toStringList();
         SpawnedProcess process;
         process.setEndWithParent(true);
         m_outTail.clear();
