@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Wurde ein Schritt nach dem Download unterbrochen, laden Sie die Datei erneut herunter.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — die Seite ist nicht mehr auf der Website</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Ist eine Seite nicht mehr auf der Website, prüfen Sie ihre Adresse im Browser; was vom Video schon geladen wurde, bleibt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Where a step after the download was interrupted, please download the file again.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — the page is no longer on the site</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

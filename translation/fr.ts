@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Si une étape après le téléchargement a été interrompue, téléchargez de nouveau le fichier.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — la page n&apos;est plus sur le site</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Si une page n&apos;est plus sur le site, vérifiez son adresse dans un navigateur ; ce qui a déjà été téléchargé de sa vidéo est conservé.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>Se un passaggio dopo il download è stato interrotto, scarica di nuovo il file.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — la pagina non è più sul sito</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Se una pagina non è più sul sito, controlla il suo indirizzo in un browser; ciò che è già stato scaricato del suo video viene conservato.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>ダウンロード後の処理が中断された場合は、ファイルをもう一度ダウンロードしてください。</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — このページはもうサイト上にありません</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>ページがもうサイト上にない場合は、ブラウザーでそのアドレスを確認してください。動画のダウンロード済みの部分は保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>다운로드 후 처리 단계가 중단되었다면 파일을 다시 다운로드하세요.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — 페이지가 더 이상 웹사이트에 없습니다</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>페이지가 더 이상 웹사이트에 없으면 브라우저에서 주소를 확인하세요. 이미 받은 동영상 부분은 보존됩니다.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>如果下载后的处理步骤被中断，请重新下载该文件。</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — 该页面已不在网站上</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>如果页面已不在网站上，请在浏览器中检查其地址；已下载的视频部分会被保留。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -861,6 +861,14 @@
         <source>Where a step after the download was interrupted, please download the file again.</source>
         <translation>如果下載後的處理步驟被中斷，請重新下載該檔案。</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — 該頁面已不在網站上</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>如果頁面已不在網站上，請在瀏覽器中檢查其網址；已下載的影片部分會被保留。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

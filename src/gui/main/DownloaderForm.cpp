@@ -612,6 +612,8 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
         return stepEntry(name, failure);
     case Kind::EntryGone:
         return tr("%1 — the video is no longer on the page").arg(name);
+    case Kind::PageGone:
+        return tr("%1 — the page is no longer on the site").arg(name);
     case Kind::DownloaderStopped:
         return tr("%1 — the downloader stopped unexpectedly").arg(name);
     case Kind::None:
@@ -750,6 +752,8 @@ DownloaderForm::NoteCause DownloaderForm::noteCause(FolderFault fault, const Dow
         return NoteCause::MissingOnSite;
     case Kind::EntryGone:
         return NoteCause::EntryGone;
+    case Kind::PageGone:
+        return NoteCause::PageGone;
     // The step reads what the site serves for the format and reads it
     // alike on every try; nothing on this computer is to blame. A kill or
     // a crash of its tool is no part of what it read.
@@ -796,6 +800,10 @@ QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
         case NoteCause::EntryGone:
             sentences << tr("Where a video is no longer on the page, please analyse the page again to see what it "
                             "lists now.");
+            break;
+        case NoteCause::PageGone:
+            sentences << tr("Where a page is no longer on the site, please check its address in a web browser; what "
+                            "came of its video is kept.");
             break;
         case NoteCause::StepFailed:
             sentences << tr("Where a step after the download failed, please choose another format: this one fails "

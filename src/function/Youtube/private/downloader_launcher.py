@@ -277,6 +277,38 @@ def wait_for_go_on():
             end_group()
 
 
+def report_page_gone():
+    """The page the run was given (not one that it leads to) that the site
+    answers 404 or 410 for, with that status; or one that holds no video,
+    with 0: no later run finds the video there."""
+    try:
+        from yt_dlp.extractor.common import InfoExtractor
+        from yt_dlp.utils import ExtractorError, UnsupportedError
+    except Exception:
+        return
+    extract = InfoExtractor.extract
+    depth = [0]
+
+    def watched(self, url):
+        depth[0] += 1
+        try:
+            return extract(self, url)
+        except UnsupportedError:
+            if depth[0] == 1:
+                fact("x", 0)
+            raise
+        except ExtractorError as e:
+            cause = getattr(e, "cause", None)
+            status = getattr(cause, "status", None) or getattr(cause, "code", None)
+            if depth[0] == 1 and status in (404, 410):
+                fact("x", status)
+            raise
+        finally:
+            depth[0] -= 1
+
+    InfoExtractor.extract = watched
+
+
 def report_facts():
     """A fragment given up, with the status the server answered for it (0
     for none), and a stop after each stream that arrived whole, until
@@ -335,6 +367,7 @@ def main():
     take_kept_whole()
     if FACTS:
         report_facts()
+        report_page_gone()
     yt_dlp.main()
 
 

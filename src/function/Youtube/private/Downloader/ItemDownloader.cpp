@@ -354,6 +354,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_lastCrashed = false;
     m_cutFound = false;
     m_fragmentStatus = -1;
+    m_pageGone = -1;
     m_steps.clear();
     m_movedFile.clear();
     m_streams.clear();
@@ -633,9 +634,13 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     const bool filtered = withJob([](DownloadItem& j) {
         return !j.useFfmpeg && j.playlistIndex > 0 && !DownloadCommand::fromPageLook(j);
     });
-    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted)
-        && (m_entryGone || (exitCode == 0 && m_streams.isEmpty() && filtered)))
+    const bool unfinished = result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted;
+    if (unfinished && (m_entryGone || (exitCode == 0 && m_streams.isEmpty() && filtered)))
         m_failure.kind = DownloadItem::RunFailure::Kind::EntryGone;
+    // The site's own word on the page the row names (the downloader's fact,
+    // not its text): it is not there, or it holds no video any more.
+    if (unfinished && !m_stopRequested.load() && m_pageGone >= 0)
+        m_failure.kind = m_pageGone == 0 ? Kind::EntryGone : Kind::PageGone;
     // Said once for every outcome: a success drops the cause, a later
     // finding (a cut) replaces it.
     const bool ffmpegUnusable = !m_stopRequested.load() && noteFfmpegFault(errorText);
@@ -1010,6 +1015,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_downloadedBytes = 0;
         m_rewritten = false;
         m_fragmentStatus = -1;
+        m_pageGone = -1;
         m_steps.clear();
         m_leftOut = DownloadItem::LeftOut();
         StreamMarks::stepsBegun(folder);
@@ -1047,8 +1053,9 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             ++limit;
             ++extra;
         }
-        // A part the site says is gone stays gone however often it is asked.
-        if (m_fragmentStatus == 404 || m_fragmentStatus == 410)
+        // A part the site says is gone stays gone however often it is asked;
+        // so does a page that is not there, or holds no video.
+        if (m_fragmentStatus == 404 || m_fragmentStatus == 410 || m_pageGone >= 0)
             break;
         // A downloader ended by a signal not of ours (killed, crashed) was
         // cut short wherever it was, also in a step after its streams came.

@@ -360,6 +360,9 @@ private:
     // server's status for it (-1: none); the steps as they began and ended;
     // the file the video ended in.
     int m_fragmentStatus = -1;
+    // The page the downloader was given answered 404 or 410 (that status)
+    // or holds no video (0), as the launcher told; -1: neither.
+    int m_pageGone = -1;
     struct StepSeen
     {
         QString name;

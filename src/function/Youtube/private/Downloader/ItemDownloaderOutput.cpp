@@ -162,6 +162,12 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         bool ok = false;
         const int status = rest.section(QLatin1Char(' '), 1, 1).toInt(&ok);
         m_fragmentStatus = ok && status > 0 ? status : 0;
+    } else if (kind == QLatin1String("x")) {
+        // The page the run was given: its status (404, 410), or 0 when it
+        // holds no video.
+        bool ok = false;
+        const int status = rest.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        m_pageGone = ok && (status == 0 || status == 404 || status == 410) ? status : -1;
     } else if (kind == QLatin1String("k")) {
         // The launcher saw the tool of the step that runs end by a signal.
         for (int i = int(m_steps.size()) - 1; i >= 0; --i)
