@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>Hat sich eine Seite seit der Analyse geändert, analysieren Sie sie erneut und wählen Sie das Video dort aus.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — die Seite ist nicht mehr auf der Website</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Ist eine Seite nicht mehr auf der Website, prüfen Sie ihre Adresse im Browser; was vom Video schon geladen wurde, bleibt erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

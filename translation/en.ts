@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>Where the page changed since it was analysed, please analyse it again and choose the video there.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — the page is no longer on the site</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

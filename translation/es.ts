@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>Si una página cambió desde que se analizó, vuelva a analizarla y elija allí el vídeo.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — la página ya no está en el sitio web</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Si una página ya no está en el sitio web, compruebe su dirección en un navegador; lo que ya se descargó de su vídeo se conserva.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>Si une page a changé depuis son analyse, analysez-la à nouveau et choisissez-y la vidéo.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — la page n&apos;est plus sur le site</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Si une page n&apos;est plus sur le site, vérifiez son adresse dans un navigateur ; ce qui a déjà été téléchargé de sa vidéo est conservé.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

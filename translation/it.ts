@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>Se una pagina è cambiata dall&apos;analisi, analizzala di nuovo e scegli lì il video.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — la pagina non è più sul sito</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Se una pagina non è più sul sito, controlla il suo indirizzo in un browser; ciò che è già stato scaricato del suo video viene conservato.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>解析後にページが変わった場合は、もう一度解析して、そこで動画を選んでください。</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — このページはもうサイト上にありません</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>ページがもうサイト上にない場合は、ブラウザーでそのアドレスを確認してください。動画のダウンロード済みの部分は保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>분석한 뒤 페이지가 바뀌었으면 다시 분석하고 거기서 동영상을 고르세요.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — 페이지가 더 이상 웹사이트에 없습니다</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>페이지가 더 이상 웹사이트에 없으면 브라우저에서 주소를 확인하세요. 이미 받은 동영상 부분은 보존됩니다.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>Se uma página mudou desde que foi analisada, analise-a novamente e escolha lá o vídeo.</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — a página já não está no site</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>Se uma página já não estiver no site, verifique o endereço num navegador; o que já foi transferido do vídeo é guardado.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>如果页面在解析后已更改，请重新解析该页面，并在其中选择视频。</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — 该页面已不在网站上</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>如果页面已不在网站上，请在浏览器中检查其地址；已下载的视频部分会被保留。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

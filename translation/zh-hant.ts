@@ -892,6 +892,14 @@
         <source>Where the page changed since it was analysed, please analyse it again and choose the video there.</source>
         <translation>如果頁面在解析後已變更，請重新解析該頁面，並在其中選擇影片。</translation>
     </message>
+    <message>
+        <source>%1 — the page is no longer on the site</source>
+        <translation>%1 — 該頁面已不在網站上</translation>
+    </message>
+    <message>
+        <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
+        <translation>如果頁面已不在網站上，請在瀏覽器中檢查其網址；已下載的影片部分會被保留。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorDialog</name>

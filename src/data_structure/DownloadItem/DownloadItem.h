@@ -68,14 +68,15 @@ struct DownloadRunFailure
     // (it answered 404 or 410 for it), which no retry on this computer
     // brings back. StepFailed: a step after the download (step) failed;
     // words are its tool's own. EntryGone: the page no longer lists the
-    // video the row was made for.
+    // video the row was made for. PageGone: the site answers "not found"
+    // (404) or "gone" (410) for the row's page.
     // DownloaderStopped: a signal (the system's out-of-memory killer, a
     // crash) ended the downloader on its last attempt too, before the file
     // was made. PageChanged: the site refused what the analysis kept of the
     // video, and the page as it is now has no video that is certainly the
     // row's.
     enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged,
-                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped, PageChanged };
+                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped, PageChanged, PageGone };
     // The program a Program* kind names: the downloader, the ffmpeg it
     // merges and converts with, or the small helper that starts children.
     enum class Program { Downloader, Ffmpeg, StartHelper };

@@ -614,6 +614,8 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
         return tr("%1 — the video is no longer on the page").arg(name);
     case Kind::PageChanged:
         return tr("%1 — the page changed since it was analysed: analyse it again").arg(name);
+    case Kind::PageGone:
+        return tr("%1 — the page is no longer on the site").arg(name);
     case Kind::DownloaderStopped:
         return tr("%1 — the downloader stopped unexpectedly").arg(name);
     case Kind::None:
@@ -754,6 +756,8 @@ DownloaderForm::NoteCause DownloaderForm::noteCause(FolderFault fault, const Dow
         return NoteCause::EntryGone;
     case Kind::PageChanged:
         return NoteCause::PageChanged;
+    case Kind::PageGone:
+        return NoteCause::PageGone;
     // The step reads what the site serves for the format and reads it
     // alike on every try; nothing on this computer is to blame. A kill or
     // a crash of its tool is no part of what it read.
@@ -804,6 +808,9 @@ QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
         case NoteCause::PageChanged:
             sentences << tr("Where the page changed since it was analysed, please analyse it again and choose the "
                             "video there.");
+        case NoteCause::PageGone:
+            sentences << tr("Where a page is no longer on the site, please check its address in a web browser; what "
+                            "came of its video is kept.");
             break;
         case NoteCause::StepFailed:
             sentences << tr("Where a step after the download failed, please choose another format: this one fails "

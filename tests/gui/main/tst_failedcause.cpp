@@ -54,8 +54,8 @@ bool g_privateMounts = false;
 // notes for one cause alone (on this computer, a part missing on the site,
 // the network), and the lead and the sentence per kind of cause that a note
 // for several kinds is made of.
-enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, StepFailed,
-                DownloadAgain, Stopped, NoCause, PageChangedNote };
+enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, PageMissing,
+                StepFailed, DownloadAgain, Stopped, NoCause, PageChangedNote };
 const char* const kSentences[] = {
     "Each file above names what went wrong on this computer. Please put that right, then download the files again.",
     "Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now "
@@ -66,6 +66,7 @@ const char* const kSentences[] = {
     "Where it went wrong on this computer, please put that right, then download again.",
     "Where a part is missing on the site, please try again later or choose another format.",
     "Where a video is no longer on the page, please analyse the page again to see what it lists now.",
+    "Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.",
     "Where a step after the download failed, please choose another format: this one fails the same way again.",
     "Where a step after the download was interrupted, please download the file again.",
     "Where the downloader stopped unexpectedly, please try again.",
@@ -76,7 +77,7 @@ const char* const kSentences[] = {
 // The causes of a row the note's cases are made of.
 enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, DownloaderNotRunnable, BareTitle, CutFile,
                 DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile, MergeInterrupted,
-                Mp3Interrupted, DownloaderEnded, PageChanged };
+                Mp3Interrupted, DownloaderEnded, PageNotFound, PageChanged };
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -485,18 +486,19 @@ private slots:
             << false << "plain" << QStringList{"Elsewhere"} << QStringList{"/denied"} << QStringList{"Elsewhere"}
             << QList<int>{NetworkNote};
         // A failure of the site is not the drive's, however full it is (the
-        // temp folder's record, without which nothing is fetched, aside).
+        // temp folder's record, without which nothing is fetched, aside): the
+        // entry says what the site said of the address.
         QTest::newRow("page not found, full drive")
             << true << "full but a record" << QStringList{"Not Found"} << QStringList{"/missing/clip.mp4"}
-            << QStringList{QStringLiteral("Not Found")}
-            << QList<int>{NetworkNote};
+            << QStringList{QStringLiteral("Not Found — the page is no longer on the site")}
+            << QList<int>{Lead, PageMissing};
         QTest::newRow("page gone, full drive")
-            << true << "full but a record" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"} << QStringList{"Gone"}
-            << QList<int>{NetworkNote};
+            << true << "full but a record" << QStringList{"Gone"} << QStringList{"/gone/clip.mp4"}
+            << QStringList{QStringLiteral("Gone — the page is no longer on the site")} << QList<int>{Lead, PageMissing};
         QTest::newRow("page without a video, full drive")
             << true << "full but a record" << QStringList{"No Video"} << QStringList{"/page/novideo.html"}
-            << QStringList{QStringLiteral("No Video")}
-            << QList<int>{NetworkNote};
+            << QStringList{QStringLiteral("No Video — the video is no longer on the page")}
+            << QList<int>{Lead, VideoGone};
         // The downloader's launcher cannot be put into the settings folder:
         // no download can run, for that reason.
         QTest::newRow("settings drive full, launcher not installed")
@@ -509,10 +511,11 @@ private slots:
             << QList<int>{LocalNote};
         // The server sends half and no length; the downloader calls it
         // finished, the check finds its header's length.
-        QTest::newRow("the file came incomplete, beside a network failure")
+        QTest::newRow("the file came incomplete, beside a page not found")
             << true << "plain" << QStringList{"Clip 8", "Not Found"} << QStringList{"/cut/clip.mkv", "/missing/clip.mp4"}
-            << QStringList{QStringLiteral("Clip 8 — the file is incomplete: it ends at 5 s of 10 s"), QStringLiteral("Not Found")}
-            << QList<int>{NetworkNote};
+            << QStringList{QStringLiteral("Clip 8 — the file is incomplete: it ends at 5 s of 10 s"),
+                           QStringLiteral("Not Found — the page is no longer on the site")}
+            << QList<int>{PageMissing, NoCause};
         // The system refuses to start the downloader's Python.
         QTest::newRow("python3 without its interpreter")
             << true << "python3 without its interpreter" << QStringList{"Clip 9"} << QStringList{media}
@@ -830,6 +833,8 @@ private slots:
              "%1 — the video is no longer on the page", ""},
             {"the page changed so that its video cannot be told", Kind::PageChanged, Program::Downloader, -1, -1,
              "%1 — the page changed since it was analysed: analyse it again", ""},
+            {"the page gone from the site", Kind::PageGone, Program::Downloader, -1, -1,
+             "%1 — the page is no longer on the site", ""},
             {"the downloader ended on every attempt", Kind::DownloaderStopped, Program::Downloader, -1, -1,
              "%1 — the downloader stopped unexpectedly", ""},
             {"merge failed, ffmpeg's words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
@@ -957,7 +962,8 @@ private slots:
     // cause its entries name, and nothing untrue of any: mend what is wrong
     // on this computer; wait or take another format where a part is missing
     // on the site; analyse the page again where it no longer lists the
-    // video; take another format where a step after the download failed
+    // video; check the address of a page the site no longer has (what came
+    // of it is kept); take another format where a step after the download failed
     // (it fails alike again, and nothing here needs mending); download
     // again where a kill or a crash of its tool ended it; try again where
     // the downloader was ended on every attempt; check the network where an
@@ -995,6 +1001,10 @@ private slots:
             {"a page changed since its analysis", {PageChanged}, {Lead, PageChangedNote}},
             {"a page changed beside a video gone and a failed merge", {MergeFailed, PageChanged, Gone},
              {Lead, VideoGone, PageChangedNote, StepFailed}},
+            {"a page gone from the site", {PageNotFound}, {Lead, PageMissing}},
+            {"a page gone beside a video gone and a failed step", {MergeFailed, PageNotFound, Gone},
+             {Lead, VideoGone, PageMissing, StepFailed}},
+            {"a page gone beside a cut file", {PageNotFound, CutFile}, {PageMissing, NoCause}},
             {"the merge failed", {MergeFailed}, {Lead, StepFailed}},
             {"the MP3 failed", {Mp3Failed}, {Lead, StepFailed}},
             {"the merge failed on the site's damaged file", {MergeOnSiteFile}, {Lead, StepFailed}},
@@ -1007,11 +1017,12 @@ private slots:
             {"the downloader ended on every attempt", {DownloaderEnded}, {Lead, Stopped}},
             {"the downloader ended beside a cut file", {DownloaderEnded, CutFile}, {Stopped, NoCause}},
             {"every kind of cause",
-             {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile, MergeInterrupted, DownloaderEnded},
-             {OnThisComputer, PartMissing, VideoGone, StepFailed, DownloadAgain, Stopped, NoCause}},
+             {BareTitle, MergeOnSiteFile, Gone, MissingPart, FullDrive, CutFile, MergeInterrupted, DownloaderEnded,
+              PageNotFound},
+             {OnThisComputer, PartMissing, VideoGone, PageMissing, StepFailed, DownloadAgain, Stopped, NoCause}},
             {"every kind but a bare title or a cut file",
-             {Gone, Mp3OnSiteFile, MissingPart, HelperMissing, Mp3Interrupted, DownloaderEnded},
-             {Lead, OnThisComputer, PartMissing, VideoGone, StepFailed, DownloadAgain, Stopped}},
+             {Gone, Mp3OnSiteFile, MissingPart, HelperMissing, Mp3Interrupted, DownloaderEnded, PageNotFound},
+             {Lead, OnThisComputer, PartMissing, VideoGone, PageMissing, StepFailed, DownloadAgain, Stopped}},
             {"the merge interrupted", {MergeInterrupted}, {Lead, DownloadAgain}},
             {"an interrupted MP3 beside a failed merge", {Mp3Interrupted, MergeFailed}, {Lead, StepFailed, DownloadAgain}},
             {"an interrupted merge beside a full drive and a cut file", {MergeInterrupted, FullDrive, CutFile},
@@ -1061,6 +1072,7 @@ private slots:
             case DamagedFile: fail(Kind::Damaged, Program::Downloader); break;
             case MissingPart: fail(Kind::MissingOnSite, Program::Downloader); break;
             case Gone: fail(Kind::EntryGone, Program::Downloader); break;
+            case PageNotFound: fail(Kind::PageGone, Program::Downloader); break;
             case MergeFailed: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge); break;
             case Mp3Failed: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio); break;
             case MergeOnSiteFile: fail(Kind::StepFailed, Program::Ffmpeg, Step::Merge, true); break;

@@ -187,6 +187,34 @@ def keep_to_the_entry_given(args):
     YoutubeDL.download_with_info_file = download_with_info_file
 
 
+def take_kept_whole():
+    """The file Tarnwick names here (in the temp folder the downloader runs
+    in) came whole, and a step in place has written it anew since: it is
+    taken as downloaded, as an existing file is without "--no-part". Asked
+    of the server, its new length would be taken for where to go on from."""
+    name = os.environ.get("TARNWICK_KEPT_WHOLE", "")
+    if not name or name != os.path.basename(name):
+        return
+    try:
+        from yt_dlp.downloader.common import FileDownloader
+    except Exception:
+        return
+    download = FileDownloader.download
+
+    def kept(self, filename, info_dict, *args, **kwargs):
+        path = filename if isinstance(filename, str) else ""
+        if (path and os.path.abspath(path) == os.path.join(os.getcwd(), name)
+                and os.path.isfile(path) and os.path.getsize(path) > 0):
+            self.report_file_already_downloaded(path)
+            self._hook_progress({"filename": path, "status": "finished",
+                                 "total_bytes": os.path.getsize(path)}, info_dict)
+            self._finish_multiline_status()
+            return True, False
+        return download(self, filename, info_dict, *args, **kwargs)
+
+    FileDownloader.download = kept
+
+
 # Facts for Tarnwick, when it asks for them (a download run): each on a
 # line of its own that begins with the token Tarnwick drew for the run, so
 # no text of a site (a title holds any character, line breaks too) can pass
@@ -283,9 +311,9 @@ def report_page_status():
         except Exception as err:
             status = http_status(err)
             if status is not None:
-                step_fact("x", status)
+                step_fact("h", status)
             elif isinstance(err, OSError):
-                step_fact("x", 0)
+                step_fact("h", 0)
             raise
 
     YoutubeDL.urlopen = opened
@@ -337,6 +365,38 @@ def wait_for_go_on():
     while signal.sigtimedwait({GO_ON}, 1.0) is None:
         if os.getppid() != parent:
             end_group()
+
+
+def report_page_gone():
+    """The page the run was given (not one that it leads to) that the site
+    answers 404 or 410 for, with that status; or one that holds no video,
+    with 0: no later run finds the video there."""
+    try:
+        from yt_dlp.extractor.common import InfoExtractor
+        from yt_dlp.utils import ExtractorError, UnsupportedError
+    except Exception:
+        return
+    extract = InfoExtractor.extract
+    depth = [0]
+
+    def watched(self, url):
+        depth[0] += 1
+        try:
+            return extract(self, url)
+        except UnsupportedError:
+            if depth[0] == 1:
+                fact("x", 0)
+            raise
+        except ExtractorError as e:
+            cause = getattr(e, "cause", None)
+            status = getattr(cause, "status", None) or getattr(cause, "code", None)
+            if depth[0] == 1 and status in (404, 410):
+                fact("x", status)
+            raise
+        finally:
+            depth[0] -= 1
+
+    InfoExtractor.extract = watched
 
 
 def report_facts():
@@ -397,10 +457,12 @@ def main():
     import yt_dlp
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
+    take_kept_whole()
     if FACTS and "-J" in args:
         report_page_status()
     elif FACTS:
         report_facts()
+        report_page_gone()
     yt_dlp.main()
 
 

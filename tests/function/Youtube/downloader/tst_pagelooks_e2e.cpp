@@ -450,7 +450,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
         const DownloadItem& again = listed.first();
         QCOMPARE(again.resultSafe(), int(DownloadItem::DownloadInterrupted));
-        QCOMPARE(int(again.runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::None));
+        QCOMPARE(int(again.runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::PageGone));
         QCOMPARE(int(again.localFaultSafe()), int(FolderFault::None));
         QCOMPARE(QFileInfo(part).size(), keptBytes);
         QCOMPARE(m_server.requestCount(QStringLiteral("/gone.html")), 1);

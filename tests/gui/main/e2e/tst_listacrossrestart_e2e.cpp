@@ -9,7 +9,10 @@
 // start: the list's check in the URL window ("Download Full Playlist"),
 // then "download all". Each video is then in the list's folder once, the
 // list's record holds each once with its file, and nothing delivered
-// before the end was fetched again.
+// before the end was fetched again. The same list, its videos all served
+// fast, ended as soon as a step in place (the title information) has
+// written a row's file anew: no stream that came whole before the end is
+// asked of the server again below its end.
 //
 // Two lists that share videos (A: videos 0-3, B: videos 2-5), both
 // subscribed in the URL window and each checked twice in one run: a check
@@ -19,6 +22,7 @@
 #include "DriverProgram.h"
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "ServedRequests.h"
 #include "StoredDownloads.h"
 #include "XvfbMain.h"
 
@@ -29,6 +33,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonObject>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -136,6 +142,45 @@ private:
     QTemporaryDir m_root;
 };
 
+// Of each listed row, by its title: what its temp folder holds as
+// "temp.mp4" against the clip served (none, part of it, all of it, or
+// the clip written anew by a step after the download).
+enum class Kept { None, Part, Whole, Rewritten };
+
+QMap<QString, Kept> keptStreams(const QString& listPath, const QByteArray& clip)
+{
+    QMap<QString, Kept> kept;
+    for (const QJsonValue& v : StoredDownloads::entries(listPath)) {
+        const QJsonObject o = v.toObject();
+        QFile f(QDir(o.value(QStringLiteral("tempFilePath")).toString()).filePath(QStringLiteral("temp.mp4")));
+        Kept k = Kept::None;
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray data = f.readAll();
+            k = data == clip ? Kept::Whole : clip.startsWith(data) ? Kept::Part : Kept::Rewritten;
+            if (data.isEmpty())
+                k = Kept::None;
+        }
+        kept.insert(o.value(QStringLiteral("title")).toString(), k);
+    }
+    return kept;
+}
+
+// A step after the download has written a row's file anew in a temp folder
+// of folder.
+bool anyRewritten(const QString& folder, const QByteArray& clip)
+{
+    QDirIterator it(folder, {QStringLiteral("temp.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray data = f.readAll();
+        if (!data.isEmpty() && !clip.startsWith(data))
+            return true;
+    }
+    return false;
+}
+
 // The files of video i in folder (yt-dlp numbers a page's video in its
 // title: "Clip one (1).mp4").
 QStringList filesOf(const QString& folder, int i)
@@ -153,6 +198,7 @@ private:
     LocalHttpServer m_server;
     QByteArray m_clip;
     int m_case = 0;
+    QStringList m_failedWindows;
 
     QString url(const QString& path) const { return m_server.url(path).toString(); }
 
@@ -336,30 +382,9 @@ private slots:
                 return delivered == QList<int>{0, 1} && videoRequests(prefix, 2) > 0 && videoRequests(prefix, 3) > 0;
             };
             QVERIFY2(QTest::qWaitFor(ready, kWaitMs), qPrintable(home.deliveredFiles().join(QLatin1String(", "))));
-            switch (WayOut(way)) {
-            case WayOut::Kill:
-                p.killHard();
-                break;
-            case WayOut::Terminate:
-                QVERIFY(p.endGently());
-                break;
-            case WayOut::CloseAndYes: {
-                QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
-                QString dialog;
-                QVERIFY2(QTest::qWaitFor([&] {
-                             dialog = p.ask(QStringLiteral("dialog"));
-                             return dialog.startsWith(QLatin1String("dialog MsgDialog|"));
-                         }, kWaitMs),
-                         qPrintable(dialog));
-                QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
-                QVERIFY(p.ended());
-                break;
-            }
-            }
-            if (WayOut(way) != WayOut::Kill)
-                QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
-                         qPrintable(QStringLiteral("exit code %1").arg(p.exitCode())));
-            QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+            endProgram(p, home, WayOut(way));
+            if (QTest::currentTestFailed())
+                return;
             deliveredBefore = deliveredVideos(home);
             for (int i = 0; i < kVideos; ++i)
                 requestsBefore[i] = videoRequests(prefix, i);
@@ -372,33 +397,161 @@ private slots:
         // The videos are served fast from now on.
         for (int i = 0; i < kVideos; ++i)
             serveVideo(QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1), false);
-        {
-            DriverProgram again(home.environment(m_server.baseUrl()));
-            QVERIFY(again.start());
-            checkList(again, home, feed, false);
-            // The page may have no rows left to start.
-            const QString started = again.ask(QStringLiteral("mouse btn_dowloadAll"));
-            QVERIFY2(started == QLatin1String("ok") || started.startsWith(QLatin1String("missing")), qPrintable(started));
-            const auto settled = [&] {
-                const QString d = again.ask(QStringLiteral("dialog"));
-                if (d.startsWith(QLatin1String("dialog FileListDialog")))
-                    again.ask(QStringLiteral("click btn_close"));
-                const QString rows = again.ask(QStringLiteral("rows"));
-                const QStringList list = rows.mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-                for (const QString& r : list)
-                    if (r.section(QLatin1Char('|'), 2, 2) == QLatin1String("1"))
-                        return false;
-                return StoredDownloads::entries(home.listPath()).isEmpty();
-            };
-            QVERIFY2(QTest::qWaitFor(settled, kWaitMs),
-                     qPrintable(again.ask(QStringLiteral("rows")) + QStringLiteral(" listed: ")
-                                + StoredDownloads::titles(home.listPath()).join(QLatin1String(", "))));
-            QCOMPARE(again.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
-            QVERIFY(again.ended());
-            QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
-        }
+        startAgain(home, feed);
+        if (QTest::currentTestFailed())
+            return;
 
-        // Each video once, in the list's folder, and whole.
+        checkEachOnceRecorded(home, prefix);
+        // Nothing delivered before the end was fetched again.
+        for (int i : qAsConst(deliveredBefore))
+            QVERIFY2(videoRequests(prefix, i) == requestsBefore[i],
+                     qPrintable(QStringLiteral("%1 fetched again").arg(QLatin1String(kTitles[i]))));
+    }
+
+    void wholeStreamNeverFetchedAgain_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("SIGTERM") << int(WayOut::Terminate);
+        QTest::newRow("close and Yes") << int(WayOut::CloseAndYes);
+        QTest::newRow("kill -9") << int(WayOut::Kill);
+    }
+
+    // Ended as soon as a row's file has been written anew by a step in
+    // place, the other rows wherever they are: at the next start a stream
+    // that had come whole is not asked of the server below its end (a look
+    // at its length right after a request from its end is no fetch), and
+    // each video is delivered once, whole.
+    void wholeStreamNeverFetchedAgain()
+    {
+        QFETCH(int, way);
+        const QString prefix = QStringLiteral("/list%1").arg(++m_case);
+        const QString feed = serveList(prefix, false);
+        Home home;
+        QVERIFY(home.isValid());
+
+        QMap<QString, Kept> kept;
+        int requestsBefore = 0;
+        {
+            DriverProgram p(home.environment(m_server.baseUrl()));
+            QVERIFY(p.start());
+            checkList(p, home, feed, true);
+            QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == kVideos - 1, kWaitMs);
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+            QVERIFY2(QTest::qWaitFor([&] { return anyRewritten(home.output(), m_clip); }, kWaitMs),
+                     qPrintable(home.deliveredFiles().join(QLatin1String(", "))));
+            endProgram(p, home, WayOut(way));
+            if (QTest::currentTestFailed())
+                return;
+            kept = keptStreams(home.listPath(), m_clip);
+            requestsBefore = int(m_server.requests().size());
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                qInfo("kept at the end: %s %d", qPrintable(it.key()), int(it.value()));
+        }
+        // The end came with a file written anew and still listed.
+        QVERIFY2(kept.values().contains(Kept::Rewritten) || kept.values().contains(Kept::Whole),
+                 "no row that came whole was listed at the end");
+
+        startAgain(home, feed);
+        if (QTest::currentTestFailed())
+            return;
+        checkEachOnceRecorded(home, prefix);
+        QVERIFY2(m_failedWindows.isEmpty(), qPrintable(m_failedWindows.join(QLatin1Char('\n'))));
+        // What came whole is not asked for again below its end.
+        const QList<LocalHttpServer::Request> all = m_server.requests();
+        for (int i = 0; i < kVideos; ++i) {
+            // yt-dlp numbers a page's video in its title: "Clip one (1)".
+            Kept k = Kept::None;
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                if (it.key().startsWith(QLatin1String(kTitles[i]) + QStringLiteral(" (")))
+                    k = it.value();
+            if (k != Kept::Whole && k != Kept::Rewritten)
+                continue;
+            const QString path = QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1);
+            QStringList asked;
+            bool fromTheEnd = false;
+            for (int r = requestsBefore; r < all.size(); ++r) {
+                if (all.at(r).path != path || all.at(r).method != "GET")
+                    continue;
+                const qint64 from = ServedRequests::askedFrom(all.at(r));
+                asked << QString::fromLatin1(all.at(r).header("Range"));
+                // yt-dlp asks a whole kept file from its end, and once more
+                // without a range to read its length when that is refused.
+                const bool look = fromTheEnd && all.at(r).header("Range").isEmpty();
+                QVERIFY2(from == m_clip.size() || look,
+                         qPrintable(QStringLiteral("%1 (%2) asked for again: %3")
+                                        .arg(QLatin1String(kTitles[i]), k == Kept::Whole ? "whole" : "written anew",
+                                             asked.join(QLatin1String(", ")))));
+                fromTheEnd = from == m_clip.size();
+            }
+        }
+    }
+
+private:
+    // The program ended the way given, and nothing of it left running.
+    void endProgram(DriverProgram& p, const Home& home, WayOut way)
+    {
+        switch (way) {
+        case WayOut::Kill:
+            p.killHard();
+            break;
+        case WayOut::Terminate:
+            QVERIFY(p.endGently());
+            break;
+        case WayOut::CloseAndYes: {
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+            QString dialog;
+            QVERIFY2(QTest::qWaitFor([&] {
+                         dialog = p.ask(QStringLiteral("dialog"));
+                         return dialog.startsWith(QLatin1String("dialog MsgDialog|"));
+                     }, kWaitMs),
+                     qPrintable(dialog));
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
+            QVERIFY(p.ended());
+            break;
+        }
+        }
+        if (way != WayOut::Kill)
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(QStringLiteral("exit code %1").arg(p.exitCode())));
+        QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+    }
+
+    // A start: the list's check in the URL window, "download all", and the
+    // rows left to settle; the failed-files windows it showed are kept.
+    void startAgain(const Home& home, const QString& feed)
+    {
+        m_failedWindows.clear();
+        DriverProgram again(home.environment(m_server.baseUrl()));
+        QVERIFY(again.start());
+        checkList(again, home, feed, false);
+        // The page may have no rows left to start.
+        const QString started = again.ask(QStringLiteral("mouse btn_dowloadAll"));
+        QVERIFY2(started == QLatin1String("ok") || started.startsWith(QLatin1String("missing")), qPrintable(started));
+        const auto settled = [&] {
+            const QString d = again.ask(QStringLiteral("dialog"));
+            if (d.startsWith(QLatin1String("dialog FileListDialog"))) {
+                m_failedWindows << d;
+                again.ask(QStringLiteral("click btn_close"));
+            }
+            const QString rows = again.ask(QStringLiteral("rows"));
+            const QStringList list = rows.mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (const QString& r : list)
+                if (r.section(QLatin1Char('|'), 2, 2) == QLatin1String("1"))
+                    return false;
+            return StoredDownloads::entries(home.listPath()).isEmpty();
+        };
+        QVERIFY2(QTest::qWaitFor(settled, kWaitMs),
+                 qPrintable(again.ask(QStringLiteral("rows")) + QStringLiteral(" listed: ")
+                            + StoredDownloads::titles(home.listPath()).join(QLatin1String(", "))));
+        QCOMPARE(again.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+        QVERIFY(again.ended());
+        QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+    }
+
+    // Each video once, in the list's folder, whole, and one record each,
+    // naming its file.
+    void checkEachOnceRecorded(const Home& home, const QString& prefix)
+    {
         QStringList expected;
         QStringList records;
         for (int i = 0; i < kVideos; ++i) {
@@ -408,19 +561,17 @@ private slots:
             expected << file;
             records << url(QStringLiteral("%1/page%2.html").arg(prefix).arg(i + 1)) + QLatin1Char(' ') + file;
             const EngineTestEnv::Probe probe = EngineTestEnv::ffprobe(file);
-            QVERIFY2(probe.codecTypes.contains(QLatin1String("video")) && probe.duration > 0.5, qPrintable(file));
+            QVERIFY2(probe.codecTypes == QStringList{QStringLiteral("video")} && probe.duration > 0.9
+                         && probe.duration < 1.1,
+                     qPrintable(file));
+            QVERIFY2(EngineTestEnv::decodeErrors(file).isEmpty(), qPrintable(file));
         }
         expected.sort();
         QCOMPARE(home.deliveredFiles(), expected);
-        // One record each, naming its file.
         records.sort();
         QStringList stored = home.records();
         stored.sort();
         QCOMPARE(stored, records);
-        // Nothing delivered before the end was fetched again.
-        for (int i : qAsConst(deliveredBefore))
-            QVERIFY2(videoRequests(prefix, i) == requestsBefore[i],
-                     qPrintable(QStringLiteral("%1 fetched again").arg(QLatin1String(kTitles[i]))));
     }
 
     void sharedVideosComeOnceForBothLists_data()

@@ -290,6 +290,10 @@ QStringList ItemDownloader::recordWholeDownloads(const QString& folder, const QS
         if (mark.state == StreamMarks::State::Holed) {
             // The downloader would go on from the hole, or take it as done.
             drop = true;
+        } else if (mark.rewritten) {
+            // A step in place wrote it anew: the downloader is told to take
+            // it as it is (runDownloader), and the steps run on it again.
+            continue;
         } else if (QFileInfo::exists(record)) {
             drop = !readableRecord(record);
         } else if (QFileInfo(path).size() == 0) {
@@ -351,6 +355,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_lastCrashed = false;
     m_cutFound = false;
     m_fragmentStatus = -1;
+    m_pageGone = -1;
     m_steps.clear();
     m_movedFile.clear();
     m_streams.clear();
@@ -631,12 +636,16 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     const bool filtered = withJob([](DownloadItem& j) {
         return !j.useFfmpeg && j.playlistIndex > 0 && !DownloadCommand::fromPageLook(j);
     });
-    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted)
-        && (m_entryGone || (exitCode == 0 && m_streams.isEmpty() && filtered)))
+    const bool unfinished = result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted;
+    if (unfinished && (m_entryGone || (exitCode == 0 && m_streams.isEmpty() && filtered)))
         m_failure.kind = DownloadItem::RunFailure::Kind::EntryGone;
+    // The site's own word on the page the row names (the downloader's fact,
+    // not its text): it is not there, or it holds no video any more.
+    if (unfinished && !m_stopRequested.load() && m_pageGone >= 0)
+        m_failure.kind = m_pageGone == 0 ? Kind::EntryGone : Kind::PageGone;
     // The page changed so that no video of it is certainly the row's: what
     // came stays, and the user analyses the page again.
-    if ((result == DownloadItem::DownloadFailed || result == DownloadItem::DownloadInterrupted) && m_entryUnsure)
+    if (unfinished && m_entryUnsure)
         m_failure.kind = DownloadItem::RunFailure::Kind::PageChanged;
     // Said once for every outcome: a success drops the cause, a later
     // finding (a cut) replaces it.
@@ -807,8 +816,9 @@ bool ItemDownloader::cameWhole()
         if (!seen->checked || MediaCheck::isCut(seen->check.verdict))
             return false;
         // Every stated byte in one fetch, or every fragment; a kept one
-        // announced again came so in an earlier attempt, as its mark says.
-        if (!seen->stated && !seen->fragments
+        // announced again came so in an earlier attempt, as its mark says
+        // (a step in place may have written it anew since).
+        if (!seen->stated && !seen->fragments && !seen->rewritten
             && StreamMarks::read(m_marksFolder, seen->name).state != StreamMarks::State::Whole)
             return false;
     }
@@ -988,7 +998,6 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
 
     QProcessEnvironment environment = DownloaderProgram::environment();
     environment.insert(QStringLiteral("TARNWICK_FACTS"), m_token);
-    const QStringList env = environment.toStringList();
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
@@ -1019,6 +1028,13 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             m_recordUnwritten = true;
             return RunEnd::Ran;
         }
+        // A stream that came whole and that a step in place wrote anew is
+        // not asked of the server again: it is no part to go on from.
+        if (StreamMarks::read(folder, m_downloadName).rewritten)
+            environment.insert(QStringLiteral("TARNWICK_KEPT_WHOLE"), m_downloadName);
+        else
+            environment.remove(QStringLiteral("TARNWICK_KEPT_WHOLE"));
+        const QStringList env = environment.toStringList();
         SpawnedProcess process;
         process.setEndWithParent(true);
         m_outTail.clear();
@@ -1030,6 +1046,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         m_downloadedBytes = 0;
         m_rewritten = false;
         m_fragmentStatus = -1;
+        m_pageGone = -1;
         m_steps.clear();
         m_leftOut = DownloadItem::LeftOut();
         StreamMarks::stepsBegun(folder);
@@ -1093,8 +1110,9 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             ++limit;
             ++extra;
         }
-        // A part the site says is gone stays gone however often it is asked.
-        if (m_fragmentStatus == 404 || m_fragmentStatus == 410)
+        // A part the site says is gone stays gone however often it is asked;
+        // so does a page that is not there, or holds no video.
+        if (m_fragmentStatus == 404 || m_fragmentStatus == 410 || m_pageGone >= 0)
             break;
         // A downloader ended by a signal not of ours (killed, crashed) was
         // cut short wherever it was, also in a step after its streams came.
@@ -1148,6 +1166,9 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
         // words, or as a downloader that could not be started.
         if (!found.started)
             noteStartFailure(found.startError, false, DownloadItem::RunFailure::Program::Downloader);
+        // The site's word that the page is not there.
+        if (found.status == 404 || found.status == 410)
+            m_pageGone = found.status;
         errorText += found.words;
         exitCode = found.exitCode != 0 ? found.exitCode : 1;
         return false;

@@ -164,8 +164,9 @@ public:
     // one with the downloader's own ".ytdl" record goes on from it (an
     // unreadable record: both go); one without a record that this program
     // marked whole when it arrived gets a record of all fragments in, since
-    // the fragment downloader would append every fragment to it again; any
-    // other goes on from its end when it came by plain HTTP and goes when it
+    // the fragment downloader would append every fragment to it again; one
+    // that came whole and that a step in place wrote anew stays as it is;
+    // any other goes on from its end when it came by plain HTTP and goes when it
     // came in fragments or was never seen. A record that cannot be written
     // costs nothing kept: failure then says why, and nothing may run.
     // Call only on a temp folder this program made. Returns the names
@@ -383,6 +384,9 @@ private:
     // server's status for it (-1: none); the steps as they began and ended;
     // the file the video ended in.
     int m_fragmentStatus = -1;
+    // The page the downloader was given answered 404 or 410 (that status)
+    // or holds no video (0), as the launcher told; -1: neither.
+    int m_pageGone = -1;
     struct StepSeen
     {
         QString name;
@@ -403,6 +407,7 @@ private:
         bool checked = false;     // read as it arrived
         bool accepted = false;    // the site's own damaged file, delivered as served
         bool oneFetchBefore = false;   // kept, and an earlier attempt saw every stated byte come in one fetch
+        bool rewritten = false;   // kept, come whole and written anew by a step in place since
         MediaCheck::Result check;
         // Every stated byte, or every fragment, came in this one fetch: the
         // site's file, as it serves it.
@@ -414,7 +419,8 @@ private:
     // kept stream again, and a step reads it once.
     QVector<const StreamSeen*> arrivedOnce() const;
     // Every stream that arrived came whole (every stated byte, or every
-    // fragment) and read as it came, or is the site's own file.
+    // fragment; or a step in place wrote it anew since) and read as it
+    // came, or is the site's own file.
     bool cameWhole();
     // Media files of the temp folder with data when the attempt began.
     QStringList m_keptFiles;

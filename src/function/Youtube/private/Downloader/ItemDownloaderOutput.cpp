@@ -169,6 +169,12 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         const int status = rest.section(QLatin1Char(' '), 0, 0).trimmed().toInt(&ok);
         if (ok)
             m_refusedStatus = status;
+    } else if (kind == QLatin1String("x")) {
+        // The page the run was given: its status (404, 410), or 0 when it
+        // holds no video.
+        bool ok = false;
+        const int status = rest.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        m_pageGone = ok && (status == 0 || status == 404 || status == 410) ? status : -1;
     } else if (kind == QLatin1String("k")) {
         // The launcher saw the tool of the step that runs end by a signal.
         for (int i = int(m_steps.size()) - 1; i >= 0; --i)
@@ -316,6 +322,7 @@ void ItemDownloader::streamArrived(int index)
     if (!m_marksFolder.isEmpty() && seen.kept && !seen.stated && !seen.fragments) {
         const StreamMarks::Mark before = StreamMarks::read(m_marksFolder, seen.name);
         seen.oneFetchBefore = before.state == StreamMarks::State::Whole && before.stated && !before.fragments;
+        seen.rewritten = before.rewritten;
     }
     // Every stated byte, or every fragment, came: seen whole, as the file
     // is now (a fragment given up on ends the run before this).
@@ -367,9 +374,13 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     // A cut one is gone on from; one whose every stated byte came onto what
     // was kept and that does not read, or one of fragments that all came
     // (its record says so: the downloader would take it as done), is
-    // fetched from its first byte.
+    // fetched from its first byte. So is a step's output that took the
+    // place of what came: it is set aside, the only copy of what came.
     qWarning() << "a stream the downloader called finished is not whole:" << seen.name << r.detail;
-    m_arrival = r.verdict == MediaCheck::Verdict::Damaged || seen.fragments ? Arrival::Damaged : Arrival::Cut;
+    if (seen.rewritten)
+        setAside(m_marksFolder, path);
+    m_arrival = r.verdict == MediaCheck::Verdict::Damaged || seen.fragments || seen.rewritten ? Arrival::Damaged
+                                                                                              : Arrival::Cut;
     m_arrivalStream = seen.name;
     m_failure.kind = r.verdict == MediaCheck::Verdict::Damaged ? DownloadItem::RunFailure::Kind::Damaged
                                                                 : DownloadItem::RunFailure::Kind::Cut;

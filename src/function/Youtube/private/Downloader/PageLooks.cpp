@@ -27,11 +27,13 @@ struct PageLooks::Loaded
     QVector<EntryMatch::Entry> entries;
     QVector<QByteArray> json;
     QVector<EntryMatch::Entry> before;
-    // Of a load that failed: the downloader's own account of it.
+    // Of a load that failed: the downloader's own account of it, and the
+    // status the site answered for the page (-1: none).
     bool started = true;
     int startError = 0;
     int exitCode = -1;
     QString words;
+    int status = -1;
 };
 
 struct PageLooks::Look
@@ -121,7 +123,7 @@ void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool(
         look.exitCode = r.started ? r.exitCode : -1;
         int status = -1;
         QString words;
-        const QString lead = token + QStringLiteral(" x ");
+        const QString lead = token + QStringLiteral(" h ");
         for (const QString& line : QString::fromUtf8(r.err).split(QLatin1Char('\n'))) {
             if (line.startsWith(lead))
                 status = line.mid(lead.size()).section(QLatin1Char(';'), 0, 0).trimmed().toInt();
@@ -129,6 +131,7 @@ void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool(
                 words += line + QLatin1Char('\n');
         }
         look.words = r.started ? words.trimmed() + QLatin1Char('\n') : r.errorString + QLatin1Char('\n');
+        look.status = status;
         // As a transfer is tried again: no answer, or one that says to ask
         // later; a signal that ended the run is no answer of the site's.
         *again = !r.started ? false
@@ -235,6 +238,7 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         f.exitCode = loaded.exitCode;
         f.started = loaded.started;
         f.startError = loaded.startError;
+        f.status = loaded.status;
         return f;
     }
     int e = EntryMatch::kGone;

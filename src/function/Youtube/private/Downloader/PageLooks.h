@@ -58,6 +58,7 @@ public:
         int exitCode = -1;
         bool started = true;
         int startError = 0;
+        int status = -1;      // the status the site answered for the page, -1: none
     };
     // The row's entry in a look at its page that began no earlier than
     // notBefore (a QDateTime::currentMSecsSinceEpoch() value): one loading

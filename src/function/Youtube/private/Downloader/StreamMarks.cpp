@@ -108,9 +108,12 @@ Mark read(const QString& folder, const QString& name)
         m.state = State::Fetching;
     else if (state == QLatin1String("holed"))
         m.state = State::Holed;
-    else if (state == QLatin1String("whole"))
+    else if (state == QLatin1String("whole")) {
         // Changed since it was seen: what it holds now was not seen.
-        m.state = sameFile(QDir(folder).filePath(name), entry) ? State::Whole : State::Fetching;
+        const QString path = QDir(folder).filePath(name);
+        m.state = sameFile(path, entry) ? State::Whole : State::Fetching;
+        m.rewritten = m.state == State::Fetching && QFileInfo(path).size() > 0;
+    }
     return m;
 }
 

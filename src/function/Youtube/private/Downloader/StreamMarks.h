@@ -34,11 +34,15 @@ struct Mark
     bool fragments = false;   // fetched in fragments (the downloader's ".ytdl" record)
     bool stated = false;      // the server stated the length, and every byte came in one fetch
     bool doubted = false;     // came whole once and did not read: fetched again since
+    // Marked whole, and written anew since: a step in place (the title
+    // information, the cover) replaced it, and nothing else writes a whole
+    // stream. What it holds is the step's output, not a part to go on from.
+    bool rewritten = false;
 };
 
 // The mark of name in folder; Unknown when there is none. A whole mark
 // that no longer matches the file (its size or time changed) reads as
-// Fetching: what the file holds now was not seen.
+// Fetching, rewritten: what the file holds now was not seen.
 Mark read(const QString& folder, const QString& name);
 
 // Notes that the downloader began to fetch name.
