@@ -808,6 +808,7 @@ QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
         case NoteCause::PageChanged:
             sentences << tr("Where the page changed since it was analysed, please analyse it again and choose the "
                             "video there.");
+            break;
         case NoteCause::PageGone:
             sentences << tr("Where a page is no longer on the site, please check its address in a web browser; what "
                             "came of its video is kept.");

@@ -83,6 +83,23 @@ inline bool makeClips(const QString& folder)
     return true;
 }
 
+// Makes v1.mp4 ... v<count>.mp4 in folder, one second each and every one of
+// its own height (160x102, 160x104 ...), with sound when asked: a row that
+// took another's clip shows in its picture.
+inline bool makeTallClips(const QString& folder, int count, bool sound)
+{
+    for (int k = 1; k <= count; ++k) {
+        QStringList args{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(kFps)};
+        if (sound)
+            args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=44100" << "-c:a" << "aac" << "-b:a" << "64k";
+        args << "-t" << "1" << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-g" << QString::number(kFps)
+             << QStringLiteral("v%1.mp4").arg(k);
+        if (!EngineTestEnv::ffmpeg(args, folder))
+            return false;
+    }
+    return true;
+}
+
 // The video packets' sums, in order (one for each frame): equal for a clip
 // and a copy of it that only had its metadata or container rewritten.
 inline QStringList packetSums(const QString& file)

@@ -226,14 +226,8 @@ private slots:
         if (skip)
             QSKIP(qPrintable(why));
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        const QString media = m_clips.folder();
-        // One second each, every one of its own height, for a page of many.
-        for (int k = 1; k <= kManyVideos; ++k)
-            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
-                                           QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(PageVideos::kFps),
-                                           "-t", "1", "-c:v", "libx264", "-preset", "ultrafast", "-g",
-                                           QString::number(PageVideos::kFps), QStringLiteral("v%1.mp4").arg(k)},
-                                          media));
+        // For a page of many.
+        QVERIFY(PageVideos::makeTallClips(m_clips.folder(), kManyVideos, false));
         QVERIFY(m_server.start(true));
     }
 

@@ -160,15 +160,10 @@ private slots:
         if (skip)
             QSKIP(qPrintable(why));
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        // One second each, every one of its own height.
+        // With sound, so that an MP3 can be made of one.
+        QVERIFY(PageVideos::makeTallClips(m_clips.folder(), kVideos, true));
         for (int k = 1; k <= kVideos; ++k) {
             const QString name = QStringLiteral("v%1.mp4").arg(k);
-            QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i",
-                                           QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(PageVideos::kFps),
-                                           "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "1",
-                                           "-c:v", "libx264", "-preset", "ultrafast", "-g", QString::number(PageVideos::kFps),
-                                           "-c:a", "aac", "-b:a", "64k", name},
-                                          m_clips.folder()));
             QFile f(m_clips.path(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
             m_bytes.insert(name, f.readAll());
