@@ -981,6 +981,7 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     // Looks taken since something last came, for refusals of what the
     // entry holds, and whether the entry fetched from is a look's.
     int refusedLooks = 0;
+    int looks = 0;
     bool entryOfLook = snapshot.entryJson.isEmpty();
     // A run that ended hard may have left a half-made extraction or merge,
     // which the downloader would take as done: it is made again.
@@ -1091,9 +1092,10 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             // The site refused what the entry holds (a signed address that
             // expired, one taken back): the page as it is now says where the
             // video is. A look's own address refused takes one more look.
-            if (refusedLooks >= kMaxRefusedLooks)
+            if (refusedLooks >= kMaxRefusedLooks || looks >= kMaxLooks)
                 break;
             ++refusedLooks;
+            ++looks;
             qInfo() << "the site refused the entry's media with" << qMax(m_refusedStatus, m_fragmentStatus)
                     << "; the page is looked at afresh";
             // What the analysis kept was refused: a look the rows refused

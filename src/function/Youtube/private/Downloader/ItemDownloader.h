@@ -110,6 +110,9 @@ public:
     // nothing coming between them: the kept entry's refusal takes one, a
     // refusal of that look's own address one more.
     static constexpr int kMaxRefusedLooks = 2;
+    // Looks in one run in all, however much came between them: a site that
+    // refuses each address after a little stops the run.
+    static constexpr int kMaxLooks = 2 * kMaxAttempts;
     // A status with which a server refuses the media an entry names.
     static bool refusesEntry(int status);
     static constexpr int kMaxExtraAttempts = 5;
