@@ -523,7 +523,7 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
     }
     QVector<EntryMatch::Entry> fresh;
     for (int i = 0; i < loaded.size(); ++i)
-        fresh.append(EntryMatch::Entry{i + 1, loaded.at(i)});
+        fresh.append(EntryMatch::Entry{loaded.at(i)});
     QCOMPARE(EntryMatch::pair(*seen, fresh).toList(), pairs);
 }
 
@@ -571,7 +571,7 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
     const auto entries = [](const QList<QStringList>& load) {
         QVector<EntryMatch::Entry> out;
         for (int i = 0; i < load.size(); ++i)
-            out.append(EntryMatch::Entry{i + 1, load.at(i)});
+            out.append(EntryMatch::Entry{load.at(i)});
         return out;
     };
     QCOMPARE(EntryMatch::wantsAnotherLoad(seen, entries(loaded)), another);
@@ -627,7 +627,7 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()
     const auto entries = [](const QList<QStringList>& load) {
         QVector<EntryMatch::Entry> out;
         for (int i = 0; i < load.size(); ++i)
-            out.append(EntryMatch::Entry{i + 1, load.at(i)});
+            out.append(EntryMatch::Entry{load.at(i)});
         return out;
     };
     // As "downloading.json" gives them back, each row on its own.

@@ -33,7 +33,6 @@ QJsonObject withoutSecrets(QJsonObject entry);
 // An entry of a fresh look.
 struct Entry
 {
-    int place = 0;                     // on the page now, from 1
     QStringList addresses;
 };
 

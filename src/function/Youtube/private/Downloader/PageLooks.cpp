@@ -150,8 +150,6 @@ void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool(
         if (entry.isEmpty() || !(type.isEmpty() || type == QLatin1String("video")))
             continue;
         EntryMatch::Entry e;
-        const int index = entry.value(QStringLiteral("playlist_index")).toInt(0);
-        e.place = index > 0 ? index : i + 1;
         e.addresses = EntryMatch::addressesOf(entry);
         // The page's own address is every entry's.
         e.addresses.removeAll(row.page);
