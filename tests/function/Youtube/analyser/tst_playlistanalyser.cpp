@@ -4,6 +4,7 @@
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
+#include "function/Youtube/private/Downloader/ItemDownloader.h"
 #include "function/Youtube/private/Downloader/PageLooks.h"
 #include "Waits.h"
 
@@ -92,6 +93,8 @@ private slots:
     void pageEntryKnownOnTheNextLoad();
     void secondLoadTellsDrawnParts_data();
     void secondLoadTellsDrawnParts();
+    void formatKnownByItsAddress_data();
+    void formatKnownByItsAddress();
     void olderRowsKnownByWhatTheyKept_data();
     void olderRowsKnownByWhatTheyKept();
 
@@ -368,14 +371,18 @@ void TstPlaylistAnalyser::entriesOfOnePage()
 }
 
 // The entries of a page, each with the addresses of its formats, at the
-// analysis and in a fresh look at the download: each analysed video takes
-// its own entry wherever the page lists it now, whichever formats it has
-// and whatever each load draws afresh, judged against every video the
-// analysis saw; one whose video left takes none, and one whose video
-// cannot be told for certain takes none either (kUnsure).
+// analysis and in a fresh look at the download (its latest load, and the
+// one right before it where a part of the analysed addresses kept none of
+// its values): each analysed video takes its own entry wherever the page
+// lists it now, whichever formats it lost and whatever each load draws
+// afresh, judged against every video the analysis saw; one whose video left
+// takes none, and one whose video cannot be told for certain takes none
+// either (kUnsure). Two addresses are one file only where every part is the
+// same or differs between the two loads.
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
 {
     QTest::addColumn<QList<QStringList>>("analysed");
+    QTest::addColumn<QList<QStringList>>("before");      // the load before the latest; empty: none
     QTest::addColumn<QList<QStringList>>("loaded");
     QTest::addColumn<QList<int>>("pairs");       // each analysed video's entry among loaded; -1 none, -2 unsure
 
@@ -383,55 +390,62 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
     const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
     const int u = EntryMatch::kUnsure;
     QTest::newRow("a WebM and an MP4 format each")
-        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}}
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << Entries{}
         << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << QList<int>{0, 1};
     QTest::newRow("a query drawn on every load")
         << Entries{{m + "c1.mp4?t=9f2c&e=1800000001"}, {m + "c2.mp4?t=41aa&e=1800000001"}}
+        << Entries{{m + "c1.mp4?t=5b1e&e=1800000003"}, {m + "c2.mp4?t=d2f9&e=1800000003"}}
         << Entries{{m + "c1.mp4?t=07bd&e=1800000002"}, {m + "c2.mp4?t=c3e0&e=1800000002"}} << QList<int>{0, 1};
     QTest::newRow("formats whose queries are drawn on every load")
         << Entries{{m + "a.webm?t=1&e=5", m + "a.mp4?t=2&e=5"}, {m + "b.webm?t=3&e=5", m + "b.mp4?t=4&e=5"}}
+        << Entries{{m + "b.webm?t=9&e=7", m + "b.mp4?t=10&e=7"}, {m + "a.webm?t=11&e=7", m + "a.mp4?t=12&e=7"}}
         << Entries{{m + "b.webm?t=7&e=6", m + "b.mp4?t=8&e=6"}, {m + "a.webm?t=5&e=6", m + "a.mp4?t=6&e=6"}}
         << QList<int>{1, 0};
     QTest::newRow("told apart by the query alone, listed the other way round")
         << Entries{{m + "clip.mp4?n=1&t=9f2c&e=1800000001"}, {m + "clip.mp4?n=3&t=41aa&e=1800000001"}}
+        << Entries{{m + "clip.mp4?t=aa01&n=3&e=1800000003"}, {m + "clip.mp4?n=1&t=bb02&e=1800000003"}}
         << Entries{{m + "clip.mp4?t=c3e0&n=3&e=1800000002"}, {m + "clip.mp4?n=1&t=07bd&e=1800000002"}}
         << QList<int>{1, 0};
     QTest::newRow("told apart by their queries together")
-        << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}}
+        << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << Entries{}
         << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << QList<int>{0, 1, 2};
     QTest::newRow("a parameter some of them share")
-        << Entries{{m + "v?id=1&q=hd"}, {m + "v?id=2&q=hd"}, {m + "v?id=3&q=sd"}}
+        << Entries{{m + "v?id=1&q=hd"}, {m + "v?id=2&q=hd"}, {m + "v?id=3&q=sd"}} << Entries{}
         << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << QList<int>{2, -1, 1};
     QTest::newRow("a format with no part of its own")
-        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}}
+        << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << Entries{}
         << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << QList<int>{0, 1};
     QTest::newRow("one without a query beside one with")
-        << Entries{{m + "clip.mp4"}, {m + "clip.mp4?hd=1"}}
+        << Entries{{m + "clip.mp4"}, {m + "clip.mp4?hd=1"}} << Entries{}
         << Entries{{m + "clip.mp4?hd=1"}, {m + "clip.mp4"}} << QList<int>{1, 0};
     QTest::newRow("a video added on the path of a row alone there")
-        << Entries{{m + "clip.mp4?id=1"}, {m + "s3.mp4"}}
+        << Entries{{m + "clip.mp4?id=1"}, {m + "s3.mp4"}} << Entries{}
         << Entries{{m + "clip.mp4?id=7"}, {m + "clip.mp4?id=1"}, {m + "s3.mp4"}} << QList<int>{1, 2};
     QTest::newRow("one path, each address signed anew on every load")
         << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
+        << Entries{{m + "c.mp4?hd=1&sig=1b2c"}, {m + "c.mp4?sig=3d4e"}}
         << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << QList<int>{1, 0};
     QTest::newRow("a token drawn on every load in the path")
         << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/77c2/c2.mp4"}}
+        << Entries{{m + "s/1b2c/c2.mp4"}, {m + "s/3d4e/c1.mp4"}}
         << Entries{{m + "s/0d5e/c2.mp4"}, {m + "s/e4b9/c1.mp4"}} << QList<int>{1, 0};
     QTest::newRow("one token of the load in every path")
         << Entries{{m + "s/a81f/c1.mp4"}, {m + "s/a81f/c2.mp4"}}
+        << Entries{{m + "s/1b2c/c1.mp4"}, {m + "s/1b2c/c2.mp4"}}
         << Entries{{m + "s/0d5e/c1.mp4"}, {m + "s/0d5e/c2.mp4"}} << QList<int>{0, 1};
     QTest::newRow("a video left, another came")
         << Entries{{m + "a.mp4?t=1"}, {m + "b.mp4?t=2"}}
+        << Entries{{m + "b.mp4?t=5"}, {m + "z.mp4?t=6"}, {m + "a.mp4.bak"}}
         << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << QList<int>{-1, 0};
     QTest::newRow("characters of regular expressions")
-        << Entries{{m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a.b*.mp4"}}
+        << Entries{{m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a.b*.mp4"}} << Entries{}
         << Entries{{m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "aXb*.mp4"}}
         << QList<int>{1, 0, -1};
     QTest::newRow("its video left")
-        << Entries{{m + "s1.mp4"}, {m + "s2.mp4"}, {m + "s3.mp4"}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}}
-        << QList<int>{-1, 0, 1};
+        << Entries{{m + "s1.mp4"}, {m + "s2.mp4"}, {m + "s3.mp4"}} << Entries{}
+        << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1, 0, 1};
     QTest::newRow("its video left one told from it by the query")
-        << Entries{{m + "clip.mp4?id=1"}, {m + "clip.mp4?id=2"}} << Entries{{m + "clip.mp4?id=2"}}
+        << Entries{{m + "clip.mp4?id=1"}, {m + "clip.mp4?id=2"}} << Entries{} << Entries{{m + "clip.mp4?id=2"}}
         << QList<int>{-1, 0};
     // Of eleven at one path, the last has no query: a query part that no
     // video near it has still tells it from the first.
@@ -443,35 +457,83 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
     }
     eleven.append({m + "x.mp4"});
     elevenPairs.append(10);
-    QTest::newRow("eleven at one path, the last with no query") << eleven << eleven << elevenPairs;
+    QTest::newRow("eleven at one path, the last with no query") << eleven << Entries{} << eleven << elevenPairs;
     // A video added with a query part the analysis never saw: the one
     // there as it was is the row's.
     Entries added = eleven;
     added.insert(10, {m + "x.mp4?hd=1"});
     QList<int> addedPairs = elevenPairs;
     addedPairs.last() = 11;
-    QTest::newRow("a video added with a query part never seen") << eleven << added << addedPairs;
-    // Never a guess: two that fit alike, or one that fits two.
+    QTest::newRow("a video added with a query part never seen") << eleven << Entries{} << added << addedPairs;
+    QTest::newRow("a video added with a query key never seen, each address signed anew")
+        << Entries{{m + "x1.mp4?sig=a81f"}, {m + "x2.mp4?sig=77c2"}}
+        << Entries{{m + "x1.mp4?sig=1b2c"}, {m + "x2.mp4?hd=1&sig=3d4e"}, {m + "x2.mp4?sig=5f60"}}
+        << Entries{{m + "x1.mp4?sig=0d5e"}, {m + "x2.mp4?hd=1&sig=e4b9"}, {m + "x2.mp4?sig=9a8b"}}
+        << QList<int>{0, 2};
+    // A part that had one value across the analysed videos tells as any
+    // other: the next day's clips at the same names are other files.
+    QTest::newRow("the page lists the next day's clips")
+        << Entries{{m + "d/1/a.mp4"}, {m + "d/1/b.mp4"}} << Entries{{m + "d/2/a.mp4"}, {m + "d/2/b.mp4"}}
+        << Entries{{m + "d/2/a.mp4"}, {m + "d/2/b.mp4"}} << QList<int>{-1, -1};
+    QTest::newRow("the next day's clips, each address signed anew")
+        << Entries{{m + "d/1/a.mp4?sig=a81f"}, {m + "d/1/b.mp4?sig=77c2"}}
+        << Entries{{m + "d/2/a.mp4?sig=1b2c"}, {m + "d/2/b.mp4?sig=3d4e"}}
+        << Entries{{m + "d/2/a.mp4?sig=0d5e"}, {m + "d/2/b.mp4?sig=e4b9"}} << QList<int>{-1, -1};
+    // One address, one file: a video listed twice is one video, wherever
+    // it stands, and each of its rows takes it.
     QTest::newRow("one video listed twice")
-        << Entries{{m + "a.mp4"}, {m + "b.mp4"}, {m + "a.mp4"}}
-        << Entries{{m + "b.mp4"}, {m + "a.mp4"}, {m + "a.mp4"}} << QList<int>{u, 0, u};
+        << Entries{{m + "a.mp4"}, {m + "b.mp4"}, {m + "a.mp4"}} << Entries{}
+        << Entries{{m + "b.mp4"}, {m + "a.mp4"}, {m + "a.mp4"}} << QList<int>{1, 0, 1};
     QTest::newRow("one video listed twice, now once")
-        << Entries{{m + "a.mp4"}, {m + "a.mp4"}} << Entries{{m + "a.mp4"}} << QList<int>{u, u};
-    QTest::newRow("a video added that fits a row as well as its own")
+        << Entries{{m + "a.mp4"}, {m + "a.mp4"}} << Entries{} << Entries{{m + "a.mp4"}} << QList<int>{0, 0};
+    QTest::newRow("one video listed twice, each address signed anew")
+        << Entries{{m + "c1.mp4?sig=a81f"}, {m + "c2.mp4?sig=77c2"}, {m + "c1.mp4?sig=90ab"}}
+        << Entries{{m + "c1.mp4?sig=1b2c"}, {m + "c2.mp4?sig=3d4e"}, {m + "c1.mp4?sig=5f60"}}
+        << Entries{{m + "c2.mp4?sig=0d5e"}, {m + "c1.mp4?sig=e4b9"}, {m + "c1.mp4?sig=9a8b"}}
+        << QList<int>{1, 0, 1};
+    QTest::newRow("each its own MP4, one fallback for all")
+        << Entries{{m + "v1.mp4", m + "fallback.webm"}, {m + "v2.mp4", m + "fallback.webm"}} << Entries{}
+        << Entries{{m + "v1.mp4", m + "fallback.webm"}, {m + "v2.mp4", m + "fallback.webm"}} << QList<int>{0, 1};
+    QTest::newRow("each its own MP4, one fallback for all, listed the other way round")
+        << Entries{{m + "v1.mp4?sig=a81f", m + "fallback.webm"}, {m + "v2.mp4?sig=77c2", m + "fallback.webm"}}
+        << Entries{{m + "v2.mp4?sig=1b2c", m + "fallback.webm"}, {m + "v1.mp4?sig=3d4e", m + "fallback.webm"}}
+        << Entries{{m + "v2.mp4?sig=0d5e", m + "fallback.webm"}, {m + "v1.mp4?sig=e4b9", m + "fallback.webm"}}
+        << QList<int>{1, 0};
+    QTest::newRow("a video lost its format")
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << Entries{}
+        << Entries{{m + "a.mp4"}, {m + "b.webm", m + "b.mp4"}} << QList<int>{0, 1};
+    // Never a guess: two that fit alike, one that fits two, one that
+    // gained a format, or one told only by a part no second load showed to
+    // be drawn on every load.
+    QTest::newRow("the fallback alone is left of one")
+        << Entries{{m + "v1.mp4", m + "fallback.webm"}, {m + "v2.mp4", m + "fallback.webm"}} << Entries{}
+        << Entries{{m + "fallback.webm"}, {m + "v2.mp4", m + "fallback.webm"}} << QList<int>{u, 1};
+    QTest::newRow("a video gained a format")
+        << Entries{{m + "a.mp4"}, {m + "b.mp4"}} << Entries{} << Entries{{m + "a.mp4", m + "a.webm"}, {m + "b.mp4"}}
+        << QList<int>{u, 1};
+    QTest::newRow("a video split in two")
+        << Entries{{m + "a.webm", m + "a.mp4"}, {m + "b.mp4"}} << Entries{}
+        << Entries{{m + "a.mp4"}, {m + "a.webm"}, {m + "b.mp4"}} << QList<int>{u, 2};
+    QTest::newRow("signed anew, no second load")
+        << Entries{{m + "c1.mp4?sig=a81f"}, {m + "c2.mp4?sig=77c2"}} << Entries{}
+        << Entries{{m + "c1.mp4?sig=0d5e"}, {m + "c2.mp4?sig=e4b9"}} << QList<int>{u, u};
+    QTest::newRow("a video added at the address of a row, signed anew")
         << Entries{{m + "c.mp4?sig=a81f&e=1"}, {m + "d.mp4?sig=77c2&e=1"}}
+        << Entries{{m + "c.mp4?sig=1b2c&e=3"}, {m + "c.mp4?sig=3d4e&e=3"}, {m + "d.mp4?sig=5f60&e=3"}}
         << Entries{{m + "c.mp4?sig=0d5e&e=2"}, {m + "c.mp4?sig=5c01&e=2"}, {m + "d.mp4?sig=e4b9&e=2"}}
-        << QList<int>{u, 2};
+        << QList<int>{0, 2};
 
     // Many videos at one path, signed with long queries, each offered as
     // WebM and MP4: the parts that tell them apart are a few short ones
     // among many long ones drawn on every load.
-    Entries many, manyLoaded;
+    Entries many, manyBefore, manyLoaded;
     QList<int> manyPairs;
     const auto signature = [](int video, int load) {
         return QString::number(qHash(QStringLiteral("%1/%2").arg(video).arg(load)), 16).repeated(24);
     };
     for (int i = 0; i < 47; ++i) {
-        for (const auto& [load, entries] : {std::pair<int, Entries*>{1, &many}, {2, &manyLoaded}}) {
+        for (const auto& [load, entries] :
+             {std::pair<int, Entries*>{1, &many}, {2, &manyLoaded}, {3, &manyBefore}}) {
             const QString q = QStringLiteral("id=%1&sig=%2&exp=%3").arg(i + 1).arg(signature(i, load)).arg(1800000000 + load);
             entries->append({m + "c.webm?" + q, m + "c.mp4?" + q});
         }
@@ -479,12 +541,13 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
     }
     std::reverse(manyLoaded.begin(), manyLoaded.end());
     QTest::newRow("47 videos at one path, long signed queries, listed the other way round")
-        << many << manyLoaded << manyPairs;
+        << many << manyBefore << manyLoaded << manyPairs;
 }
 
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
 {
     QFETCH(QList<QStringList>, analysed);
+    QFETCH(QList<QStringList>, before);
     QFETCH(QList<QStringList>, loaded);
     QFETCH(QList<int>, pairs);
 
@@ -521,10 +584,16 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
         // The entry itself, which the download fetches while it serves.
         QCOMPARE(EntryMatch::addressesOf(QJsonDocument::fromJson(item.entryJson).object()), analysed.at(i));
     }
-    QVector<EntryMatch::Entry> fresh;
-    for (int i = 0; i < loaded.size(); ++i)
-        fresh.append(EntryMatch::Entry{loaded.at(i)});
-    QCOMPARE(EntryMatch::pair(*seen, fresh).toList(), pairs);
+    const auto entriesOf = [](const QList<QStringList>& load) {
+        QVector<EntryMatch::Entry> out;
+        for (const QStringList& addresses : load)
+            out.append(EntryMatch::Entry{addresses});
+        return out;
+    };
+    // The look takes its second load where the first leaves a part unknown.
+    if (!before.isEmpty())
+        QVERIFY(EntryMatch::wantsAnotherLoad(*seen, entriesOf(before)));
+    QCOMPARE(EntryMatch::pair(*seen, entriesOf(loaded), entriesOf(before)).toList(), pairs);
 }
 
 // Where a part that told the analysed videos apart kept none of its values
@@ -582,6 +651,66 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
              pairs);
 }
 
+// A look may number an entry's formats anew (a format before it dropped,
+// one added): each format goes by the id its address had in the entry the
+// analysis listed, and one the analysis did not list takes none of those.
+void TstPlaylistAnalyser::formatKnownByItsAddress_data()
+{
+    QTest::addColumn<QStringList>("analysed");   // the entry's formats' addresses, ids "0", "1", ... in order
+    QTest::addColumn<QStringList>("before");     // the look's load before the latest (empty: none)
+    QTest::addColumn<QStringList>("loaded");     // the look's formats, ids "0", "1", ... in order
+    QTest::addColumn<QStringList>("ids");        // what each is asked for by
+
+    const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    QTest::newRow("as they were") << QStringList{m + "a.webm", m + "a.mp4"} << QStringList{}
+                                  << QStringList{m + "a.webm", m + "a.mp4"} << QStringList{"0", "1"};
+    QTest::newRow("the WebM before it dropped") << QStringList{m + "a.webm", m + "a.mp4"} << QStringList{}
+                                                << QStringList{m + "a.mp4"} << QStringList{"1"};
+    QTest::newRow("listed the other way round") << QStringList{m + "a.webm", m + "a.mp4"} << QStringList{}
+                                                << QStringList{m + "a.mp4", m + "a.webm"} << QStringList{"1", "0"};
+    QTest::newRow("signed anew, the WebM dropped")
+        << QStringList{m + "a.webm?sig=a81f", m + "a.mp4?sig=77c2"} << QStringList{m + "a.mp4?sig=1b2c"}
+        << QStringList{m + "a.mp4?sig=0d5e"} << QStringList{"1"};
+    QTest::newRow("the chosen one gone") << QStringList{m + "a.webm", m + "a.mp4"} << QStringList{}
+                                         << QStringList{m + "a.webm"} << QStringList{"0"};
+}
+
+void TstPlaylistAnalyser::formatKnownByItsAddress()
+{
+    QFETCH(QStringList, analysed);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, ids);
+
+    const auto entry = [](const QStringList& addresses) {
+        QJsonArray formats;
+        for (int i = 0; i < addresses.size(); ++i)
+            formats.append(QJsonObject{{QStringLiteral("format_id"), QString::number(i)},
+                                       {QStringLiteral("url"), addresses.at(i)}});
+        return QJsonObject{{QStringLiteral("id"), QStringLiteral("page-1")}, {QStringLiteral("formats"), formats}};
+    };
+    const EntryMatch::Page page{analysed};
+    const QVector<EntryMatch::Entry> latest{EntryMatch::Entry{loaded}};
+    const QVector<EntryMatch::Entry> earlier =
+        before.isEmpty() ? QVector<EntryMatch::Entry>{} : QVector<EntryMatch::Entry>{EntryMatch::Entry{before}};
+    QCOMPARE(EntryMatch::pair(page, latest, earlier), QVector<int>{0});
+    const QJsonObject renamed = EntryMatch::withAnalysedIds(entry(loaded), entry(analysed), page, latest, earlier);
+    QStringList found;
+    for (const QJsonValue& f : renamed.value(QStringLiteral("formats")).toArray())
+        found << f.toObject().value(QStringLiteral("format_id")).toString();
+    QCOMPARE(found, ids);
+
+    // A row that chose the MP4 finds it there, or knows it is gone.
+    DownloadItem job;
+    job.entryJson = QJsonDocument(entry(analysed)).toJson(QJsonDocument::Compact);
+    DownloadMedia mp4;
+    mp4.formatID = QStringLiteral("1");
+    job.medias.append(mp4);
+    job.setChosenMediaIndexRaw(0);
+    QCOMPARE(ItemDownloader::hasChosenFormats(job, QJsonDocument(renamed).toJson(QJsonDocument::Compact)),
+             ids.contains(QStringLiteral("1")));
+}
+
 // Rows an older version stored: one with its entry's own address alone
 // (the best format's, as it loaded then), one with a pattern of its
 // formats' addresses as well. Each finds its video in the fresh look by
@@ -605,7 +734,8 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept_data()
         << Entries{{m + "s3.mp4?sig=0d5e"}, {m + "s1.mp4?sig=e4b9"}}
         << Entries{{m + "s1.mp4?sig=5c01"}, {m + "s3.mp4?sig=93d7"}} << QList<int>{0, 1};
     QTest::newRow("an own address, its video left")
-        << Entries{{m + "s1.mp4", ""}} << Entries{} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1};
+        << Entries{{m + "s1.mp4", ""}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}}
+        << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1};
     QTest::newRow("patterns, listed the other way round")
         << Entries{{m + "clip.mp4?n=1&t=9f", "^(?:http://127\\.0\\.0\\.1:8765/m/clip\\.mp4(?=[?#]|$)"
                                              "(?=[?](?:[^#]*&)?(?:n=1)(?:[&#]|$)))"},
@@ -647,7 +777,7 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()
         }
         if (!before.isEmpty())
             QVERIFY(EntryMatch::wantsAnotherLoad(*row.analysed, entries(before)));
-        takes.append(EntryMatch::pair(*row.analysed, entries(loaded), entries(before)).value(row.at));
+        takes.append(EntryMatch::pair(*row.analysed, entries(loaded), entries(before), row.whole).value(row.at));
     }
     QCOMPARE(takes, rowTakes);
 }

@@ -100,6 +100,11 @@ QSet<QString> valuesOf(const QVector<QVector<Parts>>& entries, const QString& ke
     return values;
 }
 
+// Whether two addresses are one file: Maybe where they differ only in a
+// part whose values all changed since the analysis and that no second load
+// says is drawn on every load.
+enum class Alike { No, Maybe, Yes };
+
 // What each part says, from the analysed entries, the fresh look, and a
 // second load of the page right after it when there is one.
 class Judge
@@ -107,82 +112,78 @@ class Judge
 public:
     Judge(const QVector<QVector<Parts>>& analysed, const QVector<QVector<Parts>>& fresh,
           const QVector<QVector<Parts>>& again)
-        // With fewer than two analysed entries, nothing says which parts
-        // told them apart: every part is taken to.
-        : m_allTell(analysed.size() < 2)
     {
         QSet<QString> keys;
-        for (const QVector<Parts>& entry : analysed)
-            for (const Parts& a : entry)
-                for (auto it = a.cbegin(); it != a.cend(); ++it)
-                    keys.insert(it.key());
+        for (const QVector<QVector<Parts>>* load : {&analysed, &fresh})
+            for (const QVector<Parts>& entry : *load)
+                for (const Parts& a : entry)
+                    for (auto it = a.cbegin(); it != a.cend(); ++it)
+                        keys.insert(it.key());
         for (const QString& key : qAsConst(keys)) {
-            Part& part = m_parts[key];
-            QVector<QSet<QString>> each;
-            for (const QVector<Parts>& entry : analysed) {
-                QSet<QString> values;
-                for (const Parts& a : entry) {
-                    const auto v = a.constFind(key);
-                    values.insert(v == a.cend() ? kWithout : *v);
-                }
-                each.append(values);
-            }
-            part.tells = m_allTell || std::any_of(each.cbegin(), each.cend(), [&each](const QSet<QString>& v) {
-                             return v != each.first();
-                         });
-            const QSet<QString> seen = valuesOf(analysed, key);
             const QSet<QString> now = valuesOf(fresh, key);
-            // None of the analysed values came again: drawn on every load, or
-            // the videos it told apart all replaced. Two loads in a row say
-            // which; without them, several values that all went are taken
-            // for drawn.
-            const bool allGone = !seen.isEmpty() && !now.isEmpty() && !seen.intersects(now);
             if (!again.isEmpty()) {
+                // Two loads in a row that share none of its values: drawn on
+                // every load, and no sign of which file it is.
                 const QSet<QString> next = valuesOf(again, key);
-                part.drawn = !now.isEmpty() && !next.isEmpty() && !now.intersects(next);
-            } else {
-                part.drawn = allGone && seen.size() >= 2;
-                m_unsure = m_unsure || (part.tells && allGone);
+                if (!now.isEmpty() && !next.isEmpty() && !now.intersects(next))
+                    m_parts.insert(key, Part::Drawn);
+                continue;
+            }
+            // None of the analysed values came again: drawn on every load,
+            // or every file it named replaced. Only a second load says which.
+            const QSet<QString> seen = valuesOf(analysed, key);
+            if (!seen.isEmpty() && !now.isEmpty() && !seen.intersects(now)) {
+                m_parts.insert(key, Part::Unknown);
+                m_unsure = true;
             }
         }
     }
 
-    // A part that told the analysed entries apart kept none of its values,
-    // and no second load says whether it is drawn on every load.
+    // A part of the analysed addresses kept none of its values, and no
+    // second load says whether it is drawn on every load.
     bool unsure() const { return m_unsure; }
 
-    // Whether fresh can be an address of the same format as analysed, and
-    // how many parts they hold alike.
-    bool same(const Parts& analysed, const Parts& fresh, int* score) const
+    // Every part the same, a part missing in one of them a difference; a
+    // part drawn on every load only has to be there in both.
+    Alike same(const Parts& a, const Parts& b) const
     {
-        *score = 0;
-        const auto differs = [&](const QString& key, const QString* a, const QString* b) {
-            const Part part = m_parts.value(key, Part{m_allTell, false});
-            const bool alikeHere = part.drawn ? (a != nullptr) == (b != nullptr) : (a && b ? *a == *b : a == b);
-            if (alikeHere && a && b && !part.drawn)
-                ++*score;
-            return !alikeHere && part.tells;
+        Alike out = Alike::Yes;
+        const auto compare = [&](const QString& key, const QString& x, const Parts& other) {
+            const auto y = other.constFind(key);
+            if (y == other.cend())
+                return false;
+            if (*y == x)
+                return true;
+            const Part part = m_parts.value(key, Part::Fixed);
+            if (part == Part::Unknown)
+                out = Alike::Maybe;
+            return part != Part::Fixed;
         };
-        for (auto it = analysed.cbegin(); it != analysed.cend(); ++it) {
-            const auto b = fresh.constFind(it.key());
-            if (differs(it.key(), &it.value(), b == fresh.cend() ? nullptr : &b.value()))
-                return false;
-        }
-        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
-            if (!analysed.contains(it.key()) && differs(it.key(), nullptr, &it.value()))
-                return false;
-        return true;
+        for (auto it = a.cbegin(); it != a.cend(); ++it)
+            if (!compare(it.key(), it.value(), b))
+                return Alike::No;
+        for (auto it = b.cbegin(); it != b.cend(); ++it)
+            if (!a.contains(it.key()))
+                return Alike::No;
+        return out;
+    }
+
+    // The address as a text that two addresses which are one file share:
+    // the parts drawn on every load without their values.
+    QString fileKey(const Parts& a) const
+    {
+        QStringList parts;
+        for (auto it = a.cbegin(); it != a.cend(); ++it)
+            parts << it.key() + kWithout
+                         + (m_parts.value(it.key(), Part::Fixed) == Part::Drawn ? QString() : it.value());
+        parts.sort();
+        return parts.join(kWithout);
     }
 
 private:
-    struct Part
-    {
-        bool tells = false;
-        bool drawn = false;
-    };
-    bool m_allTell;
-    bool m_unsure = false;
+    enum class Part { Fixed, Drawn, Unknown };
     QHash<QString, Part> m_parts;
+    bool m_unsure = false;
 };
 
 QVector<QVector<Parts>> partsOf(const Page& page)
@@ -225,25 +226,46 @@ struct Fit
     }
 };
 
-Fit fitOf(const Judge& judge, const QStringList& addresses, const QVector<Parts>& mine, const QStringList& theirs,
-          const QVector<Parts>& fresh)
+// Whether each of an entry's addresses is one of a video's: an entry may
+// have lost a format since, never gained one.
+Alike within(const Judge& judge, const QVector<Parts>& entry, const QVector<Parts>& video)
 {
-    Fit fit;
-    for (int i = 0; i < mine.size(); ++i) {
-        int best = -1;
-        for (const Parts& b : fresh) {
-            int score = 0;
-            if (judge.same(mine.at(i), b, &score))
-                best = qMax(best, score);
+    if (entry.isEmpty())
+        return Alike::No;
+    Alike out = Alike::Yes;
+    for (const Parts& e : entry) {
+        Alike best = Alike::No;
+        for (const Parts& v : video) {
+            best = std::max(best, judge.same(e, v));
+            if (best == Alike::Yes)
+                break;
         }
-        if (best >= 0) {
-            ++fit.addresses;
-            fit.score += best;
-            if (theirs.contains(addresses.at(i)))
-                ++fit.verbatim;
-        }
+        if (best == Alike::No)
+            return Alike::No;
+        out = std::min(out, best);
     }
-    return fit;
+    return out;
+}
+
+bool touches(const Judge& judge, const QVector<Parts>& entry, const QVector<Parts>& video)
+{
+    for (const Parts& e : entry)
+        for (const Parts& v : video)
+            if (judge.same(e, v) != Alike::No)
+                return true;
+    return false;
+}
+
+// The files an entry's addresses are, as one text: entries that share it
+// are one video.
+QString filesOf(const Judge& judge, const QVector<Parts>& entry)
+{
+    QStringList keys;
+    for (const Parts& a : entry)
+        keys << judge.fileKey(a);
+    keys.sort();
+    keys.removeDuplicates();
+    return keys.join(QChar(1));
 }
 
 // The entry that fits best, kGone or kUnsure, of fits (one per entry).
@@ -309,35 +331,112 @@ bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries)
     return Judge(partsOf(analysed), partsOf(entries), {}).unsure();
 }
 
-QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again)
+QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again, bool whole)
 {
     const QVector<QVector<Parts>> seen = partsOf(analysed);
     const QVector<QVector<Parts>> fresh = partsOf(entries);
     const Judge judge(seen, fresh, partsOf(again));
 
-    QVector<QVector<Fit>> fits(analysed.size());
+    // Analysed videos whose addresses are the same files are one video,
+    // wherever the page listed it.
+    QVector<int> videoOf(analysed.size(), -1);
+    QVector<int> firstOf;
+    QHash<QString, int> byFiles;
     for (int a = 0; a < analysed.size(); ++a) {
-        fits[a].resize(entries.size());
-        if (analysed.at(a).isEmpty())
+        if (seen.at(a).isEmpty())
             continue;
-        for (int e = 0; e < entries.size(); ++e)
-            fits[a][e] = fitOf(judge, analysed.at(a), seen.at(a), entries.at(e).addresses, fresh.at(e));
+        const QString files = filesOf(judge, seen.at(a));
+        auto at = byFiles.find(files);
+        if (at == byFiles.end()) {
+            at = byFiles.insert(files, firstOf.size());
+            firstOf.append(a);
+        }
+        videoOf[a] = *at;
+    }
+    QVector<QString> entryFiles(entries.size());
+    for (int e = 0; e < entries.size(); ++e)
+        entryFiles[e] = filesOf(judge, fresh.at(e));
+    QVector<QVector<Alike>> fits(firstOf.size());
+    QVector<int> claims(entries.size(), 0);
+    for (int v = 0; v < firstOf.size(); ++v) {
+        fits[v].reserve(entries.size());
+        for (int e = 0; e < entries.size(); ++e) {
+            fits[v].append(whole ? within(judge, fresh.at(e), seen.at(firstOf.at(v)))
+                                 : within(judge, seen.at(firstOf.at(v)), fresh.at(e)));
+            if (fits.at(v).at(e) != Alike::No)
+                ++claims[e];
+        }
+    }
+    QVector<int> taken(firstOf.size(), kGone);
+    for (int v = 0; v < firstOf.size(); ++v) {
+        bool touched = false;
+        bool unsure = false;
+        int found = -1;
+        for (int e = 0; e < entries.size() && !unsure; ++e) {
+            const Alike fit = fits.at(v).at(e);
+            if (fit == Alike::No) {
+                touched = touched || touches(judge, fresh.at(e), seen.at(firstOf.at(v)));
+                continue;
+            }
+            touched = true;
+            // An entry another analysed video could be as well is neither's.
+            if (claims.at(e) > 1)
+                continue;
+            if (fit == Alike::Maybe || (found >= 0 && entryFiles.at(e) != entryFiles.at(found)))
+                unsure = true;
+            else if (found < 0)
+                found = e;
+        }
+        taken[v] = unsure ? kUnsure : found >= 0 ? found : touched ? kUnsure : kGone;
     }
     QVector<int> out(analysed.size(), kGone);
-    for (int a = 0; a < analysed.size(); ++a) {
-        const int e = bestOf(fits.at(a));
-        out[a] = e;
-        if (e < 0)
-            continue;
-        // An entry another analysed video could be too is neither's for
-        // certain.
-        for (int other = 0; other < analysed.size(); ++other)
-            if (other != a && fits.at(other).at(e).addresses > 0) {
-                out[a] = kUnsure;
-                break;
-            }
-    }
+    for (int a = 0; a < analysed.size(); ++a)
+        if (videoOf.at(a) >= 0)
+            out[a] = taken.at(videoOf.at(a));
     return out;
+}
+
+QJsonObject withAnalysedIds(QJsonObject entry, const QJsonObject& analysedEntry, const Page& analysed,
+                            const QVector<Entry>& entries, const QVector<Entry>& again)
+{
+    const Judge judge(partsOf(analysed), partsOf(entries), partsOf(again));
+    const QString id = QStringLiteral("format_id");
+    QVector<std::pair<QString, Parts>> known;
+    QSet<QString> ids;
+    for (const QJsonValue& f : analysedEntry.value(QStringLiteral("formats")).toArray()) {
+        const QJsonObject o = f.toObject();
+        ids.insert(o.value(id).toString());
+        if (!o.value(QStringLiteral("url")).toString().isEmpty())
+            known.append({o.value(id).toString(), partsOf(o.value(QStringLiteral("url")).toString())});
+    }
+    if (!entry.value(QStringLiteral("formats")).isArray())
+        return entry;
+    QJsonArray formats = entry.value(QStringLiteral("formats")).toArray();
+    QSet<QString> given;
+    for (int i = 0; i < formats.size(); ++i) {
+        QJsonObject o = formats.at(i).toObject();
+        const QString url = o.value(QStringLiteral("url")).toString();
+        QString name;
+        if (!url.isEmpty()) {
+            const Parts parts = partsOf(url);
+            for (const auto& [analysedId, analysedParts] : known)
+                if (!given.contains(analysedId) && judge.same(parts, analysedParts) == Alike::Yes) {
+                    name = analysedId;
+                    break;
+                }
+        }
+        // One the analysis did not list must not pass for one it did.
+        if (name.isEmpty()) {
+            name = QStringLiteral("new-") + o.value(id).toString();
+            while (ids.contains(name) || given.contains(name))
+                name += QLatin1Char('-');
+        }
+        given.insert(name);
+        o.insert(id, name);
+        formats[i] = o;
+    }
+    entry.insert(QStringLiteral("formats"), formats);
+    return entry;
 }
 
 int byPattern(const QString& pattern, const QStringList& own, const QVector<Entry>& entries)

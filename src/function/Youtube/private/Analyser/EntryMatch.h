@@ -8,13 +8,12 @@
 // How a row of a page finds its video in a fresh look at the page, where
 // yt-dlp names the page's videos by their place ("page-1") and gives each
 // the page's address, when the site refuses what the analysis kept of it:
-// by the media addresses of the video's formats, compared part by part (the
-// host, each segment of the path, each part of the query) with those of the
-// look. A part whose values change from one load to the next (a token, a
-// signature, an expiry drawn on every load) tells nothing; a part that told
-// the analysed videos apart does, and an entry that differs there is
-// another video. Judged against every video the analysis saw on the page,
-// and never a guess: where two could be the row's, it has none.
+// by the media addresses of the video's formats. Two addresses are one file
+// only where every part (the host, each segment of the path, each part of
+// the query) is the same, or is shown to be drawn anew on every load (two
+// loads of the page in a row differ there); a part in one and not in the
+// other is a difference. Judged against every video the analysis saw on
+// the page, and never a guess: where two could be the row's, it has none.
 namespace EntryMatch {
 
 // What the analysis saw of a page: the addresses of each of its videos, in
@@ -41,18 +40,34 @@ struct Entry
 constexpr int kGone = -1;
 constexpr int kUnsure = -2;
 
-// A part that told the analysed videos apart kept none of its values in
-// the fresh look: drawn on every load, or every video it told apart
-// replaced. A second load of the page right after the first says which.
+// A part of the analysed addresses kept none of its values in the fresh
+// look: drawn on every load, or every file it named replaced. A second load
+// of the page right after the first says which.
 bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries);
 
-// Each analysed video's entry among entries (its index), kGone where none
-// fits it, kUnsure where it cannot be told for certain: two entries fit it
-// equally, or the one that fits it best fits another analysed video too.
-// No entry goes to two videos. again: the page's entries as another load
-// right before or after gave them (empty: none), which say which parts are
-// drawn on every load: those whose values the two loads share none of.
-QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again = {});
+// Each analysed video's entry among entries (its index). An entry is a
+// video's where each of its addresses is one of the video's (it may have
+// lost a format, never gained one) and no other analysed video's could be
+// all of them. Entries, and analysed videos, whose addresses are the same
+// files are one video: the first such entry goes to each row of it.
+// kGone where no entry has any of the video's addresses; kUnsure where
+// some has and none is certainly its (two different ones fit, the one that
+// fits could be another's, or only a part not known to be drawn differs).
+// again: the page's entries as another load right before or after gave
+// them (empty: none), which say which parts are drawn on every load: those
+// whose values the two loads share none of. whole: each analysed video
+// lists every format's address; without, only some of its addresses are
+// known (as an older version kept them), and an entry is a video's where it
+// has each of them.
+QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again = {},
+                  bool whole = true);
+
+// An entry of a look (one pair gave a video) with each of its formats under
+// the id its address had in analysedEntry, the entry the analysis listed,
+// whatever its place now; a format the analysis did not list gets an id no
+// analysed format had. The look as for pair.
+QJsonObject withAnalysedIds(QJsonObject entry, const QJsonObject& analysedEntry, const Page& analysed,
+                            const QVector<Entry>& entries, const QVector<Entry>& again = {});
 
 // A row an older version stored with a regular expression (Python's
 // syntax) that its formats' addresses matched and no other entry's did,

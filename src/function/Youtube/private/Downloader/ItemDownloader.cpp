@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <cerrno>
 #include <cmath>
@@ -367,6 +369,7 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_recordUnwritten = false;
     m_entryGone = false;
     m_entryUnsure = false;
+    m_formatGone = false;
     m_refusedStatus = -1;
     m_deliverKept = false;
     m_marksFolder.clear();
@@ -622,7 +625,7 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         return DownloadItem::DownloadInterrupted;
     } else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;   // what came stays for the next run
-    else if (formatUnavailable(errorText))
+    else if (m_formatGone || formatUnavailable(errorText))
         result = DownloadItem::DownloadFormatUnavailable;
     else if (!m_started && hasMedia())
         // Nothing came this time (the site or the network did not answer a
@@ -762,6 +765,11 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
         }
         return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     }
+    // A format gone from the site takes nothing of what came of it while
+    // the row is listed: the folder is removed with the row, or the format
+    // comes back.
+    if (result == DownloadItem::DownloadFormatUnavailable && hasMedia())
+        return DownloadItem::DownloadInterrupted;
     if (result == DownloadItem::DownloadFormatUnavailable || result == DownloadItem::DownloadFailed)
         return keepMedia(exitCode) ? DownloadItem::DownloadInterrupted : result;
     if (result != DownloadItem::DownloadSuccess)
@@ -1177,7 +1185,34 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
     case Outcome::Entry:
         break;
     }
+    if (!hasChosenFormats(job, found.entry)) {
+        qWarning() << "the page's entry of the row's video has no format at the chosen one's address";
+        m_formatGone = true;
+        exitCode = 0;
+        return false;
+    }
     return writePageEntry(folder, found.entry, errorText);
+}
+
+bool ItemDownloader::hasChosenFormats(const DownloadItem& job, const QByteArray& entry)
+{
+    // Only the ids the analysed entry gave are known by their addresses; a
+    // row without its entry asks as it always has.
+    const DownloadMedia* chosen = job.chosenMedia();
+    if (!chosen || job.entryJson.isEmpty())
+        return true;
+    const auto ids = [](const QByteArray& json) {
+        QSet<QString> out;
+        for (const QJsonValue& f : QJsonDocument::fromJson(json).object().value(QStringLiteral("formats")).toArray())
+            out.insert(f.toObject().value(QStringLiteral("format_id")).toString());
+        return out;
+    };
+    const QSet<QString> analysed = ids(job.entryJson);
+    const QSet<QString> now = ids(entry);
+    for (const QString& id : {chosen->formatID, chosen->attachedFormatID})
+        if (!id.isEmpty() && analysed.contains(id) && !now.contains(id))
+            return false;
+    return true;
 }
 
 bool ItemDownloader::writePageEntry(const QString& folder, const QByteArray& entry, QString& errorText)

@@ -136,6 +136,9 @@ public:
 
     // The error text says the format is not offered.
     static bool formatUnavailable(const QString& errorText);
+    // Whether a look's entry has each format the job chose of its analysed
+    // entry (their ids as that entry gave them).
+    static bool hasChosenFormats(const DownloadItem& job, const QByteArray& entry);
     // What one line of the downloader's error stream reports. Its "ERROR:"
     // lines are errors, but for a file system that takes no extended
     // attributes (or no tool to write them): the media lacks nothing then.
@@ -448,6 +451,9 @@ private:
     // none that is certainly its.
     bool m_entryGone = false;
     bool m_entryUnsure = false;
+    // The look's entry of the row's video has no format whose address is
+    // the chosen one's.
+    bool m_formatGone = false;
     // The status with which the server refused the media of the attempt's
     // entry (the launcher's "r"), -1 for none.
     int m_refusedStatus = -1;

@@ -60,6 +60,7 @@ PageLooks::Row PageLooks::rowOf(const DownloadItem& job)
     if (job.pageEntries && job.pageEntryAt >= 0 && job.pageEntryAt < job.pageEntries->size()) {
         r.analysed = job.pageEntries;
         r.at = job.pageEntryAt;
+        r.entry = job.entryJson;
         return r;
     }
     // A row of an older version kept its entry's addresses and those of the
@@ -73,6 +74,7 @@ PageLooks::Row PageLooks::rowOf(const DownloadItem& job)
             seen->append(n);
     r.analysed = seen;
     r.at = 0;
+    r.whole = !job.entryAddresses.isEmpty();
     if (job.entryAddresses.isEmpty())
         r.pattern = job.entryUrlPattern;
     return r;
@@ -160,13 +162,13 @@ void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool(
     look.state = Loaded::State::Ready;
 }
 
-void PageLooks::load(Loaded& look, const Row& row, const std::function<bool()>& stop)
+void PageLooks::loadRetried(Loaded& look, const Row& row, const std::function<bool()>& stop)
 {
     for (int attempt = 1;; ++attempt) {
         bool again = false;
         loadOnce(look, row, stop, &again);
         if (look.state != Loaded::State::Failed || !again || attempt >= kLoadAttempts)
-            break;
+            return;
         qInfo() << "the page did not load; it is loaded again, attempt" << attempt + 1;
         // 1 s, 2 s, 4 s ... as the transfers wait between their tries.
         const qint64 pause = qint64(g_retryPauseMs.load()) << (attempt - 1);
@@ -178,16 +180,26 @@ void PageLooks::load(Loaded& look, const Row& row, const std::function<bool()>& 
             QThread::msleep(50);
         }
     }
+}
+
+void PageLooks::load(Loaded& look, const Row& row, const std::function<bool()>& stop)
+{
+    loadRetried(look, row, stop);
     if (look.state != Loaded::State::Ready || !row.analysed || !EntryMatch::wantsAnotherLoad(*row.analysed, look.entries))
         return;
     // A second load right after says which parts are drawn on every load;
     // the row is fetched from it, the latest, as a site may take only those.
     Loaded next;
-    bool again = false;
-    loadOnce(next, row, stop, &again);
-    if (next.state == Loaded::State::Ready)
+    loadRetried(next, row, stop);
+    if (next.state == Loaded::State::Ready) {
         next.before = look.entries;
-    look = std::move(next);
+        look = std::move(next);
+    } else if (next.state == Loaded::State::Abandoned) {
+        look.state = Loaded::State::Abandoned;
+    } else {
+        // The first load stands: what it alone cannot tell stays untold.
+        qInfo() << "the page's second load failed; its first one is paired as it is";
+    }
 }
 
 PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::function<bool()>& stop)
@@ -240,30 +252,38 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         return f;
     }
     int e = EntryMatch::kGone;
+    const std::shared_ptr<const Loaded> keep = look->loaded;
     if (row.pattern.isEmpty() && look->pairs.contains(row.analysed.get())) {
         e = look->pairs.value(row.analysed.get()).second.value(row.at, EntryMatch::kGone);
+        l.unlock();
     } else {
         // Paired with no lock held: a page of many videos takes a while.
-        const std::shared_ptr<const Loaded> keep = look->loaded;
         l.unlock();
         if (row.pattern.isEmpty()) {
-            const QVector<int> pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before);
+            const QVector<int> pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole);
             e = pairs.value(row.at, EntryMatch::kGone);
             l.lock();
             look->pairs.insert(row.analysed.get(), {row.analysed, pairs});
+            l.unlock();
         } else {
             e = EntryMatch::byPattern(row.pattern, row.analysed->value(row.at), keep->entries);
-            l.lock();
         }
     }
     Found f;
     if (e == EntryMatch::kUnsure) {
         f.outcome = Found::Outcome::Unsure;
-    } else if (e < 0 || e >= loaded.json.size()) {
+    } else if (e < 0 || e >= keep->json.size()) {
         f.outcome = Found::Outcome::Gone;
     } else {
         f.outcome = Found::Outcome::Entry;
-        f.entry = loaded.json.at(e);
+        f.entry = keep->json.at(e);
+        // The look may number the formats anew: each goes by the id its
+        // address had when the row chose it.
+        if (!row.entry.isEmpty())
+            f.entry = QJsonDocument(EntryMatch::withAnalysedIds(QJsonDocument::fromJson(f.entry).object(),
+                                                                 QJsonDocument::fromJson(row.entry).object(),
+                                                                 *row.analysed, keep->entries, keep->before))
+                          .toJson(QJsonDocument::Compact);
     }
     return f;
 }

@@ -28,8 +28,9 @@ class PageLooks
 public:
     // What a row brings to the look: its page, its account, and what the
     // analysis saw of the page (every video's addresses) and which of those
-    // is the row's. A row of an older version brings its own address, the
-    // few of the page it kept beside it, or a pattern of its addresses.
+    // is the row's, with its entry as the analysis listed it. A row of an
+    // older version brings its own address, the few of the page it kept
+    // beside it, or a pattern of its addresses.
     struct Row
     {
         QString page;
@@ -37,6 +38,8 @@ public:
         QString password;
         std::shared_ptr<const EntryMatch::Page> analysed;
         int at = -1;
+        bool whole = true;   // analysed lists every format's address of each video
+        QByteArray entry;
         QString pattern;
     };
     // Of a job that DownloadCommand::fromPageLook fetches.
@@ -51,7 +54,9 @@ public:
         // cannot be told from another's.
         enum class Outcome { Entry, Gone, Unsure, Failed, Stopped };
         Outcome outcome = Outcome::Failed;
-        QByteArray entry;     // Entry: the entry's JSON as the look gave it
+        // Entry: the entry's JSON as the look gave it, its formats under the
+        // ids the analysis gave them where the row brought its entry.
+        QByteArray entry;
         // Failed: the downloader's error stream and exit code, or why it
         // could not be started (the system's error number).
         QString words;
@@ -65,8 +70,9 @@ public:
     // or taken since, or one taken now. stop ends a wait and a load.
     Found find(const Row& row, qint64 notBefore, const std::function<bool()>& stop);
 
-    // A look whose load fails for a while (the site answers 5xx or not at
-    // all) is taken again as a transfer is, this many times in all.
+    // A load of a look that fails for a while (the site answers 5xx or not
+    // at all) is taken again as a transfer is, this many times in all; the
+    // second load of a look as the first.
     static constexpr int kLoadAttempts = 5;
     // Tests: the pause before the next attempt is this many ms, doubled at
     // each attempt (1 s by default).
@@ -77,6 +83,7 @@ private:
     struct Loaded;
     static QString pageKey(const Row& row);
     static void load(Loaded& loaded, const Row& row, const std::function<bool()>& stop);
+    static void loadRetried(Loaded& loaded, const Row& row, const std::function<bool()>& stop);
     static void loadOnce(Loaded& loaded, const Row& row, const std::function<bool()>& stop, bool* again);
 
     std::mutex m_lock;                              // everything below
