@@ -43,6 +43,7 @@ private:
         QFETCH(QString, stored);
         QFETCH(int, loads);
         QFETCH(bool, refuses);
+        QFETCH(int, unavailable);
         const int alone = pass == -2 ? before.size() - 1 : pass;
         PageVideos::emptyOutputs(m_f);
 
@@ -56,6 +57,7 @@ private:
             QSet<QString> paths;
             QList<QStringList> lastAddresses;        // of each video, at the last load
             QAtomicInt loads;
+            int unavailableAt = 0;                   // the load answered 503 (0: none)
             QStringList asked;                       // the clips served, as asked for
         };
         auto site = std::make_shared<Page>();
@@ -92,7 +94,12 @@ private:
                 return address;
             };
             QMutexLocker l(&site->lock);
-            site->loads.fetchAndAddOrdered(1);
+            const int load = site->loads.fetchAndAddOrdered(1) + 1;
+            if (site->unavailableAt > 0 && load == site->unavailableAt) {
+                LocalHttpServer::Route busy;
+                busy.status = 503;
+                return busy;
+            }
             site->lastAddresses.clear();
             QString body;
             for (const QString& video : qAsConst(site->videos)) {
@@ -186,6 +193,8 @@ private:
             if (refuses)
                 site->clipAt.clear();
             site->asked.clear();
+            if (unavailable > 0)
+                site->unavailableAt = site->loads.loadAcquire() + unavailable;
         }
         const int loadsAtTheAnalysis = site->loads.loadAcquire();
         DownloadThread dt;
@@ -273,13 +282,16 @@ private:
         // The site refuses every address it gave before the download (the
         // page changed, its signatures expired): the rows look at the page.
         QTest::addColumn<bool>("refuses");
+        // The look's load (from 1) that the site answers with 503 once; 0:
+        // none.
+        QTest::addColumn<int>("unavailable");
         QTest::addColumn<QList<int>>("ticked");
         // The passes of each case: every row ticked (-1), the last row ticked
         // alone (-2), or one row alone (its index).
         const QList<int> both{alone ? -2 : -1};
         QTest::newRow("three at one path, told apart by their queries together")
             << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1 << true << both;
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 1 << true << 0 << both;
         // The video added is the shortest: a filter that lets both through
         // leaves the row either clip, or the one with the other's end.
         for (const bool first : {true, false}) {
@@ -287,35 +299,61 @@ private:
             after.insert(first ? 0 : 1, "/clip.mp4?id=7>s1.mp4");
             QTest::addRow("a video added %s the row on its path, where it was alone", first ? "before" : "after")
                 << QStringList{"/clip.mp4?id=1>s3.mp4", "/s2.mp4>s2.mp4"} << after << QStringList{"mp4", "mp4"}
-                << QStringList{"s3.mp4", "s2.mp4"} << "" << 1 << true << both;
+                << QStringList{"s3.mp4", "s2.mp4"} << "" << 1 << true << 0 << both;
         }
         QTest::newRow("a WebM and an MP4, then an MP4 alone, the MP4 ticked")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 1 << true << both;
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 1 << true << 0 << both;
         QTest::newRow("two at one path, each address signed anew on every load")
             << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2 << true << both;
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2 << true << 0 << both;
         QTest::newRow("a token drawn on every load in the path")
             << QStringList{"/s/{tok}/c1.mp4>s1.mp4", "/s/{tok}/c2.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2 << true << both;
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 2 << true << 0 << both;
         QTest::newRow("signed anew, a video left, the others listed the other way round")
             << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2 << true << both;
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2 << true << 0 << both;
         QTest::newRow("every video a query part told apart replaced by another")
             << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
             << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2 << true << both;
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2 << true << 0 << both;
         QTest::newRow("older rows by their own address, another format chosen")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
-            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1 << true << both;
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1 << true << 0 << both;
         QTest::newRow("older rows by a pattern, signed anew and listed the other way round")
             << QStringList{"/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4",
                            "/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
                            "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
-            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2 << true << both;
-    
+            << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2 << true << 0 << both;
+        // One address, one file: a part that had one value among the
+        // analysed videos tells as any other.
+        QTest::newRow("the page lists the next day's clips, the day's files gone")
+            << QStringList{"/d/1/a.mp4>s1.mp4", "/d/1/b.mp4>s2.mp4"}
+            << QStringList{"/d/2/a.mp4>v46.mp4", "/d/2/b.mp4>v47.mp4"} << QStringList{"mp4", "mp4"}
+            << QStringList{"", ""} << "" << 2 << true << 0 << both;
+        QTest::newRow("one clip listed twice, signed anew")
+            << QStringList{"/c1.mp4?sig={sig}>s1.mp4", "/c2.mp4?sig={sig}>s2.mp4", "/c1.mp4?sig={sig}>s1.mp4"}
+            << QStringList{} << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4", "s1.mp4"} << ""
+            << 2 << true << 0 << both;
+        QTest::newRow("each its own MP4, one fallback WebM for all")
+            << QStringList{"/v1.mp4?sig={sig}>s1.mp4 /fallback.webm>s3.webm",
+                           "/v2.mp4?sig={sig}>s2.mp4 /fallback.webm>s3.webm"}
+            << QStringList{} << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4"} << "" << 2 << true << 0
+            << both;
+        QTest::newRow("a video with a query key never seen added beside the row, signed anew")
+            << QStringList{"/x1.mp4?sig={sig}>s1.mp4", "/x2.mp4?sig={sig}>s2.mp4"}
+            << QStringList{"/x1.mp4?sig={sig}>s1.mp4", "/x2.mp4?hd=1&sig={sig}>s3.mp4", "/x2.mp4?sig={sig}>s2.mp4"}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4"} << "" << 2 << true << 0 << both;
+        // The second load is tried again as the first is.
+        QTest::newRow("signed anew, the look's second load answered 503 once")
+            << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 3 << true << 2 << both;
+        QTest::newRow("signed anew, the look's first load answered 503 once")
+            << QStringList{"/c.mp4?sig={sig}>s1.mp4", "/c.mp4?hd=1&sig={sig}>s3.mp4"} << QStringList{}
+            << QStringList{"mp4", "mp4"} << QStringList{"s1.mp4", "s3.mp4"} << "" << 3 << true << 1 << both;
+
         // The rest have no pass of a row alone.
         if (alone)
             return;
@@ -330,16 +368,16 @@ private:
             manyClips << QStringLiteral("v%1.mp4").arg(k);
         }
         QTest::newRow("47 videos with long signed queries")
-            << many << QStringList{} << manyChosen << manyClips << "" << -1 << true << QList<int>{-1};
+            << many << QStringList{} << manyChosen << manyClips << "" << -1 << true << 0 << QList<int>{-1};
         // Addresses the site still serves: no look, whatever the page lists
         // now, and each row its own video as the analysis listed it.
         QTest::newRow("three at one path, served as listed")
             << QStringList{"/c.mp4?v=1&q=hd>s2.mp4", "/c.mp4?v=1>s1.mp4", "/c.mp4?v=2&q=hd>s3.mp4"} << QStringList{}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 0 << false << QList<int>{-1};
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s2.mp4", "s1.mp4", "s3.mp4"} << "" << 0 << false << 0 << QList<int>{-1};
         QTest::newRow("signed, a video left, the others listed the other way round, served as listed")
             << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4", "s3.mp4"} << "" << 0 << false << QList<int>{-1};
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4", "s3.mp4"} << "" << 0 << false << 0 << QList<int>{-1};
         // Eleven at one path, the eleventh ticked alone: the first's query
         // part is no part of the row's.
         QStringList eleven{"/x.mp4?q=sd>s1.mp4"};
@@ -353,17 +391,17 @@ private:
         elevenChosen << "mp4";
         elevenClips << "s3.mp4";
         QTest::newRow("eleven at one path, the eleventh ticked alone")
-            << eleven << QStringList{} << elevenChosen << elevenClips << "" << 0 << false << QList<int>{10};
+            << eleven << QStringList{} << elevenChosen << elevenClips << "" << 0 << false << 0 << QList<int>{10};
         QTest::newRow("eleven at one path, the eleventh ticked alone, refused")
-            << eleven << QStringList{} << elevenChosen << elevenClips << "" << 1 << true << QList<int>{10};
+            << eleven << QStringList{} << elevenChosen << elevenClips << "" << 1 << true << 0 << QList<int>{10};
         // A video added before the row, with a query part the analysis
         // never saw.
         QStringList added = eleven;
         added.insert(10, "/x.mp4?hd=1>s1.mp4");
         QTest::newRow("a video with a query part never seen added before the row")
-            << eleven << added << elevenChosen << elevenClips << "" << 0 << false << QList<int>{10};
+            << eleven << added << elevenChosen << elevenClips << "" << 0 << false << 0 << QList<int>{10};
         QTest::newRow("a video with a query part never seen added before the row, refused")
-            << eleven << added << elevenChosen << elevenClips << "" << 1 << true << QList<int>{10};
+            << eleven << added << elevenChosen << elevenClips << "" << 1 << true << 0 << QList<int>{10};
     }
 
     void lookPasses()
@@ -450,6 +488,141 @@ private slots:
         QCOMPARE(m_server.requestCount(QStringLiteral("/gone.html")), 1);
         QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s1.mp4")), 0);
         QCOMPARE(m_server.requestCount(QStringLiteral("/gone/s2.mp4")), 1);
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
+    }
+
+    // A row kept part of its MP4 from a run the program quit; the site then
+    // refuses the signed address it came from and the page changed: its
+    // WebM before the MP4 is dropped, so the look numbers the MP4 anew, or
+    // the MP4 itself is dropped. The row asks the look for its format by
+    // its address and goes on from what came; where its format is gone,
+    // what came stays as it was.
+    void formatNumberedAnewKeepsWhatCame_data()
+    {
+        QTest::addColumn<QString>("left");      // the sources of the row's video at the download
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("the WebM before it dropped") << "mp4" << true;
+        QTest::newRow("the MP4 dropped") << "webm" << false;
+    }
+
+    void formatNumberedAnewKeepsWhatCame()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, delivered);
+        struct Site
+        {
+            QMutex lock;
+            QSet<QString> signatures;   // those the site still takes
+            QString left = QStringLiteral("webm mp4");
+            bool slow = true;
+            int loads = 0;
+        };
+        auto site = std::make_shared<Site>();
+        const QString folder = QStringLiteral("/renum-") + left;
+        const QString media = m_clips.folder();
+        const auto serve = [site, media](const QString& clip) {
+            return [site, media, clip](const LocalHttpServer::Request& r) {
+                LocalHttpServer::Route route;
+                QMutexLocker l(&site->lock);
+                if (!site->signatures.contains(r.query(QStringLiteral("sig")))) {
+                    route.status = 403;
+                    return route;
+                }
+                QFile f(QDir(media).filePath(clip));
+                if (!f.open(QIODevice::ReadOnly)) {
+                    route.status = 404;
+                    return route;
+                }
+                route.headers.append(LocalHttpServer::Header("Content-Type", clip.endsWith(QLatin1String("webm"))
+                                                                                  ? "video/webm" : "video/mp4"));
+                route.body = f.readAll();
+                route.acceptRanges = true;
+                if (site->slow)
+                    route.bytesPerSecond = qMax(2000, int(route.body.size()) / 8);
+                return route;
+            };
+        };
+        m_server.addHandler(folder + QStringLiteral("/a.webm"), serve(QStringLiteral("s1.webm")));
+        m_server.addHandler(folder + QStringLiteral("/a.mp4"), serve(QStringLiteral("s2.mp4")));
+        m_server.addHandler(folder + QStringLiteral("/b.mp4"), serve(QStringLiteral("s3.mp4")));
+        const QString base = m_server.baseUrl().toString() + folder;
+        m_server.addHandler(folder + QStringLiteral(".html"), [site, base](const LocalHttpServer::Request&) {
+            QMutexLocker l(&site->lock);
+            ++site->loads;
+            const auto signature = [site] {
+                const QString sig = QString::number(QRandomGenerator::global()->generate64(), 16);
+                site->signatures.insert(sig);
+                return sig;
+            };
+            QString row;
+            for (const QString& ext : site->left.split(QLatin1Char(' ')))
+                row += QStringLiteral("<source src=\"%1/a.%2?sig=%3\" type=\"video/%2\">").arg(base, ext, signature());
+            LocalHttpServer::Route r;
+            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Renumbered</title></head><body>"
+                                    "<video controls>%1</video><video controls><source src=\"%2/b.mp4?sig=%3\" "
+                                    "type=\"video/mp4\"></video></body></html>")
+                         .arg(row, base, signature())
+                         .toUtf8();
+            return r;
+        });
+        std::vector<std::unique_ptr<DownloadItem>> jobs =
+            PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), 2, kWaitMs);
+        QCOMPARE(int(jobs.size()), 2);
+        DownloadItem* row = jobs.at(0).get();
+        int pick = -1;
+        for (int k = 0; k < row->medias.size(); ++k)
+            if (row->medias.at(k).srcExt == QLatin1String("mp4") && !row->medias.at(k).forgeMediaForMp3)
+                pick = k;
+        QVERIFY(pick >= 0);
+        QVERIFY(row->setChosenMediaIndex(pick));
+        qInfo() << "the MP4 is format" << row->medias.at(pick).formatID;
+
+        QString temp;
+        {
+            DownloadingStore store;
+            DownloadThread dt;
+            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+            store.add({row});
+            QVERIFY(dt.add({row}));
+            QTRY_VERIFY_WITH_TIMEOUT(row->progressSafe() >= 25 || !report.isEmpty(), kWaitMs);
+            QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
+            temp = row->tempFilePathSafe();
+            const QList<DownloadItem*> kept = store.release();
+            dt.stopAll(false, true, kept);
+        }
+        const QString part = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        const qint64 keptBytes = QFileInfo(part).size();
+        QVERIFY(keptBytes > 0);
+        int loadsBefore = 0;
+        {
+            QMutexLocker l(&site->lock);
+            // What the analysis was given is refused.
+            site->signatures.clear();
+            site->left = left;
+            site->slow = false;
+            loadsBefore = site->loads;
+        }
+        DownloadingStore store;
+        QList<DownloadItem> listed = store.read();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(DownloadingStore::write({}));
+        DownloadThread next;
+        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+        QVERIFY(next.add({&listed.first()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        const DownloadItem& again = listed.first();
+        {
+            // Signed anew on every load: two loads say so.
+            QMutexLocker l(&site->lock);
+            QCOMPARE(site->loads - loadsBefore, 2);
+        }
+        if (delivered) {
+            m_clips.check(again, QStringLiteral("s2.mp4"));
+            return;
+        }
+        QCOMPARE(again.resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(QFileInfo(part).size(), keptBytes);
         QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
     }
 };
