@@ -404,6 +404,39 @@ private:
             << eleven << added << elevenChosen << elevenClips << "" << 1 << true << 0 << QList<int>{10};
     }
 
+    // Runs row, listed, until a quarter of its clip is in, then ends as
+    // the program does: the list first, then the downloads. *part: its
+    // temp file, which holds what came.
+    void quitWithAQuarter(DownloadItem* row, QString* part)
+    {
+        DownloadingStore store;
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        store.add({row});
+        QVERIFY(dt.add({row}));
+        // The program's own count, not the file's size: it is what the
+        // list keeps of a row that began.
+        QTRY_VERIFY_WITH_TIMEOUT(row->progressSafe() >= 25 || !report.isEmpty(), kWaitMs);
+        QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
+        *part = QDir(row->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4"));
+        const QList<DownloadItem*> kept = store.release();
+        dt.stopAll(false, true, kept);
+        QVERIFY(QFileInfo(*part).size() > 0);
+    }
+
+    // As the next start: the one row the list gives back, run to its end.
+    void runListed(QList<DownloadItem>* listed)
+    {
+        DownloadingStore store;
+        *listed = store.read();
+        QCOMPARE(listed->size(), 1);
+        QVERIFY(DownloadingStore::write({}));
+        DownloadThread next;
+        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
+        QVERIFY(next.add({&listed->first()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+    }
+
     void lookPasses()
     {
         QFETCH(QList<int>, ticked);
@@ -446,25 +479,11 @@ private slots:
         QCOMPARE(int(jobs.size()), 2);
         DownloadItem* second = jobs.at(1).get();
 
-        QString temp;
-        {
-            DownloadingStore store;
-            DownloadThread dt;
-            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-            store.add({second});
-            QVERIFY(dt.add({second}));
-            // The program's own count, not the file's size: it is what the
-            // list keeps of a row that began.
-            QTRY_VERIFY_WITH_TIMEOUT(second->progressSafe() >= 25 || !report.isEmpty(), kWaitMs);
-            QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
-            temp = second->tempFilePathSafe();
-            // As the program ends: the list first, then the downloads.
-            const QList<DownloadItem*> kept = store.release();
-            dt.stopAll(false, true, kept);
-        }
-        const QString part = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        QString part;
+        quitWithAQuarter(second, &part);
+        if (QTest::currentTestFailed())
+            return;
         const qint64 keptBytes = QFileInfo(part).size();
-        QVERIFY(keptBytes > 0);
 
         LocalHttpServer::Route missing;
         missing.status = 404;
@@ -472,14 +491,10 @@ private slots:
         m_server.addRoute(QStringLiteral("/gone/s1.mp4"), missing);
         m_server.addRoute(QStringLiteral("/gone/s2.mp4"), missing);
         m_server.clearRequests();
-        DownloadingStore store;
-        QList<DownloadItem> listed = store.read();
-        QCOMPARE(listed.size(), 1);
-        QVERIFY(DownloadingStore::write({}));
-        DownloadThread next;
-        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
-        QVERIFY(next.add({&listed.first()}));
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QList<DownloadItem> listed;
+        runListed(&listed);
+        if (QTest::currentTestFailed())
+            return;
         const DownloadItem& again = listed.first();
         QCOMPARE(again.resultSafe(), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(again.runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::PageGone));
@@ -578,22 +593,11 @@ private slots:
         QVERIFY(row->setChosenMediaIndex(pick));
         qInfo() << "the MP4 is format" << row->medias.at(pick).formatID;
 
-        QString temp;
-        {
-            DownloadingStore store;
-            DownloadThread dt;
-            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-            store.add({row});
-            QVERIFY(dt.add({row}));
-            QTRY_VERIFY_WITH_TIMEOUT(row->progressSafe() >= 25 || !report.isEmpty(), kWaitMs);
-            QVERIFY2(report.isEmpty(), "the row ended before a quarter of its clip was in");
-            temp = row->tempFilePathSafe();
-            const QList<DownloadItem*> kept = store.release();
-            dt.stopAll(false, true, kept);
-        }
-        const QString part = QDir(temp).filePath(QStringLiteral("temp.mp4"));
+        QString part;
+        quitWithAQuarter(row, &part);
+        if (QTest::currentTestFailed())
+            return;
         const qint64 keptBytes = QFileInfo(part).size();
-        QVERIFY(keptBytes > 0);
         int loadsBefore = 0;
         {
             QMutexLocker l(&site->lock);
@@ -603,14 +607,10 @@ private slots:
             site->slow = false;
             loadsBefore = site->loads;
         }
-        DownloadingStore store;
-        QList<DownloadItem> listed = store.read();
-        QCOMPARE(listed.size(), 1);
-        QVERIFY(DownloadingStore::write({}));
-        DownloadThread next;
-        QueuedSpy ended(&next, &DownloadThread::doDownloadFinished);
-        QVERIFY(next.add({&listed.first()}));
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QList<DownloadItem> listed;
+        runListed(&listed);
+        if (QTest::currentTestFailed())
+            return;
         const DownloadItem& again = listed.first();
         {
             // Signed anew on every load: two loads say so.

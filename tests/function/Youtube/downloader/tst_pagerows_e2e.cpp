@@ -55,6 +55,7 @@ private:
         qint64 validMs = 0;
         bool latestOnly = false;
         int failLoads = 0;                  // loads still to answer 503
+        int failLoadsLater = 0;             // loads to answer 503 after the next that is answered
         qint64 slowMs = 0;                  // a transfer takes about this long
         QSet<int> cut;                      // clips whose next transfer is cut halfway
         QStringList asked;                  // "<clip> <sig> <range start>" of each transfer served
@@ -105,6 +106,8 @@ private:
                 return route;
             }
             ++site->loads;
+            site->failLoads = site->failLoadsLater;
+            site->failLoadsLater = 0;
             QString body;
             for (const int clip : qAsConst(site->videos)) {
                 const QString sig = QString::number(QRandomGenerator::global()->generate64(), 16).repeated(4);
@@ -315,11 +318,27 @@ private slots:
         QCOMPARE(site->loads, loadsAtTheAnalysis);
     }
 
-    // The site refuses what the analysis kept, and the page now lists two
-    // videos either of which could be the row's: the row takes neither,
-    // says that the page changed, and fetches nothing.
+    // The site refuses what the analysis kept, and the page changed: a row
+    // takes a video of the look only where it is certainly its own (a clip
+    // the page lists twice is one video), says which of gone or changed it
+    // is otherwise, and fetches nothing then. A look whose second load
+    // fails keeps its first, and what that alone cannot tell stays untold.
+    void pageThatCannotBeTold_data()
+    {
+        QTest::addColumn<QList<int>>("after");        // the page's clips at the download
+        QTest::addColumn<int>("failingLoads");        // the look's loads after its first answered 503
+        QTest::addColumn<QStringList>("verdicts");    // each row's clip, or "gone" or "changed"
+        QTest::newRow("the first video listed twice, the second gone")
+            << QList<int>{1, 1} << 0 << QStringList{"v1.mp4", "gone"};
+        QTest::newRow("the look's second load never answered")
+            << QList<int>{1, 2} << PageLooks::kLoadAttempts << QStringList{"changed", "changed"};
+    }
+
     void pageThatCannotBeTold()
     {
+        QFETCH(QList<int>, after);
+        QFETCH(int, failingLoads);
+        QFETCH(QStringList, verdicts);
         const QString folder = folderOf("untold");
         const std::shared_ptr<Site> site = serve(folder, {1, 2});
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, 2);
@@ -328,21 +347,32 @@ private slots:
             QMutexLocker l(&site->lock);
             site->latestOnly = true;
             ++site->loads;
-            // The first video twice, the second gone.
-            site->videos = {1, 1};
+            site->videos = after;
+            site->failLoadsLater = failingLoads;
             site->asked.clear();
         }
         DownloadThread dt;
         QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add({jobs.at(0).get(), jobs.at(1).get()}));
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
-        QCOMPARE(jobs.at(0)->resultSafe(), int(DownloadItem::DownloadFailed));
-        QCOMPARE(int(jobs.at(0)->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::PageChanged));
-        QCOMPARE(jobs.at(1)->resultSafe(), int(DownloadItem::DownloadFailed));
-        QCOMPARE(int(jobs.at(1)->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::EntryGone));
-        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
+        QStringList clips;
+        for (int i = 0; i < 2; ++i) {
+            const DownloadItem& job = *jobs.at(i);
+            if (verdicts.at(i).endsWith(QLatin1String(".mp4"))) {
+                m_clips.check(job, verdicts.at(i));
+                clips << verdicts.at(i);
+                continue;
+            }
+            QCOMPARE(job.resultSafe(), int(DownloadItem::DownloadFailed));
+            QCOMPARE(int(job.runFailureSafe().kind),
+                     int(verdicts.at(i) == QLatin1String("gone") ? DownloadItem::RunFailure::Kind::EntryGone
+                                                                 : DownloadItem::RunFailure::Kind::PageChanged));
+        }
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), clips.size());
         QMutexLocker l(&site->lock);
-        QCOMPARE(site->asked, QStringList());
+        for (const QString& asked : qAsConst(site->asked))
+            QVERIFY2(clips.contains(QStringLiteral("v%1.mp4").arg(asked.section(QLatin1Char(' '), 0, 0))),
+                     qPrintable(asked));
     }
 
     // With the user's cookies set, what the analysis kept and every file a
