@@ -360,6 +360,8 @@ private slots:
             const DownloadItem& job = *jobs.at(i);
             if (verdicts.at(i).endsWith(QLatin1String(".mp4"))) {
                 m_clips.check(job, verdicts.at(i));
+                if (QTest::currentTestFailed())
+                    return;
                 clips << verdicts.at(i);
                 continue;
             }
