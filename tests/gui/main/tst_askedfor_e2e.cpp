@@ -480,12 +480,19 @@ private slots:
         LocalHttpServer::Route silent;
         silent.stallBeforeHead = true;
         m_server.addRoute(QStringLiteral("/media/silent.vtt"), silent);
+        LocalHttpServer::Route cutCover = cut;
+        cutCover.body = jpeg;
+        cutCover.cutAfterBytes = jpeg.size() / 2;
+        cutCover.headers = {LocalHttpServer::Header("Content-Type", "image/jpeg")};
+        m_server.addRoute(QStringLiteral("/media/cutoff.jpg"), cutCover);
         page(QStringLiteral("mp4-cutsub.html"), QStringLiteral("clip.mp4"), QStringLiteral("cut.vtt"),
              QStringLiteral("cover.jpg"));
         page(QStringLiteral("webm-cutsub.html"), QStringLiteral("clip.webm"), QStringLiteral("cut.vtt"),
              QStringLiteral("cover.jpg"));
         page(QStringLiteral("mp4-silentsub.html"), QStringLiteral("clip.mp4"), QStringLiteral("silent.vtt"),
              QStringLiteral("cover.jpg"));
+        page(QStringLiteral("mp4-cutoffcover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
+             QStringLiteral("cutoff.jpg"));
         // English good, German the site's "not found" page.
         page(QStringLiteral("mp4-de.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
              QStringLiteral("cover.jpg"), QStringLiteral("page.vtt"));
@@ -576,6 +583,9 @@ private slots:
         const QString noCover = QStringLiteral("Finished without the cover: the site's cover picture could not be read");
         QTest::newRow("the cover is cut short")
             << "mp4-cutcover.html" << "clip.mp4" << "mp4" << false << none << "/media/cut.jpg"
+            << noCoverStream << true << noCover << 1;
+        QTest::newRow("the cover cut every time")
+            << "mp4-cutoffcover.html" << "clip.mp4" << "mp4" << false << none << "/media/cutoff.jpg"
             << noCoverStream << true << noCover << 1;
         QTest::newRow("the cover is an HTML page")
             << "mp4-pagecover.html" << "clip.mp4" << "mp4" << false << none << "/media/page.jpg"

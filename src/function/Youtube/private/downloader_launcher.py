@@ -340,7 +340,9 @@ def bounded_subtitle_transfers(failed):
     tells so by the transfer's result) is removed and its name put in
     failed."""
     from yt_dlp.YoutubeDL import YoutubeDL
-    dl = YoutubeDL.dl
+    dl = getattr(YoutubeDL, "dl", None)
+    if dl is None:
+        return
 
     def fetched(self, name, info, subtitle=False, *args, **kwargs):
         if not subtitle:
