@@ -77,6 +77,39 @@ void makeMerge(DownloadItem& t)
     t.mediaDuration = 10;
 }
 
+// Python for a held tool ("ffmpeg", "ffprobe", "mutagen"): held_word()
+// gives what the control folder's "hold-<tool>" says (None without it), and
+// hold_here() leaves the pid in "held-<tool>" and waits while "hold-<tool>"
+// is there.
+QByteArray holdHere(const QString& control, const QByteArray& tool)
+{
+    return "import os as _tw_os, time as _tw_time\n"
+           "_tw_control = '" + control.toUtf8() + "'\n"
+           "_tw_hold = _tw_os.path.join(_tw_control, 'hold-" + tool + "')\n"
+           "def held_word():\n"
+           "    try:\n"
+           "        with open(_tw_hold) as f:\n"
+           "            return f.read().strip()\n"
+           "    except OSError:\n"
+           "        return None\n"
+           "def hold_here():\n"
+           "    part = _tw_os.path.join(_tw_control, 'held-" + tool + ".part')\n"
+           "    with open(part, 'w') as f:\n"
+           "        f.write(str(_tw_os.getpid()))\n"
+           "    _tw_os.rename(part, _tw_os.path.join(_tw_control, 'held-" + tool + "'))\n"
+           "    while _tw_os.path.exists(_tw_hold):\n"
+           "        _tw_time.sleep(0.05)\n";
+}
+
+bool writeScript(const QString& path, const QByteArray& text)
+{
+    QFile p(path);
+    if (!p.open(QIODevice::WriteOnly) || p.write(text) != text.size())
+        return false;
+    p.close();
+    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // The folder yt-dlp is told to find ffmpeg in: an ffmpeg that, while the
 // control folder holds "hold-ffmpeg" and its arguments hold the word that
 // file names, says a line as ffmpeg does, leaves its pid in "held-ffmpeg"
@@ -87,24 +120,15 @@ bool writeHeldFfmpeg(const QString& folder, const QString& control)
     QFile::remove(QDir(folder).filePath(QStringLiteral("ffprobe")));
     if (!QFile::link(QStringLiteral("/usr/bin/ffprobe"), QDir(folder).filePath(QStringLiteral("ffprobe"))))
         return false;
-    QFile p(QDir(folder).filePath(QStringLiteral("ffmpeg")));
-    if (!p.open(QIODevice::WriteOnly))
-        return false;
-    p.write("#!/usr/bin/python3\n"
-            "import os, sys, time\n"
-            "control = '" + control.toUtf8() + "'\n"
-            "hold = os.path.join(control, 'hold-ffmpeg')\n"
-            "if os.path.exists(hold) and open(hold).read().strip() in sys.argv[1:]:\n"
-            "    sys.stderr.write('Press [q] to stop, [?] for help\\n')\n"
-            "    sys.stderr.flush()\n"
-            "    with open(os.path.join(control, 'held-ffmpeg.part'), 'w') as f:\n"
-            "        f.write(str(os.getpid()))\n"
-            "    os.rename(os.path.join(control, 'held-ffmpeg.part'), os.path.join(control, 'held-ffmpeg'))\n"
-            "    while os.path.exists(hold):\n"
-            "        time.sleep(0.05)\n"
-            "os.execv('/usr/bin/ffmpeg', ['/usr/bin/ffmpeg'] + sys.argv[1:])\n");
-    p.close();
-    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return writeScript(QDir(folder).filePath(QStringLiteral("ffmpeg")),
+                       "#!/usr/bin/python3\n"
+                       "import os, sys\n"
+                       + holdHere(control, "ffmpeg")
+                       + "if held_word() in sys.argv[1:]:\n"
+                         "    sys.stderr.write('Press [q] to stop, [?] for help\\n')\n"
+                         "    sys.stderr.flush()\n"
+                         "    hold_here()\n"
+                         "os.execv('/usr/bin/ffmpeg', ['/usr/bin/ffmpeg'] + sys.argv[1:])\n");
 }
 
 // An ffprobe that, while the control folder's "hold-ffprobe" says
@@ -113,28 +137,17 @@ bool writeHeldFfmpeg(const QString& folder, const QString& control)
 // in "held-ffprobe"; then the real one.
 bool writeHeldFfprobe(const QString& path, const QString& control)
 {
-    QFile p(path);
-    if (!p.open(QIODevice::WriteOnly))
-        return false;
-    p.write("#!/usr/bin/python3\n"
-            "import os, sys, time\n"
-            "control = '" + control.toUtf8() + "'\n"
-            "hold = os.path.join(control, 'hold-ffprobe')\n"
-            "def after_cover(a):\n"
-            "    a = a[len('file:'):] if a.startswith('file:') else a\n"
-            "    folder = os.path.dirname(a)\n"
-            "    return a.endswith('temp.mp4') and os.path.isdir(folder) and not any(\n"
-            "        n.endswith('.jpg') for n in os.listdir(folder))\n"
-            "if os.path.exists(hold) and open(hold).read().strip() == 'after-cover' \\\n"
-            "        and any(after_cover(a) for a in sys.argv[1:]):\n"
-            "    with open(os.path.join(control, 'held-ffprobe.part'), 'w') as f:\n"
-            "        f.write(str(os.getpid()))\n"
-            "    os.rename(os.path.join(control, 'held-ffprobe.part'), os.path.join(control, 'held-ffprobe'))\n"
-            "    while os.path.exists(hold):\n"
-            "        time.sleep(0.05)\n"
-            "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n");
-    p.close();
-    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return writeScript(path, "#!/usr/bin/python3\n"
+                             "import os, sys\n"
+                             + holdHere(control, "ffprobe")
+                             + "def after_cover(a):\n"
+                               "    a = a[len('file:'):] if a.startswith('file:') else a\n"
+                               "    folder = os.path.dirname(a)\n"
+                               "    return a.endswith('temp.mp4') and os.path.isdir(folder) and not any(\n"
+                               "        n.endswith('.jpg') for n in os.listdir(folder))\n"
+                               "if held_word() == 'after-cover' and any(after_cover(a) for a in sys.argv[1:]):\n"
+                               "    hold_here()\n"
+                               "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n");
 }
 
 // The system's mutagen, copied into folder with holds: while the control
@@ -157,32 +170,19 @@ bool putHeldMutagen(const QString& folder, const QString& control)
     QFile util(QDir(copy).filePath(QStringLiteral("_util.py")));
     if (!util.open(QIODevice::Append))
         return false;
-    util.write("\n\ndef _tw_hold(point, fobj):\n"
-               "    import os, time\n"
-               "    control = '" + control.toUtf8() + "'\n"
-               "    hold = os.path.join(control, 'hold-mutagen')\n"
-               "    try:\n"
-               "        with open(hold) as f:\n"
-               "            if f.read().strip() != point:\n"
-               "                return\n"
-               "    except OSError:\n"
-               "        return\n"
-               "    fobj.flush()\n"
-               "    with open(os.path.join(control, 'held-mutagen.part'), 'w') as f:\n"
-               "        f.write(str(os.getpid()))\n"
-               "    os.rename(os.path.join(control, 'held-mutagen.part'), os.path.join(control, 'held-mutagen'))\n"
-               "    while os.path.exists(hold):\n"
-               "        time.sleep(0.05)\n"
-               "\n"
-               "def _tw_held(real):\n"
-               "    def held(fobj, *args, **kwargs):\n"
-               "        _tw_hold('start', fobj)\n"
-               "        real(fobj, *args, **kwargs)\n"
-               "        _tw_hold('mid-write', fobj)\n"
-               "    return held\n"
-               "\n"
-               "insert_bytes = _tw_held(insert_bytes)\n"
-               "resize_bytes = _tw_held(resize_bytes)\n");
+    util.write("\n\n" + holdHere(control, "mutagen")
+               + "def _tw_held(real):\n"
+                 "    def held(fobj, *args, **kwargs):\n"
+                 "        if held_word() == 'start':\n"
+                 "            hold_here()\n"
+                 "        real(fobj, *args, **kwargs)\n"
+                 "        if held_word() == 'mid-write':\n"
+                 "            fobj.flush()\n"
+                 "            hold_here()\n"
+                 "    return held\n"
+                 "\n"
+                 "insert_bytes = _tw_held(insert_bytes)\n"
+                 "resize_bytes = _tw_held(resize_bytes)\n");
     util.close();
     return ::mount(QFile::encodeName(copy).constData(), QFile::encodeName(system).constData(), nullptr, MS_BIND,
                    nullptr)
