@@ -287,6 +287,28 @@ class TstAskedForE2E : public QObject
         return shown;
     }
 
+    // The engine run in a child of this binary with args after its own,
+    // killed (kill -9) while tool holds; job takes the temp folder and key
+    // the child told, as the list gives them back at the next start.
+    void killChildWhileHeld(const QStringList& args, const QString& tool, DownloadItem& job)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList{kChildFlag, m_root.path(), m_tools} + args);
+        QVERIFY(child.waitForStarted(Waits::child()));
+        QVERIFY(heldPid(tool) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+        job.tempFilePath = QString::fromUtf8(child.readLine()).trimmed();
+        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+        job.tempFolderKey = QString::fromUtf8(child.readLine()).trimmed();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(Waits::child()));
+        // The launcher ends its group with the program, a held tool in it
+        // too; released first, that tool would go on writing.
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(job.tempFilePath).isEmpty(), kWaitMs);
+        release();
+    }
+
     static QString plain(const QString& html)
     {
         QTextDocument doc;
@@ -485,14 +507,12 @@ private slots:
         cutCover.cutAfterBytes = jpeg.size() / 2;
         cutCover.headers = {LocalHttpServer::Header("Content-Type", "image/jpeg")};
         m_server.addRoute(QStringLiteral("/media/cutoff.jpg"), cutCover);
-        page(QStringLiteral("mp4-cutsub.html"), QStringLiteral("clip.mp4"), QStringLiteral("cut.vtt"),
-             QStringLiteral("cover.jpg"));
-        page(QStringLiteral("webm-cutsub.html"), QStringLiteral("clip.webm"), QStringLiteral("cut.vtt"),
-             QStringLiteral("cover.jpg"));
-        page(QStringLiteral("mp4-silentsub.html"), QStringLiteral("clip.mp4"), QStringLiteral("silent.vtt"),
-             QStringLiteral("cover.jpg"));
-        page(QStringLiteral("mp4-cutoffcover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
-             QStringLiteral("cutoff.jpg"));
+        const char* const failing[][4] = {{"mp4-cutsub.html", "clip.mp4", "cut.vtt", "cover.jpg"},
+                                          {"webm-cutsub.html", "clip.webm", "cut.vtt", "cover.jpg"},
+                                          {"mp4-silentsub.html", "clip.mp4", "silent.vtt", "cover.jpg"},
+                                          {"mp4-cutoffcover.html", "clip.mp4", "en.vtt", "cutoff.jpg"}};
+        for (const auto& p : failing)
+            page(QLatin1String(p[0]), QLatin1String(p[1]), QLatin1String(p[2]), QLatin1String(p[3]));
         // English good, German the site's "not found" page.
         page(QStringLiteral("mp4-de.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
              QStringLiteral("cover.jpg"), QStringLiteral("page.vtt"));
@@ -715,20 +735,9 @@ private slots:
         hold(QStringLiteral("-metadata"));
         std::function<void()> whileRunning;
         if (program) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {kChildFlag, m_root.path(), m_tools, address, QStringLiteral("Merged")});
-            QVERIFY(child.waitForStarted(Waits::child()));
-            QVERIFY(heldPid() > 0);
-            QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
-            t.tempFilePath = QString::fromUtf8(child.readLine()).trimmed();
-            QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
-            t.tempFolderKey = QString::fromUtf8(child.readLine()).trimmed();
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(Waits::child()));
-            release();
-            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(t.tempFilePath).isEmpty(), kWaitMs);
+            killChildWhileHeld({address, QStringLiteral("Merged")}, QStringLiteral("ffmpeg"), t);
+            if (QTest::currentTestFailed())
+                return;
         } else {
             // The downloader's group ends, its ffmpeg with it.
             whileRunning = [this] {
@@ -782,20 +791,9 @@ private slots:
         DownloadItem t = task(title, address, QStringLiteral("mp4"), QStringLiteral("mp4"));
         m_server.clearRequests();
         hold(point, tool);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {kChildFlag, m_root.path(), m_tools, address, title, QStringLiteral("single"), m_probe});
-        QVERIFY(child.waitForStarted(Waits::child()));
-        QVERIFY(heldPid(tool) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
-        t.tempFilePath = QString::fromUtf8(child.readLine()).trimmed();
-        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
-        t.tempFolderKey = QString::fromUtf8(child.readLine()).trimmed();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(Waits::child()));
-        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(t.tempFilePath).isEmpty(), kWaitMs);
-        release();
+        killChildWhileHeld({address, title, QStringLiteral("single"), m_probe}, tool, t);
+        if (QTest::currentTestFailed())
+            return;
 
         const Shown shown = download(t);
         QCOMPARE(shown.result, 0);
