@@ -10,7 +10,11 @@
 //   cannot be made to die so on purpose);
 // - the program, or the downloader alone, killed during the metadata step
 //   after a merge: the merged output is delivered and the row says what it
-//   lacks.
+//   lacks;
+// - the program killed at moments of the MP4 cover step, which mutagen
+//   writes (held there by a copy of it with holds, put in place of the
+//   system's in this test's own mount namespace): the next start delivers
+//   the file whole, asking for none of the video again.
 // The program's hard end runs the engine in a child of this binary
 // ("--askedfor-child").
 
@@ -21,6 +25,8 @@
 #include "PlatformGuard.h"
 #include "RealRuns.h"
 #include "RunEnd.h"
+#include "ServedRequests.h"
+#include "SmallDisk.h"
 #include "ui_DownloaderForm.h"
 #include "ui_mediadlitemform.h"
 
@@ -46,6 +52,8 @@ namespace {
 
 const int kWaitMs = Waits::ms(120000);
 const char kChildFlag[] = "--askedfor-child";
+// Set before any thread starts: a thread started earlier would stay outside.
+bool g_privateMounts = false;
 
 DownloadItem task(const QString& title, const QString& url, const QString& format, const QString& ext)
 {
@@ -69,6 +77,39 @@ void makeMerge(DownloadItem& t)
     t.mediaDuration = 10;
 }
 
+// Python for a held tool ("ffmpeg", "ffprobe", "mutagen"): held_word()
+// gives what the control folder's "hold-<tool>" says (None without it), and
+// hold_here() leaves the pid in "held-<tool>" and waits while "hold-<tool>"
+// is there.
+QByteArray holdHere(const QString& control, const QByteArray& tool)
+{
+    return "import os as _tw_os, time as _tw_time\n"
+           "_tw_control = '" + control.toUtf8() + "'\n"
+           "_tw_hold = _tw_os.path.join(_tw_control, 'hold-" + tool + "')\n"
+           "def held_word():\n"
+           "    try:\n"
+           "        with open(_tw_hold) as f:\n"
+           "            return f.read().strip()\n"
+           "    except OSError:\n"
+           "        return None\n"
+           "def hold_here():\n"
+           "    part = _tw_os.path.join(_tw_control, 'held-" + tool + ".part')\n"
+           "    with open(part, 'w') as f:\n"
+           "        f.write(str(_tw_os.getpid()))\n"
+           "    _tw_os.rename(part, _tw_os.path.join(_tw_control, 'held-" + tool + "'))\n"
+           "    while _tw_os.path.exists(_tw_hold):\n"
+           "        _tw_time.sleep(0.05)\n";
+}
+
+bool writeScript(const QString& path, const QByteArray& text)
+{
+    QFile p(path);
+    if (!p.open(QIODevice::WriteOnly) || p.write(text) != text.size())
+        return false;
+    p.close();
+    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // The folder yt-dlp is told to find ffmpeg in: an ffmpeg that, while the
 // control folder holds "hold-ffmpeg" and its arguments hold the word that
 // file names, says a line as ffmpeg does, leaves its pid in "held-ffmpeg"
@@ -79,28 +120,78 @@ bool writeHeldFfmpeg(const QString& folder, const QString& control)
     QFile::remove(QDir(folder).filePath(QStringLiteral("ffprobe")));
     if (!QFile::link(QStringLiteral("/usr/bin/ffprobe"), QDir(folder).filePath(QStringLiteral("ffprobe"))))
         return false;
-    QFile p(QDir(folder).filePath(QStringLiteral("ffmpeg")));
-    if (!p.open(QIODevice::WriteOnly))
-        return false;
-    p.write("#!/usr/bin/python3\n"
-            "import os, sys, time\n"
-            "control = '" + control.toUtf8() + "'\n"
-            "hold = os.path.join(control, 'hold-ffmpeg')\n"
-            "if os.path.exists(hold) and open(hold).read().strip() in sys.argv[1:]:\n"
-            "    sys.stderr.write('Press [q] to stop, [?] for help\\n')\n"
-            "    sys.stderr.flush()\n"
-            "    with open(os.path.join(control, 'held-ffmpeg.part'), 'w') as f:\n"
-            "        f.write(str(os.getpid()))\n"
-            "    os.rename(os.path.join(control, 'held-ffmpeg.part'), os.path.join(control, 'held-ffmpeg'))\n"
-            "    while os.path.exists(hold):\n"
-            "        time.sleep(0.05)\n"
-            "os.execv('/usr/bin/ffmpeg', ['/usr/bin/ffmpeg'] + sys.argv[1:])\n");
-    p.close();
-    return p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return writeScript(QDir(folder).filePath(QStringLiteral("ffmpeg")),
+                       "#!/usr/bin/python3\n"
+                       "import os, sys\n"
+                       + holdHere(control, "ffmpeg")
+                       + "if held_word() in sys.argv[1:]:\n"
+                         "    sys.stderr.write('Press [q] to stop, [?] for help\\n')\n"
+                         "    sys.stderr.flush()\n"
+                         "    hold_here()\n"
+                         "os.execv('/usr/bin/ffmpeg', ['/usr/bin/ffmpeg'] + sys.argv[1:])\n");
 }
 
-// The engine of the program killed during the merge's metadata step: the
-// merge at its address, with ffmpeg held; tells its temp folder and key.
+// An ffprobe that, while the control folder's "hold-ffprobe" says
+// "after-cover", holds its look at a "temp.mp4" whose folder no longer has
+// the cover the downloader fetched (the cover step has ended), with its pid
+// in "held-ffprobe"; then the real one.
+bool writeHeldFfprobe(const QString& path, const QString& control)
+{
+    return writeScript(path, "#!/usr/bin/python3\n"
+                             "import os, sys\n"
+                             + holdHere(control, "ffprobe")
+                             + "def after_cover(a):\n"
+                               "    a = a[len('file:'):] if a.startswith('file:') else a\n"
+                               "    folder = os.path.dirname(a)\n"
+                               "    return a.endswith('temp.mp4') and os.path.isdir(folder) and not any(\n"
+                               "        n.endswith('.jpg') for n in os.listdir(folder))\n"
+                               "if held_word() == 'after-cover' and any(after_cover(a) for a in sys.argv[1:]):\n"
+                               "    hold_here()\n"
+                               "os.execv('/usr/bin/ffprobe', ['/usr/bin/ffprobe'] + sys.argv[1:])\n");
+}
+
+// The system's mutagen, copied into folder with holds: while the control
+// folder's "hold-mutagen" names a point of a rewrite ("start": nothing
+// written yet; "mid-write": the bytes moved, the atoms not yet told), it
+// stops there with what it wrote on the disk and its pid in
+// "held-mutagen". Mounted in place of the system's, in this test's mount
+// namespace only.
+bool putHeldMutagen(const QString& folder, const QString& control)
+{
+    QProcess where;
+    where.start(QStringLiteral("/usr/bin/python3"),
+                {"-I", "-c", "import os, mutagen; print(os.path.dirname(os.path.abspath(mutagen.__file__)))"});
+    if (!where.waitForFinished(Waits::child()) || where.exitCode() != 0)
+        return false;
+    const QString system = QString::fromUtf8(where.readAllStandardOutput()).trimmed();
+    const QString copy = QDir(folder).filePath(QStringLiteral("mutagen"));
+    if (system.isEmpty() || QProcess::execute(QStringLiteral("/bin/cp"), {"-a", system, copy}) != 0)
+        return false;
+    QFile util(QDir(copy).filePath(QStringLiteral("_util.py")));
+    if (!util.open(QIODevice::Append))
+        return false;
+    util.write("\n\n" + holdHere(control, "mutagen")
+               + "def _tw_held(real):\n"
+                 "    def held(fobj, *args, **kwargs):\n"
+                 "        if held_word() == 'start':\n"
+                 "            hold_here()\n"
+                 "        real(fobj, *args, **kwargs)\n"
+                 "        if held_word() == 'mid-write':\n"
+                 "            fobj.flush()\n"
+                 "            hold_here()\n"
+                 "    return held\n"
+                 "\n"
+                 "insert_bytes = _tw_held(insert_bytes)\n"
+                 "resize_bytes = _tw_held(resize_bytes)\n");
+    util.close();
+    return ::mount(QFile::encodeName(copy).constData(), QFile::encodeName(system).constData(), nullptr, MS_BIND,
+                   nullptr)
+           == 0;
+}
+
+// The engine of the program killed during a step: the job at its address
+// (a merge, or one file with "single"), with ffmpeg held (and ffprobe, when
+// one is named); tells its temp folder and key.
 int runChild(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -111,8 +202,13 @@ int runChild(int argc, char** argv)
     if (!DownloaderProgram::ensureLauncher())
         return 3;
     DownloadCommand::setDownloaderFfmpegFolderForTesting(args.value(at + 2));
-    DownloadItem job = task(QStringLiteral("Merged"), args.value(at + 3), QStringLiteral("0"), QStringLiteral("mp4"));
-    makeMerge(job);
+    if (!args.value(at + 6).isEmpty())
+        DownloadCommand::setFfprobeForTesting(args.value(at + 6));
+    const bool single = args.value(at + 5) == QLatin1String("single");
+    DownloadItem job = task(args.value(at + 4), args.value(at + 3), single ? QStringLiteral("mp4") : QStringLiteral("0"),
+                            QStringLiteral("mp4"));
+    if (!single)
+        makeMerge(job);
     DownloadThread dt;
     if (!dt.add({&job}))
         return 4;
@@ -141,6 +237,8 @@ class TstAskedForE2E : public QObject
     QString m_media;
     QString m_control;
     QString m_tools;
+    QString m_probe;
+    QString m_heldMutagen;    // why mutagen could not be held; empty when it is
 
     QString url(const QString& path) const { return m_server.url(path).toString(); }
 
@@ -189,6 +287,28 @@ class TstAskedForE2E : public QObject
         return shown;
     }
 
+    // The engine run in a child of this binary with args after its own,
+    // killed (kill -9) while tool holds; job takes the temp folder and key
+    // the child told, as the list gives them back at the next start.
+    void killChildWhileHeld(const QStringList& args, const QString& tool, DownloadItem& job)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList{kChildFlag, m_root.path(), m_tools} + args);
+        QVERIFY(child.waitForStarted(Waits::child()));
+        QVERIFY(heldPid(tool) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+        job.tempFilePath = QString::fromUtf8(child.readLine()).trimmed();
+        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+        job.tempFolderKey = QString::fromUtf8(child.readLine()).trimmed();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(Waits::child()));
+        // The launcher ends its group with the program, a held tool in it
+        // too; released first, that tool would go on writing.
+        QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(job.tempFilePath).isEmpty(), kWaitMs);
+        release();
+    }
+
     static QString plain(const QString& html)
     {
         QTextDocument doc;
@@ -230,22 +350,25 @@ class TstAskedForE2E : public QObject
         return n;
     }
 
-    void hold(const QString& word)
+    // The held tools: "ffmpeg", "ffprobe" and "mutagen".
+    void hold(const QString& word, const QString& tool = QStringLiteral("ffmpeg"))
     {
-        QFile f(QDir(m_control).filePath(QStringLiteral("hold-ffmpeg")));
+        QFile f(QDir(m_control).filePath(QStringLiteral("hold-") + tool));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(word.toUtf8());
     }
-    qint64 heldPid()
+    qint64 heldPid(const QString& tool = QStringLiteral("ffmpeg"))
     {
-        QFile f(QDir(m_control).filePath(QStringLiteral("held-ffmpeg")));
+        QFile f(QDir(m_control).filePath(QStringLiteral("held-") + tool));
         [&] { QTRY_VERIFY_WITH_TIMEOUT(f.exists(), kWaitMs); }();
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
     }
     void release()
     {
-        QFile::remove(QDir(m_control).filePath(QStringLiteral("hold-ffmpeg")));
-        QFile::remove(QDir(m_control).filePath(QStringLiteral("held-ffmpeg")));
+        for (const char* tool : {"ffmpeg", "ffprobe", "mutagen"}) {
+            QFile::remove(QDir(m_control).filePath(QStringLiteral("hold-") + QLatin1String(tool)));
+            QFile::remove(QDir(m_control).filePath(QStringLiteral("held-") + QLatin1String(tool)));
+        }
     }
 
     // A page of one video with English subtitles (and German ones, when
@@ -287,6 +410,12 @@ private slots:
         QVERIFY(QDir().mkpath(m_control));
         QVERIFY(writeHeldFfmpeg(m_tools, m_control));
         DownloadCommand::setDownloaderFfmpegFolderForTesting(m_tools);
+        m_probe = QDir(m_root.path()).filePath(QStringLiteral("held-ffprobe"));
+        QVERIFY(writeHeldFfprobe(m_probe, m_control));
+        if (!g_privateMounts)
+            m_heldMutagen = QString::fromUtf8(SmallDisk::refusal());
+        else if (!putHeldMutagen(m_root.path(), m_control))
+            m_heldMutagen = QStringLiteral("mutagen could not be held");
 
         // Four seconds of picture and sound in MP4, WebM and Matroska; ten
         // seconds as a site's DASH streams, the picture and the sound
@@ -327,11 +456,12 @@ private slots:
         // A cover cut short, and a cover or subtitle that is the site's
         // "not found" page.
         const QByteArray notFound = "<!DOCTYPE html><html><body><h1>Not found</h1></body></html>";
+        const QByteArray english = "WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:02.000 --> 00:00:04.000\nAgain\n";
         const std::pair<const char*, QByteArray> files[] = {
             {"cut.jpg", jpeg.left(jpeg.size() * 6 / 10)},
             {"page.jpg", notFound},
             {"page.vtt", notFound},
-            {"en.vtt", "WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:02.000 --> 00:00:04.000\nAgain\n"},
+            {"en.vtt", english},
             {"empty.vtt", QByteArray()},
         };
         for (const auto& [name, data] : files) {
@@ -361,6 +491,28 @@ private slots:
              QStringLiteral("cover.jpg"));
         page(QStringLiteral("mp4-nocover.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
              QStringLiteral("gone.jpg"));
+        // A subtitle that answers late with half its bytes and closes, every
+        // time, and one that never answers.
+        LocalHttpServer::Route cut;
+        cut.body = english;
+        cut.delayMs = 3000;
+        cut.cutAfterBytes = cut.body.size() / 2;
+        cut.headers.append(LocalHttpServer::Header("Content-Type", "text/vtt"));
+        m_server.addRoute(QStringLiteral("/media/cut.vtt"), cut);
+        LocalHttpServer::Route silent;
+        silent.stallBeforeHead = true;
+        m_server.addRoute(QStringLiteral("/media/silent.vtt"), silent);
+        LocalHttpServer::Route cutCover = cut;
+        cutCover.body = jpeg;
+        cutCover.cutAfterBytes = jpeg.size() / 2;
+        cutCover.headers = {LocalHttpServer::Header("Content-Type", "image/jpeg")};
+        m_server.addRoute(QStringLiteral("/media/cutoff.jpg"), cutCover);
+        const char* const failing[][4] = {{"mp4-cutsub.html", "clip.mp4", "cut.vtt", "cover.jpg"},
+                                          {"webm-cutsub.html", "clip.webm", "cut.vtt", "cover.jpg"},
+                                          {"mp4-silentsub.html", "clip.mp4", "silent.vtt", "cover.jpg"},
+                                          {"mp4-cutoffcover.html", "clip.mp4", "en.vtt", "cutoff.jpg"}};
+        for (const auto& p : failing)
+            page(QLatin1String(p[0]), QLatin1String(p[1]), QLatin1String(p[2]), QLatin1String(p[3]));
         // English good, German the site's "not found" page.
         page(QStringLiteral("mp4-de.html"), QStringLiteral("clip.mp4"), QStringLiteral("en.vtt"),
              QStringLiteral("cover.jpg"), QStringLiteral("page.vtt"));
@@ -386,9 +538,10 @@ private slots:
 
     // A page's video with English subtitles ticked (and German, where the
     // page has them): what reaches the delivered file (its streams, a cover
-    // as "cover"; its title), the video and the site's file named fetched
-    // once, and what the finished row says it lacks. A file is never
-    // refused or withheld for what a step that only adds left out.
+    // as "cover"; its title), the video fetched once and the site's file
+    // named as often as the row says, and what the finished row says it
+    // lacks. A file is never refused or withheld for what a step that only
+    // adds left out.
     void whatWasAskedFor_data()
     {
         QTest::addColumn<QString>("page");
@@ -396,10 +549,11 @@ private slots:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<bool>("german");         // German subtitles ticked too
         QTest::addColumn<QString>("killed");      // the step's word whose ffmpeg is killed; empty: none
-        QTest::addColumn<QString>("siteFile");    // the subtitle or cover file the row is about, asked for once
+        QTest::addColumn<QString>("siteFile");    // the subtitle or cover file the row is about
         QTest::addColumn<QStringList>("streams");
         QTest::addColumn<bool>("titled");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("asked");           // how often the site's file is asked for
 
         const QString none;
         const QString en = QStringLiteral("/media/en.vtt");
@@ -407,53 +561,67 @@ private slots:
         const QStringList noCoverStream{"video", "audio", "subtitle"};
         const QStringList noSubtitleStream{"video", "audio", "cover"};
         QTest::newRow("subtitles into WebM") << "webm.html" << "clip.webm" << "webm" << false << none << en
-                                             << noCoverStream << true << none;
+                                             << noCoverStream << true << none << 1;
         QTest::newRow("subtitles into MP4") << "mp4.html" << "clip.mp4" << "mp4" << false << none << en
-                                            << all << true << none;
+                                            << all << true << none << 1;
         QTest::newRow("subtitles into MKV") << "mkv.html" << "clip.mkv" << "mkv" << false << none << en
-                                            << noCoverStream << true << none;
+                                            << noCoverStream << true << none << 1;
         const QString noEnglish =
             QStringLiteral("Finished without the English subtitles: what the site sent could not be read");
         QTest::newRow("the subtitle file is an HTML page, MP4")
             << "mp4-pagesub.html" << "clip.mp4" << "mp4" << false << none << "/media/page.vtt"
-            << noSubtitleStream << true << noEnglish;
+            << noSubtitleStream << true << noEnglish << 1;
         QTest::newRow("the subtitle file is an HTML page, WebM")
             << "webm-pagesub.html" << "clip.webm" << "webm" << false << none << "/media/page.vtt"
-            << QStringList{"video", "audio"} << true << noEnglish;
+            << QStringList{"video", "audio"} << true << noEnglish << 1;
         const QString noGerman =
             QStringLiteral("Finished without the German subtitles: what the site sent could not be read");
         QTest::newRow("English good and German an HTML page, MP4")
             << "mp4-de.html" << "clip.mp4" << "mp4" << true << none << "/media/page.vtt"
-            << all << true << noGerman;
+            << all << true << noGerman << 1;
         QTest::newRow("English good and German an HTML page, WebM")
             << "webm-de.html" << "clip.webm" << "webm" << true << none << "/media/page.vtt"
-            << noCoverStream << true << noGerman;
+            << noCoverStream << true << noGerman << 1;
         const QString notSent = QStringLiteral("Finished without the English subtitles: the site did not send them");
         QTest::newRow("the subtitle file served empty")
             << "mp4-emptysub.html" << "clip.mp4" << "mp4" << false << none << "/media/empty.vtt"
-            << noSubtitleStream << true << notSent;
+            << noSubtitleStream << true << notSent << 1;
         QTest::newRow("the subtitle file not found")
             << "mp4-nosub.html" << "clip.mp4" << "mp4" << false << none << "/media/gone.vtt"
-            << noSubtitleStream << true << notSent;
+            << noSubtitleStream << true << notSent << 1;
+        // A transfer that fails in any way leaves the subtitles out; it is
+        // tried three times, not for as long as the video would be.
+        QTest::newRow("the subtitle file cut every time, MP4")
+            << "mp4-cutsub.html" << "clip.mp4" << "mp4" << false << none << "/media/cut.vtt"
+            << noSubtitleStream << true << notSent << 3;
+        QTest::newRow("the subtitle file cut every time, WebM")
+            << "webm-cutsub.html" << "clip.webm" << "webm" << false << none << "/media/cut.vtt"
+            << QStringList{"video", "audio"} << true << notSent << 3;
+        QTest::newRow("the subtitle file never answers")
+            << "mp4-silentsub.html" << "clip.mp4" << "mp4" << false << none << "/media/silent.vtt"
+            << noSubtitleStream << true << notSent << 3;
         const QString noCover = QStringLiteral("Finished without the cover: the site's cover picture could not be read");
         QTest::newRow("the cover is cut short")
             << "mp4-cutcover.html" << "clip.mp4" << "mp4" << false << none << "/media/cut.jpg"
-            << noCoverStream << true << noCover;
+            << noCoverStream << true << noCover << 1;
+        QTest::newRow("the cover cut every time")
+            << "mp4-cutoffcover.html" << "clip.mp4" << "mp4" << false << none << "/media/cutoff.jpg"
+            << noCoverStream << true << noCover << 1;
         QTest::newRow("the cover is an HTML page")
             << "mp4-pagecover.html" << "clip.mp4" << "mp4" << false << none << "/media/page.jpg"
-            << noCoverStream << true << noCover;
+            << noCoverStream << true << noCover << 1;
         QTest::newRow("the cover not found")
             << "mp4-nocover.html" << "clip.mp4" << "mp4" << false << none << "/media/gone.jpg"
-            << noCoverStream << true << QStringLiteral("Finished without the cover: the site did not send it");
+            << noCoverStream << true << QStringLiteral("Finished without the cover: the site did not send it") << 1;
         // The program asks yt-dlp to go past a failed step ("-i"): the
         // cover is added after it.
         const QString interrupted = QStringLiteral("Finished without the title information: adding was interrupted");
         QTest::newRow("the metadata step's ffmpeg killed")
             << "mp4.html" << "clip.mp4" << "mp4" << false << "-metadata" << en
-            << all << false << interrupted;
+            << all << false << interrupted << 1;
         QTest::newRow("the metadata step's ffmpeg killed, two hours")
             << "hours.html" << "hours.mp4" << "mp4" << false << "-metadata" << en
-            << all << false << interrupted;
+            << all << false << interrupted << 1;
     }
 
     void whatWasAskedFor()
@@ -467,6 +635,7 @@ private slots:
         QFETCH(QStringList, streams);
         QFETCH(bool, titled);
         QFETCH(QString, said);
+        QFETCH(int, asked);
         const QString title = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(','));
         DownloadItem t = task(title, url(QStringLiteral("/pages/") + page),
                               ext == QLatin1String("mkv") ? QStringLiteral("best") : ext, ext);
@@ -491,7 +660,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 s of %2 s").arg(EngineTestEnv::ffprobe(out).duration).arg(served)));
         QCOMPARE(!RealRuns::titleTag(out).isEmpty(), titled);
         QCOMPARE(fetches(QStringLiteral("/media/") + video), 1);
-        QCOMPARE(fetches(siteFile), 1);
+        QCOMPARE(fetches(siteFile), asked);
         QCOMPARE(shown.leftOut, said);
     }
 
@@ -566,19 +735,9 @@ private slots:
         hold(QStringLiteral("-metadata"));
         std::function<void()> whileRunning;
         if (program) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {kChildFlag, m_root.path(), m_tools, address});
-            QVERIFY(child.waitForStarted(Waits::child()));
-            QVERIFY(heldPid() > 0);
-            QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
-            t.tempFilePath = QString::fromUtf8(child.readLine()).trimmed();
-            QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
-            t.tempFolderKey = QString::fromUtf8(child.readLine()).trimmed();
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(Waits::child()));
-            release();
-            QTRY_VERIFY_WITH_TIMEOUT(EngineTestEnv::workingIn(t.tempFilePath).isEmpty(), kWaitMs);
+            killChildWhileHeld({address, QStringLiteral("Merged")}, QStringLiteral("ffmpeg"), t);
+            if (QTest::currentTestFailed())
+                return;
         } else {
             // The downloader's group ends, its ffmpeg with it.
             whileRunning = [this] {
@@ -606,6 +765,50 @@ private slots:
         QVERIFY(RealRuns::titleTag(out).isEmpty());
         QFile::remove(out);
     }
+
+    // The program killed at a moment of the MP4 cover step: mutagen held
+    // before it writes or in the middle of its rewrite, or the program's
+    // look at the file right after the step. The next start delivers the
+    // file whole, with its cover, having asked for none of the video again
+    // below its end.
+    void coverStepKilled_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("point");
+        QTest::newRow("at its start") << "mutagen" << "start";
+        QTest::newRow("mid-write") << "mutagen" << "mid-write";
+        QTest::newRow("right after") << "ffprobe" << "after-cover";
+    }
+
+    void coverStepKilled()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, point);
+        if (!m_heldMutagen.isEmpty())
+            QSKIP(qPrintable(m_heldMutagen));
+        const QString address = url(QStringLiteral("/pages/mp4.html"));
+        const QString title = QStringLiteral("Covered ") + point;
+        DownloadItem t = task(title, address, QStringLiteral("mp4"), QStringLiteral("mp4"));
+        m_server.clearRequests();
+        hold(point, tool);
+        killChildWhileHeld({address, title, QStringLiteral("single"), m_probe}, tool, t);
+        if (QTest::currentTestFailed())
+            return;
+
+        const Shown shown = download(t);
+        QCOMPARE(shown.result, 0);
+        QCOMPARE(shown.leftOut, QString());
+        const QString video = QStringLiteral("/media/clip.mp4");
+        const qint64 whole = QFileInfo(QDir(m_media).filePath(QStringLiteral("clip.mp4"))).size();
+        QCOMPARE(ServedRequests::fetchesFromTheStart(m_server, video, whole), 1);
+        QVERIFY2(ServedRequests::askedFromWhereItWas(m_server, video, whole, whole),
+                 qPrintable(ServedRequests::list(m_server)));
+        const QString out = QDir(m_f.video).filePath(title + QStringLiteral(".mp4"));
+        const auto removed = qScopeGuard([&out] { QFile::remove(out); });
+        QCOMPARE(streams(out), (QStringList{QStringLiteral("video"), QStringLiteral("audio"), QStringLiteral("cover")}));
+        QCOMPARE(decodeErrors(out), QByteArray());
+        QVERIFY2(EngineTestEnv::ffprobe(out).duration > 3.9, qPrintable(QString::number(EngineTestEnv::ffprobe(out).duration)));
+    }
 };
 
 int main(int argc, char** argv)
@@ -613,6 +816,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], kChildFlag) == 0)
             return runChild(argc, argv);
+    g_privateMounts = SmallDisk::privateMounts();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TstAskedForE2E test;

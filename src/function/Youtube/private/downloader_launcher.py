@@ -11,6 +11,7 @@
 # error stream is read by Tarnwick, so nothing may be written to it).
 import importlib
 import os
+import shutil
 import signal
 import sys
 
@@ -319,10 +320,62 @@ def report_page_status():
     YoutubeDL.urlopen = opened
 
 
+# A subtitle is a small file the video does without: a site that keeps
+# cutting it or never answers must not hold the row for minutes, as the
+# run's endless retries of the media would.
+SUBTITLE_RETRIES = 2
+SUBTITLE_SOCKET_TIMEOUT = 10.0
+
+
+def remove_quietly(path):
+    try:
+        os.remove(path)
+    except OSError:
+        pass
+
+
+def bounded_subtitle_transfers(failed):
+    """Each subtitle's transfer, tried a few times and not for long; the
+    file of one that did not end well (yt-dlp keeps a cut one, and only
+    tells so by the transfer's result) is removed and its name put in
+    failed."""
+    from yt_dlp.YoutubeDL import YoutubeDL
+    dl = getattr(YoutubeDL, "dl", None)
+    if dl is None:
+        return
+
+    def fetched(self, name, info, subtitle=False, *args, **kwargs):
+        if not subtitle:
+            return dl(self, name, info, subtitle, *args, **kwargs)
+        params = self.params
+        timeout = getattr(self, "_socket_timeout", None)
+        bounded = dict(params)
+        for key in ("retries", "fragment_retries"):
+            bounded[key] = min(params.get(key) or 0, SUBTITLE_RETRIES)
+        self.params = bounded
+        if isinstance(timeout, (int, float)):
+            self._socket_timeout = min(timeout, SUBTITLE_SOCKET_TIMEOUT)
+        ended_well = False
+        try:
+            result = dl(self, name, info, subtitle, *args, **kwargs)
+            ended_well = bool(result[0] if isinstance(result, tuple) else result)
+            return result
+        finally:
+            self.params = params
+            if timeout is not None:
+                self._socket_timeout = timeout
+            if not ended_well and isinstance(name, str):
+                remove_quietly(name)
+                failed.add(os.path.abspath(name))
+
+    YoutubeDL.dl = fetched
+
+
 def report_site_files_missing():
     """A subtitle language ("n subtitle <language>", percent-encoded: the
     site names it) or the cover ("n thumbnail") the site lists but did not
-    send: the video goes on without it, and its failure is not the run's."""
+    send whole: the video goes on without it, and its failure is not the
+    run's."""
     try:
         from urllib.parse import quote
         from yt_dlp.YoutubeDL import YoutubeDL
@@ -330,18 +383,28 @@ def report_site_files_missing():
         return
     write_subtitles = getattr(YoutubeDL, "_write_subtitles", None)
     write_thumbnails = getattr(YoutubeDL, "_write_thumbnails", None)
+    failed = set()
+    bounded_subtitle_transfers(failed)
 
     def subtitles(self, info_dict, *args, **kwargs):
         before = getattr(self, "_download_retcode", 0)
+        failed.clear()
         files = write_subtitles(self, info_dict, *args, **kwargs)
         if files is None:
             return files    # a file could not be written: the run's own error
-        missing = [lang for lang, sub in (info_dict.get("requested_subtitles") or {}).items()
-                   if not os.path.isfile(sub.get("filepath") or "")]
+        missing = []
+        for lang, sub in (info_dict.get("requested_subtitles") or {}).items():
+            path = sub.get("filepath") or ""
+            if path and os.path.abspath(path) in failed:
+                sub.pop("filepath", None)
+                path = ""
+            if not os.path.isfile(path):
+                missing.append(lang)
         for lang in missing:
             fact("n", "subtitle", quote(str(lang), safe=""))
         if missing:
             self._download_retcode = before
+            files = [f for f in files if os.path.abspath(f[0]) not in failed]
         return files
 
     def thumbnails(self, label, info_dict, *args, **kwargs):
@@ -356,6 +419,57 @@ def report_site_files_missing():
         YoutubeDL._write_subtitles = subtitles
     if write_thumbnails:
         YoutubeDL._write_thumbnails = thumbnails
+
+
+def on_a_copy(base):
+    """A mutagen file class that reads and writes a copy beside the file,
+    which takes the file's place in one step once it is whole and on the
+    disk: mutagen rewrites a file in place, and a kill in the middle would
+    leave the media damaged."""
+    try:
+        from yt_dlp.utils import prepend_extension
+    except Exception:
+        return base
+
+    class OnACopy(base):
+        tarnwick_on_a_copy = True
+
+        def __init__(self, filename, *args, **kwargs):
+            self.tarnwick_file = filename
+            self.tarnwick_copy = prepend_extension(filename, "temp")
+            try:
+                shutil.copyfile(filename, self.tarnwick_copy)
+                super().__init__(self.tarnwick_copy, *args, **kwargs)
+            except BaseException:
+                remove_quietly(self.tarnwick_copy)
+                raise
+
+        def save(self, *args, **kwargs):
+            try:
+                super().save(*args, **kwargs)
+                with open(self.tarnwick_copy, "rb+") as written:
+                    os.fsync(written.fileno())
+                os.replace(self.tarnwick_copy, self.tarnwick_file)
+            except BaseException:
+                remove_quietly(self.tarnwick_copy)
+                raise
+
+    OnACopy.__name__ = base.__name__
+    return OnACopy
+
+
+def embed_on_a_copy():
+    # The cover step hands an MP4 (and an Ogg or FLAC file) to mutagen;
+    # yt-dlp's other ways, and its other steps, write a new file and rename
+    # it over the old one.
+    try:
+        module = importlib.import_module("yt_dlp.postprocessor.embedthumbnail")
+    except Exception:
+        return
+    for name in ("MP4", "OggOpus", "OggVorbis", "FLAC"):
+        base = getattr(module, name, None)
+        if isinstance(base, type) and not getattr(base, "tarnwick_on_a_copy", False):
+            setattr(module, name, on_a_copy(base))
 
 
 def wait_for_go_on():
@@ -458,6 +572,7 @@ def main():
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
     take_kept_whole()
+    embed_on_a_copy()
     if FACTS and "-J" in args:
         report_page_status()
     elif FACTS:
