@@ -171,14 +171,9 @@ private slots:
         {
             DriverProgram p(home.environment(m_server.baseUrl()));
             QVERIFY(p.start());
-            QCOMPARE(p.ask(QStringLiteral("clipboard ") + url(page)), QStringLiteral("ok"));
-            QCOMPARE(p.ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
-            QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("prop true")));
-            QCOMPARE(p.ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
-            QVERIFY(p.waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
-            QVERIFY(p.waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
-            QCOMPARE(p.ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
-            QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
+            p.addThroughUrlWindow(url(page));
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).startsWith(QStringLiteral("rows ") + kTitle), kWaitMs);
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
             QVERIFY2(QTest::qWaitFor([&] { return home.keptBytes() > 1000; }, kWaitMs),
