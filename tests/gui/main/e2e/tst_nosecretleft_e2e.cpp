@@ -270,12 +270,7 @@ private slots:
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
         QVERIFY(m_media.isValid());
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v",
-                                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
-                                      m_media.path()));
-        QFile clip(m_media.filePath(QStringLiteral("clip.mp4")));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
-        m_clip = clip.readAll();
+        m_clip = EngineTestEnv::secondOfVideo(m_media.path());
         QVERIFY(m_clip.size() > 1000);
         QVERIFY(m_server.start(true));
     }
