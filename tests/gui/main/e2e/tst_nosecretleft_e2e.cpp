@@ -370,6 +370,9 @@ private slots:
                     QCOMPARE(home.entryFiles(), QStringList());
                 QCOMPARE(filesHolding(home.output(), secrets), QStringList());
                 settingsKeepNoSecret(home, secrets);
+                // The log holds what yt-dlp printed with its warning.
+                QFile log(home.settingsFolder() + QStringLiteral("/log.txt"));
+                QVERIFY(log.open(QIODevice::ReadOnly) && log.readAll().contains("ytb analyse output:"));
                 if (QTest::currentTestFailed())
                     return;
 
