@@ -13,6 +13,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -207,6 +208,8 @@ void onFatalSignal(int sig, siginfo_t* info, void*)
     if (p) {
         const int fd = ::open(p->reportPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            // An older report left readable by all is made the user's first.
+            ::fchmod(fd, 0600);
             writeReport(fd, *p, sig, info);
             ::fsync(fd);
             ::close(fd);

@@ -194,6 +194,18 @@ inline bool ffmpeg(const QStringList& args, const QString& cwd)
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// One second of a small H.264 picture, made as "clip.mp4" in folder; its
+// bytes, empty when ffmpeg failed.
+inline QByteArray secondOfVideo(const QString& folder)
+{
+    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v", "libx264", "-preset",
+                 "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
+                folder))
+        return QByteArray();
+    QFile clip(QDir(folder).filePath(QStringLiteral("clip.mp4")));
+    return clip.open(QIODevice::ReadOnly) ? clip.readAll() : QByteArray();
+}
+
 // ffprobe's streams of a file: codec types in order, the height of the
 // first video stream (0 without one), and the duration.
 struct Probe

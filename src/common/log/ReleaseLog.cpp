@@ -1,6 +1,8 @@
 #include "common/log/ReleaseLog.h"
 
 #include "platform/CrashHandler.h"
+#include "platform/PrivateFile.h"
+#include "shell/Secrets.h"
 #include "shell/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -70,13 +72,12 @@ void writeLineLocked(LogState& s, const QString& line)
     if (!s.file.isOpen()) {
         if (s.logPath.isEmpty())
             return;
-        s.file.setFileName(s.logPath);
-        if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!PrivateFile::open(s.file, s.logPath, QIODevice::WriteOnly | QIODevice::Append))
             return;
     }
     if (s.file.size() > Log::kMaxLogSize) {
         s.file.close();
-        if (!s.file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!PrivateFile::open(s.file, s.logPath, QIODevice::WriteOnly | QIODevice::Truncate))
             return;
     }
     s.file.write(line.toUtf8());
@@ -126,7 +127,10 @@ void releaseMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
             markReport();
     }
 
-    const QString line = QStringLiteral("L%1: %2\r\n").arg(QString::number(level), text);
+    // An address the user gave may hold a password, and what a child
+    // printed the cookies it sent: neither is kept, whatever line quotes them.
+    const QString clean = Secrets::textWithoutSecrets(text);
+    const QString line = QStringLiteral("L%1: %2\r\n").arg(QString::number(level), clean);
     if (Log::isFilteredLine(line))
         return;
 
@@ -144,7 +148,7 @@ void releaseMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
             return;
         t_holdingLog = true;
         writeLineLocked(s, line);
-        writeConsole(text);
+        writeConsole(clean);
         t_holdingLog = false;
     }
 
@@ -211,8 +215,9 @@ bool installReleaseMsgHandler(const QString& programPath)
         s.dumpPath = storedDump.isEmpty() ? folder + QStringLiteral("/Error File.dmp")
                                           : SettingsStore::fromStoredPath(storedDump);
         if (store->isValid()) {
-            s.file.setFileName(s.logPath);
-            opened = s.file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            // It becomes the report a user mails, and holds what the
+            // downloader said of the user's pages: the user's alone.
+            opened = PrivateFile::open(s.file, s.logPath, QIODevice::WriteOnly | QIODevice::Truncate);
         }
     }
 

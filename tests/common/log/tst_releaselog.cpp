@@ -149,6 +149,10 @@ private slots:
     void startEmptiesEarlierLog();
     void sizeCap_data();
     void sizeCap();
+    void logAndReportAreTheUsersAlone_data();
+    void logAndReportAreTheUsersAlone();
+    void noSecretOfTheUserLogged_data();
+    void noSecretOfTheUserLogged();
     void renameAtExit_data();
     void renameAtExit();
     void nestedMessageWhileWritingLog_data();
@@ -356,6 +360,69 @@ void TestReleaseLog::renameAtExit_data()
     QTest::newRow("not marked") << "" << false << false << false;
     QTest::newRow("marked false") << "false" << false << false << false;
     QTest::newRow("older critical log kept") << "true" << true << true << false;
+}
+
+// The log becomes the report the crash window asks the user to mail, and
+// holds what the downloader said of the user's pages: no other user reads
+// it, not even one that opened it before it was the user's alone.
+void TestReleaseLog::logAndReportAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("olderLog");    // one readable by all is left from an older version
+    QTest::newRow("a new log") << false;
+    QTest::newRow("an older log readable by all") << true;
+}
+
+void TestReleaseLog::logAndReportAreTheUsersAlone()
+{
+    QFETCH(bool, olderLog);
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    if (olderLog) {
+        writeFile(m_log, "L0: from the last run\r\n");
+        QVERIFY(QFile::setPermissions(m_log, own | QFile::ReadGroup | QFile::ReadOther));
+    }
+    install(QStringLiteral("normal"));
+    qCritical("it went wrong");
+    QCOMPARE(QFileInfo(m_log).permissions(), own);
+    finishLogOnExit();
+    QVERIFY(!QFile::exists(m_log));
+    QCOMPARE(QFileInfo(m_errorFile).permissions(), own);
+}
+
+// What a line quotes of the downloader or of the user's address: the page's
+// address with its user and password, a format's request headers with the
+// cookies of the user's cookie file. The log keeps the line without them.
+void TestReleaseLog::noSecretOfTheUserLogged_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("an address with a password")
+        << QStringLiteral("Youtube init analyse URL:  \"http://ann:s3cret@127.0.0.1:8080/page.html\"")
+        << QStringList{QStringLiteral("\"http://127.0.0.1:8080/page.html\"")};
+    QTest::newRow("an argument list")
+        << QStringLiteral("ytb lists: (\"-J\", \"--\", \"https://ann:s3cret@example.com/a?b=c\")")
+        << QStringList{QStringLiteral("\"https://example.com/a?b=c\""), QStringLiteral("\"-J\"")};
+    QTest::newRow("the downloader's output quoted whole")
+        << QStringLiteral("ytb analyse output: \"{\\\"http_headers\\\": {\\\"Cookie\\\": \\\"sid=s3cret\\\", "
+                          "\\\"Referer\\\": \\\"http://127.0.0.1/page.html\\\"}}\"")
+        << QStringList{QStringLiteral("Referer"), QStringLiteral("http://127.0.0.1/page.html")};
+    QTest::newRow("request headers as text")
+        << QStringLiteral("[debug] Request Headers: Cookie: sid=s3cret\n[debug] Authorization: Basic czNjcmV0")
+        << QStringList{QStringLiteral("[debug] Request Headers: Cookie:")};
+}
+
+void TestReleaseLog::noSecretOfTheUserLogged()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, kept);
+    install(QStringLiteral("normal"));
+    qWarning().noquote() << message;
+    qDebug("after");
+    const QByteArray logged = readAll(m_log);
+    QVERIFY2(logged.endsWith("L0: after\r\n"), logged.constData());
+    for (const char* secret : {"s3cret", "czNjcmV0"})
+        QVERIFY2(!logged.contains(secret), logged.constData());
+    for (const QString& text : kept)
+        QVERIFY2(logged.contains(text.toUtf8()), logged.constData());
 }
 
 void TestReleaseLog::renameAtExit()

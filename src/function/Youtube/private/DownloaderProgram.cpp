@@ -4,6 +4,7 @@
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
 #include "shell/ProxySetting.h"
+#include "shell/Secrets.h"
 #include "shell/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -459,8 +460,8 @@ int DownloaderRun::pageRun(const QString& url, const QString& user, const QStrin
     engine->setLastError(QString());
     if (!r.err.isEmpty()) {
         qDebug() << "ytb analyse url:" << url;
-        qDebug() << "ytb analyse error:" << r.err;
-        qDebug() << "ytb analyse output:" << r.out;
+        qDebug() << "ytb analyse error:" << Secrets::printedWithoutSecrets(r.err);
+        qDebug() << "ytb analyse output:" << Secrets::printedWithoutSecrets(r.out);
         const QString site = SettingsStore::instance()->value(QStringLiteral("base/site")).toLower();
         if (site != QLatin1String("qorvdvd") && site != QLatin1String("pelodvd"))
             engine->setLastError(QCoreApplication::translate(
@@ -490,7 +491,7 @@ int DownloaderRun::playlistRun(const QString& url, const QString& user, const QS
     const bool stopped = r.stopped || (stop && stop());
     const bool usable = analysisOutputUsable(r.out);
     if (!stopped && !usable && r.err.contains("removed by the user"))
-        qDebug() << "ytb analyse error:" << r.err;
+        qDebug() << "ytb analyse error:" << Secrets::printedWithoutSecrets(r.err);
     const int status = playlistOutcome(stopped, usable, r.err);
     if (status == YtbNoError && parse)
         parse(r.out);
@@ -520,8 +521,8 @@ int DownloaderRun::videoRun(const QString& url, QString& user, QString& password
         const Result r = run(args, stop, 5000);
         if (!r.err.isEmpty()) {
             qDebug() << "ytb item analyse url:" << url;
-            qDebug() << "ytb item analyse error:" << r.err;
-            qDebug() << "ytb item analyse output:" << r.out;
+            qDebug() << "ytb item analyse error:" << Secrets::printedWithoutSecrets(r.err);
+            qDebug() << "ytb item analyse output:" << Secrets::printedWithoutSecrets(r.out);
         }
         if (r.stopped || (stop && stop()))
             return YtbCancelled;
@@ -535,7 +536,7 @@ int DownloaderRun::videoRun(const QString& url, QString& user, QString& password
             status = YtbAnalyseFailed;
             continue;               // one attempt used; repeat while any remain
         }
-        qWarning() << "ytb analyse error:" << r.err;
+        qWarning() << "ytb analyse error:" << Secrets::printedWithoutSecrets(r.err);
         switch (videoErrorKind(r.err)) {
         case VideoRemoved:
             return YtbVideoRemoved;

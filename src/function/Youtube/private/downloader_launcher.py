@@ -188,6 +188,55 @@ def keep_to_the_entry_given(args):
     YoutubeDL.download_with_info_file = download_with_info_file
 
 
+def log_in_to_the_entry_given(args):
+    """The entry Tarnwick writes holds no password the user gave with the
+    page's address; yt-dlp turns one in an address into the Authorization
+    header of each request to it. The addresses of the page's own site get
+    it back here, as the analysis had them; the page's address itself,
+    which goes into the file's tags, stays without."""
+    login = os.environ.get("TARNWICK_SITE_LOGIN", "")
+    if not login or option_value(args, "--load-info-json") is None:
+        return
+    try:
+        from urllib.parse import urlsplit
+        from yt_dlp.YoutubeDL import YoutubeDL
+        site = urlsplit(login)
+        if site.username is None:
+            return
+        origin = (site.scheme.lower(), site.hostname, site.port)
+        userinfo = site.netloc.rpartition("@")[0]
+    except Exception:
+        return
+
+    def with_login(value):
+        try:
+            parts = urlsplit(value)
+            if (parts.username is not None
+                    or (parts.scheme.lower(), parts.hostname, parts.port) != origin):
+                return value
+        except ValueError:
+            return value
+        return parts._replace(netloc=userinfo + "@" + parts.netloc).geturl()
+
+    def walk(value, key=None):
+        if key == "http_headers":
+            return value
+        if isinstance(value, dict):
+            return {k: walk(v, k) for k, v in value.items()}
+        if isinstance(value, list):
+            return [walk(v) for v in value]
+        if isinstance(value, str) and key not in ("webpage_url", "original_url") and "://" in value:
+            return with_login(value)
+        return value
+
+    process = YoutubeDL.process_ie_result
+
+    def process_ie_result(self, ie_result, *a, **kw):
+        return process(self, walk(ie_result), *a, **kw)
+
+    YoutubeDL.process_ie_result = process_ie_result
+
+
 def take_kept_whole():
     """The file Tarnwick names here (in the temp folder the downloader runs
     in) came whole, and a step in place has written it anew since: it is
@@ -571,6 +620,7 @@ def main():
     import yt_dlp
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
+    log_in_to_the_entry_given(args)
     take_kept_whole()
     embed_on_a_copy()
     if FACTS and "-J" in args:

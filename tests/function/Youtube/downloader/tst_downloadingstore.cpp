@@ -618,6 +618,43 @@ private slots:
         QCOMPARE(QDir(m_f.engine).entryList({"downloading.json*"}, QDir::Files).size(), 2);
     }
 
+    // A row's own address may hold the password the user gave with it: the
+    // list, and a list set aside as unreadable, are the user's alone, also
+    // where an older version left them readable by all.
+    void listIsTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("olderList");     // one readable by all is there
+        QTest::addColumn<bool>("unreadable");    // and it does not read
+        QTest::newRow("a new list") << false << false;
+        QTest::newRow("an older list readable by all") << true << false;
+        QTest::newRow("an older list that does not read") << true << true;
+    }
+
+    void listIsTheUsersAlone()
+    {
+        QFETCH(bool, olderList);
+        QFETCH(bool, unreadable);
+        const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        auto job = makeJob(1);
+        job->url = QStringLiteral("http://ann:pa55word@127.0.0.1:8080/page.html");
+        if (olderList) {
+            writeFile(unreadable ? QByteArray("{\"Downloadings\": [{\"title\"")
+                                 : DownloadingStore::document({job.get()}));
+            QVERIFY(QFile::setPermissions(DownloadingStore::filePath(), own | QFile::ReadGroup | QFile::ReadOther));
+        }
+        DownloadingStore store;
+        QCOMPARE(store.read().size(), olderList && !unreadable ? 1 : 0);
+        store.add({job.get()});
+        store.flush();
+        QVERIFY(fileRoot().value("Downloadings").toArray().at(0).toObject().value("url").toString().contains("pa55word"));
+        const QFileInfoList files = QDir(m_f.engine).entryInfoList({"downloading.json*"}, QDir::Files);
+        QCOMPARE(files.size(), unreadable ? 2 : 1);
+        for (const QFileInfo& f : files)
+            QVERIFY2(f.permissions() == own, qPrintable(f.fileName()));
+        store.remove({job.get()});
+        store.flush();
+    }
+
     void scheduleIsNotCarried()
     {
         writeFile(R"({"Downloadings": [{"title": "live", "isLiveStream": true, "startTime": "10-30-00",

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QSignalSpy>
@@ -110,6 +111,8 @@ private slots:
     void driverStaysLoadedWithoutAConnection();
     void firstOpenCreatesSchema();
     void emptyOrPartialFileHeals();
+    void listsAreTheUsersAlone_data();
+    void listsAreTheUsersAlone();
     void listsWithQuotesAndDuplicates();
     void loadListsOrderAndBadKeys();
     void removeListDropsItsVideos();
@@ -225,6 +228,32 @@ void TstSubscribe::emptyOrPartialFileHeals()
     }
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT count(*) FROM subscribeList")), QVariantList{0});
     QCOMPARE(column(dbPath(), QStringLiteral("SELECT version_ FROM version")), QVariantList{QStringLiteral("1.0.0")});
+}
+
+// A subscribed list's address may hold the password the user gave in it.
+void TstSubscribe::listsAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("older");     // a file an older version left readable by all
+    QTest::newRow("a new file") << false;
+    QTest::newRow("an older file readable by all") << true;
+}
+
+void TstSubscribe::listsAreTheUsersAlone()
+{
+    QFETCH(bool, older);
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    if (older) {
+        {
+            SubscribeDatabase db;
+            QVERIFY(db.openDataBase());
+        }
+        QVERIFY(QFile::setPermissions(dbPath(), own | QFile::ReadGroup | QFile::ReadOther));
+    }
+    SubscribeDatabase db;
+    QVERIFY(db.openDataBase());
+    QVERIFY(db.addList(QStringLiteral("generic"), QStringLiteral("page"),
+                       QStringLiteral("http://ann:pa55word@127.0.0.1/page.html"), QStringLiteral("t")));
+    QCOMPARE(QFileInfo(dbPath()).permissions(), own);
 }
 
 void TstSubscribe::listsWithQuotesAndDuplicates()

@@ -80,6 +80,21 @@ public:
         return false;
     }
 
+    // The address pasted into the URL window and analysed, and what it
+    // lists taken onto the download page with "Download All". A step that
+    // does not come fails the test: the caller asks currentTestFailed.
+    void addThroughUrlWindow(const QString& url)
+    {
+        QCOMPARE(ask(QStringLiteral("clipboard ") + url), QStringLiteral("ok"));
+        QCOMPARE(ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
+        QVERIFY(waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("prop true")));
+        QCOMPARE(ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
+        QVERIFY(waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
+        QVERIFY(waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
+        QCOMPARE(ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
+        QVERIFY(waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
+    }
+
     // Asks "dialog" until the front dialog is of that class; its answer.
     QString waitForDialog(const QString& className)
     {

@@ -118,12 +118,7 @@ private slots:
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
         QVERIFY(m_media.isValid());
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v",
-                                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
-                                      m_media.path()));
-        QFile clip(m_media.filePath(QStringLiteral("clip.mp4")));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
-        m_clip = clip.readAll();
+        m_clip = EngineTestEnv::secondOfVideo(m_media.path());
         QVERIFY(m_clip.size() > 1000);
         QVERIFY(m_server.start(true));
     }
@@ -171,14 +166,9 @@ private slots:
         {
             DriverProgram p(home.environment(m_server.baseUrl()));
             QVERIFY(p.start());
-            QCOMPARE(p.ask(QStringLiteral("clipboard ") + url(page)), QStringLiteral("ok"));
-            QCOMPARE(p.ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
-            QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("prop true")));
-            QCOMPARE(p.ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
-            QVERIFY(p.waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
-            QVERIFY(p.waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
-            QCOMPARE(p.ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
-            QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
+            p.addThroughUrlWindow(url(page));
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).startsWith(QStringLiteral("rows ") + kTitle), kWaitMs);
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
             QVERIFY2(QTest::qWaitFor([&] { return home.keptBytes() > 1000; }, kWaitMs),

@@ -4,6 +4,7 @@
 #include "function/Youtube/private/Analyser/PlayItemAnalyser.h"
 #include "function/Youtube/private/Analyser/PlaylistAnalyser.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "shell/Secrets.h"
 #include "shell/Utils.h"
 
 #include <QDebug>
@@ -230,7 +231,7 @@ bool AnalyseThread::getListsJsonArray(const QJsonObject& object, QJsonArray* arr
         || !object.value(QStringLiteral("extractor")).toString().toLower().contains(QLatin1String("playlists")))
         return false;
     if (!object.contains(QStringLiteral("entries"))) {
-        qWarning() << "playlist(s) json analyse error: entries is empty :" << json;
+        qWarning() << "playlist(s) json analyse error: entries is empty :" << Secrets::printedWithoutSecrets(json);
         return false;
     }
     *array = object.value(QStringLiteral("entries")).toArray();

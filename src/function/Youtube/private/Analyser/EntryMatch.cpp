@@ -1,5 +1,7 @@
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 
+#include "shell/Secrets.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -299,31 +301,9 @@ QStringList addressesOf(const QJsonObject& entry)
     return out;
 }
 
-QJsonObject withoutSecrets(QJsonObject entry)
+QJsonObject withoutSecrets(const QJsonObject& entry)
 {
-    const auto clean = [](QJsonObject o) {
-        o.remove(QStringLiteral("cookies"));
-        QJsonObject headers = o.value(QStringLiteral("http_headers")).toObject();
-        for (const QString& key : headers.keys())
-            if (key.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0
-                || key.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
-                headers.remove(key);
-        if (o.contains(QStringLiteral("http_headers")))
-            o.insert(QStringLiteral("http_headers"), headers);
-        return o;
-    };
-    entry = clean(entry);
-    for (const QString key : {QStringLiteral("formats"), QStringLiteral("requested_formats"),
-                              QStringLiteral("requested_downloads"), QStringLiteral("thumbnails")}) {
-        if (!entry.value(key).isArray())
-            continue;
-        QJsonArray list = entry.value(key).toArray();
-        for (int i = 0; i < list.size(); ++i)
-            if (list.at(i).isObject())
-                list[i] = clean(list.at(i).toObject());
-        entry.insert(key, list);
-    }
-    return entry;
+    return Secrets::withoutSecrets(entry);
 }
 
 bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries)

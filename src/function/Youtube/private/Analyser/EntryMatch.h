@@ -26,8 +26,11 @@ QStringList addressesOf(const QJsonObject& entry);
 
 // The entry as a file for a child may hold it: without the Cookie and
 // Authorization headers yt-dlp puts into each format's request (the child
-// gets the account's cookies by its own option) nor its "cookies" fields.
-QJsonObject withoutSecrets(QJsonObject entry);
+// gets the account's cookies by its own option), its "cookies" fields, or
+// the user and password of an address the user gave, which yt-dlp repeats
+// in the page's address and every address it draws from it (the child gets
+// them as the launcher's own, TARNWICK_SITE_LOGIN).
+QJsonObject withoutSecrets(const QJsonObject& entry);
 
 // An entry of a fresh look.
 struct Entry

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/ProxySetting.h"
+#include "shell/Secrets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -200,8 +201,14 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
 
     o.addingSteps = addingSteps(job, entry);
     const QStringList& adding = o.addingSteps;
-    if (adding.contains(QLatin1String("Metadata")))
+    if (adding.contains(QLatin1String("Metadata"))) {
         a << QStringLiteral("--embed-metadata") << QStringLiteral("--xattrs");
+        // The page's address goes into the file's tags and attributes; a
+        // password the user gave with it stays out of the file.
+        if (!Secrets::userInfoOf(job.url).isEmpty())
+            a << QStringLiteral("--replace-in-metadata") << QStringLiteral("webpage_url")
+              << QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@") << QStringLiteral("\\1");
+    }
     if (job.isLiveStream) {
         a << QStringLiteral("--downloader") << QStringLiteral("ffmpeg");
         o.refusal = ffmpegProxyRefusal();

@@ -506,8 +506,11 @@ void DownloadingStore::setAside(const QByteArray& data, const QString& why)
     const QString path = filePath();
     const QString kept = QStringLiteral("%1.unreadable-%2")
                              .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
-    // A rename needs no space; a copy is the way when it fails.
-    if (QFile::rename(path, kept) || AtomicWrite::writeFile(kept, data)) {
+    // A rename needs no space; a copy is the way when it fails. Either holds
+    // the rows' addresses, which may hold the passwords the user gave.
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if ((QFile::rename(path, kept) && QFile::setPermissions(kept, own))
+        || AtomicWrite::writeFile(kept, data, nullptr, own)) {
         qWarning() << "the list of unfinished downloads could not be read (" << why << "); it is kept as" << kept;
         return;
     }

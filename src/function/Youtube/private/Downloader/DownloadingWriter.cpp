@@ -172,7 +172,9 @@ bool DownloadingWriter::writeDocument(const QString& path, const QByteArray& doc
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString why;
-    if (!AtomicWrite::writeFile(path, document, &why, {}, AtomicWrite::TellUser)) {
+    // A row's own address may hold the password the user gave with it.
+    if (!AtomicWrite::writeFile(path, document, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                                AtomicWrite::TellUser)) {
         qWarning() << "cannot write the list of unfinished downloads" << path << why;
         return false;
     }

@@ -7,6 +7,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
+#include "shell/Secrets.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -1007,6 +1008,10 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
 
     QProcessEnvironment environment = DownloaderProgram::environment();
     environment.insert(QStringLiteral("TARNWICK_FACTS"), m_token);
+    // The entry's file holds no password the user gave with the page's
+    // address; the launcher gives it back to the page's own addresses.
+    if (fromEntry && !Secrets::userInfoOf(snapshot.url).isEmpty())
+        environment.insert(QStringLiteral("TARNWICK_SITE_LOGIN"), snapshot.url);
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;

@@ -1,5 +1,6 @@
 #include "function/Youtube/private/SubscribeListMgr/SubscribeDatabase.h"
 
+#include "platform/PrivateFile.h"
 #include "shell/ImageDownloader.h"
 #include "shell/SettingsStore.h"
 
@@ -199,8 +200,8 @@ bool SubscribeDatabase::ensureSchema(QSqlDatabase& db, bool* created)
 bool SubscribeDatabase::createDatabase()
 {
     {
-        QFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly))
+        QFile file;
+        if (!PrivateFile::open(file, m_path, QIODevice::WriteOnly))
             return false;
         file.close();
     }
@@ -226,6 +227,9 @@ bool SubscribeDatabase::openDataBase()
         }
         return true;
     }
+    // A subscribed list's address may hold the password the user gave in
+    // it; SQLite gives its journals the mode of the file.
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!openOwnerConnection())
         return false;
     bool created = false;

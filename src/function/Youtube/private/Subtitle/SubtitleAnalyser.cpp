@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
+#include "shell/Secrets.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -79,7 +80,7 @@ void SubtitleAnalyser::onProFinished(int exitCode)
     const QByteArray out = m_child ? m_child->process().takeOutput() : QByteArray();
     const QByteArray err = m_child ? m_child->process().takeError() : QByteArray();
     if (!err.isEmpty())
-        qWarning() << "subtitle listing:" << err;
+        qWarning() << "subtitle listing:" << Secrets::printedWithoutSecrets(err);
     QStringList languages;
     if ((exitCode == 0 || !out.isEmpty()) && m_sendOutput)
         languages = parseLanguages(QString::fromUtf8(out));

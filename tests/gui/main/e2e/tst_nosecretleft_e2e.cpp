@@ -1,0 +1,430 @@
+// The user's cookies and a password given with the page's address, tried as
+// a new user would: the whole program (its own main with the driver linked
+// in), the real yt-dlp and ffmpeg, a page of two videos this test makes and
+// serves on 127.0.0.1 to none but a request with the cookie and the
+// password. yt-dlp warns at the analysis (it falls back on its generic
+// reader), and the program logs what it printed. The rows end on their
+// own, or are stopped, or the program quits, is killed or crashes while
+// they download, and a start after that downloads them to their end. No
+// file of the download folder (what came, the entry a run fetches from, the
+// delivered files with their tags and attributes), no log and no crash
+// report holds the cookie or the password; what the settings folder keeps of
+// them is readable by the user alone; and the site got both with every
+// request.
+
+#include "DriverProgram.h"
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "XvfbMain.h"
+
+#include "shell/SettingsStore.h"
+#include "Waits.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+#include <sys/xattr.h>
+
+namespace {
+
+const int kWaitMs = DriverProgram::kWaitMs;
+// A video takes this long at least while the site is slow, so that the
+// end the case asks for comes while it is under way.
+constexpr int kSlowVideoSeconds = 40;
+constexpr int kVideos = 2;
+const char kTitle[] = "Members only";
+
+QString drawn(const char* lead)
+{
+    return QLatin1String(lead) + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// One fresh home of the program, with a cookie file of the user's beside it.
+class Home
+{
+public:
+    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/nosecret-XXXXXX"))
+    {
+        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
+            QDir().mkpath(m_root.filePath(QLatin1String(d)));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool setUp(const QByteArray& cookie)
+    {
+        QFile f(cookieFile());
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            return false;
+        f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsid\t" + cookie + "\n");
+        f.close();
+        SettingsStore store(settingsFolder(), false);
+        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
+        store.setValue(QStringLiteral("youtube/cookies"), cookieFile());
+        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
+        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
+        return true;
+    }
+
+    bool isValid() const { return m_root.isValid(); }
+    QString root() const { return m_root.path(); }
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
+    QString output() const { return m_root.filePath(QStringLiteral("output")); }
+    QString cookieFile() const { return m_root.filePath(QStringLiteral("cookies.txt")); }
+    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
+
+    QProcessEnvironment environment(const QUrl& serviceBase) const
+    {
+        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
+    }
+
+    // The bytes that came into the rows' temp folders.
+    qint64 cameBytes() const
+    {
+        qint64 bytes = 0;
+        QDirIterator it(output(), {QStringLiteral("temp.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            bytes += QFileInfo(it.next()).size();
+        return bytes;
+    }
+
+    QStringList entryFiles() const
+    {
+        QStringList found;
+        QDirIterator it(output(), {QStringLiteral("page-entry.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+// Every file under folder holding any of secrets, in its bytes or its
+// extended attributes.
+QStringList filesHolding(const QString& folder, const QList<QByteArray>& secrets)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray name = QFile::encodeName(path);
+        QByteArray names(4096, '\0');
+        const ssize_t n = ::listxattr(name.constData(), names.data(), size_t(names.size()));
+        for (const QByteArray& attribute : names.left(int(qMax<ssize_t>(n, 0))).split('\0')) {
+            QByteArray value(4096, '\0');
+            const ssize_t v = attribute.isEmpty()
+                                  ? -1
+                                  : ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+            if (v > 0)
+                bytes += value.left(int(v));
+        }
+        for (const QByteArray& s : secrets)
+            if (bytes.contains(s)) {
+                found << path;
+                break;
+            }
+    }
+    return found;
+}
+
+// The program in its crash-report mode, started by the crash of the one in
+// home: it waits for the user, so the test ends it.
+QList<qint64> crashReportRuns(const QString& home)
+{
+    QList<qint64> found;
+    const QByteArray wanted = "HOME=" + QFile::encodeName(home);
+    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(e));
+        QFile env(QStringLiteral("/proc/%1/environ").arg(e));
+        if (!ok || !cmd.open(QIODevice::ReadOnly) || !env.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmd.readAll().split('\0');
+        if (args.size() >= 2 && args.at(1) == "crash" && env.readAll().split('\0').contains(wanted))
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace
+
+class TstNoSecretLeftE2E : public QObject
+{
+    Q_OBJECT
+private:
+    LocalHttpServer m_server;
+    QTemporaryDir m_media;
+    QByteArray m_clip;
+    int m_case = 0;
+
+    // The site: every request must bring the user's cookie and password.
+    struct Site
+    {
+        QMutex lock;
+        QByteArray cookie;          // "sid=<value>"
+        QByteArray authorization;   // "Basic <user:password>"
+        bool slow = true;
+        QStringList refused;        // requests without either
+        int served = 0;
+    };
+
+    std::shared_ptr<Site> serve(const QString& folder, const QByteArray& cookie, const QByteArray& authorization)
+    {
+        auto site = std::make_shared<Site>();
+        site->cookie = cookie;
+        site->authorization = authorization;
+        const QByteArray clip = m_clip;
+        const auto admitted = [site](const LocalHttpServer::Request& r, LocalHttpServer::Route* route) {
+            QMutexLocker l(&site->lock);
+            if (r.header("Authorization") == site->authorization && r.header("Cookie").contains(site->cookie)) {
+                ++site->served;
+                return true;
+            }
+            site->refused << QString::fromUtf8(r.target + ' ' + r.header("Cookie") + ' ' + r.header("Authorization"));
+            route->status = 401;
+            route->headers.append(LocalHttpServer::Header("WWW-Authenticate", "Basic realm=\"members\""));
+            return false;
+        };
+        m_server.addHandler(folder + QStringLiteral("/page.html"), [admitted](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            if (!admitted(r, &route))
+                return route;
+            QString body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>")
+                               .arg(QLatin1String(kTitle));
+            // Addresses of the page's own, as a site's are: yt-dlp draws
+            // them from the page's address, its user and password with it.
+            for (int k = 1; k <= kVideos; ++k)
+                body += QStringLiteral("<video controls><source src=\"v.mp4?n=%1\" type=\"video/mp4\"></video>").arg(k);
+            route.body = (body + QStringLiteral("</body></html>")).toUtf8();
+            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            return route;
+        });
+        m_server.addHandler(folder + QStringLiteral("/v.mp4"), [admitted, site, clip](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            if (!admitted(r, &route))
+                return route;
+            route.body = clip;
+            route.acceptRanges = true;
+            route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            QMutexLocker l(&site->lock);
+            if (site->slow)
+                route.bytesPerSecond = qMax<qint64>(1, clip.size() / kSlowVideoSeconds);
+            return route;
+        });
+        return site;
+    }
+
+    static QStringList rowsOf(DriverProgram& p)
+    {
+        return p.ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+
+    static bool allDelivered(DriverProgram& p)
+    {
+        const QStringList rows = rowsOf(p);
+        for (const QString& r : rows)
+            if (r.section(QLatin1Char('|'), 3, 4) != QLatin1String("1|0"))
+                return false;
+        return rows.size() == kVideos;
+    }
+
+    // What the settings folder keeps: the log and the crash report hold
+    // neither secret; every other file holding one is the user's alone.
+    static void settingsKeepNoSecret(const Home& home, const QList<QByteArray>& secrets)
+    {
+        const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        for (const QString& path : filesHolding(home.settingsFolder(), secrets)) {
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(name != QLatin1String("log.txt") && !name.startsWith(QLatin1String("Error File")), qPrintable(path));
+            QVERIFY2(QFileInfo(path).permissions() == own, qPrintable(path));
+        }
+        QDirIterator it(home.settingsFolder(), {QStringLiteral("log.txt"), QStringLiteral("Error File*")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QVERIFY2(QFileInfo(path).permissions() == own, qPrintable(path));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(m_media.isValid());
+        m_clip = EngineTestEnv::secondOfVideo(m_media.path());
+        QVERIFY(m_clip.size() > 1000);
+        QVERIFY(m_server.start(true));
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+
+    void noSecretLeftBehind_data()
+    {
+        QTest::addColumn<QString>("end");   // how the first run ends; "" for the rows' own end
+        QTest::newRow("the rows end") << "";
+        QTest::newRow("the rows stopped") << "stop";
+        QTest::newRow("the program quits") << "quit";
+        QTest::newRow("the program killed") << "kill";
+        QTest::newRow("the program crashes") << "crash";
+    }
+
+    void noSecretLeftBehind()
+    {
+        QFETCH(QString, end);
+        ++m_case;
+        const QByteArray cookie = drawn("c00kie").toUtf8();
+        const QString user = QStringLiteral("ann");
+        const QString password = drawn("pa55");
+        const QByteArray basic = (user + QLatin1Char(':') + password).toUtf8().toBase64();
+        const QList<QByteArray> secrets{cookie, password.toUtf8(), basic};
+        const QString folder = QStringLiteral("/members%1").arg(m_case);
+        const std::shared_ptr<Site> site = serve(folder, "sid=" + cookie, "Basic " + basic);
+        QUrl page = m_server.url(folder + QStringLiteral("/page.html"));
+        const QString plainPage = page.toString();
+        page.setUserName(user);
+        page.setPassword(password);
+        Home home;
+        QVERIFY(home.isValid());
+        QVERIFY(home.setUp(cookie));
+
+        {
+            DriverProgram p(home.environment(m_server.baseUrl()));
+            QVERIFY(p.start());
+            p.addThroughUrlWindow(page.toString());
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kVideos, kWaitMs);
+            if (end.isEmpty()) {
+                QMutexLocker l(&site->lock);
+                site->slow = false;
+            }
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+            if (end.isEmpty()) {
+                QVERIFY2(QTest::qWaitFor([&] { return allDelivered(p); }, kWaitMs), qPrintable(p.ask("rows")));
+                QVERIFY(p.endGently());
+            } else {
+                // Under way: each row fetches from the entry the analysis
+                // listed, which holds neither secret.
+                QVERIFY2(QTest::qWaitFor([&] { return home.cameBytes() > 2000 && !home.entryFiles().isEmpty(); },
+                                         kWaitMs),
+                         qPrintable(QString::number(home.cameBytes())));
+                for (const QString& entry : home.entryFiles())
+                    QCOMPARE(int(QFileInfo(entry).permissions() & (QFile::ReadGroup | QFile::ReadOther)), 0);
+                QCOMPARE(filesHolding(home.output(), secrets), QStringList());
+                if (end == QLatin1String("stop")) {
+                    QCOMPARE(p.ask(QStringLiteral("mouse btn_stopAll")), QStringLiteral("ok"));
+                    const QString dialog = p.waitForDialog(QStringLiteral("MsgDialog"));
+                    QVERIFY2(dialog.startsWith(QLatin1String("dialog MsgDialog|")), qPrintable(dialog));
+                    QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
+                    QVERIFY2(QTest::qWaitFor(
+                                 [&] {
+                                     const QStringList rows = rowsOf(p);
+                                     for (const QString& r : rows)
+                                         if (r.section(QLatin1Char('|'), 2, 2) != QLatin1String("0"))
+                                             return false;
+                                     return rows.size() == kVideos;
+                                 },
+                                 kWaitMs),
+                             qPrintable(p.ask("rows")));
+                    QTRY_COMPARE_WITH_TIMEOUT(home.entryFiles(), QStringList(), kWaitMs);
+                    QVERIFY(p.endGently());
+                } else if (end == QLatin1String("quit")) {
+                    QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+                    const QString dialog = p.waitForDialog(QStringLiteral("MsgDialog"));
+                    QVERIFY2(dialog.startsWith(QLatin1String("dialog MsgDialog|")), qPrintable(dialog));
+                    QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
+                    QVERIFY(p.ended());
+                } else if (end == QLatin1String("kill")) {
+                    p.killHard();
+                } else {
+                    ::kill(pid_t(p.pid()), SIGSEGV);
+                    QVERIFY(p.ended());
+                    QVERIFY(QTest::qWaitFor([&] { return !crashReportRuns(home.home()).isEmpty(); }, kWaitMs));
+                    for (const qint64 pid : crashReportRuns(home.home()))
+                        ::kill(pid_t(pid), SIGKILL);
+                    QVERIFY(QTest::qWaitFor([&] { return crashReportRuns(home.home()).isEmpty(); }, kWaitMs));
+                    QVERIFY(QFileInfo::exists(home.settingsFolder() + QStringLiteral("/Error File.dmp")));
+                }
+                QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); },
+                                        kWaitMs));
+                if (end != QLatin1String("kill") && end != QLatin1String("crash"))
+                    QCOMPARE(home.entryFiles(), QStringList());
+                QCOMPARE(filesHolding(home.output(), secrets), QStringList());
+                settingsKeepNoSecret(home, secrets);
+                // The log holds what yt-dlp printed with its warning.
+                QFile log(home.settingsFolder() + QStringLiteral("/log.txt"));
+                QVERIFY(log.open(QIODevice::ReadOnly) && log.readAll().contains("ytb analyse output:"));
+                if (QTest::currentTestFailed())
+                    return;
+
+                // The next start goes on with the rows, the site fast now.
+                {
+                    QMutexLocker l(&site->lock);
+                    site->slow = false;
+                }
+                DriverProgram again(home.environment(m_server.baseUrl()));
+                QVERIFY(again.start());
+                QTRY_COMPARE_WITH_TIMEOUT(rowsOf(again).size(), kVideos, kWaitMs);
+                QCOMPARE(again.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+                QVERIFY2(QTest::qWaitFor([&] { return allDelivered(again); }, kWaitMs), qPrintable(again.ask("rows")));
+                QVERIFY(again.endGently());
+            }
+        }
+        QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+
+        // Delivered (into the page's folder), with the page's address in
+        // their tags, without the user and password.
+        QStringList delivered;
+        QDirIterator it(home.output(), {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!QFileInfo(path).absolutePath().contains(QLatin1String("/temp_")))
+                delivered << path;
+        }
+        QCOMPARE(delivered.size(), kVideos);
+        for (const QString& path : delivered) {
+            QProcess probe;
+            probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                                    QStringLiteral("-show_entries"), QStringLiteral("format_tags"),
+                                                    QStringLiteral("-of"), QStringLiteral("json"),
+                                                    path});
+            QVERIFY(probe.waitForFinished(kWaitMs));
+            const QJsonObject tags = QJsonDocument::fromJson(probe.readAllStandardOutput())
+                                         .object()
+                                         .value(QStringLiteral("format"))
+                                         .toObject()
+                                         .value(QStringLiteral("tags"))
+                                         .toObject();
+            QCOMPARE(tags.value(QStringLiteral("comment")).toString(), plainPage);
+        }
+        QCOMPARE(filesHolding(home.output(), secrets), QStringList());
+        settingsKeepNoSecret(home, secrets);
+
+        // The site had both with every request, and refused none.
+        QMutexLocker l(&site->lock);
+        QVERIFY(site->served > kVideos);
+        QVERIFY2(site->refused.isEmpty(), qPrintable(site->refused.join(QLatin1String(", "))));
+    }
+};
+
+TW_XVFB_TEST_MAIN(TstNoSecretLeftE2E)
+#include "tst_nosecretleft_e2e.moc"

@@ -1,0 +1,121 @@
+// What the downloader prints for an analysis carries the user's secrets:
+// the cookies of the cookie file in each format's request headers and
+// "cookies" field, and a password given in the page's address in every
+// address yt-dlp draws from the page (and in the page's "domain"). What a
+// log line or a file for a child keeps of it holds none of them, and all
+// the rest as it was.
+
+#include "shell/Secrets.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+// As Debian's yt-dlp prints a page of two videos given as
+// "http://ann:pa55word@127.0.0.1:8080/page.html" with a cookie file.
+QByteArray pageAsPrinted()
+{
+    const auto format = [](const char* url) {
+        return QJsonObject{{"url", QLatin1String(url)},
+                           {"ext", "mp4"},
+                           {"cookies", "sid=c00kie-value; Domain=127.0.0.1; Path=/"},
+                           {"http_headers", QJsonObject{{"User-Agent", "Mozilla/5.0"},
+                                                        {"Referer", "http://ann:pa55word@127.0.0.1:8080/page.html"},
+                                                        {"Cookie", "sid=c00kie-value"}}}};
+    };
+    const auto video = [&](const char* id, const char* url) {
+        return QJsonObject{{"id", QLatin1String(id)},
+                           {"title", "Mail ann@example.com about it"},
+                           {"formats", QJsonArray{format(url)}},
+                           {"requested_formats", QJsonArray{format(url)}},
+                           {"webpage_url", "http://ann:pa55word@127.0.0.1:8080/page.html"},
+                           {"webpage_url_domain", "ann:pa55word@127.0.0.1:8080"}};
+    };
+    const QJsonObject page{{"_type", "playlist"},
+                           {"entries", QJsonArray{video("page-1", "http://ann:pa55word@127.0.0.1:8080/v.mp4"),
+                                                  video("page-2", "http://ann:pa55word@127.0.0.1:8080/v.mp4?n=2")}},
+                           {"webpage_url", "http://ann:pa55word@127.0.0.1:8080/page.html"},
+                           {"original_url", "http://ann:pa55word@127.0.0.1:8080/page.html"}};
+    return QJsonDocument(page).toJson(QJsonDocument::Indented);
+}
+
+} // namespace
+
+class TestSecrets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void printedKeepsNoSecret_data()
+    {
+        QTest::addColumn<QByteArray>("printed");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("a page's document")
+            << pageAsPrinted()
+            << QStringList{QStringLiteral("\"url\":\"http://127.0.0.1:8080/v.mp4?n=2\""),
+                           QStringLiteral("\"Referer\":\"http://127.0.0.1:8080/page.html\""),
+                           QStringLiteral("\"webpage_url_domain\":\"127.0.0.1:8080\""),
+                           QStringLiteral("\"User-Agent\":\"Mozilla/5.0\""),
+                           QStringLiteral("Mail ann@example.com about it")};
+        QTest::newRow("a warning naming the address")
+            << QByteArray("WARNING: [generic] Unable to download http://ann:pa55word@127.0.0.1:8080/page.html: 503\n"
+                          "ERROR: unable to open https://ann:pa55word@host.example/a?b=c")
+            << QStringList{QStringLiteral("http://127.0.0.1:8080/page.html: 503"),
+                           QStringLiteral("https://host.example/a?b=c")};
+        QTest::newRow("request headers as text")
+            << QByteArray("[debug] Cookie: sid=c00kie-value\n[debug] Authorization: Basic YW5uOnBhNTV3b3Jk\n")
+            << QStringList{QStringLiteral("[debug] Cookie:"), QStringLiteral("[debug] Authorization:")};
+        QTest::newRow("a document cut short")
+            << pageAsPrinted().left(pageAsPrinted().size() / 2)
+            << QStringList{QStringLiteral("\"url\": \"http://127.0.0.1:8080/v.mp4\"")};
+    }
+
+    void printedKeepsNoSecret()
+    {
+        QFETCH(QByteArray, printed);
+        QFETCH(QStringList, kept);
+        const QByteArray clean = Secrets::printedWithoutSecrets(printed);
+        for (const char* secret : {"pa55word", "c00kie-value", "YW5uOnBhNTV3b3Jk"})
+            QVERIFY2(!clean.contains(secret), clean.constData());
+        for (const QString& text : kept)
+            QVERIFY2(clean.contains(text.toUtf8()), qPrintable(text + QLatin1String(" in ") + QString::fromUtf8(clean)));
+    }
+
+    // What yt-dlp needs of an entry to fetch it is all there: only the
+    // secrets went.
+    void entryKeepsAllButItsSecrets()
+    {
+        const QJsonObject page = QJsonDocument::fromJson(pageAsPrinted()).object();
+        const QJsonObject entry = page.value("entries").toArray().at(1).toObject();
+        const QJsonObject clean = Secrets::withoutSecrets(entry);
+        QCOMPARE(clean.keys(), entry.keys());
+        QCOMPARE(clean.value("title"), entry.value("title"));
+        const QJsonObject format = clean.value("formats").toArray().at(0).toObject();
+        QCOMPARE(format.keys(), QStringList({"ext", "http_headers", "url"}));
+        QCOMPARE(format.value("url").toString(), QStringLiteral("http://127.0.0.1:8080/v.mp4?n=2"));
+        QCOMPARE(format.value("http_headers").toObject().keys(), QStringList({"Referer", "User-Agent"}));
+    }
+
+    void userInfoOfAnAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("userInfo");
+        QTest::newRow("user and password") << "http://ann:pa55word@127.0.0.1:8080/page.html" << "ann:pa55word";
+        QTest::newRow("user alone") << "https://ann@example.com" << "ann";
+        QTest::newRow("none") << "https://example.com/a@b" << "";
+        QTest::newRow("an address later in the text") << "see http://ann:pw@example.com/" << "";
+    }
+
+    void userInfoOfAnAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, userInfo);
+        QCOMPARE(Secrets::userInfoOf(address), userInfo);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecrets)
+#include "tst_secrets.moc"
