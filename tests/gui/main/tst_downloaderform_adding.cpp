@@ -204,9 +204,10 @@ private slots:
         QCOMPARE(page.form()->stackedWidget->currentIndex(), 0);
     }
 
-    // Rows are polished as they are built, in batches; a widget that was
-    // waiting for its polish when the selection came still gets it.
-    void rowsAndWaitingWidgetsArePolished()
+    // Rows in view are polished with all their parts; rows out of view
+    // build nothing until they come into it, as restored rows do. A widget
+    // that was waiting for its polish when the selection came still gets it.
+    void rowsInViewAndWaitingWidgetsArePolished()
     {
         DownloaderForm page;
         select(70, 0);
@@ -215,12 +216,21 @@ private slots:
         page.doAfterUrlAnalysis(1);
         QCOMPARE(page.downloadList()->count(), 70);
         QCoreApplication::processEvents();
+        int inView = 0;
         for (int i = 0; i < 70; ++i) {
-            const QList<QWidget*> parts = page.row(i)->findChildren<QWidget*>();
-            QVERIFY(page.row(i)->testAttribute(Qt::WA_WState_Polished));
-            for (QWidget* w : parts)
+            CNorVideoDlItem* r = page.row(i);
+            if (r->isHidden()) {
+                QVERIFY2(!r->testAttribute(Qt::WA_WState_Polished), qPrintable(QString::number(i)));
+                QVERIFY2(!r->hasMediaForm(), qPrintable(QString::number(i)));
+                continue;
+            }
+            ++inView;
+            QVERIFY(r->testAttribute(Qt::WA_WState_Polished));
+            QVERIFY(r->hasMediaForm());
+            for (QWidget* w : r->findChildren<QWidget*>())
                 QVERIFY2(w->testAttribute(Qt::WA_WState_Polished), qPrintable(w->objectName()));
         }
+        QVERIFY(inView > 0 && inView < 70);
         QTRY_VERIFY_WITH_TIMEOUT(waiting.testAttribute(Qt::WA_WState_Polished), kWaitMs);
         empty(page);
     }
