@@ -1109,8 +1109,8 @@ QWidget* UrlAnalyserDialog::tileAt(int recordIndex) const
 // time, each slice within a few milliseconds, so the window keeps answering.
 void UrlAnalyserDialog::buildItemRows()
 {
-    constexpr int kFewestRows = 16;
-    constexpr qint64 kSliceMs = 20;
+    constexpr int kFewestRows = 4;
+    constexpr qint64 kSliceMs = 8;
     QElapsedTimer clock;
     clock.start();
     QList<QUxItemBase*> rows;
