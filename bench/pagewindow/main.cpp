@@ -15,8 +15,10 @@
 // Arguments: "--runs N" (3 when not given), "--rows N" (only that page).
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "../support/BenchClip.h"
 #include "../support/ChildEnvironment.h"
 #include "../support/LoopTicks.h"
+#include "../support/MinMax.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -106,6 +108,12 @@ bool click(const QString& name)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     return true;
 }
+
+struct SignaturesGiven
+{
+    QMutex lock;
+    QSet<QString> sigs;
+};
 
 // The steps of a user, each taken once its condition holds. A step's action
 // runs on a timer of its own: one that opens a modal window returns only when
@@ -203,26 +211,15 @@ int child(int rows)
 
     const QString media = QDir::home().filePath(QStringLiteral("media"));
     QDir().mkpath(media);
-    if (!EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
-                                "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:v", "libx264", "-preset",
-                                "ultrafast", "-c:a", "aac", "-movflags", "+faststart", "clip.mp4"},
-                               media))
+    const QByteArray clip = benchClip(media);
+    if (clip.isEmpty())
         return 3;
-    QFile clipFile(media + QStringLiteral("/clip.mp4"));
-    if (!clipFile.open(QIODevice::ReadOnly))
-        return 3;
-    const QByteArray clip = clipFile.readAll();
 
+    // The signatures the page has given: a video is served only for one.
+    auto given = std::make_shared<SignaturesGiven>();
     LocalHttpServer server;
     if (!server.start(true))
         return 4;
-    // The signatures the page has given: a video is served only for one.
-    struct Given
-    {
-        QMutex lock;
-        QSet<QString> sigs;
-    };
-    auto given = std::make_shared<Given>();
     LocalHttpServer::Route slow;
     slow.body = clip;
     slow.acceptRanges = true;
@@ -244,12 +241,7 @@ int child(int rows)
             given->sigs.insert(sig);
             body += QStringLiteral("<video controls src=\"%1/m/v%2.mp4?sig=%3\"></video>\n").arg(base).arg(k).arg(sig);
         }
-        LocalHttpServer::Route r;
-        r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-        r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Clips</title></head><body>%1</body></html>")
-                     .arg(body)
-                     .toUtf8();
-        return r;
+        return clipsPage(body);
     });
 
     bool analysed = false;
@@ -353,16 +345,6 @@ double valueOf(const std::map<QString, double>& m, const QString& key)
     return it == m.end() ? 0.0 : it->second;
 }
 
-struct Range
-{
-    double low = 1e18, high = -1e18;
-    void add(double v)
-    {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -396,34 +378,34 @@ int main(int argc, char** argv)
         const auto& each = results[rows];
         std::printf("page of %d videos, %d runs, min-max:\n", rows, int(each.size()));
         for (int p = 0; p < int(std::size(kPhases)); ++p) {
-            Range pause, rss;
+            MinMax pause, rss;
             for (const auto& m : each) {
                 pause.add(valueOf(m, QStringLiteral("pause%1").arg(p)));
                 rss.add(valueOf(m, QStringLiteral("rss%1").arg(p)) / 1024);
             }
             std::printf("  %-13s longest pause %.1f-%.1f ms (target <= 100), resident after %.0f-%.0f MiB\n", kPhases[p],
-                        pause.low, pause.high, rss.low, rss.high);
-            ok = ok && pause.high <= 100;
+                        pause.lo, pause.hi, rss.lo, rss.hi);
+            ok = ok && pause.hi <= 100;
         }
-        Range written, peak;
+        MinMax written, peak;
         for (const auto& m : each) {
             written.add(valueOf(m, QStringLiteral("written")) / 1024);
             peak.add(valueOf(m, QStringLiteral("peak")) / 1024);
         }
-        std::printf("  written to the disk while rows progress: %.1f-%.1f KiB/s\n", written.low, written.high);
-        std::printf("  peak resident memory: %.0f-%.0f MiB\n", peak.low, peak.high);
+        std::printf("  written to the disk while rows progress: %.1f-%.1f KiB/s\n", written.lo, written.hi);
+        std::printf("  peak resident memory: %.0f-%.0f MiB\n", peak.lo, peak.hi);
     }
     if (results.count(10) && results.count(1000)) {
-        Range perRow;
+        MinMax perRow;
         const auto& small = results[10];
         const auto& large = results[1000];
         for (size_t i = 0; i < std::min(small.size(), large.size()); ++i) {
             const QString key = QStringLiteral("rss2");
             perRow.add((valueOf(large[i], key) - valueOf(small[i], key)) / 990.0);
         }
-        std::printf("memory a listed row costs, after the pick: %.1f-%.1f KiB (target <= 64): %s\n", perRow.low,
-                    perRow.high, perRow.high <= 64 ? "ok" : "too much");
-        ok = ok && perRow.high <= 64;
+        std::printf("memory a listed row costs, after the pick: %.1f-%.1f KiB (target <= 64): %s\n", perRow.lo,
+                    perRow.hi, perRow.hi <= 64 ? "ok" : "too much");
+        ok = ok && perRow.hi <= 64;
     }
     return ok ? 0 : 1;
 }
