@@ -764,7 +764,7 @@ private slots:
         QFile written(DownloadingStore::filePath());
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray whole = written.readAll();
-        const int fourth = whole.indexOf("\"title\": \"Title 4");
+        const int fourth = whole.indexOf("\"title\":\"Title 4");
         QVERIFY(fourth > 0);
         const QByteArray cut = whole.left(fourth + 10);
         writeFile(cut);
@@ -812,6 +812,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("lists written whole") << "write";
         QTest::newRow("rows listed and unlisted") << "store";
+        QTest::newRow("a thousand rows progressing") << "progress";
     }
 
     void killedMidBatch()
@@ -840,6 +841,8 @@ private slots:
         DownloadingStore store;
         const QList<DownloadItem> read = store.read();
         QCOMPARE(read.size(), jobs.size());
+        if (how == QLatin1String("progress"))
+            QCOMPARE(read.size(), 1000);
         for (const DownloadItem& job : read) {
             QCOMPARE(QJsonDocument::fromJson(job.entryJson).object().value("id").toString(), job.id);
             QVERIFY(job.pageEntries);
@@ -847,6 +850,47 @@ private slots:
         }
     }
 };
+
+static std::unique_ptr<DownloadItem> rowOfPage(const std::shared_ptr<QVector<QStringList>>& page, int i)
+{
+    auto job = std::make_unique<DownloadItem>();
+    job->title = QString(2000, QLatin1Char('x'));
+    job->id = QStringLiteral("video-%1").arg(i);
+    job->url = page->at(i % page->size()).first();
+    job->pageEntries = page;
+    job->pageEntryAt = i % page->size();
+    job->entryJson = QJsonDocument(QJsonObject{{"id", job->id}, {"description", QString(2000, QLatin1Char('d'))}})
+                         .toJson(QJsonDocument::Compact);
+    for (int k = 0; k < 2; ++k) {
+        DownloadMedia m;
+        m.formatID = QString::number(k);
+        job->medias.append(m);
+    }
+    return job;
+}
+
+// The child of killedMidBatch's thousand rows: they are listed at once and
+// progress until the child is killed.
+static int thousandRowsProgressing()
+{
+    auto page = std::make_shared<QVector<QStringList>>();
+    for (int k = 0; k < 1000; ++k)
+        page->append({QStringLiteral("http://127.0.0.1/page/%1").arg(k)});
+    std::vector<std::unique_ptr<DownloadItem>> jobs;
+    QList<DownloadItem*> list;
+    for (int i = 0; i < 1000; ++i) {
+        jobs.push_back(rowOfPage(page, i));
+        list.append(jobs.back().get());
+    }
+    DownloadingStore store;
+    for (int progress = 0;; ++progress) {
+        for (DownloadItem* job : qAsConst(list))
+            job->progress = progress % 100;
+        store.add(list);
+        store.flush();
+    }
+    return 0;
+}
 
 // The child of killedMidBatch: lists a growing list of rows of pages, each
 // row with its entry, until it is killed.
@@ -863,19 +907,7 @@ static int storeWriter(bool throughStore)
             for (int k = 0; k < 100; ++k)
                 page->append({QStringLiteral("http://127.0.0.1/%1/%2").arg(i).arg(k)});
         }
-        auto job = std::make_unique<DownloadItem>();
-        job->title = QString(2000, QLatin1Char('x'));
-        job->id = QStringLiteral("video-%1").arg(i);
-        job->url = page->at(i % 100).first();
-        job->pageEntries = page;
-        job->pageEntryAt = i % 100;
-        job->entryJson = QJsonDocument(QJsonObject{{"id", job->id}, {"description", QString(2000, QLatin1Char('d'))}})
-                             .toJson(QJsonDocument::Compact);
-        for (int k = 0; k < 2; ++k) {
-            DownloadMedia m;
-            m.formatID = QString::number(k);
-            job->medias.append(m);
-        }
+        auto job = rowOfPage(page, i);
         list.append(job.get());
         jobs.push_back(std::move(job));
         if (throughStore) {
@@ -901,7 +933,8 @@ int main(int argc, char** argv)
         // The start-up pass of the settings sets the engine folder anew.
         SettingsStore::instance()->setValue(QStringLiteral("youtube/path"),
                                             SettingsStore::toStoredPath(qEnvironmentVariable("TW_STORE_WRITER")));
-        return storeWriter(qEnvironmentVariable("TW_STORE_HOW") == QLatin1String("store"));
+        const QString how = qEnvironmentVariable("TW_STORE_HOW");
+        return how == QLatin1String("progress") ? thousandRowsProgressing() : storeWriter(how == QLatin1String("store"));
     }
     TstDownloadingStore t;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -152,10 +152,9 @@ QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& entryKe
         fields.insert(QStringLiteral("pageEntries"), pageKey);
     else
         fields.remove(QStringLiteral("pageEntryAt"));
-    QByteArray text = QJsonDocument(fields).toJson(QJsonDocument::Indented);
-    text.chop(1);
-    text.replace('\n', "\n        ");
-    return "        " + text;
+    // One line a job: the list is written again every second while rows
+    // progress, and indenting each field would make it half as large again.
+    return "        " + QJsonDocument(fields).toJson(QJsonDocument::Compact);
 }
 
 void DownloadingWriter::take(Kept& kept, const Job& job)
