@@ -38,15 +38,24 @@ QJsonObject mediaToJson(const DownloadMedia& m)
     return o;
 }
 
-// A job as the writer takes it: the fields it lays out, and the entry and
-// page it keeps apart, shared with the job (the window neither copies nor
-// lays them out).
-DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
+// A job's fields as the file keeps them, taken on the window's thread (the
+// texts and formats are shared, not copied) and laid out on the writer's.
+struct Taken
 {
-    // The worker writes some of these while we read: take them whole.
-    std::unique_lock l(j.fieldLock());
-    DownloadingWriter::Job job;
-    QJsonObject& o = job.fields;
+    QString title, id, preview, thumbnail, url, entryUrl, entryUrlPattern, tempFilePath, tempFolderKey;
+    QString listFolder, subscribeListId, subscribeExtractor, subscribeListUrl;
+    QTime startTime;
+    bool isLiveStream = false, startNow = false, startSuccess = false;
+    int duration = 0, playlistIndex = 0, progress = 0, mediaDuration = 0, chosenMediaIndex = 0;
+    int pageEntryAt = -1;                   // a row of a page kept apart
+    QStringList entryAddresses, subtitles;
+    QVector<QStringList> entryNeighbours;
+    QList<DownloadMedia> medias;
+};
+
+QJsonObject fieldsOf(const Taken& j)
+{
+    QJsonObject o;
     o.insert(QStringLiteral("title"), j.title);
     o.insert(QStringLiteral("id"), j.id);
     o.insert(QStringLiteral("preview"), j.preview);
@@ -65,10 +74,7 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
         o.insert(QStringLiteral("entryUrl"), j.entryUrl);
     if (!j.entryUrlPattern.isEmpty())
         o.insert(QStringLiteral("entryUrlPattern"), j.entryUrlPattern);
-    // A row of a page has its video's addresses in the page, which is kept
-    // apart: the list, written again and again, does not repeat them.
-    const bool paged = withPage && j.pageEntries && j.pageEntryAt >= 0 && j.pageEntryAt < j.pageEntries->size();
-    if (!j.entryAddresses.isEmpty() && !(paged && j.pageEntries->at(j.pageEntryAt) == j.entryAddresses))
+    if (!j.entryAddresses.isEmpty())
         o.insert(QStringLiteral("entryAddresses"), QJsonArray::fromStringList(j.entryAddresses));
     if (!j.entryNeighbours.isEmpty()) {
         QJsonArray neighbours;
@@ -76,12 +82,8 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
             neighbours.append(QJsonArray::fromStringList(n));
         o.insert(QStringLiteral("entryNeighbours"), neighbours);
     }
-    // The entry it is fetched from, and its page as the analysis saw it.
-    job.entry = j.entryJson;
-    if (paged) {
-        job.page = j.pageEntries;
+    if (j.pageEntryAt >= 0)
         o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
-    }
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.
@@ -89,7 +91,7 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
         o.insert(QStringLiteral("tempFolderKey"), j.tempFolderKey);
     o.insert(QStringLiteral("progress"), j.progress);
     o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
-    o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex());
+    o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex);
     o.insert(QStringLiteral("subtitles"), QJsonArray::fromStringList(j.subtitles));
     // A row of a list delivers into the list's folder and is recorded in
     // the list's record, after a restart too; only such a row has them.
@@ -105,6 +107,52 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
     for (const DownloadMedia& m : j.medias)
         medias.append(mediaToJson(m));
     o.insert(QStringLiteral("medias"), medias);
+    return o;
+}
+
+// A job as the writer takes it: its fields, and the entry and page it keeps
+// apart, shared with the job. The window lays out none of them.
+DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
+{
+    // The worker writes some of these while we read: take them whole.
+    std::unique_lock l(j.fieldLock());
+    Taken t;
+    t.title = j.title;
+    t.id = j.id;
+    t.preview = j.preview;
+    t.thumbnail = j.thumbnail;
+    t.isLiveStream = j.isLiveStream;
+    t.startTime = j.startTime;
+    t.startNow = j.startNow;
+    t.duration = j.duration;
+    t.startSuccess = j.startSuccess;
+    t.url = j.url;
+    t.playlistIndex = j.playlistIndex;
+    t.entryUrl = j.entryUrl;
+    t.entryUrlPattern = j.entryUrlPattern;
+    DownloadingWriter::Job job;
+    // A row of a page has its video's addresses in the page, which is kept
+    // apart: the list, written again and again, does not repeat them.
+    if (withPage && j.pageEntries && j.pageEntryAt >= 0 && j.pageEntryAt < j.pageEntries->size()) {
+        job.page = j.pageEntries;
+        t.pageEntryAt = j.pageEntryAt;
+    }
+    if (!(job.page && job.page->at(t.pageEntryAt) == j.entryAddresses))
+        t.entryAddresses = j.entryAddresses;
+    t.entryNeighbours = j.entryNeighbours;
+    job.entry = j.entryJson;
+    t.tempFilePath = j.tempFilePath;
+    t.tempFolderKey = j.tempFolderKey;
+    t.progress = j.progress;
+    t.mediaDuration = j.mediaDuration;
+    t.chosenMediaIndex = j.chosenMediaIndex();
+    t.subtitles = j.subtitles;
+    t.listFolder = j.listFolder;
+    t.subscribeListId = j.subscribeListId;
+    t.subscribeExtractor = j.subscribeExtractor;
+    t.subscribeListUrl = j.subscribeListUrl;
+    t.medias = j.medias;
+    job.fields = [t = std::move(t)] { return fieldsOf(t); };
     return job;
 }
 

@@ -172,7 +172,7 @@ void DownloadingWriter::take(Kept& kept, const Job& job)
         kept.entryText = text == job.entry ? job.entry : text;
         kept.entryKey = text.isEmpty() ? QString() : keyOf(text);
     }
-    if (job.page && job.fields.contains(QLatin1String("pageEntryAt"))) {
+    if (job.page) {
         if (job.page != kept.page) {
             kept.page = job.page;
             kept.pageKey = pageKeyOf(job.page);
@@ -181,7 +181,7 @@ void DownloadingWriter::take(Kept& kept, const Job& job)
         kept.page.reset();
         kept.pageKey.clear();
     }
-    kept.text = jobText(job.fields, kept.entryKey, kept.pageKey);
+    kept.text = jobText(job.fields ? job.fields() : QJsonObject(), kept.entryKey, kept.pageKey);
 }
 
 QString DownloadingWriter::pageKeyOf(const Page& page)

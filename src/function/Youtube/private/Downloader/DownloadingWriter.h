@@ -45,12 +45,13 @@ public:
     using Page = std::shared_ptr<const QVector<QStringList>>;
 
     // A job as the window took it: its fields but its entry and its page,
-    // and those two as the job holds them (shared, not copied).
+    // laid out by the writer, and those two as the job holds them (shared,
+    // not copied).
     struct Job
     {
-        QJsonObject fields;
+        std::function<QJsonObject()> fields;
         QByteArray entry;
-        Page page;                          // only with "pageEntryAt" in fields
+        Page page;                          // with "pageEntryAt" in fields
     };
 
     struct Change
