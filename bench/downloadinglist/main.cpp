@@ -12,6 +12,7 @@
 
 #include "../support/ChildEnvironment.h"
 #include "../support/PageRow.h"
+#include "../support/ProcField.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,13 +38,7 @@ constexpr int kProgressEveryMs = 100;
 // What this process has handed to write(2) and its kind so far.
 qint64 writtenBytes()
 {
-    QFile f(QStringLiteral("/proc/self/io"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return 0;
+    return procField(QStringLiteral("/proc/self/io"), "wchar");
 }
 
 qint64 bytesUnder(const QString& folder)

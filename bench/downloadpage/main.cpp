@@ -15,6 +15,7 @@
 #include "shell/SettingsStore.h"
 
 #include "../support/PageRow.h"
+#include "../support/ProcField.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,13 +64,7 @@ double median(std::vector<double> v)
 
 long rssKiB()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
+    return long(procField(QStringLiteral("/proc/self/status"), "VmRSS"));
 }
 
 // One measurement in this process: prints "<ms> <resident KiB after>" as its
