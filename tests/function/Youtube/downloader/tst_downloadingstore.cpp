@@ -285,6 +285,7 @@ private slots:
         DownloadingStore store;
         store.add(rows);
         store.flush();
+        QCOMPARE(keptFiles().size(), 1);
         const int whole = allOf(keptFiles()).size();
         while (!rows.isEmpty()) {
             store.remove({rows.takeFirst()});
@@ -303,6 +304,56 @@ private slots:
             }
         }
         QVERIFY(keptFiles().isEmpty());
+    }
+
+    // The files of entries beside the list: one removed behind the
+    // program's back is written again at the next write, not named
+    // missing; one of a list that could not be read stays for whoever
+    // recovers that list.
+    void keptFilesOutsideTheList_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("removed behind its back") << false;
+        QTest::newRow("of a list set aside") << true;
+    }
+
+    void keptFilesOutsideTheList()
+    {
+        QFETCH(bool, unreadable);
+        const auto page = pageOf(10);
+        auto row = pageRow(page, 3);
+        {
+            DownloadingStore store;
+            store.add({row.get()});
+            store.flush();
+            QCOMPARE(keptFiles().size(), 1);
+            if (!unreadable) {
+                QDir(m_f.engine + QStringLiteral("/downloading-entries")).removeRecursively();
+                row->progress = 90;
+                store.add({row.get()});
+                store.flush();
+                QCOMPARE(keptFiles().size(), 1);
+            }
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        if (unreadable) {
+            QFile list(DownloadingStore::filePath());
+            QVERIFY(list.open(QIODevice::ReadWrite));
+            QVERIFY(list.resize(list.size() / 2));
+            list.close();
+            DownloadingStore store;
+            QVERIFY(store.read().isEmpty());
+            store.release();
+            QCOMPARE(keptFiles(), kept);
+            return;
+        }
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(read.first().entryJson).object().value("id").toString(), QString("page-4"));
+        QCOMPARE(read.first().pageEntryAt, 3);
+        store.release();
     }
 
     // A list written before entries and pages were kept apart (each entry
