@@ -94,8 +94,8 @@ public:
     using Entries = QHash<QString, QByteArray>;
     static void jobFromJson(const QJsonObject& object, DownloadItem& job, const Pages& pages = {},
                             const Entries& entries = {});
-    // Writes items to filePath() whole, on the caller's thread; false when
-    // it could not.
+    // Writes items to filePath() whole, with the file of their entries and
+    // pages beside it, on the caller's thread; false when it could not.
     static bool write(const QList<DownloadItem*>& items);
 
     // The delay of a write that follows a job's progress.
