@@ -420,7 +420,8 @@ private slots:
         QCOMPARE(answerer.seen.size(), button >= 0 ? 1 : 0);
         if (button >= 0)
             QVERIFY(answerer.seen.at(0).texts.contains(QStringLiteral("There're more than 2000 downloading tasks!")));
-        QCOMPARE(page.downloadList()->count(), rowsAfter);
+        // A long selection's rows come a slice at a time.
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), rowsAfter, kWaitMs);
         QStringList newTitles;
         for (int i = 0; i < page.downloadList()->count(); ++i)
             if (page.row(i)->downloadItem()->title.startsWith(QLatin1String("Title ")))
@@ -433,6 +434,65 @@ private slots:
         // The list page shows only after an addition.
         QCOMPARE(page.form()->stackedWidget->currentIndex(), added > 0 ? 1 : 0);
         empty(page);
+    }
+
+    // A long pick through the URL window: the page returns to the event
+    // loop before every row is built, yet every task is listed at once in
+    // the selection's order; the rows then all come, in that order, each
+    // with the task the store lists in its place.
+    void longPickBuildsItsRowsBetweenEvents()
+    {
+        DownloaderForm page;
+        const QStringList expected = pickThroughTheWindow(page);
+        QVERIFY2(page.downloadList()->count() < kLongPick, qPrintable(QString::number(page.downloadList()->count())));
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), kLongPick, kWaitMs);
+        QStringList titles;
+        QList<DownloadItem*> jobs;
+        for (int i = 0; i < page.downloadList()->count(); ++i) {
+            titles << page.row(i)->downloadItem()->title;
+            jobs << page.row(i)->downloadItem();
+        }
+        QCOMPARE(titles, expected);
+        QCOMPARE(yt()->privatePart()->downloadingStore()->items(), jobs);
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+        empty(page);
+    }
+
+    // The program ends right after a long pick: every row is listed for the
+    // next run, in order. Last: the release leaves the list to the next page.
+    void quitRightAfterALongPickKeepsEveryRow()
+    {
+        QStringList expected;
+        {
+            DownloaderForm page;
+            expected = pickThroughTheWindow(page);
+        }
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+    }
+
+private:
+    static constexpr int kLongPick = 600;
+
+    // Ticks a page of kLongPick videos and takes them with the URL window's
+    // "Download Selected Videos"; the titles of the selection, in order.
+    QStringList pickThroughTheWindow(DownloaderForm& page)
+    {
+        select(kLongPick, 0);
+        QStringList expected;
+        for (const DownloadItem& t : yt()->selectedDownloadItems())
+            expected << t.title;
+        page.resize(1078, 686);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return {};
+        DialogAnswerer answerer;
+        answerer.press("UrlAnalyserDialog", QStringLiteral("btn_done"));
+        QWidget* add = page.form()->menuBtn_addVideo;
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        if (!answerer.allAnswered() || answerer.hasFailed())
+            return {};
+        return expected;
     }
 };
 

@@ -271,6 +271,28 @@ void DownloadingStore::add(const QList<DownloadItem*>& list)
         writeNow();
 }
 
+void DownloadingStore::replace(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by)
+{
+    if (m_released)
+        return;
+    for (int k = 0; k < listed.size() && k < by.size(); ++k) {
+        DownloadItem* from = listed.at(k);
+        DownloadItem* to = by.at(k);
+        const int i = m_items.indexOf(from);
+        if (i < 0 || !to || m_items.contains(to))
+            continue;
+        unwatch(from);
+        m_taken.remove(quintptr(from));
+        m_changed.remove(from);
+        to->removeTempOnDestroy = false;
+        m_items[i] = to;
+        watch(to);
+        // The writer finds the same entry and page under their keys and
+        // writes neither again.
+        takeEntry(to);
+    }
+}
+
 void DownloadingStore::setRecordWritten(RecordWritten written)
 {
     m_recordWritten = std::move(written);

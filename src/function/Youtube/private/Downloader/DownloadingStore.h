@@ -50,6 +50,11 @@ public:
     // Lists the jobs that are not yet listed and are not live recordings; a
     // listed job given again (its format changed) has its entry taken anew.
     void add(const QList<DownloadItem*>& list);
+    // Each listed job of listed gives its place in the list to the job at
+    // the same index of by, a copy of it made for the row that owns it from
+    // now on; nothing is written, as the list stays the same. The job given
+    // up keeps its temp folder.
+    void replace(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by);
     // Unlists the jobs; each will remove its temp folder when destroyed.
     void remove(const QList<DownloadItem*>& list);
     void clear();

@@ -980,7 +980,7 @@ void UrlAnalyserDialog::finish(int result)
 
 void UrlAnalyserDialog::on_btn_done_clicked()
 {
-    if (Youtube::instance()->selectedDownloadItems().isEmpty()) {
+    if (!Youtube::instance()->hasSelectedItems()) {
         const int answer =
             MsgDialog::showMsg(tr("Tips"), tr("No video/audio is selected. Would you like to continue to quit?"),
                                QString(), tr("No"), tr("Yes"), QString(), this, warningTitle(), 1);
