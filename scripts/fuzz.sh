@@ -49,7 +49,7 @@ seed() {
     fuzz_settings) cp -f "$fixtures/fuzz/config.ini" "$dir/" ;;
     fuzz_update_descriptions) cp -f "$fixtures/fuzz/version.json" "$dir/" ;;
     fuzz_subtitle_list) cp -f "$fixtures/fuzz/subtitles.txt" "$dir/" ;;
-    fuzz_downloading_json) cp -f "$fixtures/fuzz/downloading.json" "$dir/" ;;
+    fuzz_downloading_json) cp -f "$fixtures/fuzz/downloading.json" "$fixtures/fuzz/downloading-kept.json" "$dir/" ;;
     fuzz_account_file) cp -f "$fixtures/fuzz/AP" "$dir/" ;;
   esac
   # Inputs that once failed stay in the corpus.

@@ -3,7 +3,8 @@
 // and 2000 rows. The target is at most 12 times the time of 200 for ten
 // times the rows. Each figure of a run is the median of five tries; three
 // runs give its min-max. Also the resident memory each restored row holds:
-// (RSS with 2000 rows - RSS with 200) / 1800, target at most 64 KiB. The
+// (RSS with 2000 rows - RSS with 200) / 1800, target at most 64 KiB; each
+// row is one of a page, with its entry and its page as the analysis gave. The
 // engine reads its list once per process, so every try runs in a child of
 // its own, with its own HOME. Run with QT_QPA_PLATFORM=offscreen.
 #include "function/Youtube/Youtube.h"
@@ -12,6 +13,9 @@
 #include "gui/main/DownloaderForm.h"
 #include "gui/main/cnorvideodlitem.h"
 #include "shell/SettingsStore.h"
+
+#include "../support/PageRow.h"
+#include "../support/ProcField.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,8 +32,14 @@
 
 namespace {
 
+// Rows of pages of 1000 videos, each with its entry, as a page's analysis
+// lists them: what a restored row keeps of its page counts in its memory.
 DownloadItem task(int i)
 {
+    static std::vector<std::shared_ptr<const QVector<QStringList>>> pages;
+    constexpr int kVideos = 1000;
+    while (int(pages.size()) <= i / kVideos)
+        pages.push_back(benchPage(kVideos, int(pages.size())));
     DownloadItem t;
     t.title = QStringLiteral("A rather long video title number %1").arg(i);
     t.url = QStringLiteral("http://fake.example/v/%1").arg(i);
@@ -42,6 +52,7 @@ DownloadItem task(int i)
     m.tarExt = QStringLiteral("mp4");
     t.medias.append(m);
     t.setChosenMediaIndex(0);
+    makePageRow(t, pages.at(i / kVideos), i % kVideos);
     return t;
 }
 
@@ -53,13 +64,7 @@ double median(std::vector<double> v)
 
 long rssKiB()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
+    return long(procField(QStringLiteral("/proc/self/status"), "VmRSS"));
 }
 
 // One measurement in this process: prints "<ms> <resident KiB after>" as its

@@ -14,6 +14,7 @@
 
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "../support/BenchClip.h"
 #include "../support/ChildEnvironment.h"
 
 #include "function/Youtube/Youtube.h"
@@ -172,14 +173,9 @@ int main(int argc, char** argv)
 
     const QString media = root.path() + "/media";
     QDir().mkpath(media);
-    if (!EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
-                                "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:v", "libx264", "-preset",
-                                "ultrafast", "-c:a", "aac", "-movflags", "+faststart", "clip.mp4"},
-                               media))
+    const QByteArray clip = benchClip(media);
+    if (clip.isEmpty())
         return 3;
-    QFile clipFile(media + "/clip.mp4");
-    clipFile.open(QIODevice::ReadOnly);
-    const QByteArray clip = clipFile.readAll();
 
     LocalHttpServer server;
     if (!server.start(true))
@@ -222,12 +218,7 @@ int main(int argc, char** argv)
                 given->at.insert(sig, drawn ? QDateTime::currentMSecsSinceEpoch() : std::numeric_limits<qint64>::max() / 2);
                 body += QStringLiteral("<video controls src=\"%1/m/v%2.mp4?sig=%3\"></video>").arg(base).arg(k).arg(sig);
             }
-            LocalHttpServer::Route r;
-            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Clips</title></head><body>%1</body></html>")
-                         .arg(body)
-                         .toUtf8();
-            return r;
+            return clipsPage(body);
         };
     };
     server.addHandler("/signed.html", page(1, kVideos, true));

@@ -26,6 +26,7 @@
 #include "../support/ChildEnvironment.h"
 #include "../support/FakeDownload.h"
 #include "../support/LoopTicks.h"
+#include "../support/MinMax.h"
 
 #include <QApplication>
 #include <QDir>
@@ -235,17 +236,6 @@ Run run(const QString& self, int slowSyncMs)
     return r;
 }
 
-struct Range
-{
-    double lo = 1e18;
-    double hi = 0;
-    void add(double v)
-    {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,7 +251,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     bool complete = true;
-    Range gap, request, control, idle;
+    MinMax gap, request, control, idle;
     for (int i = 0; i < 3; ++i) {
         const Run r = run(self, kSlowSyncMs);
         std::printf("run %d: longest gap %.1f ms, %d gaps over %.0f ms in %d ticks; a write request on the window's "

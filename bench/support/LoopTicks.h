@@ -36,6 +36,10 @@ public:
         m_last = -1;
     }
 
+    // Later intervals go to into, the one running now among them: a pause
+    // that a step begins counts in that step.
+    void carryOnInto(std::vector<double>* into) { m_into = into; }
+
 private:
     std::vector<double>* m_into;
     QElapsedTimer m_clock;

@@ -11,8 +11,12 @@ TW_FUZZ_INIT
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        QFile f(DownloadingStore::filePath());
+    // The same bytes stand for the list and for a file of entries it may
+    // name (its entries and pages are read from that file).
+    const QString kept = DownloadingWriter::keptFolder(DownloadingStore::filePath());
+    QDir().mkpath(kept);
+    for (const QString& path : {DownloadingStore::filePath(), kept + QStringLiteral("/0123456789abcdef0123.json")}) {
+        QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return 0;
         f.write(reinterpret_cast<const char*>(data), qint64(size));

@@ -160,6 +160,11 @@ void Youtube::searchSubtitles()
     d->searchSubtitles();
 }
 
+bool Youtube::hasSelectedItems()
+{
+    return d->hasSelectedItems();
+}
+
 QList<DownloadItem> Youtube::selectedDownloadItems()
 {
     return d->selectedDownloadItems();
@@ -173,6 +178,11 @@ bool Youtube::startDownload(const QList<DownloadItem*>& items)
 void Youtube::addDownloadingItems(const QList<DownloadItem*>& items)
 {
     d->addDownloadingItems(items);
+}
+
+void Youtube::replaceDownloadingItems(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by)
+{
+    d->replaceDownloadingItems(listed, by);
 }
 
 void Youtube::removeDownloadingItems(const QList<DownloadItem*>& items)

@@ -65,6 +65,8 @@ public:
     void setShowAllMedia(bool on);
     void applyMediaToAll(int mediaIndex);
     void searchSubtitles();
+    // Whether selectedDownloadItems() would give a job.
+    bool hasSelectedItems();
     QList<DownloadItem> selectedDownloadItems();
 
     // Downloads. The jobs belong to the caller (the download page's rows).
@@ -73,6 +75,8 @@ public:
     // for the disk.
     bool startDownload(const QList<DownloadItem*>& items);
     void addDownloadingItems(const QList<DownloadItem*>& items);
+    // Listed jobs give their places to copies that their rows own.
+    void replaceDownloadingItems(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by);
     void removeDownloadingItems(const QList<DownloadItem*>& items);
     void clearDownloadingItems();
     QList<DownloadItem> loadDownloadingItems();

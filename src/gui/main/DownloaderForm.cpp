@@ -49,6 +49,10 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
     connect(Youtube::instance(), &Youtube::doDownloadFinished, this, &DownloaderForm::onDownFinished,
             Qt::QueuedConnection);
 
+    m_rowBuilder = new QTimer(this);
+    m_rowBuilder->setSingleShot(true);
+    m_rowBuilder->setInterval(0);
+    connect(m_rowBuilder, &QTimer::timeout, this, [this] { buildWaitingRows(false); });
     connect(ui->VideoPlayer, &VideoPlay::doPlayStateChanged, this, &DownloaderForm::onPlayStateChanged);
     connect(ui->VideoPlayer, &VideoPlay::doLoadError, this, &DownloaderForm::onLoadError);
     connect(ui->VideoPlayer, &VideoPlay::doLoading, this, &DownloaderForm::onLoading);
@@ -110,6 +114,8 @@ void DownloaderForm::releaseDownloads()
     // A second release would write the then empty list over the file.
     if (m_released)
         return;
+    // Their tasks are listed already; the rows hand them over as they stand.
+    buildWaitingRows(true);
     m_released = true;
     Youtube::instance()->releaseDownloadingItems();
 }
@@ -125,6 +131,9 @@ bool DownloaderForm::isDownloading()
 
 bool DownloaderForm::hasPendingDownloads()
 {
+    // Rows still to be built start as they come.
+    if (m_startWaiting && !m_waitingTasks.isEmpty())
+        return true;
     QUxListWidget* list = downloadList();
     for (int i = 0; i < list->count(); ++i)
         if (Youtube::instance()->isDownloadPending(row(i)->downloadItem()))
@@ -376,6 +385,7 @@ void DownloaderForm::on_btn_dowloadAll_clicked()
 
 void DownloaderForm::startAllDownloads()
 {
+    buildWaitingRows(true);
     QList<DownloadItem*> tasks;
     QUxListWidget* list = downloadList();
     for (int i = 0; i < list->count(); ++i) {
@@ -441,6 +451,8 @@ void DownloaderForm::on_btn_stopAll_clicked()
                                           QString(), UIBaseData::instance()->mainPopup(), warningTitle(), 1);
     if (answer != 0)
         return;
+    // Rows still to come would start after the stop.
+    buildWaitingRows(true);
     m_batchStopped = true;
     Youtube::instance()->stopAllDownloads(false, false);
     ui->downloadStacked->setCurrentWidget(ui->page_download);
@@ -448,6 +460,7 @@ void DownloaderForm::on_btn_stopAll_clicked()
 
 void DownloaderForm::onMenuBtn_cleanSuccess_clicked()
 {
+    buildWaitingRows(true);
     QUxListWidget* list = downloadList();
     QUxItemBase* current = list->currentItem();
     // One call for all of them: the engine rewrites its file per call.
@@ -486,6 +499,7 @@ void DownloaderForm::onMenuBtn_back_clicked()
 
 bool DownloaderForm::clearDownloadList()
 {
+    buildWaitingRows(true);
     QUxListWidget* list = downloadList();
     QUxItemBase* current = list->currentItem();
     bool running = false;
@@ -519,6 +533,7 @@ bool DownloaderForm::clearDownloadList()
 
 void DownloaderForm::stopAllDownloads(bool remove)
 {
+    buildWaitingRows(true);
     m_batchStopped = true;
     Youtube::instance()->stopAllDownloads(remove, false);
     if (remove) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 class CNorVideoDlItem;
+class QTimer;
 class QUxListWidget;
 class UrlAnalyserDialog;
 
@@ -119,6 +120,9 @@ private:
     // finishes count for the batch's end.
     void followRow(QObject* row);
     void showRunning();
+    // Builds the rows of the tasks still waiting for theirs, a slice of a
+    // few milliseconds at a time, or all of them.
+    void buildWaitingRows(bool all);
     void openCompletedFolder(const QStringList& files);
     // The failed-files window's entry for a title: its shown name, and the
     // cause after it when a folder is to blame (the output folder, or the
@@ -157,6 +161,14 @@ private:
     UrlAnalyserDialog* m_urlAnalyser = nullptr;
     bool m_labDownAllPressed = false;
     bool m_released = false;
+    // The tasks of a long selection whose rows are still to be built, in
+    // the page's order: the store lists them as they stand, and each row
+    // takes its task's place there as it is built.
+    QList<DownloadItem*> m_waitingTasks;
+    // The waiting rows start as they are built: the selection came while
+    // downloads ran.
+    bool m_startWaiting = false;
+    QTimer* m_rowBuilder = nullptr;
     bool m_settingLabelFont = false;
     // The user stopped the batch that runs; its end opens no folder.
     bool m_batchStopped = false;

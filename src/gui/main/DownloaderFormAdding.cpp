@@ -9,11 +9,13 @@
 #include "function/Youtube/Youtube.h"
 #include "gui/UIBaseData/UIBaseData.h"
 #include "gui/common/MediaListWidget/QUxListWidget.h"
+#include "gui/main/DeferredPolish.h"
 #include "gui/main/cnorvideodlitem.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -23,67 +25,6 @@ QString padded(const QString& text)
 {
     return QLatin1Char(' ') + text + QLatin1Char(' ');
 }
-
-// Later, for the same reason as the selection: their tasks' start-up calls
-// are still queued.
-void discard(QList<CNorVideoDlItem*>& rows)
-{
-    for (CNorVideoDlItem* r : rows) {
-        r->hide();
-        r->deleteLater();
-    }
-    rows.clear();
-}
-
-// Every new widget posts itself a polish request, and each of a row's
-// layouts a layout request that Qt compresses by scanning every event posted
-// to the thread: with the rows of a long selection waiting, each row would
-// cost more to build than the one before. Rows are polished in small batches
-// as they are built and their requests dropped, which keeps the queue short;
-// requests of other widgets dropped with them are posted again at the end.
-class PolishInBatches
-{
-public:
-    PolishInBatches() = default;
-    PolishInBatches(const PolishInBatches&) = delete;
-    PolishInBatches& operator=(const PolishInBatches&) = delete;
-
-    ~PolishInBatches()
-    {
-        flush();
-        if (!m_dropped)
-            return;
-        const QWidgetList all = QApplication::allWidgets();
-        for (QWidget* w : all) {
-            if (!w->testAttribute(Qt::WA_WState_Polished))
-                QCoreApplication::postEvent(w, new QEvent(QEvent::PolishRequest));
-        }
-    }
-
-    void add(QWidget* row)
-    {
-        m_batch.append(row);
-        if (m_batch.size() == kBatch)
-            flush();
-    }
-
-private:
-    static constexpr int kBatch = 64;
-
-    void flush()
-    {
-        if (m_batch.isEmpty())
-            return;
-        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
-        m_dropped = true;
-        for (QWidget* w : qAsConst(m_batch))
-            w->ensurePolished();
-        m_batch.clear();
-    }
-
-    QList<QWidget*> m_batch;
-    bool m_dropped = false;
-};
 
 QList<QUxItemBase*> asItems(const QList<CNorVideoDlItem*>& rows)
 {
@@ -100,6 +41,8 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
 {
     if (result != 1)
         return;
+    // The rows of the last pick count against the limit and come first.
+    buildWaitingRows(true);
     Youtube* engine = Youtube::instance();
     QList<DownloadItem> selection = engine->selectedDownloadItems();
     QUxListWidget* list = downloadList();
@@ -125,38 +68,18 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
     if (selection.isEmpty())
         return;
 
-    QList<CNorVideoDlItem*> liveRows;
-    QList<CNorVideoDlItem*> ordinaryRows;
-    QList<DownloadItem*> liveTasks;
-    QList<DownloadItem*> ordinaryTasks;
     const int building = qMin(int(selection.size()), kMaxRows);
-    {
-        PolishInBatches polish;
-        for (int i = 0; i < building; ++i) {
-            auto* r = new CNorVideoDlItem(list, selection.at(i), true);
-            polish.add(r);
-            if (selection.at(i).isLiveStream) {
-                liveRows.append(r);
-                liveTasks.append(r->downloadItem());
-            } else {
-                ordinaryRows.append(r);
-                ordinaryTasks.append(r->downloadItem());
-            }
-        }
-    }
-    // Every task of the selection still waits for a queued start-up call;
-    // freed now, each would search the whole event queue (quadratic for a
-    // long selection), so they go once those calls have run.
-    auto* spent = new QList<DownloadItem>;
-    spent->swap(selection);
-    QTimer::singleShot(0, qApp, [spent] { delete spent; });
+    int live = 0;
+    for (int i = 0; i < building; ++i)
+        live += selection.at(i).isLiveStream ? 1 : 0;
+    const int ordinary = building - live;
 
     const bool listEmpty = list->count() == 0;
     const bool listLive = !listEmpty && row(0)->downloadItem()->isLiveStream;
-    const bool conflict = (!liveRows.isEmpty() && !ordinaryRows.isEmpty()) || (!listEmpty && listLive && !ordinaryRows.isEmpty())
-                          || (!listEmpty && !listLive && !liveRows.isEmpty());
+    const bool conflict = (live > 0 && ordinary > 0) || (!listEmpty && listLive && ordinary > 0)
+                          || (!listEmpty && !listLive && live > 0);
     // 0 takes the live rows, 1 the ordinary ones; a closed question takes none.
-    int take = liveRows.isEmpty() ? 1 : 0;
+    int take = live == 0 ? 1 : 0;
     if (conflict) {
         const int answer = MsgDialog::showMsg(
             tr("Connections Conflicted"), tr("You can only choose to add live connections file or non live connections."),
@@ -165,6 +88,17 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
         take = answer == 0 || answer == 1 ? answer : -1;
     }
 
+    // Every task of the selection still waits for a queued start-up call;
+    // freed now, each would search the whole event queue (quadratic for a
+    // long selection), so they go once those calls have run.
+    auto* spent = new QList<DownloadItem>;
+    auto taken = [&](bool liveKind) {
+        QList<DownloadItem*> tasks;
+        for (int i = 0; i < building; ++i)
+            if (selection.at(i).isLiveStream == liveKind)
+                tasks.append(new DownloadItem(selection.at(i)));
+        return tasks;
+    };
     auto replaceList = [&] {
         engine->stopAllDownloads(true, false);
         QList<DownloadItem*> old;
@@ -173,47 +107,90 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
         engine->removeDownloadingItems(old);
         list->clear();
     };
-    auto record = [&](const QList<CNorVideoDlItem*>& rows, const QList<DownloadItem*>& tasks) {
+    // Listed at once, so that a quit or a hard end before their rows are
+    // all built finds every task in the file; the rows come a slice at a
+    // time, in the selection's order, the first slice now.
+    auto record = [&](const QList<DownloadItem*>& tasks, bool start) {
         engine->addDownloadingItems(tasks);
-        list->addItems(asItems(rows));
+        m_waitingTasks = tasks;
+        m_startWaiting = start;
+        buildWaitingRows(false);
     };
 
     if (take == 0) {
         if (!listEmpty && !listLive)
             replaceList();
-        record(liveRows, liveTasks);
+        record(taken(true), false);
         ui->downloadStacked->hide();
-        discard(ordinaryRows);
-    } else if (take == 1) {
-        discard(liveRows);
-        if (listEmpty && !conflict) {
-            record(ordinaryRows, ordinaryTasks);
-            ui->downloadStacked->setCurrentWidget(ui->page_download);
-            ui->downloadStacked->show();
-        } else if (listEmpty) {
-            record(ordinaryRows, ordinaryTasks);
+    } else if (take == 1 && ordinary > 0) {
+        if (listEmpty) {
+            record(taken(false), false);
+            if (!conflict)
+                ui->downloadStacked->setCurrentWidget(ui->page_download);
             ui->downloadStacked->show();
         } else if (listLive) {
             replaceList();
-            record(ordinaryRows, ordinaryTasks);
+            record(taken(false), false);
             ui->downloadStacked->setCurrentWidget(ui->page_download);
             ui->downloadStacked->show();
-        } else if (!ordinaryRows.isEmpty()) {
-            record(ordinaryRows, ordinaryTasks);
-            ui->downloadStacked->show();
-            if (ui->downloadStacked->currentWidget() == ui->page_stop && !ordinaryTasks.isEmpty()) {
+        } else {
+            const bool running = ui->downloadStacked->currentWidget() == ui->page_stop;
+            if (running)
                 qDebug() << "is run add new source";
-                engine->startDownload(ordinaryTasks);
-            }
+            record(taken(false), running);
+            ui->downloadStacked->show();
         }
-    } else {
-        discard(liveRows);
-        discard(ordinaryRows);
     }
+    spent->swap(selection);
+    QTimer::singleShot(0, qApp, [spent] { delete spent; });
 
     // A closed question over an empty list leaves nothing to show.
     if (list->count() > 0) {
         list->selectLast(false);
         ui->stackedWidget->setCurrentIndex(1);
     }
+}
+
+// A page may list a thousand videos: their rows are built a slice at a
+// time, each within a few milliseconds, so the window keeps answering. What
+// acts on every row (a start or a stop of all, a clear, the end) builds the
+// rest first.
+void DownloaderForm::buildWaitingRows(bool all)
+{
+    constexpr int kFewestRows = 4;
+    constexpr qint64 kSliceMs = 8;
+    if (m_waitingTasks.isEmpty())
+        return;
+    m_rowBuilder->stop();
+    QElapsedTimer clock;
+    clock.start();
+    QUxListWidget* list = downloadList();
+    QList<CNorVideoDlItem*> rows;
+    QList<DownloadItem*> listed;
+    QList<DownloadItem*> built;
+    {
+        // Until the rows are in the list, shown or hidden by their place: a
+        // row out of view builds its form only when it comes into view, as
+        // a restored one does.
+        DeferredPolish polish;
+        while (!m_waitingTasks.isEmpty() && (all || rows.size() < kFewestRows || clock.elapsed() < kSliceMs)) {
+            DownloadItem* task = m_waitingTasks.takeFirst();
+            auto* r = new CNorVideoDlItem(list, *task, true);
+            polish.add(r);
+            rows.append(r);
+            listed.append(task);
+            built.append(r->downloadItem());
+        }
+        Youtube::instance()->replaceDownloadingItems(listed, built);
+        list->addItems(asItems(rows));
+    }
+    // Later: each still waits for its queued start-up call.
+    for (DownloadItem* task : listed)
+        task->deleteLater();
+    if (m_startWaiting)
+        Youtube::instance()->startDownload(built);
+    if (!m_waitingTasks.isEmpty())
+        m_rowBuilder->start();
+    else
+        list->selectLast(false);
 }

@@ -204,9 +204,10 @@ private slots:
         QCOMPARE(page.form()->stackedWidget->currentIndex(), 0);
     }
 
-    // Rows are polished as they are built, in batches; a widget that was
-    // waiting for its polish when the selection came still gets it.
-    void rowsAndWaitingWidgetsArePolished()
+    // Rows in view are polished with all their parts; rows out of view
+    // build nothing until they come into it, as restored rows do. A widget
+    // that was waiting for its polish when the selection came still gets it.
+    void rowsInViewAndWaitingWidgetsArePolished()
     {
         DownloaderForm page;
         select(70, 0);
@@ -215,12 +216,21 @@ private slots:
         page.doAfterUrlAnalysis(1);
         QCOMPARE(page.downloadList()->count(), 70);
         QCoreApplication::processEvents();
+        int inView = 0;
         for (int i = 0; i < 70; ++i) {
-            const QList<QWidget*> parts = page.row(i)->findChildren<QWidget*>();
-            QVERIFY(page.row(i)->testAttribute(Qt::WA_WState_Polished));
-            for (QWidget* w : parts)
+            CNorVideoDlItem* r = page.row(i);
+            if (r->isHidden()) {
+                QVERIFY2(!r->testAttribute(Qt::WA_WState_Polished), qPrintable(QString::number(i)));
+                QVERIFY2(!r->hasMediaForm(), qPrintable(QString::number(i)));
+                continue;
+            }
+            ++inView;
+            QVERIFY(r->testAttribute(Qt::WA_WState_Polished));
+            QVERIFY(r->hasMediaForm());
+            for (QWidget* w : r->findChildren<QWidget*>())
                 QVERIFY2(w->testAttribute(Qt::WA_WState_Polished), qPrintable(w->objectName()));
         }
+        QVERIFY(inView > 0 && inView < 70);
         QTRY_VERIFY_WITH_TIMEOUT(waiting.testAttribute(Qt::WA_WState_Polished), kWaitMs);
         empty(page);
     }
@@ -410,7 +420,8 @@ private slots:
         QCOMPARE(answerer.seen.size(), button >= 0 ? 1 : 0);
         if (button >= 0)
             QVERIFY(answerer.seen.at(0).texts.contains(QStringLiteral("There're more than 2000 downloading tasks!")));
-        QCOMPARE(page.downloadList()->count(), rowsAfter);
+        // A long selection's rows come a slice at a time.
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), rowsAfter, kWaitMs);
         QStringList newTitles;
         for (int i = 0; i < page.downloadList()->count(); ++i)
             if (page.row(i)->downloadItem()->title.startsWith(QLatin1String("Title ")))
@@ -423,6 +434,65 @@ private slots:
         // The list page shows only after an addition.
         QCOMPARE(page.form()->stackedWidget->currentIndex(), added > 0 ? 1 : 0);
         empty(page);
+    }
+
+    // A long pick through the URL window: the page returns to the event
+    // loop before every row is built, yet every task is listed at once in
+    // the selection's order; the rows then all come, in that order, each
+    // with the task the store lists in its place.
+    void longPickBuildsItsRowsBetweenEvents()
+    {
+        DownloaderForm page;
+        const QStringList expected = pickThroughTheWindow(page);
+        QVERIFY2(page.downloadList()->count() < kLongPick, qPrintable(QString::number(page.downloadList()->count())));
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), kLongPick, kWaitMs);
+        QStringList titles;
+        QList<DownloadItem*> jobs;
+        for (int i = 0; i < page.downloadList()->count(); ++i) {
+            titles << page.row(i)->downloadItem()->title;
+            jobs << page.row(i)->downloadItem();
+        }
+        QCOMPARE(titles, expected);
+        QCOMPARE(yt()->privatePart()->downloadingStore()->items(), jobs);
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+        empty(page);
+    }
+
+    // The program ends right after a long pick: every row is listed for the
+    // next run, in order. Last: the release leaves the list to the next page.
+    void quitRightAfterALongPickKeepsEveryRow()
+    {
+        QStringList expected;
+        {
+            DownloaderForm page;
+            expected = pickThroughTheWindow(page);
+        }
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+    }
+
+private:
+    static constexpr int kLongPick = 600;
+
+    // Ticks a page of kLongPick videos and takes them with the URL window's
+    // "Download Selected Videos"; the titles of the selection, in order.
+    QStringList pickThroughTheWindow(DownloaderForm& page)
+    {
+        select(kLongPick, 0);
+        QStringList expected;
+        for (const DownloadItem& t : yt()->selectedDownloadItems())
+            expected << t.title;
+        page.resize(1078, 686);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return {};
+        DialogAnswerer answerer;
+        answerer.press("UrlAnalyserDialog", QStringLiteral("btn_done"));
+        QWidget* add = page.form()->menuBtn_addVideo;
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        if (!answerer.allAnswered() || answerer.hasFailed())
+            return {};
+        return expected;
     }
 };
 

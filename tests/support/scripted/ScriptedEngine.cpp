@@ -551,6 +551,12 @@ void Youtube::searchSubtitles()
         item->searchingSubtitles = true;
 }
 
+bool Youtube::hasSelectedItems()
+{
+    log(QStringLiteral("hasSelectedItems()"));
+    return SelectionToTasks::anySelected(&modelRef());
+}
+
 QList<DownloadItem> Youtube::selectedDownloadItems()
 {
     log(QStringLiteral("selectedDownloadItems()"));
@@ -566,6 +572,11 @@ bool Youtube::startDownload(const QList<DownloadItem*>& items)
 void Youtube::addDownloadingItems(const QList<DownloadItem*>& items)
 {
     log(QStringLiteral("addDownloadingItems(%1)").arg(items.size()));
+}
+
+void Youtube::replaceDownloadingItems(const QList<DownloadItem*>& listed, const QList<DownloadItem*>&)
+{
+    log(QStringLiteral("replaceDownloadingItems(%1)").arg(listed.size()));
 }
 
 void Youtube::removeDownloadingItems(const QList<DownloadItem*>& items)

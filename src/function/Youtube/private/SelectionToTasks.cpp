@@ -153,6 +153,22 @@ void fillTask(const Youtube_Structure::Item& item, DownloadItem& task)
     }
 }
 
+bool isSelected(const Youtube_Structure::Item& item)
+{
+    return item.checkState == 2 && !item.medias.isEmpty() && item.analysed && item.status == YtbNoError;
+}
+
+bool anySelected(const Youtube_Structure::Lists* lists)
+{
+    if (!lists)
+        return false;
+    for (const Youtube_Structure::List& list : *lists)
+        for (const Youtube_Structure::Item& item : list.items)
+            if (isSelected(item))
+                return true;
+    return false;
+}
+
 QList<DownloadItem> selectedTasks(const Youtube_Structure::Lists* lists)
 {
     QList<DownloadItem> tasks;
@@ -160,9 +176,7 @@ QList<DownloadItem> selectedTasks(const Youtube_Structure::Lists* lists)
         return tasks;
     for (const Youtube_Structure::List& list : *lists) {
         for (const Youtube_Structure::Item& item : list.items) {
-            if (item.checkState != 2 || item.medias.isEmpty())
-                continue;
-            if (!item.analysed || item.status != YtbNoError)
+            if (!isSelected(item))
                 continue;
             DownloadItem task;
             fillTask(item, task);

@@ -11,6 +11,11 @@
 // changes it; runs on the graphical thread.
 namespace SelectionToTasks {
 
+// Whether the item is ticked, analysed and has a format to fetch.
+bool isSelected(const Youtube_Structure::Item& item);
+// Whether selectedTasks would give a job, without making the jobs: a page of
+// a thousand videos makes them in tens of milliseconds.
+bool anySelected(const Youtube_Structure::Lists* lists);
 // One job per selected item; an absent result gives none.
 QList<DownloadItem> selectedTasks(const Youtube_Structure::Lists* lists);
 

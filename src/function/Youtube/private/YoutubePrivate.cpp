@@ -512,6 +512,12 @@ void YoutubePrivate::searchSubtitles()
         subtitleThread.addItem(item);
 }
 
+bool YoutubePrivate::hasSelectedItems() const
+{
+    std::shared_lock l(modelLock());
+    return SelectionToTasks::anySelected(m_lists);
+}
+
 QList<DownloadItem> YoutubePrivate::selectedDownloadItems() const
 {
     std::shared_lock l(modelLock());
@@ -530,6 +536,11 @@ bool YoutubePrivate::startDownload(const QList<DownloadItem*>& items)
 void YoutubePrivate::addDownloadingItems(const QList<DownloadItem*>& items)
 {
     downloading.add(items);
+}
+
+void YoutubePrivate::replaceDownloadingItems(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by)
+{
+    downloading.replace(listed, by);
 }
 
 void YoutubePrivate::removeDownloadingItems(const QList<DownloadItem*>& items)

@@ -42,10 +42,12 @@ public:
     void applyMediaToAll(int mediaIndex);
     void reloadItem(int index);
     void searchSubtitles();
+    bool hasSelectedItems() const;
     QList<DownloadItem> selectedDownloadItems() const;
 
     bool startDownload(const QList<DownloadItem*>& items);
     void addDownloadingItems(const QList<DownloadItem*>& items);
+    void replaceDownloadingItems(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by);
     void removeDownloadingItems(const QList<DownloadItem*>& items);
     void clearDownloadingItems();
     QList<DownloadItem> loadDownloadingItems();

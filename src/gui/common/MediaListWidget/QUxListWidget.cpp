@@ -567,8 +567,9 @@ void QUxListWidget::removeAll()
         row->m_inList = false;
         row->stopMoveAnimation();
         row->hide();
-        row->deleteLater();
+        m_leaving.append(row);
     }
+    releaseLeavingRows();
     m_rows.clear();
     m_contentHeight = 0;
     m_scrollValue = 0;
@@ -584,6 +585,25 @@ void QUxListWidget::removeAll()
     m_content->resize(width() - sc(m_margins.left() + m_margins.right()),
                       height() - sc(m_margins.top() + m_margins.bottom()));
     onCleared();
+}
+
+// A thousand rows deleted in one turn of the event loop held the window for
+// most of a second: they go a few dozen a turn, the first at once.
+void QUxListWidget::releaseLeavingRows()
+{
+    constexpr int kRowsPerTurn = 32;
+    for (int i = 0; i < kRowsPerTurn && !m_leaving.isEmpty(); ++i)
+        if (QUxItemBase* row = m_leaving.takeFirst())
+            row->deleteLater();
+    if (m_leaving.isEmpty())
+        return;
+    if (!m_leaveTimer) {
+        m_leaveTimer = new QTimer(this);
+        m_leaveTimer->setSingleShot(true);
+        m_leaveTimer->setInterval(0);
+        connect(m_leaveTimer, &QTimer::timeout, this, &QUxListWidget::releaseLeavingRows);
+    }
+    m_leaveTimer->start();
 }
 
 void QUxListWidget::clear()

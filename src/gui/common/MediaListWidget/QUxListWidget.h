@@ -15,6 +15,7 @@ class QAnimationGroup;
 class QLabel;
 class QParallelAnimationGroup;
 class QScrollBar;
+class QTimer;
 class QUxDrag;
 class QUxItemBase;
 
@@ -147,6 +148,7 @@ private:
     void moveRowTo(QUxItemBase* row, const QPoint& to, QAnimationGroup* group, int ms);
     void startGroup(QAnimationGroup* group);
     void renumber();
+    void releaseLeavingRows();
     // Runs fn on rows from..to. With pumping, the event loop runs before
     // each row and may change the list meanwhile, so the rows are taken
     // from a guarded snapshot and rows that left the list are skipped.
@@ -188,4 +190,7 @@ private:
     int m_previousMaximum = 0;
     QPointer<QAbstractAnimation> m_bounceAnimation;
     bool m_destroying = false;
+    // Rows a removal of all took out, still to be handed to deleteLater.
+    QList<QPointer<QUxItemBase>> m_leaving;
+    QTimer* m_leaveTimer = nullptr;
 };

@@ -136,32 +136,77 @@ private slots:
         return found;
     }
 
-    // The rows of a page keep the entry each is fetched from, and the page
-    // as the analysis saw it once for all of them: a page of many videos
-    // whose every row is listed costs the file its page once, not once per
-    // row. Read back, the rows share it again; an entry never holds the
-    // account's cookie. Once no listed row names the page, the file drops it.
-    void pageKeptOnceWithItsRows()
+private:
+    // The files beside the list that hold the entries and pages of its rows,
+    // by name, with what each holds.
+    QMap<QString, QByteArray> keptFiles() const
+    {
+        QMap<QString, QByteArray> kept;
+        const QString folder = m_f.engine + QStringLiteral("/downloading-entries");
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(fi.absoluteFilePath());
+            kept.insert(fi.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return kept;
+    }
+
+    // A file's permissions but those that repeat the owner's for its user.
+    static QFile::Permissions ownPermissions(const QString& path)
+    {
+        return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+
+    static QByteArray allOf(const QMap<QString, QByteArray>& files)
+    {
+        QByteArray all;
+        for (const QByteArray& text : files)
+            all += text;
+        return all;
+    }
+
+    static std::shared_ptr<QVector<QStringList>> pageOf(int videos)
     {
         auto page = std::make_shared<QVector<QStringList>>();
-        for (int k = 0; k < 1000; ++k)
+        for (int k = 0; k < videos; ++k)
             page->append({QStringLiteral("http://127.0.0.1/media/c.mp4?id=%1&sig=%2").arg(k).arg(QString(64, QLatin1Char('a' + k % 26)))});
+        return page;
+    }
+
+    // A row of a page as the analysis lists it: its entry (with the
+    // account's cookie in a format's request headers) and its page.
+    static std::unique_ptr<DownloadItem> pageRow(const std::shared_ptr<QVector<QStringList>>& page, int at)
+    {
+        auto job = makeJob(at + 10);
+        job->playlistIndex = at + 1;
+        job->entryAddresses = page->at(at);
+        job->pageEntries = page;
+        job->pageEntryAt = at;
+        const QJsonObject format{{"url", page->at(at).first()},
+                                 {"ext", "mp4"},
+                                 {"http_headers", QJsonObject{{"User-Agent", "x"}, {"Cookie", "session=secret-of-the-user"}}}};
+        job->entryJson = QJsonDocument(QJsonObject{{"id", QStringLiteral("page-%1").arg(at + 1)},
+                                                   {"description", QString(2000, QLatin1Char('~'))},
+                                                   {"formats", QJsonArray{format}}})
+                             .toJson(QJsonDocument::Compact);
+        return job;
+    }
+
+private slots:
+    // The rows of a page keep the entry each is fetched from, and the page
+    // as the analysis saw it once for all of them. Neither changes, so
+    // neither is in the list that is written again while rows progress:
+    // both are written once, in a file of their own beside it (the user's
+    // only, as the list), and the list names that file. Read back, the rows
+    // share the page again; an entry never holds the account's cookie. Once
+    // no listed row names them, the file goes.
+    void entriesAndPagesKeptApartOnce()
+    {
+        const auto page = pageOf(1000);
         std::vector<std::unique_ptr<DownloadItem>> jobs;
         QList<DownloadItem*> rows;
         for (const int at : {0, 499, 999}) {
-            auto job = makeJob(at + 10);
-            job->playlistIndex = at + 1;
-            job->entryAddresses = page->at(at);
-            job->pageEntries = page;
-            job->pageEntryAt = at;
-            const QJsonObject format{{"url", page->at(at).first()},
-                                     {"ext", "mp4"},
-                                     {"http_headers", QJsonObject{{"User-Agent", "x"}, {"Cookie", "session=secret-of-the-user"}}}};
-            job->entryJson = QJsonDocument(QJsonObject{{"id", QStringLiteral("page-%1").arg(at + 1)},
-                                                       {"formats", QJsonArray{format}}})
-                                 .toJson(QJsonDocument::Compact);
-            rows << job.get();
-            jobs.push_back(std::move(job));
+            jobs.push_back(pageRow(page, at));
+            rows << jobs.back().get();
         }
         auto other = makeJob(1);
         {
@@ -171,13 +216,34 @@ private slots:
             QFile f(DownloadingStore::filePath());
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray text = f.readAll();
-            QVERIFY(!text.contains("secret-of-the-user"));
-            QCOMPARE(text.count("c.mp4?id=500&"), 1);
+            QVERIFY(!text.contains("c.mp4?id="));
+            QVERIFY(!text.contains("~~~~~~~~"));
             const QJsonObject root = QJsonDocument::fromJson(text).object();
-            QCOMPARE(root.value("Pages").toObject().size(), 1);
+            QVERIFY(!root.contains("Pages"));
             const QJsonArray written = root.value("Downloadings").toArray();
+            QCOMPARE(written.size(), 4);
+            QVERIFY(!written.first().toObject().contains("entry"));
             QVERIFY(!written.last().toObject().contains("pageEntries"));
-            QVERIFY(!written.last().toObject().contains("entry"));
+            QVERIFY(!written.last().toObject().contains("entryKey"));
+
+            const QMap<QString, QByteArray> kept = keptFiles();
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(root.value("EntryFiles").toArray(), QJsonArray{QFileInfo(kept.firstKey()).baseName()});
+            QVERIFY(!allOf(kept).contains("secret-of-the-user"));
+            QCOMPARE(allOf(kept).count("c.mp4?id=500&"), 1);
+            QCOMPARE(allOf(kept).count("~~~~~~~~\""), 3);
+            const QString folder = m_f.engine + QStringLiteral("/downloading-entries");
+            QCOMPARE(ownPermissions(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(ownPermissions(folder + "/" + kept.firstKey()), QFile::ReadOwner | QFile::WriteOwner);
+
+            // The rows progress: the list is written again, and nothing of
+            // what it names.
+            for (DownloadItem* row : qAsConst(rows))
+                row->progress = 77;
+            store.add(rows);
+            store.flush();
+            QCOMPARE(fileRoot().value("Downloadings").toArray().first().toObject().value("progress").toInt(), 77);
+            QCOMPARE(keptFiles(), kept);
 
             // Read back as after a restart: the rows share the page again.
             DownloadingStore again;
@@ -188,17 +254,163 @@ private slots:
                 QCOMPARE(read.at(i).pageEntries.get(), read.at(0).pageEntries.get());
                 QCOMPARE(*read.at(i).pageEntries, *page);
                 QCOMPARE(read.at(i).pageEntryAt, rows.at(i)->pageEntryAt);
-                QCOMPARE(EntryMatch::addressesOf(QJsonDocument::fromJson(read.at(i).entryJson).object()),
-                         rows.at(i)->entryAddresses);
+                const QJsonObject entry = QJsonDocument::fromJson(read.at(i).entryJson).object();
+                QCOMPARE(entry.value("id").toString(), QStringLiteral("page-%1").arg(rows.at(i)->pageEntryAt + 1));
+                QCOMPARE(EntryMatch::addressesOf(entry), rows.at(i)->entryAddresses);
             }
             QVERIFY(!read.at(3).pageEntries && read.at(3).entryJson.isEmpty());
 
             store.remove(rows);
             store.flush();
-            QVERIFY(!fileRoot().contains("Pages"));
+            QVERIFY(!fileRoot().contains("EntryFiles"));
             QCOMPARE(listedTitles(), QStringList{other->title});
+            QVERIFY(keptFiles().isEmpty());
             store.remove({other.get()});
         }
+    }
+
+    // Rows leave one by one (each finished): the file of their entries is
+    // written anew with the rows still listed once most have left, so what
+    // is kept stays in proportion to the list, and a restart at any point
+    // finds each listed row's entry.
+    void keptEntriesFollowTheList()
+    {
+        const auto page = pageOf(200);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> rows;
+        for (int at = 0; at < 200; ++at) {
+            jobs.push_back(pageRow(page, at));
+            rows << jobs.back().get();
+        }
+        DownloadingStore store;
+        store.add(rows);
+        store.flush();
+        QCOMPARE(keptFiles().size(), 1);
+        const int whole = allOf(keptFiles()).size();
+        while (!rows.isEmpty()) {
+            store.remove({rows.takeFirst()});
+            store.flush();
+            QVERIFY2(allOf(keptFiles()).size() <= whole * (rows.size() + 1) * 4 / 200 + 100000,
+                     qPrintable(QString::number(rows.size())));
+            if (rows.size() % 37)
+                continue;
+            DownloadingStore again;
+            const QList<DownloadItem> read = again.read();
+            QCOMPARE(read.size(), rows.size());
+            for (int i = 0; i < read.size(); ++i) {
+                QCOMPARE(QJsonDocument::fromJson(read.at(i).entryJson).object().value("id").toString(),
+                         QStringLiteral("page-%1").arg(rows.at(i)->pageEntryAt + 1));
+                QVERIFY(read.at(i).pageEntries);
+            }
+        }
+        QVERIFY(keptFiles().isEmpty());
+    }
+
+    // The files of entries beside the list: one removed behind the
+    // program's back is written again at the next write, not named
+    // missing; one of a list that could not be read stays for whoever
+    // recovers that list.
+    void keptFilesOutsideTheList_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("removed behind its back") << false;
+        QTest::newRow("of a list set aside") << true;
+    }
+
+    void keptFilesOutsideTheList()
+    {
+        QFETCH(bool, unreadable);
+        const auto page = pageOf(10);
+        auto row = pageRow(page, 3);
+        {
+            DownloadingStore store;
+            store.add({row.get()});
+            store.flush();
+            QCOMPARE(keptFiles().size(), 1);
+            if (!unreadable) {
+                QDir(m_f.engine + QStringLiteral("/downloading-entries")).removeRecursively();
+                row->progress = 90;
+                store.add({row.get()});
+                store.flush();
+                QCOMPARE(keptFiles().size(), 1);
+            }
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        if (unreadable) {
+            QFile list(DownloadingStore::filePath());
+            QVERIFY(list.open(QIODevice::ReadWrite));
+            QVERIFY(list.resize(list.size() / 2));
+            list.close();
+            DownloadingStore store;
+            QVERIFY(store.read().isEmpty());
+            store.release();
+            QCOMPARE(keptFiles(), kept);
+            return;
+        }
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(read.first().entryJson).object().value("id").toString(), QString("page-4"));
+        QCOMPARE(read.first().pageEntryAt, 3);
+        store.release();
+    }
+
+    // A list written before entries and pages were kept apart (each entry
+    // and the pages in the list itself) still reads whole; listed again,
+    // it is written in the form of now, and a restart after that still
+    // finds every entry and page.
+    void olderListsRead_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("paged");
+        const QJsonObject entry{{"id", "page-2"},
+                                {"formats", QJsonArray{QJsonObject{{"url", "http://127.0.0.1/media/c.mp4?id=1"}, {"ext", "mp4"}}}}};
+        const QJsonObject job{{"title", "a"}, {"url", "http://u/a"}, {"entry", entry},
+                              {"medias", QJsonArray{QJsonObject{{"formatID", "18"}}}}};
+        QJsonObject paged = job;
+        paged.insert("playlistIndex", 2);
+        paged.insert("pageEntries", "0123456789abcdef0123");
+        paged.insert("pageEntryAt", 1);
+        const QJsonObject pages{{"0123456789abcdef0123", QJsonArray{QJsonArray{"http://127.0.0.1/media/c.mp4?id=0"},
+                                                                     QJsonArray{"http://127.0.0.1/media/c.mp4?id=1"}}}};
+        QTest::newRow("entry and pages in the list")
+            << QJsonDocument(QJsonObject{{"Downloadings", QJsonArray{paged}}, {"Pages", pages}}).toJson() << true;
+        QTest::newRow("entry in the list, no page")
+            << QJsonDocument(QJsonObject{{"Downloadings", QJsonArray{job}}}).toJson() << false;
+    }
+
+    void olderListsRead()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, paged);
+        QDir(m_f.engine + QStringLiteral("/downloading-entries")).removeRecursively();
+        writeFile(text);
+        const auto check = [paged](const QList<DownloadItem>& jobs) {
+            QCOMPARE(jobs.size(), 1);
+            QCOMPARE(QJsonDocument::fromJson(jobs.first().entryJson).object().value("id").toString(), QString("page-2"));
+            QCOMPARE(bool(jobs.first().pageEntries), paged);
+            if (paged) {
+                QCOMPARE(jobs.first().pageEntryAt, 1);
+                QCOMPARE(jobs.first().pageEntries->size(), 2);
+            }
+        };
+        std::vector<std::unique_ptr<DownloadItem>> rows;
+        {
+            DownloadingStore store;
+            const QList<DownloadItem> jobs = store.read();
+            check(jobs);
+            if (QTest::currentTestFailed())
+                return;
+            rows.push_back(std::make_unique<DownloadItem>(jobs.first()));
+            store.add({rows.back().get()});
+            store.release();
+        }
+        QVERIFY(!fileRoot().value("Downloadings").toArray().first().toObject().contains("entry"));
+        QVERIFY(!fileRoot().contains("Pages"));
+        QCOMPARE(keptFiles().size(), 1);
+        DownloadingStore store;
+        check(store.read());
     }
 
     void roundTrip()
@@ -599,8 +811,11 @@ private slots:
     void cutListSurvivesAStartAndAQuit()
     {
         auto a = makeJob(1), b = makeJob(2), c = makeJob(3), d = makeJob(4);
-        const QByteArray whole = DownloadingStore::document({a.get(), b.get(), c.get(), d.get()});
-        const int fourth = whole.indexOf("\"title\": \"Title 4");
+        QVERIFY(DownloadingStore::write({a.get(), b.get(), c.get(), d.get()}));
+        QFile written(DownloadingStore::filePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray whole = written.readAll();
+        const int fourth = whole.indexOf("\"title\":\"Title 4");
         QVERIFY(fourth > 0);
         const QByteArray cut = whole.left(fourth + 10);
         writeFile(cut);
@@ -676,12 +891,26 @@ private slots:
         QVERIFY(!direct.startNow);
     }
 
-    // A process killed while it rewrites the list leaves a whole list.
+    // A process killed while it rewrites the list leaves a whole list, and
+    // every job it names has its entry and its page: written on the
+    // caller's thread, list after list, or by the store's writer while rows
+    // come and go.
+    void killedMidBatch_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("lists written whole") << "write";
+        QTest::newRow("rows listed and unlisted") << "store";
+        QTest::newRow("a thousand rows progressing") << "progress";
+    }
+
     void killedMidBatch()
     {
+        QFETCH(QString, how);
+        QFile::remove(DownloadingStore::filePath());
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TW_STORE_WRITER"), m_f.engine);
+        env.insert(QStringLiteral("TW_STORE_HOW"), how);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted(Waits::child()));
@@ -697,29 +926,90 @@ private slots:
         QVERIFY(!jobs.isEmpty());
         for (const QJsonValue& v : jobs)
             QCOMPARE(v.toObject().value("medias").toArray().size(), 2);
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), jobs.size());
+        if (how == QLatin1String("progress"))
+            QCOMPARE(read.size(), 1000);
+        for (const DownloadItem& job : read) {
+            QCOMPARE(QJsonDocument::fromJson(job.entryJson).object().value("id").toString(), job.id);
+            QVERIFY(job.pageEntries);
+            QCOMPARE(job.pageEntries->value(job.pageEntryAt), QStringList{job.url});
+        }
     }
 };
 
-// The child of killedMidBatch: rewrites a growing list until it is killed.
-static int storeWriter()
+static std::unique_ptr<DownloadItem> rowOfPage(const std::shared_ptr<QVector<QStringList>>& page, int i)
+{
+    auto job = std::make_unique<DownloadItem>();
+    job->title = QString(2000, QLatin1Char('x'));
+    job->id = QStringLiteral("video-%1").arg(i);
+    job->url = page->at(i % page->size()).first();
+    job->pageEntries = page;
+    job->pageEntryAt = i % page->size();
+    job->entryJson = QJsonDocument(QJsonObject{{"id", job->id}, {"description", QString(2000, QLatin1Char('d'))}})
+                         .toJson(QJsonDocument::Compact);
+    for (int k = 0; k < 2; ++k) {
+        DownloadMedia m;
+        m.formatID = QString::number(k);
+        job->medias.append(m);
+    }
+    return job;
+}
+
+// The child of killedMidBatch's thousand rows: they are listed at once and
+// progress until the child is killed.
+static int thousandRowsProgressing()
+{
+    auto page = std::make_shared<QVector<QStringList>>();
+    for (int k = 0; k < 1000; ++k)
+        page->append({QStringLiteral("http://127.0.0.1/page/%1").arg(k)});
+    std::vector<std::unique_ptr<DownloadItem>> jobs;
+    QList<DownloadItem*> list;
+    for (int i = 0; i < 1000; ++i) {
+        jobs.push_back(rowOfPage(page, i));
+        list.append(jobs.back().get());
+    }
+    DownloadingStore store;
+    for (int progress = 0;; ++progress) {
+        for (DownloadItem* job : qAsConst(list))
+            job->progress = progress % 100;
+        store.add(list);
+        store.flush();
+    }
+    return 0;
+}
+
+// The child of killedMidBatch: lists a growing list of rows of pages, each
+// row with its entry, until it is killed.
+static int storeWriter(bool throughStore)
 {
     std::vector<std::unique_ptr<DownloadItem>> jobs;
     QList<DownloadItem*> list;
+    DownloadingStore store;
+    std::shared_ptr<QVector<QStringList>> page;
     for (int i = 0;; ++i) {
-        auto job = std::make_unique<DownloadItem>();
-        job->title = QString(2000, QLatin1Char('x'));
-        for (int k = 0; k < 2; ++k) {
-            DownloadMedia m;
-            m.formatID = QString::number(k);
-            job->medias.append(m);
+        // A page of 100 videos.
+        if (i % 100 == 0) {
+            page = std::make_shared<QVector<QStringList>>();
+            for (int k = 0; k < 100; ++k)
+                page->append({QStringLiteral("http://127.0.0.1/%1/%2").arg(i).arg(k)});
         }
+        auto job = rowOfPage(page, i);
         list.append(job.get());
         jobs.push_back(std::move(job));
+        if (throughStore) {
+            store.add({list.last()});
+            if (list.size() > 300)
+                store.remove(list.mid(0, 200));
+            store.flush();
+        }
         if (list.size() > 300) {
             list = list.mid(200);
             jobs.erase(jobs.begin(), jobs.begin() + 200);
         }
-        DownloadingStore::write(list);
+        if (!throughStore)
+            DownloadingStore::write(list);
     }
     return 0;
 }
@@ -731,7 +1021,8 @@ int main(int argc, char** argv)
         // The start-up pass of the settings sets the engine folder anew.
         SettingsStore::instance()->setValue(QStringLiteral("youtube/path"),
                                             SettingsStore::toStoredPath(qEnvironmentVariable("TW_STORE_WRITER")));
-        return storeWriter();
+        const QString how = qEnvironmentVariable("TW_STORE_HOW");
+        return how == QLatin1String("progress") ? thousandRowsProgressing() : storeWriter(how == QLatin1String("store"));
     }
     TstDownloadingStore t;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -785,6 +785,30 @@ private slots:
         QVERIFY(list.contentWidget()->findChildren<Row*>().isEmpty());
     }
 
+    // A long list's rows go a few dozen to a turn of the event loop, so
+    // the window answers while they go; a short list's go at once.
+    void clearingALongListDeletesRowsOverSeveralTurns()
+    {
+        constexpr int kRows = 300;
+        auto list = makeList();
+        QList<QUxItemBase*> rows;
+        for (int i = 0; i < kRows; ++i)
+            rows.append(new Row(list.get(), i));
+        list->addItems(rows);
+        list->clear();
+        QCOMPARE(list->count(), 0);
+        flushDeletes();
+        const int left = list->contentWidget()->findChildren<Row*>().size();
+        QVERIFY2(left > 0 && left < kRows, qPrintable(QString::number(left)));
+        QTRY_VERIFY_WITH_TIMEOUT(list->contentWidget()->findChildren<Row*>().isEmpty(), Waits::events());
+        // A list that goes before its rows takes them with it.
+        for (int i = 0; i < kRows; ++i)
+            list->insertItem(new Row(list.get(), i), false, -1, true);
+        list->clear();
+        list.reset();
+        QCoreApplication::processEvents();
+    }
+
     void fileDropsOverRowsReachTheListsAncestors()
     {
         struct Host : QWidget

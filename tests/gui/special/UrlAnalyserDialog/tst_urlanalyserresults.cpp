@@ -508,6 +508,53 @@ private slots:
             QCOMPARE(m_dialog->formatRowsWidget()->count(), 2);
     }
 
+    // A page of many videos lists its rows a slice at a time, the window
+    // answering in between; news of a row not yet built is in it once built.
+    void longPageListsRowsInSlicesWithTheirNews()
+    {
+        constexpr int kItems = 600;
+        constexpr int kLate = 550;
+        List l = list(QStringLiteral("A"), kItems);
+        l.items[kLate].analysed = false;
+        ScriptedEngine::model().append(std::move(l));
+        analyse();
+        QUxListWidget* rows = m_dialog->itemRowsWidget();
+        QVERIFY(rows->count() > 0);
+        QVERIFY2(rows->count() < kItems, qPrintable(QString::number(rows->count())));
+        QCOMPARE(m_dialog->shownItem(), 0);
+        QCOMPARE(rows->currentIndex(), 0);
+
+        Item& late = ScriptedEngine::model()[0].items[kLate];
+        late.analysed = true;
+        late.title = QStringLiteral("analysed late");
+        YoutubeList items;
+        Youtube::instance()->lists(items, 0, 0);
+        emit Youtube::instance()->doYoutubeListRefresh(YtbItemsLevel, nullptr, 0, items.items.at(kLate));
+        QTRY_COMPARE_WITH_TIMEOUT(rows->count(), kItems, Waits::events());
+        for (int i = 0; i < kItems; ++i) {
+            auto* row = qobject_cast<CYtbFirstLevelItem*>(rows->item(i));
+            QVERIFY(row);
+            QCOMPARE(row->item().index, i);
+        }
+        auto* row = qobject_cast<CYtbFirstLevelItem*>(rows->item(kLate));
+        QCOMPARE(row->item().title, QStringLiteral("analysed late"));
+        QVERIFY(row->isAnalysed());
+        QCOMPARE(rows->currentIndex(), 0);
+
+        // Rows still to be built go with the window's reset.
+        if (ScriptedEngine::isAnalysing())
+            ScriptedEngine::finishAnalysis();
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->closebtn->isEnabled(), Waits::events());
+        m_dialog->resetUi();
+        ScriptedEngine::reset();
+        ScriptedEngine::model().append(list(QStringLiteral("B"), kItems));
+        analyse();
+        QVERIFY(rows->count() < kItems);
+        m_dialog->resetUi();
+        QTest::qWait(200);
+        QCOMPARE(rows->count(), 0);
+    }
+
     // The formats of a refreshed item fill in one pass: work queued behind
     // the refresh never runs while the rows are half made.
     void refreshFillsFormatsInOnePass()

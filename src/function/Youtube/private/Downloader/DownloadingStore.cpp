@@ -1,10 +1,8 @@
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 
-#include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/AtomicWrite.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -40,30 +38,23 @@ QJsonObject mediaToJson(const DownloadMedia& m)
     return o;
 }
 
-// A page's videos as the file keeps them, once for all its jobs, and the
-// key its jobs name it by: drawn from what it holds, so that the same page
-// read back keeps its key.
-struct PageText
+// A job's fields as the file keeps them, taken on the window's thread (the
+// texts and formats are shared, not copied) and laid out on the writer's.
+struct Taken
 {
-    QString key;
-    QByteArray text;
+    QString title, id, preview, thumbnail, url, entryUrl, entryUrlPattern, tempFilePath, tempFolderKey;
+    QString listFolder, subscribeListId, subscribeExtractor, subscribeListUrl;
+    QTime startTime;
+    bool isLiveStream = false, startNow = false, startSuccess = false;
+    int duration = 0, playlistIndex = 0, progress = 0, mediaDuration = 0, chosenMediaIndex = 0;
+    int pageEntryAt = -1;                   // a row of a page kept apart
+    QStringList entryAddresses, subtitles;
+    QVector<QStringList> entryNeighbours;
+    QList<DownloadMedia> medias;
 };
 
-PageText pageText(const QVector<QStringList>& page)
+QJsonObject fieldsOf(const Taken& j)
 {
-    QJsonArray videos;
-    for (const QStringList& addresses : page)
-        videos.append(QJsonArray::fromStringList(addresses));
-    PageText p;
-    p.text = QJsonDocument(videos).toJson(QJsonDocument::Compact);
-    p.key = QString::fromLatin1(QCryptographicHash::hash(p.text, QCryptographicHash::Sha1).toHex().left(20));
-    return p;
-}
-
-QJsonObject jobToJson(const DownloadItem& j, const QString& pageKey)
-{
-    // The worker writes some of these while we read: take them whole.
-    std::unique_lock l(j.fieldLock());
     QJsonObject o;
     o.insert(QStringLiteral("title"), j.title);
     o.insert(QStringLiteral("id"), j.id);
@@ -91,13 +82,8 @@ QJsonObject jobToJson(const DownloadItem& j, const QString& pageKey)
             neighbours.append(QJsonArray::fromStringList(n));
         o.insert(QStringLiteral("entryNeighbours"), neighbours);
     }
-    // The entry it is fetched from, and its page as the analysis saw it.
-    if (!j.entryJson.isEmpty())
-        o.insert(QStringLiteral("entry"), EntryMatch::withoutSecrets(QJsonDocument::fromJson(j.entryJson).object()));
-    if (!pageKey.isEmpty() && j.pageEntryAt >= 0) {
-        o.insert(QStringLiteral("pageEntries"), pageKey);
+    if (j.pageEntryAt >= 0)
         o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
-    }
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.
@@ -105,7 +91,7 @@ QJsonObject jobToJson(const DownloadItem& j, const QString& pageKey)
         o.insert(QStringLiteral("tempFolderKey"), j.tempFolderKey);
     o.insert(QStringLiteral("progress"), j.progress);
     o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
-    o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex());
+    o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex);
     o.insert(QStringLiteral("subtitles"), QJsonArray::fromStringList(j.subtitles));
     // A row of a list delivers into the list's folder and is recorded in
     // the list's record, after a restart too; only such a row has them.
@@ -124,13 +110,50 @@ QJsonObject jobToJson(const DownloadItem& j, const QString& pageKey)
     return o;
 }
 
-// One job's entry, laid out as it stands in the whole document's array.
-QByteArray entryText(const DownloadItem& job, const QString& pageKey)
+// A job as the writer takes it: its fields, and the entry and page it keeps
+// apart, shared with the job. The window lays out none of them.
+DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
 {
-    QByteArray text = QJsonDocument(jobToJson(job, pageKey)).toJson(QJsonDocument::Indented);
-    text.chop(1);
-    text.replace('\n', "\n        ");
-    return "        " + text;
+    // The worker writes some of these while we read: take them whole.
+    std::unique_lock l(j.fieldLock());
+    Taken t;
+    t.title = j.title;
+    t.id = j.id;
+    t.preview = j.preview;
+    t.thumbnail = j.thumbnail;
+    t.isLiveStream = j.isLiveStream;
+    t.startTime = j.startTime;
+    t.startNow = j.startNow;
+    t.duration = j.duration;
+    t.startSuccess = j.startSuccess;
+    t.url = j.url;
+    t.playlistIndex = j.playlistIndex;
+    t.entryUrl = j.entryUrl;
+    t.entryUrlPattern = j.entryUrlPattern;
+    DownloadingWriter::Job job;
+    // A row of a page has its video's addresses in the page, which is kept
+    // apart: the list, written again and again, does not repeat them.
+    if (withPage && j.pageEntries && j.pageEntryAt >= 0 && j.pageEntryAt < j.pageEntries->size()) {
+        job.page = j.pageEntries;
+        t.pageEntryAt = j.pageEntryAt;
+    }
+    if (!(job.page && job.page->at(t.pageEntryAt) == j.entryAddresses))
+        t.entryAddresses = j.entryAddresses;
+    t.entryNeighbours = j.entryNeighbours;
+    job.entry = j.entryJson;
+    t.tempFilePath = j.tempFilePath;
+    t.tempFolderKey = j.tempFolderKey;
+    t.progress = j.progress;
+    t.mediaDuration = j.mediaDuration;
+    t.chosenMediaIndex = j.chosenMediaIndex();
+    t.subtitles = j.subtitles;
+    t.listFolder = j.listFolder;
+    t.subscribeListId = j.subscribeListId;
+    t.subscribeExtractor = j.subscribeExtractor;
+    t.subscribeListUrl = j.subscribeListUrl;
+    t.medias = j.medias;
+    job.fields = [t = std::move(t)] { return fieldsOf(t); };
+    return job;
 }
 
 int intOf(const QJsonObject& o, const char* key)
@@ -160,6 +183,16 @@ QStringList textsOf(const QJsonValue& v)
         if (t.isString())
             out.append(t.toString());
     return out;
+}
+
+void readPages(const QJsonObject& named, DownloadingStore::Pages& pages)
+{
+    for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+        auto page = std::make_shared<QVector<QStringList>>();
+        for (const QJsonValue& v : it.value().toArray())
+            page->append(textsOf(v));
+        pages.insert(it.key(), page);
+    }
 }
 
 } // namespace
@@ -206,7 +239,7 @@ void DownloadingStore::watch(DownloadItem* job)
         countVideo(m_videoOf.take(job), -1);
         const int before = m_items.size();
         m_items.removeAll(job);
-        m_entries.remove(quintptr(job));
+        m_taken.remove(quintptr(job));
         m_changed.remove(job);
         if (m_items.size() != before)
             writeNow();
@@ -238,6 +271,28 @@ void DownloadingStore::add(const QList<DownloadItem*>& list)
         writeNow();
 }
 
+void DownloadingStore::replace(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by)
+{
+    if (m_released)
+        return;
+    for (int k = 0; k < listed.size() && k < by.size(); ++k) {
+        DownloadItem* from = listed.at(k);
+        DownloadItem* to = by.at(k);
+        const int i = m_items.indexOf(from);
+        if (i < 0 || !to || m_items.contains(to))
+            continue;
+        unwatch(from);
+        m_taken.remove(quintptr(from));
+        m_changed.remove(from);
+        to->removeTempOnDestroy = false;
+        m_items[i] = to;
+        watch(to);
+        // The writer finds the same entry and page under their keys and
+        // writes neither again.
+        takeEntry(to);
+    }
+}
+
 void DownloadingStore::setRecordWritten(RecordWritten written)
 {
     m_recordWritten = std::move(written);
@@ -262,7 +317,7 @@ bool DownloadingStore::unlistDelivered(DownloadItem* job)
         held->video = videoKey(job->subscribeExtractor, job->subscribeListId, job->url);
         held->removeFolder = std::move(removeFolder);
         // Only its record is awaited: nothing is fetched from its page again.
-        m_entries.insert(quintptr(held.get()), entryText(*job, QString()));
+        m_taken.insert(quintptr(held.get()), jobOf(*job, false));
         countVideo(held->video, 1);
         m_held.push_back(std::move(held));
         return true;
@@ -290,7 +345,7 @@ bool DownloadingStore::releaseRecorded()
         if ((*it)->removeFolder)
             m_afterWrite.append(std::move((*it)->removeFolder));
         countVideo((*it)->video, -1);
-        m_entries.remove(quintptr(it->get()));
+        m_taken.remove(quintptr(it->get()));
         it = m_held.erase(it);
         released = true;
     }
@@ -317,7 +372,7 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
             m_items.removeAt(i);
             if (!m_items.contains(job)) {
                 unwatch(job);
-                m_entries.remove(quintptr(job));
+                m_taken.remove(quintptr(job));
                 m_changed.remove(job);
             }
         }
@@ -352,7 +407,7 @@ QList<DownloadItem*> DownloadingStore::release()
         if (!kept.contains(job) && job->keepForNextRun()) {
             kept.append(job);
         } else {
-            m_entries.remove(quintptr(job));
+            m_taken.remove(quintptr(job));
             if (job->isDelivered())
                 unlistDelivered(job);
         }
@@ -434,71 +489,29 @@ void DownloadingStore::writeNow()
         change.order.append(quintptr(job));
     for (const auto& held : m_held)
         change.order.append(quintptr(held.get()));
-    change.entries = std::exchange(m_entries, {});
-    change.pageOf = std::exchange(m_pageOf, {});
-    change.pages = std::exchange(m_pages, {});
+    change.jobs = std::exchange(m_taken, {});
+    change.kept = std::exchange(m_kept, {});
+    change.leaveOthers = std::exchange(m_leaveOthers, false);
     change.afterWrite = std::exchange(m_afterWrite, {});
     m_writer.post(std::move(change));
 }
 
 void DownloadingStore::takeEntry(const DownloadItem* job)
 {
-    QString key;
-    const std::shared_ptr<const QVector<QStringList>> page = job->pageEntries;
-    if (page && job->pageEntryAt >= 0) {
-        // A page of many videos is laid out once, not once for each job.
-        auto known = m_pageTexts.find(page.get());
-        if (known == m_pageTexts.end() || known->page.expired()) {
-            if (m_pageTexts.size() > 64)
-                for (auto it = m_pageTexts.begin(); it != m_pageTexts.end();)
-                    it = it->page.expired() ? m_pageTexts.erase(it) : std::next(it);
-            const PageText text = pageText(*page);
-            known = m_pageTexts.insert(page.get(), KnownPage{page, text.key, text.text});
-        }
-        key = known->key;
-        m_pages.insert(key, known->text);
-    }
-    m_entries.insert(quintptr(job), entryText(*job, key));
-    m_pageOf.insert(quintptr(job), key);
-}
-
-QByteArray DownloadingStore::document(const QList<DownloadItem*>& items)
-{
-    QVector<QByteArray> texts;
-    texts.reserve(items.size());
-    QVector<PageText> pages;
-    QHash<const void*, int> pageAt;
-    for (const DownloadItem* job : items) {
-        QString key;
-        if (job->pageEntries && job->pageEntryAt >= 0) {
-            if (!pageAt.contains(job->pageEntries.get())) {
-                const PageText text = pageText(*job->pageEntries);
-                bool known = false;
-                for (const PageText& p : qAsConst(pages))
-                    known = known || p.key == text.key;
-                pageAt.insert(job->pageEntries.get(), pages.size());
-                pages.append(text);
-                if (known)
-                    pages.last().text.clear();
-            }
-            key = pages.at(pageAt.value(job->pageEntries.get())).key;
-        }
-        texts.append(entryText(*job, key));
-    }
-    QVector<const QByteArray*> entries;
-    entries.reserve(texts.size());
-    for (const QByteArray& text : qAsConst(texts))
-        entries.append(&text);
-    QVector<DownloadingWriter::PageText> named;
-    for (const PageText& p : qAsConst(pages))
-        if (!p.text.isEmpty())
-            named.append({p.key, &p.text});
-    return DownloadingWriter::document(entries, named);
+    m_taken.insert(quintptr(job), jobOf(*job));
 }
 
 bool DownloadingStore::write(const QList<DownloadItem*>& items)
 {
-    return DownloadingWriter::writeDocument(filePath(), document(items));
+    DownloadingWriter::Change change;
+    change.path = filePath();
+    change.order.reserve(items.size());
+    for (const DownloadItem* job : items) {
+        change.order.append(quintptr(job));
+        change.jobs.insert(quintptr(job), jobOf(*job));
+    }
+    DownloadingWriter writer;
+    return writer.writeNow(change);
 }
 
 void DownloadingStore::setAside(const QByteArray& data, const QString& why)
@@ -520,7 +533,7 @@ void DownloadingStore::setAside(const QByteArray& data, const QString& why)
                << ") nor set aside; it is left as it is" << path;
 }
 
-void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, const Pages& pages)
+void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, const Pages& pages, const Entries& entries)
 {
     job.title = textOf(o, "title");
     job.id = textOf(o, "id");
@@ -541,13 +554,18 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, cons
         if (!addresses.isEmpty())
             job.entryNeighbours.append(addresses);
     }
+    // An older list holds the entry itself.
     if (o.value(QLatin1String("entry")).isObject())
         job.entryJson = QJsonDocument(o.value(QLatin1String("entry")).toObject()).toJson(QJsonDocument::Compact);
+    else
+        job.entryJson = entries.value(textOf(o, "entryKey"));
     const auto page = pages.constFind(textOf(o, "pageEntries"));
     const int at = o.value(QLatin1String("pageEntryAt")).toInt(-1);
     if (page != pages.constEnd() && at >= 0 && at < (*page)->size()) {
         job.pageEntries = *page;
         job.pageEntryAt = at;
+        if (!o.contains(QLatin1String("entryAddresses")))
+            job.entryAddresses = (*page)->at(at);
     }
     job.tempFilePath = textOf(o, "tempFilePath");
     job.tempFolderKey = textOf(o, "tempFolderKey");
@@ -613,16 +631,38 @@ QList<DownloadItem> DownloadingStore::read()
         // The page starts empty, and the next write would replace what may
         // still be recovered: keep the bytes aside first.
         setAside(data, error.errorString());
+        m_leaveOthers = true;
         return jobs;
     }
     const QJsonArray array = root.value(QLatin1String("Downloadings")).toArray();
+    // An older list holds its pages itself; a list now names the files that
+    // hold its jobs' entries and pages.
     Pages pages;
-    const QJsonObject named = root.value(QLatin1String("Pages")).toObject();
-    for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
-        auto page = std::make_shared<QVector<QStringList>>();
-        for (const QJsonValue& v : it.value().toArray())
-            page->append(textsOf(v));
-        pages.insert(it.key(), page);
+    Entries entries;
+    readPages(root.value(QLatin1String("Pages")).toObject(), pages);
+    const QString folder = DownloadingWriter::keptFolder(filePath());
+    for (const QJsonValue& v : root.value(QLatin1String("EntryFiles")).toArray()) {
+        const QString name = v.toString();
+        if (!DownloadingWriter::isKeptName(name) || m_kept.contains(name))
+            continue;
+        QFile kept(QStringLiteral("%1/%2.json").arg(folder, name));
+        if (!kept.open(QIODevice::ReadOnly)) {
+            qWarning() << "a file of the entries of unfinished downloads cannot be read:" << kept.fileName();
+            continue;
+        }
+        const QJsonObject held = QJsonDocument::fromJson(kept.readAll()).object();
+        QStringList keys;
+        const QJsonObject heldEntries = held.value(QLatin1String("Entries")).toObject();
+        for (auto it = heldEntries.constBegin(); it != heldEntries.constEnd(); ++it) {
+            if (!it.value().isObject())
+                continue;
+            entries.insert(it.key(), QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact));
+            keys.append(it.key());
+        }
+        const QJsonObject heldPages = held.value(QLatin1String("Pages")).toObject();
+        readPages(heldPages, pages);
+        keys += heldPages.keys();
+        m_kept.insert(name, keys);
     }
     // One folder is one job's: a list edited by hand may name a folder and
     // its key twice, and the later entry would empty or remove what the
@@ -630,7 +670,7 @@ QList<DownloadItem> DownloadingStore::read()
     QHash<QString, QString> keyOfFolder;
     for (const QJsonValue& v : array) {
         DownloadItem job;
-        jobFromJson(v.toObject(), job, pages);
+        jobFromJson(v.toObject(), job, pages, entries);
         if (!job.tempFilePath.isEmpty() && !job.tempFolderKey.isEmpty()) {
             const QString canonical = QFileInfo(job.tempFilePath).canonicalFilePath();
             const QString folder = canonical.isEmpty() ? QDir::cleanPath(job.tempFilePath) : canonical;

@@ -25,12 +25,13 @@
 // so that the unfinished downloads and their partial data survive a crash
 // or a restart. The jobs belong to the download page's rows.
 //
-// Every call comes from the window's thread. It takes a job's entry as the
-// file holds it when the job is listed and again when the job reports a
-// change, and hands the store's writer thread (DownloadingWriter) only
-// those entries and the order of the jobs: the writer keeps the entries,
-// builds the document and writes it, and the window never waits for the
-// disk.
+// Every call comes from the window's thread. It takes a job's fields when
+// the job is listed and again when the job reports a change, and hands the
+// store's writer thread (DownloadingWriter) only those jobs and the order of
+// the jobs: the writer keeps them, lays them out and writes them, and the
+// window never waits for the disk. A job's entry and its page are handed
+// over as the job holds them: the writer writes each once, in a file of its
+// own beside the list, which the list names.
 //
 // A download of a subscribed list that has delivered its file stays in the
 // file until the list's record of it is in the subscription database
@@ -49,6 +50,11 @@ public:
     // Lists the jobs that are not yet listed and are not live recordings; a
     // listed job given again (its format changed) has its entry taken anew.
     void add(const QList<DownloadItem*>& list);
+    // Each listed job of listed gives its place in the list to the job at
+    // the same index of by, a copy of it made for the row that owns it from
+    // now on; nothing is written, as the list stays the same. The job given
+    // up keeps its temp folder.
+    void replace(const QList<DownloadItem*>& listed, const QList<DownloadItem*>& by);
     // Unlists the jobs; each will remove its temp folder when destroyed.
     void remove(const QList<DownloadItem*>& list);
     void clear();
@@ -87,13 +93,14 @@ public:
     // "<engine folder>/downloading.json".
     static QString filePath();
 
-    // The document of a list of jobs, and a job rebuilt from one entry and
-    // the pages the document holds (by their keys).
+    // A job rebuilt from its object in the list and the pages and entries
+    // the list names (by their keys).
     using Pages = QHash<QString, std::shared_ptr<const QVector<QStringList>>>;
-    static QByteArray document(const QList<DownloadItem*>& items);
-    static void jobFromJson(const QJsonObject& object, DownloadItem& job, const Pages& pages = {});
-    // Writes items to filePath() whole, on the caller's thread; false when
-    // it could not.
+    using Entries = QHash<QString, QByteArray>;
+    static void jobFromJson(const QJsonObject& object, DownloadItem& job, const Pages& pages = {},
+                            const Entries& entries = {});
+    // Writes items to filePath() whole, with the file of their entries and
+    // pages beside it, on the caller's thread; false when it could not.
     static bool write(const QList<DownloadItem*>& items);
 
     // The delay of a write that follows a job's progress.
@@ -127,20 +134,14 @@ private:
     void setAside(const QByteArray& data, const QString& why);
 
     QList<DownloadItem*> m_items;
-    // Entries taken since the last hand-over to the writer, and the jobs
-    // that have reported a change since.
-    QHash<quintptr, QByteArray> m_entries;
-    QHash<quintptr, QString> m_pageOf;
-    QHash<QString, QByteArray> m_pages;
-    // Each page of the jobs laid out once (DownloadItem::pageEntries).
-    struct KnownPage
-    {
-        std::weak_ptr<const QVector<QStringList>> page;
-        QString key;
-        QByteArray text;
-    };
-    QHash<const void*, KnownPage> m_pageTexts;
+    // Jobs taken since the last hand-over to the writer, and the jobs that
+    // have reported a change since.
+    QHash<quintptr, DownloadingWriter::Job> m_taken;
     QSet<DownloadItem*> m_changed;
+    // The files of entries and pages the list read at the start names, for
+    // the writer, which writes none of them again.
+    QHash<QString, QStringList> m_kept;
+    bool m_leaveOthers = false;
     bool m_firstRead = true;
     // An unreadable file that could not be set aside is never written over.
     bool m_keepUnreadable = false;

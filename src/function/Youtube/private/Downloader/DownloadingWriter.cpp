@@ -1,11 +1,29 @@
 #include "function/Youtube/private/Downloader/DownloadingWriter.h"
 
+#include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "shell/AtomicWrite.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString keptPath(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name + QStringLiteral(".json");
+}
+
+} // namespace
 
 DownloadingWriter::~DownloadingWriter()
 {
@@ -21,12 +39,11 @@ void DownloadingWriter::post(Change change)
         return;
     }
     if (m_pending) {
-        for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it)
-            m_next.entries.insert(it.key(), it.value());
-        for (auto it = change.pageOf.cbegin(); it != change.pageOf.cend(); ++it)
-            m_next.pageOf.insert(it.key(), it.value());
-        for (auto it = change.pages.cbegin(); it != change.pages.cend(); ++it)
-            m_next.pages.insert(it.key(), it.value());
+        for (auto it = change.jobs.cbegin(); it != change.jobs.cend(); ++it)
+            m_next.jobs.insert(it.key(), it.value());
+        for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it)
+            m_next.kept.insert(it.key(), it.value());
+        m_next.leaveOthers = m_next.leaveOthers || change.leaveOthers;
         m_next.order = std::move(change.order);
         m_next.path = std::move(change.path);
         m_next.afterWrite += change.afterWrite;
@@ -87,84 +104,278 @@ void DownloadingWriter::run()
     }
 }
 
-void DownloadingWriter::write(const Change& change)
+bool DownloadingWriter::writeNow(const Change& change)
 {
-    for (auto it = change.entries.cbegin(); it != change.entries.cend(); ++it) {
-        m_entries.insert(it.key(), it.value());
-        const QString page = change.pageOf.value(it.key());
-        if (page.isEmpty())
-            m_pageOf.remove(it.key());
-        else
-            m_pageOf.insert(it.key(), page);
-    }
-    for (auto it = change.pages.cbegin(); it != change.pages.cend(); ++it)
-        m_pages.insert(it.key(), it.value());
-    QVector<const QByteArray*> entries;
-    entries.reserve(change.order.size());
-    QVector<PageText> pages;
-    QSet<QString> named;
-    for (quintptr job : change.order) {
-        const auto entry = m_entries.constFind(job);
-        if (entry != m_entries.constEnd())
-            entries.append(&entry.value());
-        else
-            qWarning() << "a listed download has no entry to write";
-        const QString page = m_pageOf.value(job);
-        if (page.isEmpty() || named.contains(page))
-            continue;
-        named.insert(page);
-        const auto text = m_pages.constFind(page);
-        if (text != m_pages.constEnd())
-            pages.append({page, &text.value()});
-        else
-            qWarning() << "a listed download names a page that has no entry to write";
-    }
-    if (writeDocument(change.path, document(entries, pages))) {
-        for (const auto& then : change.afterWrite)
-            then();
-    }
-    // Jobs no longer listed are forgotten.
-    if (m_entries.size() > change.order.size()) {
-        const QSet<quintptr> listed(change.order.cbegin(), change.order.cend());
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = listed.contains(it.key()) ? std::next(it) : m_entries.erase(it);
-        for (auto it = m_pageOf.begin(); it != m_pageOf.end();)
-            it = listed.contains(it.key()) ? std::next(it) : m_pageOf.erase(it);
-    }
-    if (m_pages.size() > named.size())
-        for (auto it = m_pages.begin(); it != m_pages.end();)
-            it = named.contains(it.key()) ? std::next(it) : m_pages.erase(it);
+    return write(change);
 }
 
-QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& entries, const QVector<PageText>& pages)
+QString DownloadingWriter::keptFolder(const QString& path)
+{
+    QString base = path;
+    if (base.endsWith(QLatin1String(".json")))
+        base.chop(5);
+    return base + QStringLiteral("-entries");
+}
+
+bool DownloadingWriter::isKeptName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{20}$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString DownloadingWriter::keyOf(const QByteArray& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(20));
+}
+
+QByteArray DownloadingWriter::pageText(const QVector<QStringList>& page)
+{
+    QJsonArray videos;
+    for (const QStringList& addresses : page)
+        videos.append(QJsonArray::fromStringList(addresses));
+    return QJsonDocument(videos).toJson(QJsonDocument::Compact);
+}
+
+QByteArray DownloadingWriter::entryText(const QByteArray& entry)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(entry);
+    if (!doc.isObject())
+        return {};
+    return QJsonDocument(EntryMatch::withoutSecrets(doc.object())).toJson(QJsonDocument::Compact);
+}
+
+QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& entryKey, const QString& pageKey)
+{
+    if (!entryKey.isEmpty())
+        fields.insert(QStringLiteral("entryKey"), entryKey);
+    if (!pageKey.isEmpty() && fields.contains(QLatin1String("pageEntryAt")))
+        fields.insert(QStringLiteral("pageEntries"), pageKey);
+    else
+        fields.remove(QStringLiteral("pageEntryAt"));
+    // One line a job: the list is written again every second while rows
+    // progress, and indenting each field would make it half as large again.
+    return "        " + QJsonDocument(fields).toJson(QJsonDocument::Compact);
+}
+
+void DownloadingWriter::take(Kept& kept, const Job& job)
+{
+    // The window hands over the job's own bytes each time: the same bytes
+    // are not cleaned and named again.
+    const bool sameEntry = job.entry.constData() == kept.entry.constData() && job.entry.size() == kept.entry.size();
+    if (job.entry.isEmpty()) {
+        kept.entry.clear();
+        kept.entryText.clear();
+        kept.entryKey.clear();
+    } else if (!sameEntry) {
+        kept.entry = job.entry;
+        const QByteArray text = entryText(job.entry);
+        kept.entryText = text == job.entry ? job.entry : text;
+        kept.entryKey = text.isEmpty() ? QString() : keyOf(text);
+    }
+    if (job.page) {
+        if (job.page != kept.page) {
+            kept.page = job.page;
+            kept.pageKey = pageKeyOf(job.page);
+        }
+    } else {
+        kept.page.reset();
+        kept.pageKey.clear();
+    }
+    kept.text = jobText(job.fields ? job.fields() : QJsonObject(), kept.entryKey, kept.pageKey);
+}
+
+QString DownloadingWriter::pageKeyOf(const Page& page)
+{
+    // A page of many videos is laid out once, not once for each job.
+    auto known = m_pageKeys.find(page.get());
+    if (known == m_pageKeys.end() || known->page.expired()) {
+        if (m_pageKeys.size() > 64)
+            for (auto it = m_pageKeys.begin(); it != m_pageKeys.end();)
+                it = it->page.expired() ? m_pageKeys.erase(it) : std::next(it);
+        known = m_pageKeys.insert(page.get(), PageKey{page, keyOf(pageText(*page))});
+    }
+    return known->key;
+}
+
+bool DownloadingWriter::write(const Change& change)
+{
+    for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it) {
+        m_keysIn.insert(it.key(), it.value().size());
+        for (const QString& key : it.value())
+            if (!m_fileOf.contains(key))
+                m_fileOf.insert(key, it.key());
+    }
+    for (auto it = change.jobs.cbegin(); it != change.jobs.cend(); ++it)
+        take(m_jobs[it.key()], it.value());
+    const QString folder = keptFolder(change.path);
+    QStringList named;
+    bool written = keepWhatIsNew(folder, change.order, named);
+    if (written) {
+        QVector<const QByteArray*> jobs;
+        jobs.reserve(change.order.size());
+        for (quintptr job : change.order) {
+            const auto kept = m_jobs.constFind(job);
+            if (kept != m_jobs.constEnd())
+                jobs.append(&kept->text);
+            else
+                qWarning() << "a listed download has no entry to write";
+        }
+        written = writeDocument(change.path, document(jobs, named));
+    }
+    if (written) {
+        for (const auto& then : change.afterWrite)
+            then();
+        dropUnnamed(folder, named, change.leaveOthers);
+    }
+    // Jobs no longer listed are forgotten.
+    if (m_jobs.size() > change.order.size()) {
+        const QSet<quintptr> listed(change.order.cbegin(), change.order.cend());
+        for (auto it = m_jobs.begin(); it != m_jobs.end();)
+            it = listed.contains(it.key()) ? std::next(it) : m_jobs.erase(it);
+    }
+    return written;
+}
+
+bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named)
+{
+    // A kept file removed behind our back is written again, not named.
+    for (auto it = m_keysIn.begin(); it != m_keysIn.end();) {
+        if (QFileInfo::exists(keptPath(folder, it.key()))) {
+            ++it;
+            continue;
+        }
+        for (auto key = m_fileOf.begin(); key != m_fileOf.end();)
+            key = *key == it.key() ? m_fileOf.erase(key) : std::next(key);
+        it = m_keysIn.erase(it);
+    }
+    QHash<QString, QByteArray> entries;      // every listed key, and what it stands for
+    QHash<QString, Page> pages;
+    QHash<QString, QSet<QString>> listedIn;  // a kept file, and its keys still listed
+    QSet<QString> fresh;
+    const auto note = [&](const QString& key) {
+        const QString file = m_fileOf.value(key);
+        if (file.isEmpty())
+            fresh.insert(key);
+        else
+            listedIn[file].insert(key);
+    };
+    for (quintptr job : order) {
+        const auto kept = m_jobs.constFind(job);
+        if (kept == m_jobs.constEnd())
+            continue;
+        if (!kept->entryKey.isEmpty()) {
+            entries.insert(kept->entryKey, kept->entryText);
+            note(kept->entryKey);
+        }
+        if (!kept->pageKey.isEmpty()) {
+            pages.insert(kept->pageKey, kept->page);
+            note(kept->pageKey);
+        }
+    }
+    // A file whose keys have mostly left the list gives those still listed
+    // to the new one, and goes: the folder stays in proportion to the list,
+    // and no row's removal rewrites more than the rows it keeps.
+    for (auto it = listedIn.begin(); it != listedIn.end();) {
+        if (it->size() * 4 > m_keysIn.value(it.key())) {
+            ++it;
+            continue;
+        }
+        fresh.unite(*it);
+        it = listedIn.erase(it);
+    }
+    named = listedIn.keys();
+    if (!fresh.isEmpty()) {
+        QStringList keys = fresh.values();
+        std::sort(keys.begin(), keys.end());
+        QByteArray entryPart, pagePart;
+        for (const QString& key : qAsConst(keys)) {
+            const auto entry = entries.constFind(key);
+            QByteArray& part = entry != entries.constEnd() ? entryPart : pagePart;
+            part += part.isEmpty() ? "\n        \"" : ",\n        \"";
+            part += key.toLatin1() + "\": ";
+            part += entry != entries.constEnd() ? *entry : pageText(*pages.value(key));
+        }
+        // Keys are hexadecimal digits: nothing in them needs escaping.
+        const QByteArray text = "{\n    \"Entries\": {" + entryPart + "\n    },\n    \"Pages\": {" + pagePart
+                                + "\n    }\n}\n";
+        const QString name = keyOf(text);
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QString why;
+        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly, AtomicWrite::TellUser)) {
+            // The list is not written either: it would name entries that are
+            // on no disk.
+            qWarning() << "cannot write the entries of unfinished downloads" << folder << why;
+            return false;
+        }
+        for (const QString& key : qAsConst(keys))
+            m_fileOf.insert(key, name);
+        m_keysIn.insert(name, keys.size());
+        named.append(name);
+    }
+    std::sort(named.begin(), named.end());
+    return true;
+}
+
+void DownloadingWriter::dropUnnamed(const QString& folder, const QStringList& named, bool leaveOthers)
+{
+    const QSet<QString> keep(named.cbegin(), named.cend());
+    QSet<QString> dropped;
+    for (auto it = m_keysIn.begin(); it != m_keysIn.end();) {
+        if (keep.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        QFile::remove(keptPath(folder, it.key()));
+        dropped.insert(it.key());
+        it = m_keysIn.erase(it);
+    }
+    if (!dropped.isEmpty())
+        for (auto it = m_fileOf.begin(); it != m_fileOf.end();)
+            it = dropped.contains(*it) ? m_fileOf.erase(it) : std::next(it);
+    if (m_swept)
+        return;
+    m_swept = true;
+    if (leaveOthers)
+        return;
+    // What the lists of earlier runs named, and a file a kill left unnamed
+    // (before its list, or before the list that no longer named it).
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files) {
+        const QString name = file.fileName().section(QLatin1Char('.'), 0, 0);
+        const QString rest = file.fileName().mid(name.size());
+        const bool ours = rest == QLatin1String(".json")
+                          || (rest.startsWith(QLatin1String(".json.")) && rest.size() == 12);
+        if (isKeptName(name) && ours && !(keep.contains(name) && rest == QLatin1String(".json")))
+            QFile::remove(file.absoluteFilePath());
+    }
+}
+
+QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles)
 {
     static const QByteArray head = "{\n    \"Downloadings\": [\n";
     static const QByteArray tail = "    ]\n}\n";
-    static const QByteArray pagesHead = "    ],\n    \"Pages\": {\n";
-    static const QByteArray pagesTail = "    }\n}\n";
-    int size = head.size() + tail.size() + pagesHead.size();
-    for (const QByteArray* e : entries)
+    int size = head.size() + tail.size() + keptFiles.size() * 32 + 32;
+    for (const QByteArray* e : jobs)
         size += e->size() + 2;
-    for (const PageText& p : pages)
-        size += p.first.size() + p.second->size() + 16;
     QByteArray doc;
     doc.reserve(size);
     doc += head;
-    for (int i = 0; i < entries.size(); ++i) {
-        doc += *entries.at(i);
-        doc += i + 1 < entries.size() ? ",\n" : "\n";
+    for (int i = 0; i < jobs.size(); ++i) {
+        doc += *jobs.at(i);
+        doc += i + 1 < jobs.size() ? ",\n" : "\n";
     }
-    if (pages.isEmpty()) {
+    if (keptFiles.isEmpty()) {
         doc += tail;
         return doc;
     }
-    // Keys are hexadecimal digits: nothing in them needs escaping.
-    doc += pagesHead;
-    for (int i = 0; i < pages.size(); ++i) {
-        doc += "        \"" + pages.at(i).first.toLatin1() + "\": " + *pages.at(i).second;
-        doc += i + 1 < pages.size() ? ",\n" : "\n";
+    // Names are hexadecimal digits: nothing in them needs escaping.
+    doc += "    ],\n    \"EntryFiles\": [\n";
+    for (int i = 0; i < keptFiles.size(); ++i) {
+        doc += "        \"" + keptFiles.at(i).toLatin1() + '"';
+        doc += i + 1 < keptFiles.size() ? ",\n" : "\n";
     }
-    doc += pagesTail;
+    doc += tail;
     return doc;
 }
 

@@ -4,23 +4,36 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPair>
+#include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // Writes the list of unfinished downloads on a thread of its own: a write
 // waits for the disk (its sync takes the better part of a second on a busy
 // hard disk, a USB stick or a network home), and the window must not.
 //
-// The writer keeps every listed job's entry itself; the window hands over
-// only the order of the jobs and the entries it has taken anew, so that a
-// write asks of it nothing in proportion to the whole list.
+// The list itself holds only what changes while rows progress. What never
+// changes, a job's entry as the analysis listed it and the addresses of its
+// page, is written once, into a file of its own in the folder beside the
+// list (keptFolder()), before any list names it: a file holds every entry
+// and page that one write found new, and the list names the files it
+// needs. A file goes once no written list names it; one whose entries have
+// mostly left the list is written anew with those still listed, so the
+// folder stays in proportion to the list.
+//
+// The writer keeps every listed job's fields itself; the window hands over
+// only the order of the jobs and the jobs it has taken anew, so that a
+// write asks of it nothing in proportion to the whole list, and nothing in
+// proportion to an entry (the entry is laid out, cleaned and named here).
 // Changes handed over while a write runs are folded into the next one: the
-// latest order, with every entry taken meanwhile.
+// latest order, with every job taken meanwhile.
 //
 // Owned by DownloadingStore, which hands changes over from the window's
 // thread only. The thread starts with the first change and ends at
@@ -29,16 +42,29 @@
 class DownloadingWriter : public FencedThread
 {
 public:
+    using Page = std::shared_ptr<const QVector<QStringList>>;
+
+    // A job as the window took it: its fields but its entry and its page,
+    // laid out by the writer, and those two as the job holds them (shared,
+    // not copied).
+    struct Job
+    {
+        std::function<QJsonObject()> fields;
+        QByteArray entry;
+        Page page;                          // with "pageEntryAt" in fields
+    };
+
     struct Change
     {
         QString path;                          // the list file
         QVector<quintptr> order;               // the listed jobs, by the store's ids
-        QHash<quintptr, QByteArray> entries;   // entries taken since the last change
-        // Of those entries, the page each names ("pageEntries", empty for
-        // none), and the pages not handed over before, by their keys: a
-        // page's videos are written once for all its jobs.
-        QHash<quintptr, QString> pageOf;
-        QHash<QString, QByteArray> pages;
+        QHash<quintptr, Job> jobs;             // jobs taken since the last change
+        // Files of keptFolder() that the list read at the start names, with
+        // the keys of what each holds: a job read from it is not written again.
+        QHash<QString, QStringList> kept;
+        // The list read at the start was set aside unread: the kept files it
+        // may name stay, for whoever recovers it.
+        bool leaveOthers = false;
         // Run on the writer's thread once this list is on the disk (what
         // may go only when the file no longer names it); dropped when the
         // write fails.
@@ -53,11 +79,27 @@ public:
     void flush();
     // Writes what waits, then ends the thread and waits for it.
     void shutDown();
+    // Writes a change at once on the caller's thread, with no thread
+    // started; false when the list could not be written.
+    bool writeNow(const Change& change);
 
-    // The document of the entries and of the pages they name (each a key and
-    // its JSON text), in the layout QJsonDocument gives it.
-    using PageText = QPair<QString, const QByteArray*>;
-    static QByteArray document(const QVector<const QByteArray*>& entries, const QVector<PageText>& pages = {});
+    // The folder beside the list file at path that holds what its jobs keep
+    // unchanged.
+    static QString keptFolder(const QString& path);
+    // Whether name (without ".json") is one the writer gives a kept file:
+    // nothing else is read from the folder or removed from it.
+    static bool isKeptName(const QString& name);
+    // The key of an entry or of a page's laid-out text.
+    static QString keyOf(const QByteArray& text);
+    // A page's addresses, laid out as a kept file holds them.
+    static QByteArray pageText(const QVector<QStringList>& page);
+    // An entry cleaned of secrets and laid out as a kept file holds it.
+    static QByteArray entryText(const QByteArray& entry);
+    // One job's object laid out as it stands in the list's array, naming
+    // its entry and its page by their keys (empty for none).
+    static QByteArray jobText(QJsonObject fields, const QString& entryKey, const QString& pageKey);
+    // The list of the laid-out jobs, naming the kept files they need.
+    static QByteArray document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles = {});
     // Writes document to path whole; false when it could not (the user is
     // told once).
     static bool writeDocument(const QString& path, const QByteArray& document);
@@ -66,7 +108,32 @@ protected:
     void run() override;
 
 private:
-    void write(const Change& change);
+    // A listed job as the writer keeps it.
+    struct Kept
+    {
+        QByteArray text;        // its object in the list
+        QByteArray entry;       // as handed over: the next hand-over is compared with it
+        QByteArray entryText;   // as the kept file holds it (shares entry's bytes when the same)
+        QString entryKey;
+        Page page;
+        QString pageKey;
+    };
+    // A page's key, worked out once while the page lives.
+    struct PageKey
+    {
+        std::weak_ptr<const QVector<QStringList>> page;
+        QString key;
+    };
+
+    bool write(const Change& change);
+    void take(Kept& kept, const Job& job);
+    QString pageKeyOf(const Page& page);
+    // Writes the entries and pages the listed jobs need that no kept file
+    // holds (or holds among mostly unlisted ones) into a new kept file.
+    bool keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named);
+    // Removes the kept files no written list names; the first time, every
+    // kept file of the folder a list before this run named.
+    void dropUnnamed(const QString& folder, const QStringList& named, bool leaveOthers);
 
     std::mutex m_lock;
     std::condition_variable m_changed;     // a change came, a write ended, the end
@@ -75,9 +142,10 @@ private:
     bool m_writing = false;
     bool m_started = false;
     bool m_ended = false;
-    // Every listed job's entry, and the pages they name: the writer
-    // thread's alone while it runs.
-    QHash<quintptr, QByteArray> m_entries;
-    QHash<quintptr, QString> m_pageOf;
-    QHash<QString, QByteArray> m_pages;
+    // The writer thread's alone while it runs (the caller's after the end).
+    QHash<quintptr, Kept> m_jobs;
+    QHash<const void*, PageKey> m_pageKeys;
+    QHash<QString, QString> m_fileOf;      // a key, and the kept file that holds it
+    QHash<QString, int> m_keysIn;          // a kept file, and how many keys it holds
+    bool m_swept = false;
 };

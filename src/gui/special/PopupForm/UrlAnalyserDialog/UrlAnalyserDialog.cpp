@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@
 #include <QMovie>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
@@ -220,6 +222,10 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     itemRows->setObjectName(QStringLiteral("itemRows"));
     ui->mediaAreaStacked->addWidget(listRows);
     ui->mediaAreaStacked->addWidget(itemRows);
+    itemRowBuilder = new QTimer(this);
+    itemRowBuilder->setSingleShot(true);
+    itemRowBuilder->setInterval(0);
+    connect(itemRowBuilder, &QTimer::timeout, this, &UrlAnalyserDialog::buildItemRows);
     formatRows = new QUxListWidget(ui->medialistArea);
     formatRows->setObjectName(QStringLiteral("formatRows"));
     subtitleArea = new CYtbVideoListSubArea(ui->subArea);
@@ -371,7 +377,7 @@ void UrlAnalyserDialog::resetUi()
         w->hide();
     hideLanguageChoice();
     listRows->clear();
-    itemRows->clear();
+    clearItemRows();
     ui->closebtn->setEnabled(true);
     currentListIndex = -1;
 }
@@ -517,7 +523,7 @@ void UrlAnalyserDialog::analyseUrl(const QString& url)
         ui->btnAnalyseOrStop->setEnabled(false);
         ui->btnAnalyseOrStop->setText(tr("Initializing"));
         listRows->clear();
-        itemRows->clear();
+        clearItemRows();
         {
             const QSignalBlocker block(ui->comboBoxLangCode);
             ui->comboBoxLangCode->clear();
@@ -667,7 +673,7 @@ bool UrlAnalyserDialog::handleAnalyseResult(YoutubeError ret, bool& relogin, QSt
 void UrlAnalyserDialog::handUrlData()
 {
     listRows->clear();
-    itemRows->clear();
+    clearItemRows();
     currentItemIndex = -1;
     ui->btnSubscribe->hide();
     YoutubeList lists;
@@ -690,10 +696,8 @@ void UrlAnalyserDialog::handUrlData()
         if (items.items.isEmpty())
             return;
         qInfo() << "sec youtubeLists.items size = " << items.items.size();
-        QList<QUxItemBase*> rows;
-        for (const YoutubeItem& item : items.items)
-            rows.append(new CYtbFirstLevelItem(1, item, itemRows));
-        itemRows->addItems(rows);
+        waitingItems = items.items;
+        buildItemRows();
         itemRows->selectItem(0);
         currentItemIndex = 0;
         const YoutubeItem& first = items.items.first();
@@ -976,7 +980,7 @@ void UrlAnalyserDialog::finish(int result)
 
 void UrlAnalyserDialog::on_btn_done_clicked()
 {
-    if (Youtube::instance()->selectedDownloadItems().isEmpty()) {
+    if (!Youtube::instance()->hasSelectedItems()) {
         const int answer =
             MsgDialog::showMsg(tr("Tips"), tr("No video/audio is selected. Would you like to continue to quit?"),
                                QString(), tr("No"), tr("Yes"), QString(), this, warningTitle(), 1);
@@ -1099,6 +1103,29 @@ QWidget* UrlAnalyserDialog::tileAt(int recordIndex) const
             return tile;
     }
     return nullptr;
+}
+
+// A page may list a thousand videos: their rows are built a slice at a
+// time, each slice within a few milliseconds, so the window keeps answering.
+void UrlAnalyserDialog::buildItemRows()
+{
+    constexpr int kFewestRows = 4;
+    constexpr qint64 kSliceMs = 8;
+    QElapsedTimer clock;
+    clock.start();
+    QList<QUxItemBase*> rows;
+    while (!waitingItems.isEmpty() && (rows.size() < kFewestRows || clock.elapsed() < kSliceMs))
+        rows.append(new CYtbFirstLevelItem(1, waitingItems.takeFirst(), itemRows));
+    itemRows->addItems(rows);
+    if (!waitingItems.isEmpty())
+        itemRowBuilder->start();
+}
+
+void UrlAnalyserDialog::clearItemRows()
+{
+    itemRowBuilder->stop();
+    waitingItems.clear();
+    itemRows->clear();
 }
 
 void UrlAnalyserDialog::firMediaItemChanged(int iIndex)
@@ -1353,8 +1380,13 @@ void UrlAnalyserDialog::onItemRefresh(YoutubeListType listType, Youtube_Structur
     if (auto* tile = qobject_cast<CYtbSecVideoLinkItem*>(tileAt(item.index)))
         tile->setData(item);
     auto* row = qobject_cast<CYtbFirstLevelItem*>(itemRows->item(item.index));
-    if (!row)
+    if (!row) {
+        // A row still to be built is built with the news.
+        const int waiting = item.index - itemRows->count();
+        if (waiting >= 0 && waiting < waitingItems.size() && waitingItems.at(waiting).index == item.index)
+            waitingItems[waiting] = item;
         return;
+    }
     const bool wasAnalysed = row->isAnalysed();
     row->setData(item);
     if (item.index != currentItemIndex)

@@ -14,6 +14,7 @@ class UrlAnalyserDialog;
 
 class QLabel;
 class QMovie;
+class QTimer;
 class QUxListWidget;
 class CYtbVideoListSubArea;
 class CUxTpTextIllus;
@@ -150,11 +151,17 @@ private:
     void placeSubtitleStatus();
     void showSubtitleBusy(bool busy);
     QWidget* tileAt(int recordIndex) const;
+    void buildItemRows();
+    void clearItemRows();
 
     Ui::UrlAnalyserDialog* ui = nullptr;
     bool m_rescaling = false;
     QUxListWidget* listRows = nullptr;
     QUxListWidget* itemRows = nullptr;
+    // The items of the list shown whose rows are still to be built, in
+    // their order, and the timer that builds the next slice of them.
+    QList<YoutubeItem> waitingItems;
+    QTimer* itemRowBuilder = nullptr;
     QUxListWidget* formatRows = nullptr;
     CYtbVideoListSubArea* subtitleArea = nullptr;
     QLabel* subtitleStatusLabel = nullptr;
