@@ -853,8 +853,10 @@ private slots:
         auto job = makeJob(1);
         job->url = QStringLiteral("http://ann:pa55word@127.0.0.1:8080/page.html");
         if (olderList) {
-            writeFile(unreadable ? QByteArray("{\"Downloadings\": [{\"title\"")
-                                 : DownloadingStore::document({job.get()}));
+            if (unreadable)
+                writeFile("{\"Downloadings\": [{\"title\"");
+            else
+                QVERIFY(DownloadingStore::write({job.get()}));
             QVERIFY(QFile::setPermissions(DownloadingStore::filePath(), own | QFile::ReadGroup | QFile::ReadOther));
         }
         DownloadingStore store;
