@@ -205,8 +205,10 @@ private slots:
             << kVideos << 3000 << false << false << 4000 << false << 0 << 4;
         QTest::newRow("only the latest load's signatures, a visit after the analysis")
             << 3 << 0 << true << true << 0 << false << 0 << 3;
+        // The look's signature must outlive a downloader's start, which on a
+        // busy machine took longer than two seconds (times the slowness).
         QTest::newRow("signed for a while, the transfer cut short and resumed after they expired")
-            << 2 << 2000 << false << false << 6000 << true << 0 << 2;
+            << 2 << 4000 << false << false << 10000 << true << 0 << 2;
         QTest::newRow("the page answers 503 once at the look")
             << 3 << 0 << true << true << 0 << false << 1 << 4;
     }
