@@ -20,22 +20,22 @@ namespace {
 QMutex g_failingLock;
 QSet<QString> g_failing;      // files whose last write failed and was told
 
-void report(const QString& path, const QString& why, Audience audience)
+void report(const QString& path, const QString& why, Audience audience, const QString& toldAs)
 {
     qWarning().noquote() << "cannot write" << path << "-" << why << "- the previous file is kept";
     if (audience != TellUser)
         return;
     {
         QMutexLocker locker(&g_failingLock);
-        if (g_failing.contains(path))
+        if (g_failing.contains(toldAs))
             return;
-        g_failing.insert(path);
+        g_failing.insert(toldAs);
     }
     QString title = QCoreApplication::applicationName();
     if (title.isEmpty())
         title = QStringLiteral("Tarnwick");
     const QString text =
-        QCoreApplication::translate("AtomicWrite", "Could not save %1: %2").arg(QFileInfo(path).fileName(), why);
+        QCoreApplication::translate("AtomicWrite", "Could not save %1: %2").arg(QFileInfo(toldAs).fileName(), why);
     // Never shown from inside the write: the writer may hold its store's lock,
     // and the message waits for the user.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -74,20 +74,20 @@ bool flushed(QSaveFile& file, QString* why)
     return false;
 }
 
-bool failed(const QString& path, QString why, QString* error, Audience audience)
+bool failed(const QString& path, QString why, QString* error, Audience audience, const QString& toldAs = QString())
 {
     if (why.isEmpty())
         why = QStringLiteral("unknown error");
     if (error)
         *error = why;
-    report(path, why, audience);
+    report(path, why, audience, toldAs.isEmpty() ? path : toldAs);
     return false;
 }
 
 } // namespace
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error, QFileDevice::Permissions permissions,
-               Audience audience)
+               Audience audience, const QString& toldAs)
 {
     const QString target = finalPath(path);
     QString why;
@@ -101,12 +101,15 @@ bool writeFile(const QString& path, const QByteArray& data, QString* error, QFil
                                 && FileSync::putInPlace(file.fd, file.name, target, &why);
             FileSync::close(file, placed);
             if (placed) {
-                succeeded(path);
+                // A part written is not the whole: the user hears again
+                // only after the file told of is written.
+                if (toldAs.isEmpty())
+                    succeeded(path);
                 return true;
             }
         }
     }
-    return failed(path, why, error, audience);
+    return failed(path, why, error, audience, toldAs);
 }
 
 bool commit(QSaveFile& file, QString* error, Audience audience)

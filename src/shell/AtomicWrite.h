@@ -27,8 +27,13 @@ enum Audience { LogOnly, TellUser };
 // Replaces path with data. permissions, when given, hold from before the
 // first byte (secrets are never readable by others, not even for a moment).
 // False, with the reason in error, when the old file was kept.
+//
+// toldAs names the file the user is told of instead, for a file written as
+// part of it under a name of its own each time: the user hears once until a
+// write of that file succeeds, whichever of its parts failed.
 bool writeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
-               QFileDevice::Permissions permissions = {}, Audience audience = LogOnly);
+               QFileDevice::Permissions permissions = {}, Audience audience = LogOnly,
+               const QString& toldAs = QString());
 
 // Finishes a QSaveFile the caller opened and wrote into (an image or a
 // stream written piece by piece): the same checks, then the file is put in

@@ -4,6 +4,7 @@
 // a quit, and the rounds of the tests that end the program at random moments.
 
 #include <QFile>
+#include <QJsonValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,12 +32,51 @@ inline bool write(const QString& path, const QJsonArray& entries)
            && f.write(QJsonDocument(QJsonObject{{"Downloadings", entries}}).toJson()) > 0;
 }
 
-inline QJsonArray entries(const QString& path)
+inline QJsonObject readObject(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// The rows of a list as they are read back: a row's line names its fields
+// that never change, kept once in a file of the folder beside the list
+// that the list names; a line that holds them itself (an older list, or one
+// a test wrote) reads as it stands.
+inline QJsonArray rowsOf(const QJsonObject& root, const QString& path)
+{
+    QString base = path;
+    if (base.endsWith(QLatin1String(".json")))
+        base.chop(5);
+    QJsonObject fixed;
+    for (const QJsonValue& name : root.value(QStringLiteral("EntryFiles")).toArray()) {
+        const QJsonObject held = readObject(base + QStringLiteral("-entries/") + name.toString() + QStringLiteral(".json"))
+                                     .value(QStringLiteral("Fixed"))
+                                     .toObject();
+        for (auto it = held.constBegin(); it != held.constEnd(); ++it)
+            fixed.insert(it.key(), it.value());
+    }
+    QJsonArray rows;
+    for (const QJsonValue& v : root.value(QStringLiteral("Downloadings")).toArray()) {
+        QJsonObject row = v.toObject();
+        const QJsonValue own = fixed.value(row.value(QStringLiteral("fixedKey")).toString());
+        // Joined, the row stands as an older list holds it: a test may
+        // write it back so.
+        if (own.isObject())
+            row.remove(QStringLiteral("fixedKey"));
+        const QJsonObject fields = own.toObject();
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+            if (!row.contains(it.key()))
+                row.insert(it.key(), it.value());
+        rows.append(row);
+    }
+    return rows;
+}
+
+inline QJsonArray entries(const QString& path)
+{
+    return rowsOf(readObject(path), path);
 }
 
 inline QStringList titles(const QString& path)

@@ -9,6 +9,7 @@
 #include "FakeScripts.h"
 #include "PlatformGuard.h"
 #include "RunEnd.h"
+#include "StoredDownloads.h"
 
 #include "ui_UrlAnalyserDialog.h"
 #include "ui_mediadlitemform.h"
@@ -45,10 +46,7 @@ namespace {
 QJsonArray storedMedias()
 {
     Youtube::instance()->privatePart()->downloadingStore()->flush();
-    QFile f(DownloadingStore::filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonArray jobs = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
+    const QJsonArray jobs = StoredDownloads::entries(DownloadingStore::filePath());
     return jobs.first().toObject().value(QStringLiteral("medias")).toArray();
 }
 

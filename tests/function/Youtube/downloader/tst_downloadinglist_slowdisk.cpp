@@ -13,6 +13,7 @@
 #include "EngineThreadsAtExit.h"
 #include "SlowSync.h"
 #include "SmallDisk.h"
+#include "StoredDownloads.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
@@ -53,10 +54,7 @@ std::unique_ptr<DownloadItem> makeJob(const QString& title)
 
 QJsonArray storedJobs()
 {
-    QFile f(DownloadingStore::filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
+    return StoredDownloads::entries(DownloadingStore::filePath());
 }
 
 QStringList storedTitles()
@@ -233,9 +231,7 @@ private slots:
         for (const QString& n : perFile.split(QLatin1Char(' ')))
             QCOMPARE(n, QStringLiteral("1"));
 
-        QFile f(root.path() + QStringLiteral("/engine/downloading.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QJsonArray jobs = QJsonDocument::fromJson(f.readAll()).object().value("Downloadings").toArray();
+        const QJsonArray jobs = StoredDownloads::entries(root.path() + QStringLiteral("/engine/downloading.json"));
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs.at(0).toObject().value("title").toString(), QStringLiteral("Kept"));
         QCOMPARE(jobs.at(0).toObject().value("progress").toInt(), 64);

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "StoredDownloads.h"
 #include "Waits.h"
 
 #include <QElapsedTimer>
@@ -64,6 +65,12 @@ private:
         return QJsonDocument::fromJson(f.readAll()).object();
     }
 
+    // The listed rows with the fields kept apart from the list joined in.
+    static QJsonArray fileRows()
+    {
+        return StoredDownloads::entries(DownloadingStore::filePath());
+    }
+
     static void writeFile(const QByteArray& text)
     {
         QFile f(DownloadingStore::filePath());
@@ -92,7 +99,7 @@ private:
     static QStringList listedTitles()
     {
         QStringList titles;
-        for (const QJsonValue& v : fileRoot().value("Downloadings").toArray())
+        for (const QJsonValue& v : fileRows())
             titles << v.toObject().value("title").toString();
         return titles;
     }
@@ -242,8 +249,35 @@ private slots:
                 row->progress = 77;
             store.add(rows);
             store.flush();
-            QCOMPARE(fileRoot().value("Downloadings").toArray().first().toObject().value("progress").toInt(), 77);
+            QCOMPARE(fileRows().first().toObject().value("progress").toInt(), 77);
             QCOMPARE(keptFiles(), kept);
+            // Nor does it hold what a row keeps while it is listed (its
+            // title, addresses, formats, the names of its entry and page):
+            // each row's is in the kept file, once, and joins the row read
+            // back.
+            QFile list(DownloadingStore::filePath());
+            QVERIFY(list.open(QIODevice::ReadOnly));
+            const QByteArray rewritten = list.readAll();
+            const QSet<QString> changing{"startTime",    "startNow",      "duration",         "startSuccess",
+                                         "tempFilePath", "progress",      "mediaDuration",    "tempFolderKey",
+                                         "chosenMediaIndex", "fixedKey"};
+            for (const QJsonValue& line : QJsonDocument::fromJson(rewritten).object().value("Downloadings").toArray())
+                for (const QString& key : line.toObject().keys())
+                    QVERIFY2(changing.contains(key), qPrintable(key));
+            for (const char* fixed : {"\"title\"", "\"url\"", "\"medias\"", "\"formatID\"", "\"thumbnail\"",
+                                      "\"subtitles\"", "http://u/", "Title "})
+                QVERIFY2(!rewritten.contains(fixed), fixed);
+            for (const DownloadItem* row : rows + QList<DownloadItem*>{other.get()}) {
+                QCOMPARE(allOf(kept).count(QJsonDocument(QJsonArray{row->title}).toJson(QJsonDocument::Compact).mid(1).chopped(1)), 1);
+                QCOMPARE(allOf(kept).count(QByteArray("\"url\":\"") + row->url.toUtf8() + '"'), 1);
+            }
+            QCOMPARE(allOf(kept).count("\"formatID\":\"136\""), 4);
+            const QJsonArray rowsRead = fileRows();
+            for (int i = 0; i < rowsRead.size(); ++i) {
+                const DownloadItem* row = i < rows.size() ? rows.at(i) : other.get();
+                QCOMPARE(rowsRead.at(i).toObject().value("title").toString(), row->title);
+                QCOMPARE(rowsRead.at(i).toObject().value("medias").toArray().size(), 2);
+            }
 
             // Read back as after a restart: the rows share the page again.
             DownloadingStore again;
@@ -262,10 +296,15 @@ private slots:
 
             store.remove(rows);
             store.flush();
-            QVERIFY(!fileRoot().contains("EntryFiles"));
             QCOMPARE(listedTitles(), QStringList{other->title});
-            QVERIFY(keptFiles().isEmpty());
+            const QByteArray left = allOf(keptFiles());
+            for (const char* gone : {"c.mp4?id=", "~~~~~~~~", "Title 10 ", "Title 509", "Title 1009"})
+                QVERIFY2(!left.contains(gone), gone);
+            QVERIFY(left.contains("Title 1 \\\"quoted"));
             store.remove({other.get()});
+            store.flush();
+            QVERIFY(!fileRoot().contains("EntryFiles"));
+            QVERIFY(keptFiles().isEmpty());
         }
     }
 
@@ -434,7 +473,7 @@ private slots:
         }
         // A job that is its whole address, and one without a folder's key,
         // is written as it always was.
-        const QJsonArray written = fileRoot().value(QStringLiteral("Downloadings")).toArray();
+        const QJsonArray written = fileRows();
         QCOMPARE(written.size(), 2);
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("playlistIndex")));
         QVERIFY(!written.at(0).toObject().contains(QStringLiteral("entryUrl")));
@@ -510,12 +549,12 @@ private slots:
         store.add({live.get()});
         QVERIFY(store.items().isEmpty());
         store.flush();
-        QVERIFY(!QFile::exists(DownloadingStore::filePath()) || fileRoot().value("Downloadings").toArray().isEmpty());
+        QVERIFY(!QFile::exists(DownloadingStore::filePath()) || fileRows().isEmpty());
         store.add({a.get(), a.get()});
         store.add({a.get()});
         QCOMPARE(store.items().size(), 1);
         store.flush();
-        QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 1);
+        QCOMPARE(fileRows().size(), 1);
 
         auto stranger = makeJob(3);
         store.remove({stranger.get()});
@@ -525,7 +564,7 @@ private slots:
         store.remove({a.get()});
         QVERIFY(a->removeTempOnDestroy);
         store.flush();
-        QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 0);
+        QCOMPARE(fileRows().size(), 0);
 
         auto b = makeJob(4);
         store.add({a.get(), b.get()});
@@ -534,7 +573,7 @@ private slots:
         QVERIFY(a->removeTempOnDestroy && b->removeTempOnDestroy);
         QVERIFY(store.items().isEmpty());
         store.flush();
-        QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 0);
+        QCOMPARE(fileRows().size(), 0);
 
         // A job destroyed while listed leaves the list.
         auto c = makeJob(5);
@@ -542,7 +581,7 @@ private slots:
         c.reset();
         QVERIFY(store.items().isEmpty());
         store.flush();
-        QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 0);
+        QCOMPARE(fileRows().size(), 0);
     }
 
     // The owners go at the program's end: what was listed stays listed, with
@@ -560,7 +599,7 @@ private slots:
         a.reset();
         b.reset();
         QTest::qWait(DownloadingStore::kProgressWriteDelayMs + 300);
-        const QJsonArray jobs = fileRoot().value("Downloadings").toArray();
+        const QJsonArray jobs = fileRows();
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs.at(0).toObject().value("progress").toInt(), 91);
         QCOMPARE(jobs.at(1).toObject().value("title").toString(), makeJob(2)->title);
@@ -611,7 +650,7 @@ private slots:
         QCOMPARE(finishedFiles(), files);
         if (!done) {
             // The next run finds the data where the list says.
-            const QJsonObject entry = fileRoot().value("Downloadings").toArray().at(0).toObject();
+            const QJsonObject entry = fileRows().at(0).toObject();
             QCOMPARE(entry.value("tempFilePath").toString(), temp);
             QVERIFY2(QFileInfo::exists(data), qPrintable(data));
         }
@@ -688,7 +727,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray released = f.readAll();
         f.close();
-        QCOMPARE(fileRoot().value("Downloadings").toArray().size(), 2);
+        QCOMPARE(fileRows().size(), 2);
 
         if (late == QLatin1String("remove")) {
             a->setProgress(100);
@@ -724,10 +763,10 @@ private slots:
         t.start();
         a->setProgress(77);
         a->setStarted();
-        QTRY_COMPARE_WITH_TIMEOUT(fileRoot().value("Downloadings").toArray().at(0).toObject().value("progress").toInt(),
+        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(),
                                   77, Waits::ms(15000));
         QVERIFY(t.elapsed() >= DownloadingStore::kProgressWriteDelayMs - 100);
-        QCOMPARE(fileRoot().value("Downloadings").toArray().at(0).toObject().value("startSuccess").toBool(), true);
+        QCOMPARE(fileRows().at(0).toObject().value("startSuccess").toBool(), true);
     }
 
     // A list written before folders had records names the folder alone: it
@@ -815,7 +854,7 @@ private slots:
         QFile written(DownloadingStore::filePath());
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray whole = written.readAll();
-        const int fourth = whole.indexOf("\"title\":\"Title 4");
+        const int fourth = whole.indexOf("\"mediaDuration\":124");
         QVERIFY(fourth > 0);
         const QByteArray cut = whole.left(fourth + 10);
         writeFile(cut);
@@ -863,7 +902,7 @@ private slots:
         QCOMPARE(store.read().size(), olderList && !unreadable ? 1 : 0);
         store.add({job.get()});
         store.flush();
-        QVERIFY(fileRoot().value("Downloadings").toArray().at(0).toObject().value("url").toString().contains("pa55word"));
+        QVERIFY(fileRows().at(0).toObject().value("url").toString().contains("pa55word"));
         const QFileInfoList files = QDir(m_f.engine).entryInfoList({"downloading.json*"}, QDir::Files);
         QCOMPARE(files.size(), unreadable ? 2 : 1);
         for (const QFileInfo& f : files)
@@ -924,7 +963,7 @@ private slots:
         }
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(Waits::ms(5000)));
-        const QJsonArray jobs = fileRoot().value("Downloadings").toArray();
+        const QJsonArray jobs = fileRows();
         QVERIFY(!jobs.isEmpty());
         for (const QJsonValue& v : jobs)
             QCOMPARE(v.toObject().value("medias").toArray().size(), 2);

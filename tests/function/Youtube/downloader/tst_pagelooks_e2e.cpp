@@ -8,6 +8,7 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "PageVideos.h"
+#include "StoredDownloads.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -155,7 +156,7 @@ private:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
             f.close();
-            QJsonArray entries = root.value(QStringLiteral("Downloadings")).toArray();
+            QJsonArray entries = StoredDownloads::rowsOf(root, path);
             for (int i = 0; i < entries.size(); ++i) {
                 QJsonObject e = entries.at(i).toObject();
                 for (QString key : e.keys())

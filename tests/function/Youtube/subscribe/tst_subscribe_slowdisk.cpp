@@ -14,6 +14,7 @@
 #include "LocalHttpServer.h"
 #include "RunEnd.h"
 #include "SlowSync.h"
+#include "StoredDownloads.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
@@ -169,13 +170,7 @@ QStringList storedVideos(const QString& dbPath, bool* readable = nullptr,
 
 QStringList listedTitles()
 {
-    QFile f(DownloadingStore::filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList titles;
-    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray())
-        titles << v.toObject().value(QStringLiteral("title")).toString();
-    return titles;
+    return StoredDownloads::titles(DownloadingStore::filePath());
 }
 
 QString watch(const QString& video, const QString& path)

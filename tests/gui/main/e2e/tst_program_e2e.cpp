@@ -7,6 +7,7 @@
 #include "DriverProgram.h"
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
+#include "StoredDownloads.h"
 #include "XvfbMain.h"
 
 #include "shell/SettingsStore.h"
@@ -63,7 +64,7 @@ private:
             if (!f.open(QIODevice::ReadOnly))
                 return {};
         }
-        return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("Downloadings")).toArray();
+        return StoredDownloads::rowsOf(QJsonDocument::fromJson(f.readAll()).object(), f.fileName());
     }
 
     QStringList storedTitles() const

@@ -53,7 +53,10 @@ struct Taken
     QList<DownloadMedia> medias;
 };
 
-QJsonObject fieldsOf(const Taken& j)
+// What a job keeps while it is listed: what the analysis and the pick gave
+// it. A worker never changes these (a re-listed row is a new job), so they
+// are written once, apart from the list written again while rows progress.
+QJsonObject fixedFieldsOf(const Taken& j)
 {
     QJsonObject o;
     o.insert(QStringLiteral("title"), j.title);
@@ -61,10 +64,6 @@ QJsonObject fieldsOf(const Taken& j)
     o.insert(QStringLiteral("preview"), j.preview);
     o.insert(QStringLiteral("thumbnail"), j.thumbnail);
     o.insert(QStringLiteral("isLiveStream"), j.isLiveStream);
-    o.insert(QStringLiteral("startTime"), j.startTime.isValid() ? j.startTime.toString(QLatin1String(kTimePattern)) : QString());
-    o.insert(QStringLiteral("startNow"), j.startNow);
-    o.insert(QStringLiteral("duration"), j.duration);
-    o.insert(QStringLiteral("startSuccess"), j.startSuccess);
     o.insert(QStringLiteral("url"), j.url);
     // Only an entry of a shared address has it, so every other entry reads
     // as the program wrote it before.
@@ -82,16 +81,6 @@ QJsonObject fieldsOf(const Taken& j)
             neighbours.append(QJsonArray::fromStringList(n));
         o.insert(QStringLiteral("entryNeighbours"), neighbours);
     }
-    if (j.pageEntryAt >= 0)
-        o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
-    o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
-    // Only a job whose folder holds a record has a key: every other entry
-    // reads as the program wrote it before.
-    if (!j.tempFolderKey.isEmpty())
-        o.insert(QStringLiteral("tempFolderKey"), j.tempFolderKey);
-    o.insert(QStringLiteral("progress"), j.progress);
-    o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
-    o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex);
     o.insert(QStringLiteral("subtitles"), QJsonArray::fromStringList(j.subtitles));
     // A row of a list delivers into the list's folder and is recorded in
     // the list's record, after a restart too; only such a row has them.
@@ -107,6 +96,28 @@ QJsonObject fieldsOf(const Taken& j)
     for (const DownloadMedia& m : j.medias)
         medias.append(mediaToJson(m));
     o.insert(QStringLiteral("medias"), medias);
+    return o;
+}
+
+// What changes while a job is listed: its worker's progress and temp
+// folder, the format it settles on, and the start the user sets on its row.
+QJsonObject changingFieldsOf(const Taken& j)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("startTime"), j.startTime.isValid() ? j.startTime.toString(QLatin1String(kTimePattern)) : QString());
+    o.insert(QStringLiteral("startNow"), j.startNow);
+    o.insert(QStringLiteral("duration"), j.duration);
+    o.insert(QStringLiteral("startSuccess"), j.startSuccess);
+    if (j.pageEntryAt >= 0)
+        o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
+    o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
+    // Only a job whose folder holds a record has a key: every other entry
+    // reads as the program wrote it before.
+    if (!j.tempFolderKey.isEmpty())
+        o.insert(QStringLiteral("tempFolderKey"), j.tempFolderKey);
+    o.insert(QStringLiteral("progress"), j.progress);
+    o.insert(QStringLiteral("mediaDuration"), j.mediaDuration);
+    o.insert(QStringLiteral("chosenMediaIndex"), j.chosenMediaIndex);
     return o;
 }
 
@@ -152,7 +163,9 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
     t.subscribeExtractor = j.subscribeExtractor;
     t.subscribeListUrl = j.subscribeListUrl;
     t.medias = j.medias;
-    job.fields = [t = std::move(t)] { return fieldsOf(t); };
+    const auto taken = std::make_shared<const Taken>(std::move(t));
+    job.fields = [taken] { return changingFieldsOf(*taken); };
+    job.fixed = [taken] { return fixedFieldsOf(*taken); };
     return job;
 }
 
@@ -639,6 +652,7 @@ QList<DownloadItem> DownloadingStore::read()
     // hold its jobs' entries and pages.
     Pages pages;
     Entries entries;
+    QHash<QString, QJsonObject> fixed;
     readPages(root.value(QLatin1String("Pages")).toObject(), pages);
     const QString folder = DownloadingWriter::keptFolder(filePath());
     for (const QJsonValue& v : root.value(QLatin1String("EntryFiles")).toArray()) {
@@ -652,6 +666,13 @@ QList<DownloadItem> DownloadingStore::read()
         }
         const QJsonObject held = QJsonDocument::fromJson(kept.readAll()).object();
         QStringList keys;
+        const QJsonObject heldFixed = held.value(QLatin1String("Fixed")).toObject();
+        for (auto it = heldFixed.constBegin(); it != heldFixed.constEnd(); ++it) {
+            if (!it.value().isObject())
+                continue;
+            fixed.insert(it.key(), it.value().toObject());
+            keys.append(it.key());
+        }
         const QJsonObject heldEntries = held.value(QLatin1String("Entries")).toObject();
         for (auto it = heldEntries.constBegin(); it != heldEntries.constEnd(); ++it) {
             if (!it.value().isObject())
@@ -670,7 +691,18 @@ QList<DownloadItem> DownloadingStore::read()
     QHash<QString, QString> keyOfFolder;
     for (const QJsonValue& v : array) {
         DownloadItem job;
-        jobFromJson(v.toObject(), job, pages, entries);
+        // A job's fixed fields join what its line holds, which wins: an
+        // older list holds them all in the line.
+        QJsonObject line = v.toObject();
+        const auto own = fixed.constFind(line.value(QLatin1String("fixedKey")).toString());
+        if (own != fixed.constEnd()) {
+            for (auto it = own->constBegin(); it != own->constEnd(); ++it)
+                if (!line.contains(it.key()))
+                    line.insert(it.key(), it.value());
+        } else if (line.contains(QLatin1String("fixedKey"))) {
+            qWarning() << "a listed download's title, address and formats are in no file that can be read";
+        }
+        jobFromJson(line, job, pages, entries);
         if (!job.tempFilePath.isEmpty() && !job.tempFolderKey.isEmpty()) {
             const QString canonical = QFileInfo(job.tempFilePath).canonicalFilePath();
             const QString folder = canonical.isEmpty() ? QDir::cleanPath(job.tempFilePath) : canonical;

@@ -144,7 +144,7 @@ QByteArray DownloadingWriter::entryText(const QByteArray& entry)
     return QJsonDocument(EntryMatch::withoutSecrets(doc.object())).toJson(QJsonDocument::Compact);
 }
 
-QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& entryKey, const QString& pageKey)
+QJsonObject DownloadingWriter::naming(QJsonObject fields, const QString& entryKey, const QString& pageKey)
 {
     if (!entryKey.isEmpty())
         fields.insert(QStringLiteral("entryKey"), entryKey);
@@ -152,9 +152,17 @@ QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& entryKe
         fields.insert(QStringLiteral("pageEntries"), pageKey);
     else
         fields.remove(QStringLiteral("pageEntryAt"));
+    return fields;
+}
+
+QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& fixedKey, const QString& entryKey,
+                                      const QString& pageKey)
+{
+    if (!fixedKey.isEmpty())
+        fields.insert(QStringLiteral("fixedKey"), fixedKey);
     // One line a job: the list is written again every second while rows
     // progress, and indenting each field would make it half as large again.
-    return "        " + QJsonDocument(fields).toJson(QJsonDocument::Compact);
+    return "        " + QJsonDocument(naming(std::move(fields), entryKey, pageKey)).toJson(QJsonDocument::Compact);
 }
 
 void DownloadingWriter::take(Kept& kept, const Job& job)
@@ -181,7 +189,27 @@ void DownloadingWriter::take(Kept& kept, const Job& job)
         kept.page.reset();
         kept.pageKey.clear();
     }
-    kept.text = jobText(job.fields ? job.fields() : QJsonObject(), kept.entryKey, kept.pageKey);
+    QJsonObject fields = job.fields ? job.fields() : QJsonObject();
+    if (!job.fixed) {
+        kept.fixedText.clear();
+        kept.fixedKey.clear();
+        kept.text = jobText(std::move(fields), QString(), kept.entryKey, kept.pageKey);
+        return;
+    }
+    // The job's place on its page and the names of its entry and page never
+    // change either: they go with its fixed fields, and its line keeps only
+    // what does. Laid out again at each change, as the rest of the job: only
+    // when its bytes differ is it named anew (and so written once more).
+    QJsonObject own = job.fixed();
+    const QJsonValue at = fields.take(QStringLiteral("pageEntryAt"));
+    if (!at.isUndefined())
+        own.insert(QStringLiteral("pageEntryAt"), at);
+    const QByteArray fixed = QJsonDocument(naming(std::move(own), kept.entryKey, kept.pageKey)).toJson(QJsonDocument::Compact);
+    if (fixed != kept.fixedText) {
+        kept.fixedText = fixed;
+        kept.fixedKey = keyOf(fixed);
+    }
+    kept.text = jobText(std::move(fields), kept.fixedKey, QString(), QString());
 }
 
 QString DownloadingWriter::pageKeyOf(const Page& page)
@@ -209,7 +237,7 @@ bool DownloadingWriter::write(const Change& change)
         take(m_jobs[it.key()], it.value());
     const QString folder = keptFolder(change.path);
     QStringList named;
-    bool written = keepWhatIsNew(folder, change.order, named);
+    bool written = keepWhatIsNew(change.path, folder, change.order, named);
     if (written) {
         QVector<const QByteArray*> jobs;
         jobs.reserve(change.order.size());
@@ -236,7 +264,8 @@ bool DownloadingWriter::write(const Change& change)
     return written;
 }
 
-bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named)
+bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order,
+                                      QStringList& named)
 {
     // A kept file removed behind our back is written again, not named.
     for (auto it = m_keysIn.begin(); it != m_keysIn.end();) {
@@ -249,6 +278,7 @@ bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quint
         it = m_keysIn.erase(it);
     }
     QHash<QString, QByteArray> entries;      // every listed key, and what it stands for
+    QHash<QString, QByteArray> fixed;
     QHash<QString, Page> pages;
     QHash<QString, QSet<QString>> listedIn;  // a kept file, and its keys still listed
     QSet<QString> fresh;
@@ -263,6 +293,10 @@ bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quint
         const auto kept = m_jobs.constFind(job);
         if (kept == m_jobs.constEnd())
             continue;
+        if (!kept->fixedKey.isEmpty()) {
+            fixed.insert(kept->fixedKey, kept->fixedText);
+            note(kept->fixedKey);
+        }
         if (!kept->entryKey.isEmpty()) {
             entries.insert(kept->entryKey, kept->entryText);
             note(kept->entryKey);
@@ -287,22 +321,27 @@ bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quint
     if (!fresh.isEmpty()) {
         QStringList keys = fresh.values();
         std::sort(keys.begin(), keys.end());
-        QByteArray entryPart, pagePart;
+        QByteArray fixedPart, entryPart, pagePart;
         for (const QString& key : qAsConst(keys)) {
             const auto entry = entries.constFind(key);
-            QByteArray& part = entry != entries.constEnd() ? entryPart : pagePart;
+            const auto own = fixed.constFind(key);
+            QByteArray& part = own != fixed.constEnd() ? fixedPart : entry != entries.constEnd() ? entryPart : pagePart;
             part += part.isEmpty() ? "\n        \"" : ",\n        \"";
             part += key.toLatin1() + "\": ";
-            part += entry != entries.constEnd() ? *entry : pageText(*pages.value(key));
+            part += own != fixed.constEnd()         ? *own
+                    : entry != entries.constEnd() ? *entry
+                                                  : pageText(*pages.value(key));
         }
         // Keys are hexadecimal digits: nothing in them needs escaping.
-        const QByteArray text = "{\n    \"Entries\": {" + entryPart + "\n    },\n    \"Pages\": {" + pagePart
-                                + "\n    }\n}\n";
+        const QByteArray text = "{\n    \"Fixed\": {" + fixedPart + "\n    },\n    \"Entries\": {" + entryPart
+                                + "\n    },\n    \"Pages\": {" + pagePart + "\n    }\n}\n";
         const QString name = keyOf(text);
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QString why;
-        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly, AtomicWrite::TellUser)) {
+        // Each kept file has a name of its own: the user is told of the
+        // list, once, as when the list itself cannot be written.
+        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly, AtomicWrite::TellUser, list)) {
             // The list is not written either: it would name entries that are
             // on no disk.
             qWarning() << "cannot write the entries of unfinished downloads" << folder << why;

@@ -20,8 +20,9 @@
 // hard disk, a USB stick or a network home), and the window must not.
 //
 // The list itself holds only what changes while rows progress. What never
-// changes, a job's entry as the analysis listed it and the addresses of its
-// page, is written once, into a file of its own in the folder beside the
+// changes, a job's entry as the analysis listed it, the addresses of its
+// page and the job's own fixed fields (its title, addresses, formats...),
+// is written once, into a file of its own in the folder beside the
 // list (keptFolder()), before any list names it: a file holds every entry
 // and page that one write found new, and the list names the files it
 // needs. A file goes once no written list names it; one whose entries have
@@ -44,12 +45,13 @@ class DownloadingWriter : public FencedThread
 public:
     using Page = std::shared_ptr<const QVector<QStringList>>;
 
-    // A job as the window took it: its fields but its entry and its page,
-    // laid out by the writer, and those two as the job holds them (shared,
-    // not copied).
+    // A job as the window took it: the fields that change while it is
+    // listed, those that do not, both laid out by the writer, and its entry
+    // and its page as the job holds them (shared, not copied).
     struct Job
     {
         std::function<QJsonObject()> fields;
+        std::function<QJsonObject()> fixed;
         QByteArray entry;
         Page page;                          // with "pageEntryAt" in fields
     };
@@ -89,15 +91,19 @@ public:
     // Whether name (without ".json") is one the writer gives a kept file:
     // nothing else is read from the folder or removed from it.
     static bool isKeptName(const QString& name);
-    // The key of an entry or of a page's laid-out text.
+    // The key of an entry's, a page's or a job's fixed fields' laid-out text.
     static QString keyOf(const QByteArray& text);
     // A page's addresses, laid out as a kept file holds them.
     static QByteArray pageText(const QVector<QStringList>& page);
     // An entry cleaned of secrets and laid out as a kept file holds it.
     static QByteArray entryText(const QByteArray& entry);
     // One job's object laid out as it stands in the list's array, naming
-    // its entry and its page by their keys (empty for none).
-    static QByteArray jobText(QJsonObject fields, const QString& entryKey, const QString& pageKey);
+    // its fixed fields, its entry and its page by their keys (empty for none).
+    static QByteArray jobText(QJsonObject fields, const QString& fixedKey, const QString& entryKey,
+                              const QString& pageKey);
+    // fields naming the job's entry and its page by their keys; the job's
+    // place on its page goes with a page only.
+    static QJsonObject naming(QJsonObject fields, const QString& entryKey, const QString& pageKey);
     // The list of the laid-out jobs, naming the kept files they need.
     static QByteArray document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles = {});
     // Writes document to path whole; false when it could not (the user is
@@ -117,6 +123,8 @@ private:
         QString entryKey;
         Page page;
         QString pageKey;
+        QByteArray fixedText;   // its fixed fields, as the kept file holds them
+        QString fixedKey;
     };
     // A page's key, worked out once while the page lives.
     struct PageKey
@@ -130,7 +138,7 @@ private:
     QString pageKeyOf(const Page& page);
     // Writes the entries and pages the listed jobs need that no kept file
     // holds (or holds among mostly unlisted ones) into a new kept file.
-    bool keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named);
+    bool keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order, QStringList& named);
     // Removes the kept files no written list names; the first time, every
     // kept file of the folder a list before this run named.
     void dropUnnamed(const QString& folder, const QStringList& named, bool leaveOthers);
