@@ -184,13 +184,26 @@ void DownloaderForm::buildWaitingRows(bool all)
         Youtube::instance()->replaceDownloadingItems(listed, built);
         list->addItems(asItems(rows));
     }
-    // Later: each still waits for its queued start-up call.
-    for (DownloadItem* task : listed)
-        task->deleteLater();
+    deleteWaitingTasks(listed);
     if (m_startWaiting)
         Youtube::instance()->startDownload(built);
     if (!m_waitingTasks.isEmpty())
         m_rowBuilder->start();
     else
         list->selectLast(false);
+}
+
+QList<DownloadItem*> DownloaderForm::dropWaitingRows()
+{
+    m_rowBuilder->stop();
+    QList<DownloadItem*> tasks;
+    tasks.swap(m_waitingTasks);
+    return tasks;
+}
+
+void DownloaderForm::deleteWaitingTasks(const QList<DownloadItem*>& tasks)
+{
+    // Later: each still waits for its queued start-up call.
+    for (DownloadItem* task : tasks)
+        task->deleteLater();
 }
