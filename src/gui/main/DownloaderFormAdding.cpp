@@ -152,9 +152,8 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
 }
 
 // A page may list a thousand videos: their rows are built a slice at a
-// time, each within a few milliseconds, so the window keeps answering. What
-// acts on every row (a start or a stop of all, a clear, the end) builds the
-// rest first.
+// time, each within a few milliseconds, so the window keeps answering. A new
+// pick and the end build the rest first.
 void DownloaderForm::buildWaitingRows(bool all)
 {
     constexpr int kFewestRows = 4;

@@ -489,7 +489,9 @@ private slots:
             QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
             QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_stop);
         }
-        expected << pickThroughTheWindow(page);
+        // A question's loop builds rows while it waits for its answer: a
+        // longer pick leaves rows to come after it on a busy machine.
+        expected << pickThroughTheWindow(page, reply >= 0 ? kLongerPick : kLongPick);
         const int total = expected.size();
         QVERIFY2(page.downloadList()->count() < total, qPrintable(QString::number(page.downloadList()->count())));
 
@@ -562,17 +564,19 @@ private slots:
 
 private:
     static constexpr int kLongPick = 600;
+    static constexpr int kLongerPick = 1800;
     // More than the rows of the slices that may come between a question's
     // answer and its end.
     static constexpr int kSliceRoom = 200;
     // What the rows are once all have come.
     enum After { AllStarted, NoneRuns, NoneLeft };
 
-    // Ticks a page of kLongPick videos and takes them with the URL window's
-    // "Download Selected Videos"; the titles of the selection, in order.
-    QStringList pickThroughTheWindow(DownloaderForm& page)
+    // Ticks a page of videos (kLongPick unless told) and takes them with
+    // the URL window's "Download Selected Videos"; the titles of the
+    // selection, in order.
+    QStringList pickThroughTheWindow(DownloaderForm& page, int videos = kLongPick)
     {
-        select(kLongPick, 0);
+        select(videos, 0);
         QStringList expected;
         for (const DownloadItem& t : yt()->selectedDownloadItems())
             expected << t.title;
