@@ -20,6 +20,7 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "Waits.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QtTest>
 #include <atomic>
@@ -498,24 +499,29 @@ private slots:
         auto* target = page.findChild<QWidget*>(button);
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        // Rows keep coming while the question waits for its answer; what
-        // came by then is what the action found.
-        int found = page.findChildren<CNorVideoDlItem*>().size();
+        // The first turn of the event loop after the action finds the rows
+        // as the action left them: those still to come come later. Where
+        // the action asks first, the turn after the answer.
+        int found = -1;
+        auto probe = [this, &page, &found] {
+            QMetaObject::invokeMethod(
+                this, [&page, &found] { found = page.findChildren<CNorVideoDlItem*>().size(); },
+                Qt::QueuedConnection);
+        };
         DialogAnswerer answerer;
-        if (reply >= 0)
-            answerer.run("MsgDialog", [&page, &found, reply](QWidget* question) {
-                found = page.findChildren<CNorVideoDlItem*>().size();
-                auto* b = question->findChild<QWidget*>(QStringLiteral("btn_%1").arg(reply));
+        if (reply >= 0) {
+            answerer.run("MsgDialog", [probe, reply](QWidget* question) {
+                probe();
+                auto* b = question->findChild<QAbstractButton*>(QStringLiteral("btn_%1").arg(reply));
                 QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
             });
+        } else {
+            probe();
+        }
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
         QVERIFY(answerer.allAnswered());
-        // A slice or two may come before the question's loop ends.
-        if (total - found < kSliceRoom)
-            QSKIP("the rows all came while the question was open");
-        // The rest were not made for the action.
-        const int made = page.findChildren<CNorVideoDlItem*>().size();
-        QVERIFY2(made < total, qPrintable(QStringLiteral("%1 of %2, %3 when acted").arg(made).arg(total).arg(found)));
+        QTRY_VERIFY_WITH_TIMEOUT(found >= 0, kWaitMs);
+        QVERIFY2(found < total, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(total)));
 
         if (after == NoneLeft) {
             QCOMPARE(page.downloadList()->count(), 0);
@@ -565,9 +571,6 @@ private slots:
 private:
     static constexpr int kLongPick = 600;
     static constexpr int kLongerPick = 1800;
-    // More than the rows of the slices that may come between a question's
-    // answer and its end.
-    static constexpr int kSliceRoom = 200;
     // What the rows are once all have come.
     enum After { AllStarted, NoneRuns, NoneLeft };
 
