@@ -19,6 +19,7 @@
 #include "../support/ChildEnvironment.h"
 #include "../support/LoopTicks.h"
 #include "../support/MinMax.h"
+#include "../support/PauseTrace.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -181,6 +182,7 @@ private:
         if (s.phase >= 0) {
             notePhaseEnd();
             m_phase = s.phase;
+            std::fprintf(stderr, "PHASE %s\n", kPhases[s.phase]);
             m_phaseClock.start();
             m_ticks->carryOnInto(&intervals[s.phase]);
         }
@@ -330,6 +332,13 @@ std::map<QString, double> run(const QString& self, int rows)
         if (kv.size() == 2)
             out[QString::fromLatin1(kv[0])] = kv[1].toDouble();
     }
+    if (qEnvironmentVariableIntValue("TW_PAUSE_TRACE") > 0) {
+        QFile debug(home.filePath(QStringLiteral("debug.txt")));
+        debug.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : debug.readAll().split('\n'))
+            if (line.startsWith("PAUSE") || line.startsWith("PHASE") || line.startsWith("  "))
+                std::fprintf(stderr, "%s\n", line.constData());
+    }
     if (out[QStringLiteral("done")] != 1) {
         QFile debug(home.filePath(QStringLiteral("debug.txt")));
         debug.open(QIODevice::ReadOnly);
@@ -350,7 +359,7 @@ double valueOf(const std::map<QString, double>& m, const QString& key)
 int main(int argc, char** argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0) {
-        QApplication app(argc, argv);
+        TracingApplication app(argc, argv, qEnvironmentVariableIntValue("TW_PAUSE_TRACE"));
         return child(QByteArray(argv[2]).toInt());
     }
     QCoreApplication app(argc, argv);

@@ -32,6 +32,9 @@ private:
     QWidget m_canvas;
     QLabel* m_card = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    // The window's size the ring is for; the canvas blurred holds only its
+    // corners.
+    QSize m_size {320, 240};
     QSize m_cachedSize {0, 0};
     int m_cachedMargin = 0;
     QPointF m_cachedOffset;

@@ -385,7 +385,6 @@ void DownloaderForm::on_btn_dowloadAll_clicked()
 
 void DownloaderForm::startAllDownloads()
 {
-    buildWaitingRows(true);
     QList<DownloadItem*> tasks;
     QUxListWidget* list = downloadList();
     for (int i = 0; i < list->count(); ++i) {
@@ -394,7 +393,7 @@ void DownloaderForm::startAllDownloads()
             continue;
         tasks.append(r->downloadItem());
     }
-    if (tasks.isEmpty()) {
+    if (tasks.isEmpty() && m_waitingTasks.isEmpty()) {
         MsgDialog::showMsg(tr("Info!"), tr("There is no files available to download."),
                            tr("you can click the button 'Add' to add some files."), tr("OK"), QString(), QString(),
                            UIBaseData::instance()->mainPopup(), warningTitle(), 1);
@@ -402,7 +401,10 @@ void DownloaderForm::startAllDownloads()
     }
     ui->downloadStacked->setCurrentWidget(ui->page_stop);
     m_batchStopped = false;
-    Youtube::instance()->startDownload(tasks);
+    // Rows still to come start as they are built, after these.
+    m_startWaiting = true;
+    if (!tasks.isEmpty())
+        Youtube::instance()->startDownload(tasks);
 }
 
 void DownloaderForm::followRow(QObject* child)
@@ -451,8 +453,8 @@ void DownloaderForm::on_btn_stopAll_clicked()
                                           QString(), UIBaseData::instance()->mainPopup(), warningTitle(), 1);
     if (answer != 0)
         return;
-    // Rows still to come would start after the stop.
-    buildWaitingRows(true);
+    // Rows still to come are built as they were, without a start.
+    m_startWaiting = false;
     m_batchStopped = true;
     Youtube::instance()->stopAllDownloads(false, false);
     ui->downloadStacked->setCurrentWidget(ui->page_download);
@@ -460,7 +462,7 @@ void DownloaderForm::on_btn_stopAll_clicked()
 
 void DownloaderForm::onMenuBtn_cleanSuccess_clicked()
 {
-    buildWaitingRows(true);
+    // Rows still to come have not run: none of them is completed.
     QUxListWidget* list = downloadList();
     QUxItemBase* current = list->currentItem();
     // One call for all of them: the engine rewrites its file per call.
@@ -499,7 +501,6 @@ void DownloaderForm::onMenuBtn_back_clicked()
 
 bool DownloaderForm::clearDownloadList()
 {
-    buildWaitingRows(true);
     QUxListWidget* list = downloadList();
     QUxItemBase* current = list->currentItem();
     bool running = false;
@@ -516,8 +517,10 @@ bool DownloaderForm::clearDownloadList()
         QList<DownloadItem*> tasks;
         for (int i = 0; i < list->count(); ++i)
             tasks.append(row(i)->downloadItem());
-        Youtube::instance()->removeDownloadingItems(tasks);
+        const QList<DownloadItem*> unbuilt = dropWaitingRows();
+        Youtube::instance()->removeDownloadingItems(tasks + unbuilt);
         Youtube::instance()->clearDownloadingItems();
+        deleteWaitingTasks(unbuilt);
         list->clear();
         return true;
     }
@@ -533,15 +536,18 @@ bool DownloaderForm::clearDownloadList()
 
 void DownloaderForm::stopAllDownloads(bool remove)
 {
-    buildWaitingRows(true);
+    m_startWaiting = false;
     m_batchStopped = true;
     Youtube::instance()->stopAllDownloads(remove, false);
     if (remove) {
+        // The rows go: those still to come are never built.
         QList<DownloadItem*> tasks;
         QUxListWidget* list = downloadList();
         for (int i = 0; i < list->count(); ++i)
             tasks.append(row(i)->downloadItem());
-        Youtube::instance()->removeDownloadingItems(tasks);
+        const QList<DownloadItem*> unbuilt = dropWaitingRows();
+        Youtube::instance()->removeDownloadingItems(tasks + unbuilt);
+        deleteWaitingTasks(unbuilt);
     }
     ui->downloadStacked->setCurrentWidget(ui->page_download);
 }

@@ -123,6 +123,11 @@ private:
     // Builds the rows of the tasks still waiting for theirs, a slice of a
     // few milliseconds at a time, or all of them.
     void buildWaitingRows(bool all);
+    // The tasks whose rows are still to come, no longer to be built; they
+    // stay listed until the caller removes them, then go with
+    // deleteWaitingTasks, as a built row's task does once replaced.
+    QList<DownloadItem*> dropWaitingRows();
+    static void deleteWaitingTasks(const QList<DownloadItem*>& tasks);
     void openCompletedFolder(const QStringList& files);
     // The failed-files window's entry for a title: its shown name, and the
     // cause after it when a folder is to blame (the output folder, or the

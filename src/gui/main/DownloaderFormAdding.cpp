@@ -152,9 +152,8 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
 }
 
 // A page may list a thousand videos: their rows are built a slice at a
-// time, each within a few milliseconds, so the window keeps answering. What
-// acts on every row (a start or a stop of all, a clear, the end) builds the
-// rest first.
+// time, each within a few milliseconds, so the window keeps answering. A new
+// pick and the end build the rest first.
 void DownloaderForm::buildWaitingRows(bool all)
 {
     constexpr int kFewestRows = 4;
@@ -184,13 +183,26 @@ void DownloaderForm::buildWaitingRows(bool all)
         Youtube::instance()->replaceDownloadingItems(listed, built);
         list->addItems(asItems(rows));
     }
-    // Later: each still waits for its queued start-up call.
-    for (DownloadItem* task : listed)
-        task->deleteLater();
+    deleteWaitingTasks(listed);
     if (m_startWaiting)
         Youtube::instance()->startDownload(built);
     if (!m_waitingTasks.isEmpty())
         m_rowBuilder->start();
     else
         list->selectLast(false);
+}
+
+QList<DownloadItem*> DownloaderForm::dropWaitingRows()
+{
+    m_rowBuilder->stop();
+    QList<DownloadItem*> tasks;
+    tasks.swap(m_waitingTasks);
+    return tasks;
+}
+
+void DownloaderForm::deleteWaitingTasks(const QList<DownloadItem*>& tasks)
+{
+    // Later: each still waits for its queued start-up call.
+    for (DownloadItem* task : tasks)
+        task->deleteLater();
 }

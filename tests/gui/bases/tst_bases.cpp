@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -272,6 +274,63 @@ private slots:
         int shaded = 0;
         for (int x = 0; x < m; ++x)
             shaded += qAlpha(img.pixel(x, 40)) > 0 ? 1 : 0;
+        QVERIFY(shaded > 0);
+    }
+
+    // A window's ring looks as a blur of the whole window gives it, though
+    // only its corners are blurred.
+    void ringOfALargeWindowIsTheWholeBlurs_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("dialog") << 10 << QPointF(0, 0) << QSize(908, 600);
+        QTest::newRow("dialog, odd sides") << 10 << QPointF(0, 0) << QSize(907, 601);
+        QTest::newRow("drop-down, offset") << 6 << QPointF(0, 3) << QSize(300, 420);
+        QTest::newRow("narrower than its corners") << 10 << QPointF(0, 0) << QSize(90, 400);
+    }
+
+    void ringOfALargeWindowIsTheWholeBlurs()
+    {
+        QFETCH(int, radius);
+        QFETCH(QPointF, offset);
+        QFETCH(QSize, size);
+        const QColor colour(QStringLiteral("#555555"));
+        DropShadowPainter painter;
+        const QImage ring = painter.shadowPixmap(radius, size, offset, colour).toImage().convertToFormat(QImage::Format_ARGB32);
+
+        // The whole window under the effect, as the shadow was once drawn.
+        const int m = radius + 3;
+        QWidget canvas;
+        canvas.setAttribute(Qt::WA_TranslucentBackground);
+        canvas.setStyleSheet(QStringLiteral("background-color:white"));
+        canvas.resize(size);
+        auto* layout = new QVBoxLayout(&canvas);
+        layout->setContentsMargins(m, m, m, m);
+        auto* card = new QLabel(&canvas);
+        card->setStyleSheet(QStringLiteral("background-color:white;"));
+        auto* effect = new QGraphicsDropShadowEffect;
+        effect->setOffset(offset);
+        effect->setBlurRadius(radius + 6);
+        effect->setColor(colour);
+        card->setGraphicsEffect(effect);
+        layout->addWidget(card);
+        layout->activate();
+        const QImage whole = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+        QCOMPARE(ring.size(), whole.size());
+        const QRect inside(m, m, size.width() - 2 * m, size.height() - 2 * m);
+        int shaded = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (inside.contains(x, y))
+                    continue;
+                const QRgb a = ring.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                if (a != b)
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 against %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
+                shaded += qAlpha(a) > 0 ? 1 : 0;
+            }
         QVERIFY(shaded > 0);
     }
 

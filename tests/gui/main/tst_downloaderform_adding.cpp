@@ -20,6 +20,7 @@
 #include "gui/main/cnorvideodlitem.h"
 #include "Waits.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QtTest>
 #include <atomic>
@@ -459,6 +460,102 @@ private slots:
         empty(page);
     }
 
+    // Start all, stop all and clean while a long pick's rows still come:
+    // the rows yet to come are not built at once but keep coming a slice at
+    // a time (or never, once the list is cleaned), each in its place; a
+    // start reaches them as they come, and a stop keeps them from starting.
+    void actingOnAllDuringALongPickLeavesTheRestToItsSlices_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<int>("after");
+        QTest::newRow("download all") << false << QStringLiteral("btn_dowloadAll") << -1 << int(AllStarted);
+        QTest::newRow("stop all") << true << QStringLiteral("btn_stopAll") << 0 << int(NoneRuns);
+        QTest::newRow("clean") << false << QStringLiteral("menuBtn_clean") << -1 << int(NoneLeft);
+        QTest::newRow("clean while running") << true << QStringLiteral("menuBtn_clean") << 1 << int(NoneLeft);
+    }
+
+    void actingOnAllDuringALongPickLeavesTheRestToItsSlices()
+    {
+        QFETCH(bool, running);
+        QFETCH(QString, button);
+        QFETCH(int, reply);
+        QFETCH(int, after);
+        DownloaderForm page;
+        QStringList expected;
+        if (running) {
+            for (CNorVideoDlItem* r : fill(page, 2, false, QStringLiteral("Running ")))
+                expected << r->downloadItem()->title;
+            QTest::mouseClick(page.form()->btn_dowloadAll, Qt::LeftButton);
+            QCOMPARE(page.form()->downloadStacked->currentWidget(), page.form()->page_stop);
+        }
+        // A question's loop builds rows while it waits for its answer: a
+        // longer pick leaves rows to come after it on a busy machine.
+        expected << pickThroughTheWindow(page, reply >= 0 ? kLongerPick : kLongPick);
+        const int total = expected.size();
+        QVERIFY2(page.downloadList()->count() < total, qPrintable(QString::number(page.downloadList()->count())));
+
+        auto* target = page.findChild<QWidget*>(button);
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        // The first turn of the event loop after the action finds the rows
+        // as the action left them: those still to come come later. Where
+        // the action asks first, the turn after the answer.
+        int found = -1;
+        auto probe = [this, &page, &found] {
+            QMetaObject::invokeMethod(
+                this, [&page, &found] { found = page.findChildren<CNorVideoDlItem*>().size(); },
+                Qt::QueuedConnection);
+        };
+        DialogAnswerer answerer;
+        if (reply >= 0) {
+            answerer.run("MsgDialog", [probe, reply](QWidget* question) {
+                probe();
+                auto* b = question->findChild<QAbstractButton*>(QStringLiteral("btn_%1").arg(reply));
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            });
+        } else {
+            probe();
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QVERIFY(answerer.allAnswered());
+        QTRY_VERIFY_WITH_TIMEOUT(found >= 0, kWaitMs);
+        QVERIFY2(found < total, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(total)));
+
+        if (after == NoneLeft) {
+            QCOMPARE(page.downloadList()->count(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(page.findChildren<CNorVideoDlItem*>().size(), 0, kWaitMs);
+            QTest::qWait(200);
+            QCOMPARE(page.downloadList()->count(), 0);
+            QVERIFY(yt()->privatePart()->downloadingStore()->items().isEmpty());
+            QCOMPARE(PageTestEnv::storedTitles(), QStringList());
+            empty(page);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), total, kWaitMs);
+        QStringList titles;
+        QList<DownloadItem*> jobs;
+        for (int i = 0; i < total; ++i) {
+            titles << page.row(i)->downloadItem()->title;
+            jobs << page.row(i)->downloadItem();
+        }
+        QCOMPARE(titles, expected);
+        QCOMPARE(yt()->privatePart()->downloadingStore()->items(), jobs);
+        QCOMPARE(PageTestEnv::storedTitles(), expected);
+        auto runs = [&page](int i) {
+            return page.row(i)->isDownloading() || yt()->isDownloadPending(page.row(i)->downloadItem());
+        };
+        if (after == AllStarted) {
+            for (int i = 0; i < total; ++i)
+                QVERIFY2(runs(i), qPrintable(expected.at(i)));
+        } else {
+            for (int i = 0; i < total; ++i)
+                QTRY_VERIFY2_WITH_TIMEOUT(!runs(i), qPrintable(expected.at(i)), kWaitMs);
+        }
+        empty(page);
+    }
+
     // The program ends right after a long pick: every row is listed for the
     // next run, in order. Last: the release leaves the list to the next page.
     void quitRightAfterALongPickKeepsEveryRow()
@@ -473,12 +570,16 @@ private slots:
 
 private:
     static constexpr int kLongPick = 600;
+    static constexpr int kLongerPick = 1800;
+    // What the rows are once all have come.
+    enum After { AllStarted, NoneRuns, NoneLeft };
 
-    // Ticks a page of kLongPick videos and takes them with the URL window's
-    // "Download Selected Videos"; the titles of the selection, in order.
-    QStringList pickThroughTheWindow(DownloaderForm& page)
+    // Ticks a page of videos (kLongPick unless told) and takes them with
+    // the URL window's "Download Selected Videos"; the titles of the
+    // selection, in order.
+    QStringList pickThroughTheWindow(DownloaderForm& page, int videos = kLongPick)
     {
-        select(kLongPick, 0);
+        select(videos, 0);
         QStringList expected;
         for (const DownloadItem& t : yt()->selectedDownloadItems())
             expected << t.title;

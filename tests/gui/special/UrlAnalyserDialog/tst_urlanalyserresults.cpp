@@ -171,7 +171,7 @@ private slots:
         analyse();
         QCOMPARE(m_dialog->listRowsWidget()->count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(m_dialog->tiles(), Waits::events());
-        QCOMPARE(m_dialog->tiles()->count(), 40);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialog->tiles()->count(), 40, Waits::events());
         for (int i = 0; i < 40; ++i)
             QCOMPARE(tileTitle(i), QStringLiteral("v%1").arg(i));
         emit Youtube::instance()->doYoutubeListRefresh(YtbItemsLevel, nullptr, 0, record(30, QStringLiteral("fresh")));
@@ -553,6 +553,54 @@ private slots:
         m_dialog->resetUi();
         QTest::qWait(200);
         QCOMPARE(rows->count(), 0);
+    }
+
+    // A list of many videos opened among several lists shows its tiles a
+    // slice at a time, the window answering in between: they all come, in
+    // the list's order, news of a tile not yet built is in it once built,
+    // and a list opened meanwhile shows only its own.
+    void longListShowsItsTilesInSlicesWithTheirNews()
+    {
+        constexpr int kItems = 600;
+        constexpr int kLate = 550;
+        ScriptedEngine::model().append(list(QStringLiteral("A"), kItems));
+        List b = list(QStringLiteral("B"), 2);
+        for (int i = 0; i < 2; ++i)
+            b.items[i].title = QStringLiteral("b%1").arg(i);
+        ScriptedEngine::model().append(std::move(b));
+        analyse();
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog->tiles(), Waits::events());
+        QListWidget* tiles = m_dialog->tiles();
+        QVERIFY(tiles->count() > 0);
+        QVERIFY2(tiles->count() < kItems, qPrintable(QString::number(tiles->count())));
+
+        emit Youtube::instance()->doYoutubeListRefresh(YtbItemsLevel, nullptr, 0,
+                                                       record(kLate, QStringLiteral("analysed late")));
+        QTRY_COMPARE_WITH_TIMEOUT(tiles->count(), kItems, Waits::events());
+        for (int i = 0; i < kItems; ++i) {
+            auto* tile = qobject_cast<CYtbSecVideoLinkItem*>(tiles->itemWidget(tiles->item(i)));
+            QVERIFY(tile);
+            QCOMPARE(tile->item().index, i);
+            QCOMPARE(tile->item().title, i == kLate ? QStringLiteral("analysed late") : QStringLiteral("v%1").arg(i));
+        }
+
+        // B opened, A again, and B while A's tiles still come.
+        QUxListWidget* lists = m_dialog->listRowsWidget();
+        auto open = [lists](int row) {
+            QWidget* w = lists->item(row);
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        };
+        open(1);
+        QTRY_COMPARE_WITH_TIMEOUT(lists->currentIndex(), 1, Waits::events());
+        open(0);
+        QTRY_COMPARE_WITH_TIMEOUT(lists->currentIndex(), 0, Waits::events());
+        QVERIFY(m_dialog->tiles()->count() < kItems);
+        open(1);
+        QTRY_COMPARE_WITH_TIMEOUT(lists->currentIndex(), 1, Waits::events());
+        QTest::qWait(200);
+        QCOMPARE(m_dialog->tiles()->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(tileTitle(i), QStringLiteral("b%1").arg(i));
     }
 
     // The formats of a refreshed item fill in one pass: work queued behind

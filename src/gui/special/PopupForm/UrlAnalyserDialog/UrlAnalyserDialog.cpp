@@ -226,6 +226,10 @@ UrlAnalyserDialog::UrlAnalyserDialog(QWidget* parent) : BaseDialog(parent), ui(n
     itemRowBuilder->setSingleShot(true);
     itemRowBuilder->setInterval(0);
     connect(itemRowBuilder, &QTimer::timeout, this, &UrlAnalyserDialog::buildItemRows);
+    tileBuilder = new QTimer(this);
+    tileBuilder->setSingleShot(true);
+    tileBuilder->setInterval(0);
+    connect(tileBuilder, &QTimer::timeout, this, &UrlAnalyserDialog::buildTiles);
     formatRows = new QUxListWidget(ui->medialistArea);
     formatRows->setObjectName(QStringLiteral("formatRows"));
     subtitleArea = new CYtbVideoListSubArea(ui->subArea);
@@ -378,6 +382,7 @@ void UrlAnalyserDialog::resetUi()
     hideLanguageChoice();
     listRows->clear();
     clearItemRows();
+    dropTiles();
     ui->closebtn->setEnabled(true);
     currentListIndex = -1;
 }
@@ -617,11 +622,7 @@ bool UrlAnalyserDialog::handleAnalyseResult(YoutubeError ret, bool& relogin, QSt
         ui->btn_applyToAll->hide();
         hideLanguageChoice();
         ui->rightStackedWidget->setCurrentIndex(0);
-        if (tileList) {
-            tileList->hide();
-            tileList->deleteLater();
-            tileList = nullptr;
-        }
+        dropTiles();
         currentListIndex = -1;
         handUrlData();
         return true;
@@ -1121,6 +1122,42 @@ void UrlAnalyserDialog::buildItemRows()
         itemRowBuilder->start();
 }
 
+// A list of a page may hold a thousand videos: their tiles come a slice at a
+// time, in the list's order, as the rows of a single list do.
+void UrlAnalyserDialog::buildTiles()
+{
+    constexpr int kFewestTiles = 4;
+    constexpr qint64 kSliceMs = 8;
+    if (!tileList)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const QSize size(UIBaseData::scaled(170), UIBaseData::scaled(160));
+    tileList->setUpdatesEnabled(false);
+    for (int built = 0; !waitingTiles.isEmpty() && (built < kFewestTiles || clock.elapsed() < kSliceMs); ++built) {
+        auto* entry = new QListWidgetItem(tileList);
+        entry->setSizeHint(size);
+        auto* tile = new CYtbSecVideoLinkItem(tileList);
+        tile->setData(waitingTiles.takeFirst());
+        tileList->setItemWidget(entry, tile);
+        connect(tile, &CYtbSecVideoLinkItem::getIn, this, &UrlAnalyserDialog::secMediaItemClicked_right);
+    }
+    tileList->setUpdatesEnabled(true);
+    if (!waitingTiles.isEmpty())
+        tileBuilder->start();
+}
+
+void UrlAnalyserDialog::dropTiles()
+{
+    tileBuilder->stop();
+    waitingTiles.clear();
+    if (tileList) {
+        tileList->hide();
+        tileList->deleteLater();
+        tileList = nullptr;
+    }
+}
+
 void UrlAnalyserDialog::clearItemRows()
 {
     itemRowBuilder->stop();
@@ -1139,10 +1176,7 @@ void UrlAnalyserDialog::firMediaItemChanged(int iIndex)
         qInfo() << "displayYoutubePlayListItems there is no items!!";
         return;
     }
-    if (tileList) {
-        tileList->hide();
-        tileList->deleteLater();
-    }
+    dropTiles();
     tileList = new QListWidget(ui->ListInfoBg);
     tileList->setObjectName(QStringLiteral("mySeclistWidget"));
     tileList->setViewMode(QListView::IconMode);
@@ -1151,15 +1185,8 @@ void UrlAnalyserDialog::firMediaItemChanged(int iIndex)
     tileList->setMovement(QListView::Static);
     tileList->setSpacing(0);
     tileList->setStyleSheet(QStringLiteral("QListWidget{border:none;background-color:rgb(255,25,255,0);}"));
-    tileList->setUpdatesEnabled(false);
-    for (const YoutubeItem& item : items.items) {
-        auto* entry = new QListWidgetItem(tileList);
-        auto* tile = new CYtbSecVideoLinkItem(tileList);
-        tile->setData(item);
-        tileList->setItemWidget(entry, tile);
-        connect(tile, &CYtbSecVideoLinkItem::getIn, this, &UrlAnalyserDialog::secMediaItemClicked_right);
-    }
-    tileList->setUpdatesEnabled(true);
+    waitingTiles = items.items;
+    buildTiles();
     ui->btn_applyToAll->hide();
     hideLanguageChoice();
     ui->rightStackedWidget->setCurrentIndex(0);
@@ -1377,8 +1404,14 @@ void UrlAnalyserDialog::onItemRefresh(YoutubeListType listType, Youtube_Structur
         return;
     }
     // One item: its tile (found by its record's index) and its row.
-    if (auto* tile = qobject_cast<CYtbSecVideoLinkItem*>(tileAt(item.index)))
+    if (auto* tile = qobject_cast<CYtbSecVideoLinkItem*>(tileAt(item.index))) {
         tile->setData(item);
+    } else {
+        // A tile still to be built is built with the news.
+        for (YoutubeItem& waiting : waitingTiles)
+            if (waiting.index == item.index)
+                waiting = item;
+    }
     auto* row = qobject_cast<CYtbFirstLevelItem*>(itemRows->item(item.index));
     if (!row) {
         // A row still to be built is built with the news.

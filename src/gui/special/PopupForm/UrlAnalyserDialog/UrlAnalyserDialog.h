@@ -153,6 +153,8 @@ private:
     QWidget* tileAt(int recordIndex) const;
     void buildItemRows();
     void clearItemRows();
+    void buildTiles();
+    void dropTiles();
 
     Ui::UrlAnalyserDialog* ui = nullptr;
     bool m_rescaling = false;
@@ -167,6 +169,10 @@ private:
     QLabel* subtitleStatusLabel = nullptr;
     QLabel* subtitleBusyLabel = nullptr;
     QPointer<QListWidget> tileList;
+    // The items of the list opened in the several-lists view whose tiles
+    // are still to be built, in their order.
+    QList<YoutubeItem> waitingTiles;
+    QTimer* tileBuilder = nullptr;
     QString thumbnailUrl;
     int currentItemIndex = -1;
     bool showAllFormats = false;
