@@ -145,7 +145,7 @@ private slots:
         Youtube::instance()->setChecked(0, -1, true);
         DownloaderForm page;
         page.doAfterUrlAnalysis(1);
-        QCOMPARE(page.downloadList()->count(), 1);
+        QTRY_COMPARE(page.downloadList()->count(), 1);
         CNorVideoDlItem* row = page.row(0);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -109,12 +109,14 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
     };
     // Listed at once, so that a quit or a hard end before their rows are
     // all built finds every task in the file; the rows come a slice at a
-    // time, in the selection's order, the first slice now.
+    // time, in the selection's order, the first in the next turn: closing
+    // the URL window, taking the pick and showing the page fill this one.
     auto record = [&](const QList<DownloadItem*>& tasks, bool start) {
         engine->addDownloadingItems(tasks);
         m_waitingTasks = tasks;
         m_startWaiting = start;
-        buildWaitingRows(false);
+        if (!m_waitingTasks.isEmpty())
+            m_rowBuilder->start();
     };
 
     if (take == 0) {
@@ -145,7 +147,7 @@ void DownloaderForm::doAfterUrlAnalysis(int result)
     QTimer::singleShot(0, qApp, [spent] { delete spent; });
 
     // A closed question over an empty list leaves nothing to show.
-    if (list->count() > 0) {
+    if (list->count() > 0 || !m_waitingTasks.isEmpty()) {
         list->selectLast(false);
         ui->stackedWidget->setCurrentIndex(1);
     }

@@ -215,7 +215,8 @@ private slots:
         QWidget waiting;
         QVERIFY(!waiting.testAttribute(Qt::WA_WState_Polished));
         page.doAfterUrlAnalysis(1);
-        QCOMPARE(page.downloadList()->count(), 70);
+        // The rows come from the next turn on, a slice at a time.
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), 70, kWaitMs);
         QCoreApplication::processEvents();
         int inView = 0;
         for (int i = 0; i < 70; ++i) {
@@ -304,6 +305,9 @@ private slots:
                 QVERIFY(answerer.seen.value(0).texts.contains(
                     QStringLiteral("You can only choose to add live connections file or non live connections.")));
         }
+        // The page shows at once, the rows from the next turn on.
+        QCOMPARE(!f->downloadStacked->isHidden(), stackedShown);
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), ordinaryAfter + liveAfter, kWaitMs);
         int ordinary = 0;
         int live = 0;
         kinds(page, &ordinary, &live);
@@ -338,9 +342,10 @@ private slots:
     }
 
     // The last batch ends in the same turn in which the page, still showing
-    // "stop", takes a selection and starts it at once: the old batch's
-    // report comes after the new rows' start. The big button keeps "stop"
-    // while they run, and the shut-down question waits for their end.
+    // "stop", takes a selection to start: the old batch's report may come
+    // before the new rows start, as their rows come in the next turns. The
+    // big button keeps "stop" while they run, and the shut-down question
+    // waits for their end.
     void reportOfTheLastBatchAfterANewStartKeepsStop()
     {
         EngineTestEnv::setSetting(QStringLiteral("setting/shutdown"), QStringLiteral("true"));
@@ -366,7 +371,7 @@ private slots:
         PageTestEnv::Capture capture;
         page.doAfterUrlAnalysis(1);
         QVERIFY(capture.lines().contains(QStringLiteral("is run add new source")));
-        QCOMPARE(page.downloadList()->count(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), 3, kWaitMs);
         CNorVideoDlItem* fresh = page.row(1);
         QTRY_VERIFY_WITH_TIMEOUT(fresh->isDownloading(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), kWaitMs);
