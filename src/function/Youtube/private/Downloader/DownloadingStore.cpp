@@ -81,6 +81,9 @@ QJsonObject fixedFieldsOf(const Taken& j)
             neighbours.append(QJsonArray::fromStringList(n));
         o.insert(QStringLiteral("entryNeighbours"), neighbours);
     }
+    // The writer keeps it only with the page it is a place on.
+    if (j.pageEntryAt >= 0)
+        o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
     o.insert(QStringLiteral("subtitles"), QJsonArray::fromStringList(j.subtitles));
     // A row of a list delivers into the list's folder and is recorded in
     // the list's record, after a restart too; only such a row has them.
@@ -108,8 +111,6 @@ QJsonObject changingFieldsOf(const Taken& j)
     o.insert(QStringLiteral("startNow"), j.startNow);
     o.insert(QStringLiteral("duration"), j.duration);
     o.insert(QStringLiteral("startSuccess"), j.startSuccess);
-    if (j.pageEntryAt >= 0)
-        o.insert(QStringLiteral("pageEntryAt"), j.pageEntryAt);
     o.insert(QStringLiteral("tempFilePath"), j.tempFilePath);
     // Only a job whose folder holds a record has a key: every other entry
     // reads as the program wrote it before.

@@ -144,25 +144,12 @@ QByteArray DownloadingWriter::entryText(const QByteArray& entry)
     return QJsonDocument(EntryMatch::withoutSecrets(doc.object())).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject DownloadingWriter::naming(QJsonObject fields, const QString& entryKey, const QString& pageKey)
+QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& fixedKey)
 {
-    if (!entryKey.isEmpty())
-        fields.insert(QStringLiteral("entryKey"), entryKey);
-    if (!pageKey.isEmpty() && fields.contains(QLatin1String("pageEntryAt")))
-        fields.insert(QStringLiteral("pageEntries"), pageKey);
-    else
-        fields.remove(QStringLiteral("pageEntryAt"));
-    return fields;
-}
-
-QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& fixedKey, const QString& entryKey,
-                                      const QString& pageKey)
-{
-    if (!fixedKey.isEmpty())
-        fields.insert(QStringLiteral("fixedKey"), fixedKey);
+    fields.insert(QStringLiteral("fixedKey"), fixedKey);
     // One line a job: the list is written again every second while rows
     // progress, and indenting each field would make it half as large again.
-    return "        " + QJsonDocument(naming(std::move(fields), entryKey, pageKey)).toJson(QJsonDocument::Compact);
+    return "        " + QJsonDocument(fields).toJson(QJsonDocument::Compact);
 }
 
 void DownloadingWriter::take(Kept& kept, const Job& job)
@@ -189,27 +176,24 @@ void DownloadingWriter::take(Kept& kept, const Job& job)
         kept.page.reset();
         kept.pageKey.clear();
     }
-    QJsonObject fields = job.fields ? job.fields() : QJsonObject();
-    if (!job.fixed) {
-        kept.fixedText.clear();
-        kept.fixedKey.clear();
-        kept.text = jobText(std::move(fields), QString(), kept.entryKey, kept.pageKey);
-        return;
-    }
-    // The job's place on its page and the names of its entry and page never
-    // change either: they go with its fixed fields, and its line keeps only
-    // what does. Laid out again at each change, as the rest of the job: only
-    // when its bytes differ is it named anew (and so written once more).
-    QJsonObject own = job.fixed();
-    const QJsonValue at = fields.take(QStringLiteral("pageEntryAt"));
-    if (!at.isUndefined())
-        own.insert(QStringLiteral("pageEntryAt"), at);
-    const QByteArray fixed = QJsonDocument(naming(std::move(own), kept.entryKey, kept.pageKey)).toJson(QJsonDocument::Compact);
+    // The names of the job's entry and page never change either: they go
+    // with its fixed fields (its place on its page only with a page), and
+    // its line keeps only what does. Laid out again at each change, as the
+    // rest of the job: only when its bytes differ is it named anew (and so
+    // written once more).
+    QJsonObject own = job.fixed ? job.fixed() : QJsonObject();
+    if (!kept.entryKey.isEmpty())
+        own.insert(QStringLiteral("entryKey"), kept.entryKey);
+    if (!kept.pageKey.isEmpty() && own.contains(QLatin1String("pageEntryAt")))
+        own.insert(QStringLiteral("pageEntries"), kept.pageKey);
+    else
+        own.remove(QStringLiteral("pageEntryAt"));
+    const QByteArray fixed = QJsonDocument(own).toJson(QJsonDocument::Compact);
     if (fixed != kept.fixedText) {
         kept.fixedText = fixed;
         kept.fixedKey = keyOf(fixed);
     }
-    kept.text = jobText(std::move(fields), kept.fixedKey, QString(), QString());
+    kept.text = jobText(job.fields ? job.fields() : QJsonObject(), kept.fixedKey);
 }
 
 QString DownloadingWriter::pageKeyOf(const Page& page)

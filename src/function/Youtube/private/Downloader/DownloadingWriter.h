@@ -98,12 +98,8 @@ public:
     // An entry cleaned of secrets and laid out as a kept file holds it.
     static QByteArray entryText(const QByteArray& entry);
     // One job's object laid out as it stands in the list's array, naming
-    // its fixed fields, its entry and its page by their keys (empty for none).
-    static QByteArray jobText(QJsonObject fields, const QString& fixedKey, const QString& entryKey,
-                              const QString& pageKey);
-    // fields naming the job's entry and its page by their keys; the job's
-    // place on its page goes with a page only.
-    static QJsonObject naming(QJsonObject fields, const QString& entryKey, const QString& pageKey);
+    // its fixed fields (and through them its entry and page) by their key.
+    static QByteArray jobText(QJsonObject fields, const QString& fixedKey);
     // The list of the laid-out jobs, naming the kept files they need.
     static QByteArray document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles = {});
     // Writes document to path whole; false when it could not (the user is
