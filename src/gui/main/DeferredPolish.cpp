@@ -2,11 +2,29 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSet>
 #include <QWidget>
 
 namespace {
 
 constexpr int kBatch = 64;
+
+// Rows left hidden for their polish, by every batch so far: a later batch
+// posts the requests it dropped again, and must not post them to the
+// parts of an earlier batch's rows, which would polish them out of view.
+QSet<const QWidget*>& rowsWaiting()
+{
+    static QSet<const QWidget*> rows;
+    return rows;
+}
+
+bool waitsForItsRow(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->isHidden() && rowsWaiting().contains(p))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -16,21 +34,18 @@ DeferredPolish::~DeferredPolish()
     // Only where the rows ended up counts: appending moves the earlier ones
     // out of view.
     for (QWidget* row : qAsConst(m_rows)) {
-        if (row->isHidden())
-            m_waiting.insert(row);
-        else
+        if (!row->isHidden()) {
             row->ensurePolished();
+        } else if (!rowsWaiting().contains(row)) {
+            rowsWaiting().insert(row);
+            QObject::connect(row, &QObject::destroyed, [row] { rowsWaiting().remove(row); });
+        }
     }
     if (!m_dropped)
         return;
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget* w : all) {
-        if (w->testAttribute(Qt::WA_WState_Polished))
-            continue;
-        bool waits = false;
-        for (QWidget* p = w; p && !waits; p = p->parentWidget())
-            waits = m_waiting.contains(p);
-        if (!waits)
+        if (!w->testAttribute(Qt::WA_WState_Polished) && !waitsForItsRow(w))
             QCoreApplication::postEvent(w, new QEvent(QEvent::PolishRequest));
     }
 }

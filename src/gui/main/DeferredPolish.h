@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QSet>
 
 class QWidget;
 
@@ -30,6 +29,5 @@ private:
 
     QList<QWidget*> m_batch;
     QList<QWidget*> m_rows;
-    QSet<QWidget*> m_waiting;
     bool m_dropped = false;
 };
