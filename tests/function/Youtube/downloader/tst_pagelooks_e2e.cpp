@@ -156,7 +156,7 @@ private:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
             f.close();
-            QJsonArray entries = StoredDownloads::rowsOf(root, path);
+            QJsonArray entries = StoredDownloads::rowsOf(root);
             for (int i = 0; i < entries.size(); ++i) {
                 QJsonObject e = entries.at(i).toObject();
                 for (QString key : e.keys())
