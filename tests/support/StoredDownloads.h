@@ -51,6 +51,36 @@ inline QJsonArray entries(const QString& path)
     return rowsOf(readObject(path));
 }
 
+// The list as the version before the files beside it (224e823) writes it
+// back: each row with only the fields that version knows, its entry and
+// page gone (it reads neither from those files), and its own pages none.
+inline QJsonObject asTheVersionBeforeWritesIt(const QJsonObject& root)
+{
+    static const QStringList known{"title",          "id",
+                                   "preview",        "thumbnail",
+                                   "isLiveStream",   "startTime",
+                                   "startNow",       "duration",
+                                   "startSuccess",   "url",
+                                   "playlistIndex",  "entryUrl",
+                                   "entryUrlPattern", "entryAddresses",
+                                   "entryNeighbours", "tempFilePath",
+                                   "tempFolderKey",  "progress",
+                                   "mediaDuration",  "chosenMediaIndex",
+                                   "subtitles",      "listFolder",
+                                   "subscribeListId", "subscribeExtractor",
+                                   "subscribeListUrl", "medias"};
+    QJsonArray rows;
+    for (const QJsonValue& v : rowsOf(root)) {
+        const QJsonObject read = v.toObject();
+        QJsonObject row;
+        for (const QString& key : known)
+            if (read.contains(key))
+                row.insert(key, read.value(key));
+        rows.append(row);
+    }
+    return QJsonObject{{QStringLiteral("Downloadings"), rows}, {QStringLiteral("Pages"), QJsonObject()}};
+}
+
 inline QStringList titles(const QString& path)
 {
     QStringList t;

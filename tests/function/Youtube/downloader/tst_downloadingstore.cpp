@@ -446,24 +446,7 @@ private slots:
             store.add(rows);
             store.release();
         }
-        // What the version before keeps of a row, and writes back.
-        static const QSet<QString> known{"title",        "id",           "preview",          "thumbnail",
-                                         "isLiveStream", "startTime",    "startNow",         "duration",
-                                         "startSuccess", "url",          "playlistIndex",    "entryUrl",
-                                         "entryUrlPattern", "entryAddresses", "entryNeighbours", "tempFilePath",
-                                         "tempFolderKey", "progress",    "mediaDuration",    "chosenMediaIndex",
-                                         "subtitles",    "listFolder",   "subscribeListId",  "subscribeExtractor",
-                                         "subscribeListUrl", "medias"};
-        QJsonArray rewritten;
-        for (const QJsonValue& v : fileRows()) {
-            QJsonObject line;
-            const QJsonObject read = v.toObject();
-            for (auto it = read.constBegin(); it != read.constEnd(); ++it)
-                if (known.contains(it.key()))
-                    line.insert(it.key(), it.value());
-            rewritten.append(line);
-        }
-        writeFile(QJsonDocument(QJsonObject{{"Downloadings", rewritten}, {"Pages", QJsonObject()}}).toJson());
+        writeFile(QJsonDocument(StoredDownloads::asTheVersionBeforeWritesIt(fileRoot())).toJson());
         DownloadingStore store;
         const QList<DownloadItem> read = store.read();
         QCOMPARE(read.size(), rows.size());
