@@ -796,10 +796,13 @@ QList<DownloadItem> DownloadingStore::read()
     if (!unreadable.isEmpty()) {
         qWarning() << unreadable.size() << "listed downloads have their title, address and formats in no file that can "
                                            "be read; their lines are set aside";
-        keepAside(QJsonDocument(QJsonObject{{QStringLiteral("Downloadings"), unreadable},
-                                            {QStringLiteral("EntryFiles"), root.value(QLatin1String("EntryFiles"))}})
-                      .toJson(),
-                  false);
+        // Where they cannot be kept aside, the list is not written over in
+        // this run: it is their only copy.
+        if (!keepAside(QJsonDocument(QJsonObject{{QStringLiteral("Downloadings"), unreadable},
+                                                 {QStringLiteral("EntryFiles"), root.value(QLatin1String("EntryFiles"))}})
+                           .toJson(),
+                       false))
+            m_keepUnreadable = true;
     }
     m_spared = sparedBySetAsideLists();
     return jobs;
