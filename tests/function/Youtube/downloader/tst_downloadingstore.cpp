@@ -319,7 +319,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(), 77, Waits::ms(20000));
         const qint64 after = t.elapsed();
         const int delay = started ? DownloadingStore::kChangeWriteDelayMs : DownloadingStore::kProgressWriteDelayMs;
-        QVERIFY2(after >= delay - 100, qPrintable(QString::number(after)));
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(after >= delay * 95 / 100 - 100, qPrintable(QString::number(after)));
         QCOMPARE(fileRows().at(0).toObject().value("startSuccess").toBool(), true);
         if (started)
             QCOMPARE(fileRows().at(0).toObject().value("tempFilePath").toString(), a->tempFilePath);
