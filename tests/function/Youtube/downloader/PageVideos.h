@@ -83,16 +83,16 @@ inline bool makeClips(const QString& folder)
     return true;
 }
 
-// Makes v1.mp4 ... v<count>.mp4 in folder, one second each and every one of
-// its own height (160x102, 160x104 ...), with sound when asked: a row that
-// took another's clip shows in its picture.
-inline bool makeTallClips(const QString& folder, int count, bool sound)
+// Makes v1.mp4 ... v<count>.mp4 in folder, one second each (or as many as
+// asked) and every one of its own height (160x102, 160x104 ...), with sound
+// when asked: a row that took another's clip shows in its picture.
+inline bool makeTallClips(const QString& folder, int count, bool sound, int seconds = 1)
 {
     for (int k = 1; k <= count; ++k) {
         QStringList args{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(kFps)};
         if (sound)
             args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=44100" << "-c:a" << "aac" << "-b:a" << "64k";
-        args << "-t" << "1" << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-g" << QString::number(kFps)
+        args << "-t" << QString::number(seconds) << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-g" << QString::number(kFps)
              << QStringLiteral("v%1.mp4").arg(k);
         if (!EngineTestEnv::ffmpeg(args, folder))
             return false;
@@ -157,6 +157,10 @@ inline QStringList outputFiles(const QStringList& folders)
     return out;
 }
 
+// A row's verdict, where a clip's name stands: the page changed since it
+// was analysed, so that its video cannot be told.
+inline const QString kChanged = QStringLiteral("changed");
+
 // The clips of a folder, each read once.
 class Clips
 {
@@ -168,15 +172,18 @@ public:
 
     // The row ended with the clip of that name itself: its frames, its
     // picture's size and its bytes; or (no name) failed because its video
-    // left the page, with no file of its own.
+    // left the page, or (kChanged) because the page changed so that its
+    // video cannot be told, with no file of its own.
     void check(const DownloadItem& job, const QString& clip)
     {
         const QString title = job.title;
-        if (clip.isEmpty()) {
+        if (clip.isEmpty() || clip == kChanged) {
+            const auto kind = clip.isEmpty() ? DownloadItem::RunFailure::Kind::EntryGone
+                                             : DownloadItem::RunFailure::Kind::PageChanged;
             QVERIFY2(job.resultSafe() == DownloadItem::DownloadFailed || job.resultSafe() == DownloadItem::DownloadInterrupted,
                      qPrintable(QStringLiteral("%1: result %2").arg(title).arg(job.resultSafe())));
-            QVERIFY2(job.runFailureSafe().kind == DownloadItem::RunFailure::Kind::EntryGone,
-                     qPrintable(QStringLiteral("%1: cause %2").arg(title).arg(int(job.runFailureSafe().kind))));
+            QVERIFY2(job.runFailureSafe().kind == kind,
+                     qPrintable(QStringLiteral("%1: cause %2, not %3").arg(title).arg(int(job.runFailureSafe().kind)).arg(int(kind))));
             return;
         }
         QVERIFY2(job.resultSafe() == DownloadItem::DownloadSuccess,

@@ -210,7 +210,7 @@ private:
             m_clips.check(*rows.at(i), clip);
             if (QTest::currentTestFailed())
                 return;
-            if (!clip.isEmpty())
+            if (!clip.isEmpty() && clip != PageVideos::kChanged)
                 ++delivered;
             own.insert(clip);
         }
@@ -272,7 +272,9 @@ private:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("chosen");     // each row's format, by its extension
-        QTest::addColumn<QStringList>("expected");   // each row's clip; empty: its video left the page
+        // Each row's clip; empty: its video left the page; "changed": the
+        // page changed so that its video cannot be told.
+        QTest::addColumn<QStringList>("expected");
         // How the rows are listed: as the analysis keeps them (""), or as
         // older versions did, by the entry's own address alone ("address")
         // or with a pattern of its formats' addresses ("pattern").
@@ -315,10 +317,13 @@ private:
             << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
             << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2 << true << 0 << both;
-        QTest::newRow("every video a query part told apart replaced by another")
+        // Replaced by others, or the same given another id: the addresses
+        // cannot say, and nothing came of the rows.
+        QTest::newRow("every video a query part told apart given another")
             << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
             << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2 << true << 0 << both;
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"changed", "changed", "s3.mp4"} << "" << 2 << true << 0
+            << both;
         QTest::newRow("older rows by their own address, another format chosen")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
             << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1 << true << 0 << both;
@@ -328,15 +333,19 @@ private:
             << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
                            "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
             << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2 << true << 0 << both;
-        // One address, one file: a part that had one value among the
-        // analysed videos tells as any other.
+        // A part every video has another value of now: the next day's clips
+        // at the same names, or the same given anew, which nothing that came
+        // tells; never another's clip.
         QTest::newRow("the page lists the next day's clips, the day's files gone")
             << QStringList{"/d/1/a.mp4>s1.mp4", "/d/1/b.mp4>s2.mp4"}
             << QStringList{"/d/2/a.mp4>v46.mp4", "/d/2/b.mp4>v47.mp4"} << QStringList{"mp4", "mp4"}
-            << QStringList{"", ""} << "" << 2 << true << 0 << both;
+            << QStringList{"changed", "changed"} << "" << 2 << true << 0 << both;
+        // Two videos the analysis saw with other addresses are two, where
+        // they differ only in what a load draws anew: the clip's rows cannot
+        // be told from a page whose files that part names.
         QTest::newRow("one clip listed twice, signed anew")
             << QStringList{"/c1.mp4?sig={sig}>s1.mp4", "/c2.mp4?sig={sig}>s2.mp4", "/c1.mp4?sig={sig}>s1.mp4"}
-            << QStringList{} << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4", "s1.mp4"} << ""
+            << QStringList{} << QStringList{"mp4", "mp4", "mp4"} << QStringList{"changed", "s2.mp4", "changed"} << ""
             << 2 << true << 0 << both;
         QTest::newRow("each its own MP4, one fallback WebM for all")
             << QStringList{"/v1.mp4?sig={sig}>s1.mp4 /fallback.webm>s3.webm",
