@@ -21,6 +21,14 @@
 #include <vector>
 
 static const int kWaitMs = Waits::ms(120000);
+
+// The wait for a page of that many videos to be analysed, or for that many
+// rows to end: the workers take five at a time, and each row runs the
+// downloader.
+static int pageWaitMs(int videos)
+{
+    return Waits::ms(120000 + 5000 * videos);
+}
 // A page of this many videos once took another's video for a row.
 static constexpr int kManyVideos = 47;
 
@@ -126,8 +134,8 @@ private:
             return r;
         });
 
-        std::vector<std::unique_ptr<DownloadItem>> jobs =
-            PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), before.size(), kWaitMs);
+        std::vector<std::unique_ptr<DownloadItem>> jobs = PageVideos::analyse(
+            m_server.url(folder + QStringLiteral(".html")).toString(), before.size(), pageWaitMs(before.size()));
         QCOMPARE(int(jobs.size()), before.size());
         QList<DownloadItem*> rows;
         QList<int> places;                           // of the rows ticked, in the page at the analysis
@@ -201,7 +209,7 @@ private:
         DownloadThread dt;
         QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add(rows));
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), pageWaitMs(rows.size()));
 
         int delivered = 0;
         QSet<QString> own;
