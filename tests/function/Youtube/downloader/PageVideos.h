@@ -7,10 +7,14 @@
 // picture's size and its bytes.
 
 #include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
 #include "Waits.h"
+#include "../QueuedSpy.h"
 
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/Youtube.h"
 
 #include <QDir>
@@ -123,6 +127,45 @@ inline QString lengthsOf(const QString& file)
     return QStringLiteral("%1 frames, %2 s").arg(EngineTestEnv::videoFrames(file)).arg(EngineTestEnv::ffprobe(file).duration);
 }
 
+// A page of that title holding body (and head in its head), as the server
+// answers it.
+inline LocalHttpServer::Route htmlPage(const QString& title, const QString& body, const QString& head = QString())
+{
+    LocalHttpServer::Route route;
+    route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+    route.body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title>%2</head><body>%3</body></html>")
+                     .arg(title, head, body)
+                     .toUtf8();
+    return route;
+}
+
+// Runs rows, listed, until partsIn says what is to be kept of each came,
+// then ends as the program does (the list first, then the downloads); the
+// rows become those the next start takes from the list (held in listed),
+// with what came kept. Fails the test where the rows ended first.
+inline void keptAcrossAQuit(QList<DownloadItem*>* rows, const std::function<bool()>& partsIn, int waitMs,
+                            QList<DownloadItem>* listed)
+{
+    QVERIFY(DownloadingStore::write({}));
+    {
+        DownloadingStore store;
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        store.add(*rows);
+        QVERIFY(dt.add(*rows));
+        QTRY_VERIFY_WITH_TIMEOUT(partsIn() || !report.isEmpty(), waitMs);
+        QVERIFY2(report.isEmpty(), "the rows ended before what was to be kept of each came");
+        dt.stopAll(false, true, store.release());
+    }
+    DownloadingStore store;
+    *listed = store.read();
+    QCOMPARE(listed->size(), rows->size());
+    QVERIFY(DownloadingStore::write({}));
+    rows->clear();
+    for (DownloadItem& job : *listed)
+        rows->append(&job);
+}
+
 // The selected jobs of an analysed page, as the download page takes them.
 inline std::vector<std::unique_ptr<DownloadItem>> analyse(const QString& url, int rows, int waitMs)
 {
@@ -222,6 +265,17 @@ private:
     QHash<QString, Read> m_read;
 };
 
+// What each page test holds: its folder (where setUpPages makes the
+// engine's folders and the clips), a server of its own and the clips.
+class Test : public QObject
+{
+protected:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    LocalHttpServer m_server;
+    Clips m_clips;
+};
+
 // What the page-video tests share, made in root: the real engine
 // (useRealEngine), its launcher, and makeClips' clips in "media", which
 // clips reads. Empty when all is there; else why not, *skip telling
@@ -242,3 +296,15 @@ inline QString setUpPages(const QString& root, EngineTestEnv::Folders* f, Clips*
 }
 
 } // namespace PageVideos
+
+// What a page test's initTestCase begins with: setUpPages in root (a
+// QTemporaryDir), or the test skipped where the real tools are missing.
+#define PAGE_VIDEOS_SET_UP(root, folders, clips)                                                       \
+    do {                                                                                                \
+        QVERIFY((root).isValid());                                                                      \
+        bool skipped = false;                                                                           \
+        const QString why = PageVideos::setUpPages((root).path(), (folders), (clips), &skipped);        \
+        if (skipped)                                                                                    \
+            QSKIP(qPrintable(why));                                                                     \
+        QVERIFY2(why.isEmpty(), qPrintable(why));                                                       \
+    } while (false)

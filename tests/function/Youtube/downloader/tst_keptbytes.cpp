@@ -186,12 +186,7 @@ private slots:
     {
         const QByteArray cookie = "kept-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("cookies.txt"));
-        {
-            QFile f(cookies);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsession\t" + cookie + "\n");
-        }
-        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+        QVERIFY(EngineTestEnv::useCookie(cookies, cookie));
         const QString elsewhere = QStringLiteral("http://localhost:%1/a.mp4").arg(m_other.port());
         m_server.addRedirect(QStringLiteral("/moved.mp4"), elsewhere);
         const QString temp = folder("hosts");

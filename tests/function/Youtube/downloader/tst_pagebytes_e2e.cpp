@@ -28,14 +28,10 @@ static constexpr int kVideos = 3;
 // What is kept of each row before the page changes: enough to tell.
 static constexpr qint64 kEnough = KeptBytes::kLeast + 4096;
 
-class TstPageBytesE2E : public QObject
+class TstPageBytesE2E : public PageVideos::Test
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_root;
-    EngineTestEnv::Folders m_f;
-    LocalHttpServer m_server;
-    PageVideos::Clips m_clips;
     QHash<int, QByteArray> m_bytes;   // of each clip v<k>.mp4
 
     // A page of <video> elements whose addresses the site draws by a
@@ -142,12 +138,7 @@ private:
                 site->tokens.insert(token, {clip, site->era});
                 body += QStringLiteral("<video controls><source src=\"%1%2\" type=\"video/mp4\"></video>").arg(base, address);
             }
-            LocalHttpServer::Route route;
-            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            route.body = QStringLiteral("<!DOCTYPE html><html><head><title>Untold</title></head><body>%1</body></html>")
-                             .arg(body)
-                             .toUtf8();
-            return route;
+            return PageVideos::htmlPage(QStringLiteral("Untold"), body);
         });
         return site;
     }
@@ -160,12 +151,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        PAGE_VIDEOS_SET_UP(m_root, &m_f, &m_clips);
         // Each of its own picture, and long enough that half of one is
         // bytes enough to tell it from another: the downloader reads in
         // blocks that double, so what it wrote of a transfer that stopped
@@ -246,33 +232,19 @@ private slots:
                 QMutexLocker l(&site->lock);
                 site->halfway = true;
             }
-            QVERIFY(DownloadingStore::write({}));
-            DownloadingStore store;
-            DownloadThread dt;
-            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-            store.add(rows);
-            QVERIFY(dt.add(rows));
-            const auto partsIn = [&] {
-                for (int i = 0; i < rows.size(); ++i)
-                    if (rows.at(i)->tempFilePathSafe().isEmpty() || QFileInfo(keptFile(*rows.at(i))).size() < kEnough)
-                        return false;
-                return true;
-            };
-            QTRY_VERIFY_WITH_TIMEOUT(partsIn() || !report.isEmpty(), kWaitMs);
-            QVERIFY2(report.isEmpty(), "the rows ended before a part of each clip was in");
-            dt.stopAll(false, true, store.release());
-            // As the next start: the rows the list gives back, as kept.
-            jobs.clear();
-            DownloadingStore again;
-            listed = again.read();
-            QCOMPARE(listed.size(), kVideos);
-            rows.clear();
-            for (DownloadItem& job : listed) {
-                rows << &job;
-                keptSizes << QFileInfo(keptFile(job)).size();
-                QVERIFY2(keptSizes.last() >= KeptBytes::kLeast, qPrintable(job.title));
-            }
-            QVERIFY(DownloadingStore::write({}));
+            PageVideos::keptAcrossAQuit(
+                &rows,
+                [&] {
+                    for (DownloadItem* row : qAsConst(rows))
+                        if (row->tempFilePathSafe().isEmpty() || QFileInfo(keptFile(*row)).size() < kEnough)
+                            return false;
+                    return true;
+                },
+                kWaitMs, &listed);
+            if (QTest::currentTestFailed())
+                return;
+            for (const DownloadItem* row : qAsConst(rows))
+                keptSizes << QFileInfo(keptFile(*row)).size();
         }
         {
             QMutexLocker l(&site->lock);

@@ -32,15 +32,10 @@ static int pageWaitMs(int videos)
 // A page of this many videos once took another's video for a row.
 static constexpr int kManyVideos = 47;
 
-class TstPageLooksE2E : public QObject
+class TstPageLooksE2E : public PageVideos::Test
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_root;
-    EngineTestEnv::Folders m_f;
-    LocalHttpServer m_server;
-    PageVideos::Clips m_clips;
-
     // One pass of rowFoundInAFreshLook: every row ticked (-1), the last one
     // alone (-2) or the one at that index alone.
     void lookFor(int pass)
@@ -128,10 +123,7 @@ private:
                 body += QStringLiteral("</video>");
                 site->lastAddresses << addresses;
             }
-            LocalHttpServer::Route r;
-            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Looks</title></head><body>%1</body></html>").arg(body).toUtf8();
-            return r;
+            return PageVideos::htmlPage(QStringLiteral("Looks"), body);
         });
 
         std::vector<std::unique_ptr<DownloadItem>> jobs = PageVideos::analyse(
@@ -238,12 +230,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        PAGE_VIDEOS_SET_UP(m_root, &m_f, &m_clips);
         // For a page of many.
         QVERIFY(PageVideos::makeTallClips(m_clips.folder(), kManyVideos, false));
         QVERIFY(m_server.start(true));

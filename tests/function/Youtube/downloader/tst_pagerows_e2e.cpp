@@ -27,14 +27,10 @@
 static const int kWaitMs = Waits::ms(180000);
 static constexpr int kVideos = 7;
 
-class TstPageRowsE2E : public QObject
+class TstPageRowsE2E : public PageVideos::Test
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_root;
-    EngineTestEnv::Folders m_f;
-    LocalHttpServer m_server;
-    PageVideos::Clips m_clips;
     QHash<QString, QByteArray> m_bytes;   // of each clip v<k>.mp4
 
     // A page of <video> elements, each at "<folder>/v.mp4?n=<k>&sig=<drawn>",
@@ -124,11 +120,7 @@ private:
                             .arg(clip)
                             .arg(sig);
             }
-            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            route.body = QStringLiteral("<!DOCTYPE html><html><head><title>Signed</title></head><body>%1</body></html>")
-                             .arg(body)
-                             .toUtf8();
-            return route;
+            return PageVideos::htmlPage(QStringLiteral("Signed"), body);
         });
         return site;
     }
@@ -162,12 +154,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        PAGE_VIDEOS_SET_UP(m_root, &m_f, &m_clips);
         // With sound, so that an MP3 can be made of one.
         QVERIFY(PageVideos::makeTallClips(m_clips.folder(), kVideos, true));
         for (int k = 1; k <= kVideos; ++k) {
@@ -421,12 +408,7 @@ private slots:
         QFETCH(QString, end);
         const QByteArray secret = "kept-secret-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("cookies.txt"));
-        {
-            QFile f(cookies);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsession\t" + secret + "\n");
-        }
-        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+        QVERIFY(EngineTestEnv::useCookie(cookies, secret));
         const QString folder = folderOf("cookies");
         const std::shared_ptr<Site> site = serve(folder, {1, 2});
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, 2);
