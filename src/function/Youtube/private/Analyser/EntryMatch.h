@@ -49,8 +49,9 @@ constexpr int kGone = -1;
 constexpr int kUnsure = -2;
 
 // A part of the analysed addresses kept none of its values in the fresh
-// look: drawn on every load, or every file it named replaced. A second load
-// of the page right after the first says which.
+// look: drawn on every load, or given anew to the page's videos for a while
+// (to the same files or to others). A second load of the page right after
+// the first says whether it is drawn on every load.
 bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries);
 
 // Of an analysed video that its addresses cannot tell (kUnsure): the
