@@ -212,7 +212,7 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
 {
     const QString page = pageKey(row);
     if (!row.analysed || row.at < 0)
-        return Found{Found::Outcome::Gone};
+        return Found::of(Found::Outcome::Gone);
     std::unique_lock l(m_lock);
     std::shared_ptr<Look> look;
     for (;;) {
@@ -235,11 +235,11 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         }
         while (look->loading) {
             if (stop && stop())
-                return Found{Found::Outcome::Stopped};
+                return Found::of(Found::Outcome::Stopped);
             m_changed.wait_for(l, std::chrono::milliseconds(50));
         }
         if (stop && stop())
-            return Found{Found::Outcome::Stopped};
+            return Found::of(Found::Outcome::Stopped);
         // Its row was stopped while the page loaded: another takes it.
         if (look->loaded->state != Loaded::State::Abandoned)
             break;

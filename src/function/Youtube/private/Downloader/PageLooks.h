@@ -71,6 +71,13 @@ public:
         bool started = true;
         int startError = 0;
         int status = -1;      // the status the site answered for the page, -1: none
+
+        static Found of(Outcome outcome)
+        {
+            Found f;
+            f.outcome = outcome;
+            return f;
+        }
     };
     // The row's entry in a look at its page that began no earlier than
     // notBefore (a QDateTime::currentMSecsSinceEpoch() value): one loading
