@@ -286,6 +286,63 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    // An address holding a user and password never stands on a command
+    // line, which every user of the machine reads: yt-dlp's own option
+    // parser, behind the launcher's, reads it whole from the run's private
+    // options file, beside an account's login.
+    void addressWithLoginOffTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("user");      // an account's, "" for none
+        QTest::newRow("user and password") << "http://ann:pa55word@127.0.0.1:8080/page.html" << "";
+        QTest::newRow("with an account") << "https://ann:pa%3A55'wo\"rd@example.com/a?b=c&d=#e" << "bob";
+        QTest::newRow("a user alone") << "https://t0ken@example.com/p" << "";
+    }
+
+    void addressWithLoginOffTheCommandLine()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, user);
+        QTemporaryDir dir;
+        QFile launcher(dir.filePath(QStringLiteral("launcher.py")));
+        QVERIFY(launcher.open(QIODevice::WriteOnly));
+        launcher.write(launcherScript());
+        launcher.close();
+        const QString userInfo = address.section(QLatin1String("://"), 1).section(QLatin1Char('@'), 0, 0);
+        for (const RunKind kind : {PageRun, PlaylistRun, VideoRun}) {
+            CredentialsFile creds;
+            QVERIFY(creds.writeWhereNeeded(user, user.isEmpty() ? QString() : QStringLiteral("pw"),
+                                           privateArguments(address)));
+            QVERIFY(!creds.path().isEmpty());
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(creds.path()).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), 0600);
+            const QStringList args = analysisArguments(kind, address, creds.path());
+            QVERIFY2(!args.join(QLatin1Char(' ')).contains(userInfo), qPrintable(args.join(QLatin1Char(' '))));
+            QProcess python;
+            python.start(QStringLiteral("/usr/bin/python3"),
+                         QStringList{QStringLiteral("-I"), QStringLiteral("-c"),
+                                     QStringLiteral("import importlib.machinery, importlib.util, json, sys\n"
+                                                    "from yt_dlp.options import parseOpts\n"
+                                                    "loader = importlib.machinery.SourceFileLoader('l', sys.argv[1])\n"
+                                                    "m = importlib.util.module_from_spec(importlib.util.spec_from_loader('l', loader))\n"
+                                                    "loader.exec_module(m)\n"
+                                                    "_, opts, urls = parseOpts(m.known_options(sys.argv[2:]))\n"
+                                                    "print(json.dumps([urls, opts.username]))\n"),
+                                     launcher.fileName()}
+                             + args);
+            QVERIFY(python.waitForFinished(Waits::ms(30000)));
+            QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+            const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+            QCOMPARE(read.at(0).toArray(), QJsonArray{address});
+            QCOMPARE(read.at(1).toString(), user);
+        }
+        // An address without one stays last on the command line, after "--".
+        QCOMPARE(privateArguments(QStringLiteral("https://example.com/a@b")), QStringList());
+        QCOMPARE(addressArguments(QStringLiteral("https://example.com/a@b")),
+                 (QStringList{QStringLiteral("--"), QStringLiteral("https://example.com/a@b")}));
+    }
+
     void launcherInstall()
     {
         QTemporaryDir other;
@@ -524,7 +581,8 @@ private slots:
             const int countBefore = accountRetryCount().loadAcquire();
             QCOMPARE(videoRunWithoutAccount(other, {}, {}), 3);
             QCOMPARE(fakeLog().size(), runsBefore + 1);
-            QVERIFY(fakeLog().last()["config"].isNull());
+            // An address with a user of its own goes in an options file.
+            QVERIFY(!fakeLog().last()["config"].toString().contains("-u "));
             accountRetryCount().storeRelease(countBefore);
         }
         accountRetryCount().storeRelease(5);

@@ -158,6 +158,33 @@ bool fromPageLook(const DownloadItem& job)
            && (!job.entryAddresses.isEmpty() || !job.entryUrlPattern.isEmpty() || !job.entryUrl.isEmpty());
 }
 
+namespace {
+// How a run picks the job's video out of its page: by its id, where the
+// page lists videos by their own ids; empty for the other ways.
+QString idFilter(const DownloadItem& job)
+{
+    return job.playlistIndex > 0 && !fromPageLook(job) ? entryFilter(job.id) : QString();
+}
+
+bool holdsLogin(const DownloadItem& job)
+{
+    return !Secrets::userInfoOf(job.url).isEmpty();
+}
+} // namespace
+
+QStringList privateArguments(const DownloadItem& job)
+{
+    // yt-dlp draws a page's ids from its address, a user and password with
+    // it: the filter that names one goes with the address.
+    if (fromPageLook(job) || !holdsLogin(job))
+        return {};
+    QStringList a;
+    const QString byId = idFilter(job);
+    if (!byId.isEmpty())
+        a << QStringLiteral("--match-filters") << byId;
+    return a + DownloaderProgram::privateArguments(job.url);
+}
+
 QString downloadName(const DownloadMedia& entry)
 {
     return QStringLiteral("temp.") + entry.srcExt;
@@ -205,7 +232,7 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("--embed-metadata") << QStringLiteral("--xattrs");
         // The page's address goes into the file's tags and attributes; a
         // password the user gave with it stays out of the file.
-        if (!Secrets::userInfoOf(job.url).isEmpty())
+        if (holdsLogin(job))
             a << QStringLiteral("--replace-in-metadata") << QStringLiteral("webpage_url")
               << QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@") << QStringLiteral("\\1");
     }
@@ -239,12 +266,13 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     // on only the names yt-dlp defines, not the shortened forms its parser
     // would take.
     const bool look = fromPageLook(job);
-    const QString byId = job.playlistIndex > 0 && !look ? entryFilter(job.id) : QString();
+    const QString byId = idFilter(job);
     if (look)
         a << QStringLiteral("--load-info-json") << kPageEntryFile;
-    else if (!byId.isEmpty())
-        a << QStringLiteral("--match-filters") << byId;
-    else if (job.playlistIndex > 0)
+    else if (!byId.isEmpty()) {
+        if (!holdsLogin(job))   // else in the private options file
+            a << QStringLiteral("--match-filters") << byId;
+    } else if (job.playlistIndex > 0)
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
     else
         a << QStringLiteral("--no-playlist");
@@ -265,7 +293,7 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("-o") << downloadName(entry);
     // yt-dlp reads no address beside an entry given whole.
     if (!look)
-        a << QStringLiteral("--") << job.url;
+        a += DownloaderProgram::addressArguments(job.url);
     return o;
 }
 

@@ -66,13 +66,19 @@ struct Options
 // streams and an extraction's output share its stem.
 QString downloadName(const DownloadMedia& entry);
 
+// What of the job's options goes into its run's private options file
+// (CredentialsFile), not onto the command line every user of the machine
+// reads: for a page whose address holds a user and password, the address
+// and the filter that picks the job's video by an id yt-dlp drew from it.
+QStringList privateArguments(const DownloadItem& job);
+
 // The downloader options of one job, without the interpreter's own
-// arguments. entry is the chosen entry (a copy; it may be changed to the
-// merge container). credentialsFile is the private options file holding the
-// account, empty without one. token: the run's facts are asked for, each
-// line beginning with it (factArguments); keepStepInputs: what a merge or
-// an extraction read stays beside its output. Empty arguments when the
-// entry has no format.
+// arguments: all but privateArguments. entry is the chosen entry (a copy; it
+// may be changed to the merge container). credentialsFile is the private
+// options file holding the account and privateArguments, empty without
+// either. token: the run's facts are asked for, each line beginning with it
+// (factArguments); keepStepInputs: what a merge or an extraction read stays
+// beside its output. Empty arguments when the entry has no format.
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
                         const QString& token = QString(), bool keepStepInputs = true);
 

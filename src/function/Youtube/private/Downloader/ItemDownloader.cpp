@@ -7,7 +7,6 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
-#include "shell/Secrets.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -936,7 +935,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     }
 
     CredentialsFile creds;
-    if (account && !creds.write(snapshot.accountUser, snapshot.accountPassword)) {
+    if (!creds.writeWhereNeeded(snapshot.accountUser, snapshot.accountPassword,
+                                DownloadCommand::privateArguments(snapshot))) {
         errorText += QStringLiteral("cannot write the account options file\n");
         return RunEnd::Ran;       // nothing ran: result 5 (or 4 for a resumed job)
     }
@@ -1006,12 +1006,11 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     if (!account)
         qDebug().noquote() << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
 
-    QProcessEnvironment environment = DownloaderProgram::environment();
+    // By the page's address the launcher keeps the user's cookies and
+    // password to their own sites, and gives the password back to the
+    // addresses of the page's own site that the entry's file holds without.
+    QProcessEnvironment environment = DownloaderProgram::environment(snapshot.url);
     environment.insert(QStringLiteral("TARNWICK_FACTS"), m_token);
-    // The entry's file holds no password the user gave with the page's
-    // address; the launcher gives it back to the page's own addresses.
-    if (fromEntry && !Secrets::userInfoOf(snapshot.url).isEmpty())
-        environment.insert(QStringLiteral("TARNWICK_SITE_LOGIN"), snapshot.url);
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
