@@ -224,17 +224,18 @@ def without_user_info(text):
     return USER_INFO.sub(r"\1", text) if "@" in text else text
 
 
-def basic_credentials(address):
-    """The Authorization values yt-dlp makes of the user and password in an
-    address (as they stand in it, and decoded)."""
+def basic_credentials(address, as_written=False):
+    """The Authorization values made of the user and password in an
+    address: as they stand in it (as yt-dlp makes it), and decoded."""
     try:
         import base64
         from urllib.parse import unquote, urlsplit
         parts = urlsplit(address)
         if parts.username is None:
             return set()
-        pairs = {(parts.username, parts.password or ""),
-                 (unquote(parts.username), unquote(parts.password or ""))}
+        pairs = {(parts.username, parts.password or "")}
+        if not as_written:
+            pairs.add((unquote(parts.username), unquote(parts.password or "")))
     except (ValueError, TypeError):
         return set()
     return {"Basic " + base64.b64encode(("%s:%s" % pair).encode()).decode() for pair in pairs}
@@ -282,8 +283,8 @@ def keep_secrets_to_their_sites(args, page):
     its user and password into the Referer. Here a redirect to another site
     carries neither header (the cookie jar adds what the user's file holds
     for the new host), a cookie of the user's file goes only to a host its
-    domain takes in, the user's password only to the page's own site, and no
-    Referer names a user or password."""
+    domain takes in, the user's password only to the page's own site, and
+    there to every request, and no Referer names a user or password."""
     try:
         import urllib.request
         from yt_dlp.YoutubeDL import YoutubeDL
@@ -291,6 +292,11 @@ def keep_secrets_to_their_sites(args, page):
         return
     site = site_of(page)
     passwords = basic_credentials(page)
+    # yt-dlp drops the user and password of an address it was redirected
+    # to, or read a medium's address from (its playlist): the page's site
+    # gets them wherever it asks, as yt-dlp makes them of the page's own.
+    login = basic_credentials(page, as_written=True)
+    login = next(iter(login)) if login else None
     cookies = user_cookies(args)
 
     def guarded(req):
@@ -309,6 +315,8 @@ def keep_secrets_to_their_sites(args, page):
                 req.add_header("Cookie", "; ".join(kept))
         if host_site != site and req.get_header("Authorization") in passwords:
             req.remove_header("Authorization")
+        elif host_site == site and login and not req.has_header("Authorization"):
+            req.add_header("Authorization", login)
         referer = req.get_header("Referer")
         if referer:
             req.add_header("Referer", without_user_info(referer))

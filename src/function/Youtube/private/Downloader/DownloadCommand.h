@@ -97,6 +97,13 @@ QStringList factArguments(const QString& token, bool live);
 QString liveHeaderBlock();
 // ffmpeg's arguments for a live recording of input into temp.<tarExt>.
 QStringList ffmpegArguments(const QString& input, const QString& tarExt);
+// An input whose address holds a user and password (ffmpeg logs in with
+// them) is not given on the command line, which every user of the machine
+// reads: ffmpeg reads it from list, a private file of ffmpegInputList's
+// text. The fixed headers are then the user agent alone: a list cannot
+// hold a header block.
+QStringList ffmpegListedArguments(const QString& list, const QString& tarExt);
+QByteArray ffmpegInputList(const QString& input);
 // ffmpeg's input: the entry's stream address when set, else the page
 // address. Empty when that is not an http(s) address.
 QString ffmpegInput(const DownloadItem& job, const DownloadMedia& entry);

@@ -7,6 +7,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
+#include "shell/Secrets.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTime>
 #include <cerrno>
 #include <cmath>
@@ -1266,10 +1268,23 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     for (int i = 0; i + 1 < proxy.size(); i += 2)
         env.insert(proxy.at(i), proxy.at(i + 1));
 
+    QStringList arguments = DownloadCommand::ffmpegArguments(input, tarExt);
+    // Gone with the run; one a hard end leaves is the user's alone to read.
+    QTemporaryFile list(
+        QDir(DownloaderProgram::workingFolder()).filePath(QStringLiteral("tarnwick-input-XXXXXX.ffconcat")));
+    if (!Secrets::userInfoOf(input).isEmpty()) {
+        const QByteArray text = DownloadCommand::ffmpegInputList(input);
+        if (!list.open() || !list.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || list.write(text) != text.size() || !list.flush()) {
+            errorText += QStringLiteral("cannot write ffmpeg's list of its input\n");
+            return;
+        }
+        arguments = DownloadCommand::ffmpegListedArguments(list.fileName(), tarExt);
+    }
+
     SpawnedProcess process;
     process.setEndWithParent(true);
-    if (!process.start(DownloadCommand::ffmpegProgram(), DownloadCommand::ffmpegArguments(input, tarExt),
-                       env.toStringList(), folder)) {
+    if (!process.start(DownloadCommand::ffmpegProgram(), arguments, env.toStringList(), folder)) {
         qWarning().noquote() << process.errorString();
         noteStartFailure(process, DownloadItem::RunFailure::Program::Ffmpeg);
         return;
