@@ -1,3 +1,4 @@
+#include "LauncherModule.h"
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
@@ -303,11 +304,6 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, user);
-        QTemporaryDir dir;
-        QFile launcher(dir.filePath(QStringLiteral("launcher.py")));
-        QVERIFY(launcher.open(QIODevice::WriteOnly));
-        launcher.write(launcherScript());
-        launcher.close();
         const QString userInfo = address.section(QLatin1String("://"), 1).section(QLatin1Char('@'), 0, 0);
         for (const RunKind kind : {PageRun, PlaylistRun, VideoRun}) {
             CredentialsFile creds;
@@ -319,21 +315,14 @@ private slots:
             QCOMPARE(int(st.st_mode & 0777), 0600);
             const QStringList args = analysisArguments(kind, address, creds.path());
             QVERIFY2(!args.join(QLatin1Char(' ')).contains(userInfo), qPrintable(args.join(QLatin1Char(' '))));
-            QProcess python;
-            python.start(QStringLiteral("/usr/bin/python3"),
-                         QStringList{QStringLiteral("-I"), QStringLiteral("-c"),
-                                     QStringLiteral("import importlib.machinery, importlib.util, json, sys\n"
-                                                    "from yt_dlp.options import parseOpts\n"
-                                                    "loader = importlib.machinery.SourceFileLoader('l', sys.argv[1])\n"
-                                                    "m = importlib.util.module_from_spec(importlib.util.spec_from_loader('l', loader))\n"
-                                                    "loader.exec_module(m)\n"
-                                                    "_, opts, urls = parseOpts(m.known_options(sys.argv[2:]))\n"
-                                                    "print(json.dumps([urls, opts.username]))\n"),
-                                     launcher.fileName()}
-                             + args);
-            QVERIFY(python.waitForFinished(Waits::ms(30000)));
-            QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-            const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+            const LauncherRun python =
+                runWithLauncher(QStringLiteral("import json\n"
+                                               "from yt_dlp.options import parseOpts\n"
+                                               "_, opts, urls = parseOpts(m.known_options(sys.argv[2:]))\n"
+                                               "print(json.dumps([urls, opts.username]))\n"),
+                                args);
+            QVERIFY2(python.exitCode == 0, python.err.constData());
+            const QJsonArray read = QJsonDocument::fromJson(python.out).array();
             QCOMPARE(read.at(0).toArray(), QJsonArray{address});
             QCOMPARE(read.at(1).toString(), user);
         }

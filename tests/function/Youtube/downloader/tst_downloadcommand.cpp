@@ -1,3 +1,4 @@
+#include "../LauncherModule.h"
 #include "EngineTestEnv.h"
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -304,27 +305,14 @@ private slots:
         job.playlistIndex = 0;
         QVERIFY(!DownloadCommand::fromPageLook(job));
 
-        QTemporaryDir dir;
-        QFile launcher(dir.filePath(QStringLiteral("launcher.py")));
-        QVERIFY(launcher.open(QIODevice::WriteOnly));
-        launcher.write(DownloaderProgram::launcherScript());
-        launcher.close();
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral("-I"), QStringLiteral("-c"),
-                                 QStringLiteral("import importlib.machinery, importlib.util, sys\n"
-                                                "from yt_dlp.options import create_parser\n"
-                                                "loader = importlib.machinery.SourceFileLoader('l', sys.argv[1])\n"
-                                                "m = importlib.util.module_from_spec(importlib.util.spec_from_loader('l', loader))\n"
-                                                "loader.exec_module(m)\n"
-                                                "kept = m.known_options(sys.argv[2:])\n"
-                                                "print(int(create_parser().has_option('--load-info-json')),"
-                                                " kept[kept.index('--load-info-json') + 1])\n"),
-                                 launcher.fileName()}
-                         + a);
-        QVERIFY(python.waitForFinished(Waits::ms(30000)));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput().trimmed()),
+        const LauncherRun python = runWithLauncher(
+            QStringLiteral("from yt_dlp.options import create_parser\n"
+                           "kept = m.known_options(sys.argv[2:])\n"
+                           "print(int(create_parser().has_option('--load-info-json')),"
+                           " kept[kept.index('--load-info-json') + 1])\n"),
+            a);
+        QVERIFY2(python.exitCode == 0, python.err.constData());
+        QCOMPARE(QString::fromUtf8(python.out.trimmed()),
                  QStringLiteral("1 ") + DownloadCommand::kPageEntryFile);
     }
 

@@ -54,11 +54,8 @@ private slots:
         const QString missing = EngineTestEnv::missingRealTools();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
-        for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            qunsetenv(v);
         QVERIFY(m_root.isValid());
-        m_f = EngineTestEnv::setUp(m_root.path());
-        EngineTestEnv::useRealDownloader(m_f);
+        m_f = EngineTestEnv::setUpRealDownloader(m_root.path());
         QVERIFY(DownloaderProgram::ensureLauncher());
         // Four seconds of HLS in two segments, ended.
         m_hls = QDir(m_root.path()).filePath(QStringLiteral("hls"));
