@@ -475,6 +475,45 @@ def log_in_to_the_entry_given(args, page):
     YoutubeDL.process_ie_result = process_ie_result
 
 
+def keep_the_cookie_file_whole():
+    """yt-dlp writes the cookie file back when it ends, in place: a run that
+    starts meanwhile (the downloads and the analysis's runs go several at
+    once) reads it cut short, goes without the user's cookies, and writes
+    that back. It is written beside here and put in the file's place in one
+    step, so a run reads it whole, as before or as after."""
+    try:
+        import tempfile
+        from yt_dlp.utils import YoutubeDLCookieJar
+    except Exception:
+        return
+    save = YoutubeDLCookieJar.save
+
+    def save_whole(self, filename=None, *args, **kwargs):
+        target = filename if filename is not None else self.filename
+        if not isinstance(target, str):
+            return save(self, filename, *args, **kwargs)
+        real = os.path.realpath(target)
+        try:
+            mode = os.stat(real).st_mode & 0o777
+            fd, temp = tempfile.mkstemp(prefix=".tarnwick-cookies-", dir=os.path.dirname(real))
+        except OSError:
+            return save(self, filename, *args, **kwargs)
+        try:
+            try:
+                os.fchmod(fd, mode)
+            finally:
+                os.close(fd)
+            save(self, temp, *args, **kwargs)
+            with open(temp, "rb+") as written:
+                os.fsync(written.fileno())
+            os.replace(temp, real)
+        except BaseException:
+            remove_quietly(temp)
+            raise
+
+    YoutubeDLCookieJar.save = save_whole
+
+
 def take_kept_whole():
     """The file Tarnwick names here (in the temp folder the downloader runs
     in) came whole, and a step in place has written it anew since: it is
@@ -863,6 +902,7 @@ def main():
     keep_secrets_to_their_sites(args, page)
     keep_secrets_out_of_the_file(page)
     keep_secrets_off_tool_lines()
+    keep_the_cookie_file_whole()
     take_kept_whole()
     embed_on_a_copy()
     if FACTS and "-J" in args:

@@ -5,7 +5,9 @@
 // fragment reader, by the ffmpeg yt-dlp hands a live stream to, and by the
 // program's own ffmpeg recording. The other host gets neither the cookie
 // nor the password in any request, no command line of any child, read
-// while it runs, shows them, and the site still gets what it asks for.
+// while it runs, shows them, and the site still gets what it asks for. The
+// cookie file stays whole while runs that write it back end and others
+// begin.
 
 #include "ChildCommandLines.h"
 #include "EngineTestEnv.h"
@@ -18,8 +20,12 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 static const int kWaitMs = Waits::ms(120000);
 
@@ -198,6 +204,81 @@ private slots:
         QVERIFY(!seen->requests.isEmpty());
         // No list of ffmpeg's input is left.
         QCOMPARE(inputLists(), listsBefore);
+    }
+
+    // yt-dlp writes the cookie file back as each run ends, and runs start
+    // while others end (the downloads and the analysis's runs go several
+    // at once): each reads the whole file, and the user's cookies stay in
+    // it, as a reader looking all the while sees it.
+    void cookieFileStaysWholeWhileRunsEnd()
+    {
+        constexpr int kCookies = 3000;     // a browser's worth
+        constexpr int kRuns = 24;
+        const QByteArray cookie = "c00kie" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("whole-cookies.txt"));
+        {
+            QFile f(cookies);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# Netscape HTTP Cookie File\n");
+            for (int i = 0; i < kCookies; ++i)
+                f.write(QStringLiteral("example%1.org\tFALSE\t/\tFALSE\t2145916800\tc%1\t%2\n")
+                            .arg(i)
+                            .arg(QString(40, QLatin1Char('x')))
+                            .toUtf8());
+            f.write("127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsid\t" + cookie + "\n");
+        }
+        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+        const QByteArray page = "<!DOCTYPE html><html><head><title>Members only</title></head><body>"
+                                "<video controls><source src=\"v.mp4\" type=\"video/mp4\"></video></body></html>";
+        m_site.addHandler(QStringLiteral("/whole/page.html"), [=](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            if (!r.header("Cookie").contains("sid=" + cookie)) {
+                route.status = 403;
+                return route;
+            }
+            route.body = page;
+            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            return route;
+        });
+
+        const auto cookieLines = [&cookies] {
+            QFile f(cookies);
+            int n = 0;
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : f.readAll().split('\n'))
+                    n += !line.startsWith('#') && line.count('\t') == 6;
+            return n;
+        };
+        std::atomic<bool> running{true};
+        std::atomic<int> fewest{kCookies + 1};
+        std::thread reader([&] {
+            while (running) {
+                const int n = cookieLines();
+                int was = fewest.load();
+                while (n < was && !fewest.compare_exchange_weak(was, n)) {
+                }
+            }
+        });
+        const QStringList args =
+            DownloaderProgram::analysisArguments(DownloaderProgram::VideoRun, m_site.url("/whole/page.html").toString(),
+                                                 QString());
+        std::atomic<int> answered{0};
+        std::vector<std::thread> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            runs.emplace_back([&] {
+                const DownloaderRun::Result r = DownloaderRun::run(args);
+                answered += r.exitCode == 0 && DownloaderProgram::analysisOutputUsable(r.out);
+            });
+            // Each starts while others read the file or write it back.
+            QThread::msleep(150);
+        }
+        for (std::thread& t : runs)
+            t.join();
+        running = false;
+        reader.join();
+        QCOMPARE(fewest.load(), kCookies + 1);
+        QCOMPARE(answered.load(), kRuns);
+        QCOMPARE(cookieLines(), kCookies + 1);
     }
 };
 
