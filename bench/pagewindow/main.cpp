@@ -7,9 +7,10 @@
 // (a time the window could not answer); what the program wrote to the disk
 // per second while rows progressed (its own writes, not its children's:
 // "downloading.json" and the rest of the settings folder); the resident
-// memory after each phase and at its peak, and from the two pages the memory
-// a listed row costs (what the pick adds) and a video of the page in all. Target: no interval over 100 ms, at 1,000 rows as at
-// 10, and at most 64 KiB a listed row. Every run is a child of its own, with
+// memory after each phase and at its peak, and from the two pages the heap
+// a listed row costs (what the pick adds to it) and a video of the page in
+// all. Target: no interval over 100 ms, at 1,000 rows as at 10, and at most
+// 64 KiB a listed row. Every run is a child of its own, with
 // its own HOME; three runs give each figure's min-max.
 //
 // Arguments: "--runs N" (3 when not given), "--rows N" (only that page).
@@ -44,9 +45,11 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -73,6 +76,15 @@ long statusKiB(const char* key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// What the program holds of the heap: unlike the resident size, it does not
+// fall when a free lets the allocator give pages back, nor rise when it
+// takes them again.
+long heapKiB()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
 }
 
 // What this process (not its children) has had written to the disk.
@@ -164,6 +176,7 @@ public:
     std::map<int, std::vector<double>> intervals;
     std::map<int, double> phaseMs;
     std::map<int, long> rssAfter;
+    std::map<int, long> heapAfter;
 
 private:
     void notePhaseEnd()
@@ -172,6 +185,7 @@ private:
             return;
         phaseMs[m_phase] = m_phaseClock.nsecsElapsed() / 1e6;
         rssAfter[m_phase] = statusKiB("VmRSS:");
+        heapAfter[m_phase] = heapKiB();
     }
 
     void poll()
@@ -307,6 +321,7 @@ int child(int rows)
         std::printf("pause%d %.1f\n", p, v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
         std::printf("ms%d %.0f\n", p, s.phaseMs[p]);
         std::printf("rss%d %ld\n", p, s.rssAfter[p]);
+        std::printf("heap%d %ld\n", p, s.heapAfter[p]);
     }
     std::printf("rssBefore %ld\n", rssBefore);
     std::printf("peak %ld\n", statusKiB("VmHWM:"));
@@ -405,25 +420,30 @@ int main(int argc, char** argv)
         std::printf("  peak resident memory: %.0f-%.0f MiB\n", peak.lo, peak.hi);
     }
     if (results.count(10) && results.count(1000)) {
-        // What the pick adds (the rows listed, the analysis's memory already
-        // counted before it), and all that the page holds after it, the
-        // analysed model and the URL window's freed rows included.
+        // What the pick adds to the heap the program holds (the rows listed,
+        // the analysis's memory already counted before it), and all that
+        // the page holds after it, the analysed model and the URL window's
+        // rows included. A pick adds its rows: a figure at or below zero
+        // says the measure failed, not that a row is free.
         MinMax perRow, wholePage;
         const auto& small = results[10];
         const auto& large = results[1000];
-        const QString before = QStringLiteral("rss1");
-        const QString after = QStringLiteral("rss2");
+        const QString before = QStringLiteral("heap1");
+        const QString after = QStringLiteral("heap2");
         for (size_t i = 0; i < std::min(small.size(), large.size()); ++i) {
             const double added = valueOf(large[i], after) - valueOf(large[i], before);
             const double addedSmall = valueOf(small[i], after) - valueOf(small[i], before);
             perRow.add((added - addedSmall) / 990.0);
             wholePage.add((valueOf(large[i], after) - valueOf(small[i], after)) / 990.0);
         }
-        std::printf("memory a listed row costs, what the pick adds: %.1f-%.1f KiB (target <= 64): %s\n", perRow.lo,
-                    perRow.hi, perRow.hi <= 64 ? "ok" : "too much");
-        std::printf("memory a video of the page costs after the pick, its analysis included: %.1f-%.1f KiB\n",
+        const bool measured = perRow.lo > 0;
+        std::printf("memory a listed row costs, what the pick adds to the heap: %.1f-%.1f KiB (target <= 64): %s\n",
+                    perRow.lo, perRow.hi,
+                    !measured ? "not measured (the pick gave back more than it took)"
+                    : perRow.hi <= 64 ? "ok" : "too much");
+        std::printf("heap a video of the page holds after the pick, its analysis included: %.1f-%.1f KiB\n",
                     wholePage.lo, wholePage.hi);
-        ok = ok && perRow.hi <= 64;
+        ok = ok && measured && perRow.hi <= 64;
     }
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "function/Youtube/private/SubscribeListMgr/SubscribeDatabase.h"
 #include "gui/ShadowDilaog.h"
 #include "gui/UIBaseData/UIBaseData.h"
+#include "gui/main/DownloaderForm.h"
 #include "gui/main/MainWindow.h"
 #include "gui/special/PopupForm/Unclassified/ErrorDialog.h"
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
@@ -223,6 +224,10 @@ int runNormal(int argc, char** argv)
     if (UIBaseData::instance()->isShutdownRequested())
         shutdownWindows();
 
+    // What must last is written before any window goes, however the loop
+    // ended (the close button, a quit, a termination signal).
+    if (DownloaderForm* page = window->downloaderForm())
+        page->releaseDownloads();
     // The main window is a child of its shadow window when it has one.
     QWidget* top = window->shadow() && window->parentWidget() == window->shadow()
         ? static_cast<QWidget*>(window->shadow())

@@ -32,5 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QFileInfo list(DownloadingStore::filePath());
     for (const QFileInfo& aside : list.dir().entryInfoList({list.fileName() + ".unreadable-*"}, QDir::Files))
         QFile::remove(aside.absoluteFilePath());
+    // So is an unreadable file of entries, beside its name.
+    for (const QFileInfo& aside : QDir(kept).entryInfoList({"*.unreadable-*"}, QDir::Files))
+        QFile::remove(aside.absoluteFilePath());
     return 0;
 }

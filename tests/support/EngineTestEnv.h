@@ -44,6 +44,18 @@ inline void setSetting(const QString& key, const QString& value)
     SettingsStore::instance()->setValue(key, value);
 }
 
+// The user's cookie file, in the form yt-dlp reads, holding one cookie
+// ("session") for 127.0.0.1, and the settings naming it.
+inline bool useCookie(const QString& path, const QByteArray& value)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsession\t" + value + "\n") < 0)
+        return false;
+    setSetting(QStringLiteral("youtube/cookies"), path);
+    return true;
+}
+
 // Engine folder, video and music output folders inside root.
 struct Folders
 {

@@ -40,43 +40,45 @@ inline QJsonObject readObject(const QString& path)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-// The rows of a list as they are read back: a row's line names its fields
-// that never change, kept once in a file of the folder beside the list
-// that the list names; a line that holds them itself (an older list, or one
-// a test wrote) reads as it stands.
-inline QJsonArray rowsOf(const QJsonObject& root, const QString& path)
+// The rows of a list as a start reads them: each line holds its row whole.
+inline QJsonArray rowsOf(const QJsonObject& root)
 {
-    QString base = path;
-    if (base.endsWith(QLatin1String(".json")))
-        base.chop(5);
-    QJsonObject fixed;
-    for (const QJsonValue& name : root.value(QStringLiteral("EntryFiles")).toArray()) {
-        const QJsonObject held = readObject(base + QStringLiteral("-entries/") + name.toString() + QStringLiteral(".json"))
-                                     .value(QStringLiteral("Fixed"))
-                                     .toObject();
-        for (auto it = held.constBegin(); it != held.constEnd(); ++it)
-            fixed.insert(it.key(), it.value());
-    }
-    QJsonArray rows;
-    for (const QJsonValue& v : root.value(QStringLiteral("Downloadings")).toArray()) {
-        QJsonObject row = v.toObject();
-        const QJsonValue own = fixed.value(row.value(QStringLiteral("fixedKey")).toString());
-        // Joined, the row stands as an older list holds it: a test may
-        // write it back so.
-        if (own.isObject())
-            row.remove(QStringLiteral("fixedKey"));
-        const QJsonObject fields = own.toObject();
-        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
-            if (!row.contains(it.key()))
-                row.insert(it.key(), it.value());
-        rows.append(row);
-    }
-    return rows;
+    return root.value(QStringLiteral("Downloadings")).toArray();
 }
 
 inline QJsonArray entries(const QString& path)
 {
-    return rowsOf(readObject(path), path);
+    return rowsOf(readObject(path));
+}
+
+// The list as the version before the files beside it (224e823) writes it
+// back: each row with only the fields that version knows, its entry and
+// page gone (it reads neither from those files), and its own pages none.
+inline QJsonObject asTheVersionBeforeWritesIt(const QJsonObject& root)
+{
+    static const QStringList known{"title",          "id",
+                                   "preview",        "thumbnail",
+                                   "isLiveStream",   "startTime",
+                                   "startNow",       "duration",
+                                   "startSuccess",   "url",
+                                   "playlistIndex",  "entryUrl",
+                                   "entryUrlPattern", "entryAddresses",
+                                   "entryNeighbours", "tempFilePath",
+                                   "tempFolderKey",  "progress",
+                                   "mediaDuration",  "chosenMediaIndex",
+                                   "subtitles",      "listFolder",
+                                   "subscribeListId", "subscribeExtractor",
+                                   "subscribeListUrl", "medias"};
+    QJsonArray rows;
+    for (const QJsonValue& v : rowsOf(root)) {
+        const QJsonObject read = v.toObject();
+        QJsonObject row;
+        for (const QString& key : known)
+            if (read.contains(key))
+                row.insert(key, read.value(key));
+        rows.append(row);
+    }
+    return QJsonObject{{QStringLiteral("Downloadings"), rows}, {QStringLiteral("Pages"), QJsonObject()}};
 }
 
 inline QStringList titles(const QString& path)

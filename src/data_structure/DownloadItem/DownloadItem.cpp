@@ -243,6 +243,7 @@ void DownloadItem::copyFrom(const DownloadItem& other)
     entryJson = other.entryJson;
     pageEntries = other.pageEntries;
     pageEntryAt = other.pageEntryAt;
+    unreadAdditions = other.unreadAdditions;
     subtitles = other.subtitles;
     accountUser = other.accountUser;
     accountPassword = other.accountPassword;

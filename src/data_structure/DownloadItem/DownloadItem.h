@@ -3,6 +3,7 @@
 #include "platform/FolderFault.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -278,6 +279,11 @@ public:
     QByteArray entryJson;
     std::shared_ptr<const QVector<QStringList>> pageEntries;
     qint32 pageEntryAt = -1;
+    // What the job's line in the list of unfinished downloads named of its
+    // entry and page ("entryKey", "pageEntries", "pageEntryAt") where no
+    // file beside the list held them when it was read: the list names them
+    // again as they were, so a file holding them is never taken for unused.
+    QJsonObject unreadAdditions;
     QStringList subtitles;
     QString tempFilePath;
     // Drawn when the temp folder is made and written into its record: the

@@ -104,6 +104,9 @@ DownloaderForm::DownloaderForm(QWidget* parent) : QWidget(parent), ui(new Ui::Do
 
 DownloaderForm::~DownloaderForm()
 {
+    // The program's end releases first (main, the close button); only a
+    // page its owner drops without that gets here unreleased, and then
+    // nothing is built: the release takes the tasks as they stand.
     releaseDownloads();
     delete ui;
 }
@@ -114,10 +117,12 @@ void DownloaderForm::releaseDownloads()
     // A second release would write the then empty list over the file.
     if (m_released)
         return;
-    // Their tasks are listed already; the rows hand them over as they stand.
-    buildWaitingRows(true);
     m_released = true;
+    // The tasks of rows still to come are listed already and are handed
+    // over as they stand: no row is built at the end.
+    const QList<DownloadItem*> waiting = dropWaitingRows();
     Youtube::instance()->releaseDownloadingItems();
+    qDeleteAll(waiting);
 }
 
 bool DownloaderForm::isDownloading()

@@ -450,6 +450,8 @@ private slots:
     {
         DownloaderForm page;
         const QStringList expected = pickThroughTheWindow(page);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(page.downloadList()->count() < kLongPick, qPrintable(QString::number(page.downloadList()->count())));
         QCOMPARE(PageTestEnv::storedTitles(), expected);
         QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), kLongPick, kWaitMs);
@@ -498,6 +500,8 @@ private slots:
         // A question's loop builds rows while it waits for its answer: a
         // longer pick leaves rows to come after it on a busy machine.
         expected << pickThroughTheWindow(page, reply >= 0 ? kLongerPick : kLongPick);
+        if (QTest::currentTestFailed())
+            return;
         const int total = expected.size();
         QVERIFY2(page.downloadList()->count() < total, qPrintable(QString::number(page.downloadList()->count())));
 
@@ -561,15 +565,25 @@ private slots:
         empty(page);
     }
 
-    // The program ends right after a long pick: every row is listed for the
-    // next run, in order. Last: the release leaves the list to the next page.
+    // The program ends right after a long pick, its rows still coming: every
+    // row is listed for the next run, in order. Last: the release leaves the
+    // list to the next page.
     void quitRightAfterALongPickKeepsEveryRow()
     {
         QStringList expected;
         {
             DownloaderForm page;
             expected = pickThroughTheWindow(page);
+            if (QTest::currentTestFailed())
+                return;
+            const int built = page.downloadList()->count();
+            QVERIFY2(built < kLongPick, qPrintable(QString::number(built)));
+            // The quit's road: the tasks still to come are released as they
+            // stand, no row built for them.
+            page.releaseDownloads();
+            QCOMPARE(page.downloadList()->count(), built);
         }
+        QCOMPARE(PageTestEnv::storedTitles().size(), kLongPick);
         QCOMPARE(PageTestEnv::storedTitles(), expected);
     }
 
@@ -581,7 +595,8 @@ private:
 
     // Ticks a page of videos (kLongPick unless told) and takes them with
     // the URL window's "Download Selected Videos"; the titles of the
-    // selection, in order.
+    // selection, in order. A pick that does not happen fails the test: no
+    // check after it can pass on nothing.
     QStringList pickThroughTheWindow(DownloaderForm& page, int videos = kLongPick)
     {
         select(videos, 0);
@@ -590,13 +605,15 @@ private:
             expected << t.title;
         page.resize(1078, 686);
         page.show();
-        if (!QTest::qWaitForWindowExposed(&page))
+        if (!QTest::qVerify(QTest::qWaitForWindowExposed(&page), "page exposed", "", __FILE__, __LINE__))
             return {};
         DialogAnswerer answerer;
         answerer.press("UrlAnalyserDialog", QStringLiteral("btn_done"));
         QWidget* add = page.form()->menuBtn_addVideo;
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
-        if (!answerer.allAnswered() || answerer.hasFailed())
+        if (!QTest::qVerify(answerer.allAnswered() && !answerer.hasFailed(), "the URL window answered", "", __FILE__,
+                            __LINE__)
+            || !QTest::qCompare(int(expected.size()), videos, "expected.size()", "videos", __FILE__, __LINE__))
             return {};
         return expected;
     }

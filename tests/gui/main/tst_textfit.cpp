@@ -126,8 +126,8 @@ const char* const kGroups[][7] = {
 };
 
 // A row's task. The real engine's fake downloader answers it by its
-// address: "/slow" runs for half a minute, "/fail" fails, anything else
-// finishes at once.
+// address: "/untilstopped" runs until it is stopped, "/fail" fails,
+// anything else finishes at once.
 DownloadItem rowTask(int n, const QString& path)
 {
     DownloadItem t;
@@ -728,13 +728,17 @@ class TstTextFit : public QObject
         present(&w);
         if (QTest::currentTestFailed())
             return;
+        // Whatever window the program opens while the rows are looked at is
+        // answered (one not asked for fails the test): none may wait for a
+        // click that never comes.
+        DialogAnswerer answers;
         // Lacking: finished without the subtitles, title information and
         // cover asked for, the longest words of what a file lacks; and
         // without two subtitle languages the site sent unreadable, which
         // the row names.
         enum Goal { Waiting, Running, Paused, Finished, Lacking, Failed, LackingLanguages };
         const std::pair<Goal, const char*> goals[] = {
-            {Waiting, "/waiting"}, {Running, "/slow/running"}, {Paused, "/slow/paused"},
+            {Waiting, "/waiting"}, {Running, "/untilstopped/running"}, {Paused, "/untilstopped/paused"},
             {Finished, "/finished"}, {Lacking, "/killedafterthefetch"}, {Failed, "/fail"},
             {LackingLanguages, "/subtitlesunreadable"},
         };
@@ -789,7 +793,6 @@ class TstTextFit : public QObject
 
         // Paused, the running row ends the batch, whose failed file the
         // program names in its window; then the list goes without a question.
-        DialogAnswerer answers;
         answers.press("FileListDialog", QStringLiteral("btn_close"));
         QTest::mouseClick(rows[Running]->mediaForm()->DlIcon, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rows[Running]->isDownloading() && answers.allAnswered(), Waits::ms(30000));

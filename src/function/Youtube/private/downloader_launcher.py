@@ -428,32 +428,48 @@ def keep_secrets_off_tool_lines():
     FFmpegFD._call_downloader = call_downloader
 
 
+def site_login(page):
+    """The page's own site and the user and password given with its
+    address ("user:password"), or None: the entry Tarnwick writes holds no
+    password, and only that site gets it."""
+    try:
+        from urllib.parse import urlsplit
+        parts = urlsplit(page)
+        if not page or parts.username is None:
+            return None
+        return site_of(page), parts.netloc.rpartition("@")[0]
+    except Exception:
+        return None
+
+
+def of_the_site(address, site):
+    """An address of the site that names no user of its own."""
+    try:
+        from urllib.parse import urlsplit
+        return urlsplit(address).username is None and site_of(address) == site
+    except ValueError:
+        return False
+
+
 def log_in_to_the_entry_given(args, page):
-    """The entry Tarnwick writes holds no password the user gave with the
-    page's address; yt-dlp turns one in an address into the Authorization
-    header of each request to it. The addresses of the page's own site get
-    it back here, as the analysis had them; the page's address itself,
-    which goes into the file's tags, stays without."""
-    if not page or option_value(args, "--load-info-json") is None:
+    """yt-dlp turns a password in an address into the Authorization header
+    of each request to it. The addresses of the page's own site get it back
+    here, as the analysis had them; the page's address itself, which goes
+    into the file's tags, stays without."""
+    login = site_login(page)
+    if login is None or option_value(args, "--load-info-json") is None:
         return
     try:
         from urllib.parse import urlsplit
         from yt_dlp.YoutubeDL import YoutubeDL
-        given = urlsplit(page)
-        if given.username is None:
-            return
-        site = site_of(page)
-        userinfo = given.netloc.rpartition("@")[0]
     except Exception:
         return
+    site, userinfo = login
 
     def with_login(value):
-        try:
-            parts = urlsplit(value)
-            if parts.username is not None or site_of(value) != site:
-                return value
-        except ValueError:
+        if not of_the_site(value, site):
             return value
+        parts = urlsplit(value)
         return parts._replace(netloc=userinfo + "@" + parts.netloc).geturl()
 
     def walk(value, key=None):
@@ -512,6 +528,114 @@ def keep_the_cookie_file_whole():
             raise
 
     YoutubeDLCookieJar.save = save_whole
+
+
+# A server that sends the whole file for a stretch asked of it is read no
+# further into it than this.
+KEPT_READ_AT_MOST = 64 * 1024 * 1024
+
+
+def read_exactly(response, size):
+    got = b""
+    while len(got) < size:
+        piece = response.read(min(size - len(got), 1 << 16))
+        if not piece:
+            break
+        got += piece
+    return got
+
+
+def compare_stretch(ydl, check, login):
+    """Whether the file at the format's address holds the bytes kept in the
+    row's file where they came from: "same", "differs" (other bytes, or a
+    file that ends before them, or not at the length of one that came
+    whole), or "untold". The format's own headers and the page's login go
+    to its host alone (a redirect takes neither); the cookies by the jar,
+    each host its own."""
+    import base64
+    import re
+    import urllib.error
+    from yt_dlp.utils import sanitized_Request
+    first, last = int(check.get("from", 0)), int(check.get("to", -1))
+    try:
+        with open(check.get("file", ""), "rb") as f:
+            f.seek(first)
+            kept = f.read(last - first + 1)
+    except (OSError, ValueError):
+        return "untold"
+    if last < first or len(kept) != last - first + 1:
+        return "untold"
+    url = check.get("url") or ""
+    try:
+        request = sanitized_Request(url)
+    except Exception:
+        return "untold"
+    for name, value in (check.get("headers") or {}).items():
+        if isinstance(value, str) and name.lower() not in ("cookie", "authorization"):
+            request.add_unredirected_header(name, value)
+    if login is not None and of_the_site(url, login[0]):
+        user, _, password = login[1].partition(":")
+        from urllib.parse import unquote
+        pair = "%s:%s" % (unquote(user), unquote(password))
+        request.add_unredirected_header("Authorization", "Basic " + base64.b64encode(pair.encode()).decode())
+    request.add_header("Range", "bytes=%d-%d" % (first, last))
+    request.add_header("Youtubedl-no-compression", "True")
+    try:
+        response = ydl.urlopen(request)
+    except urllib.error.HTTPError as err:
+        # A range the file does not reach: it ends before what came.
+        return "differs" if err.code == 416 else "untold"
+    except Exception:
+        return "untold"
+    with response:
+        status = response.getcode()
+        if status == 206:
+            span = re.match(r"bytes\s+(\d+)-(\d+)/(\d+|\*)", response.headers.get("Content-Range") or "")
+            if not span or int(span.group(1)) != first:
+                return "untold"
+            total = None if span.group(3) == "*" else int(span.group(3))
+        elif status == 200:
+            if first > KEPT_READ_AT_MOST:
+                return "untold"
+            length = response.headers.get("Content-Length") or ""
+            total = int(length) if length.isdigit() else None
+            if len(read_exactly(response, first)) != first:
+                return "differs" if total is not None else "untold"
+        else:
+            return "untold"
+        if total is not None and (total <= last or (check.get("whole") and total != last + 1)):
+            return "differs"
+        got = read_exactly(response, last - first + 1)
+    if len(got) != len(kept):
+        return "untold"
+    return "same" if got == kept else "differs"
+
+
+def check_kept_bytes(path, args, page):
+    """Tarnwick's question where a page's addresses cannot tell which of its
+    entries is a row's video: for each entry it names, the likeliest
+    first, whether its formats' files hold the bytes kept of the row where
+    they came from. Said as "b <entry> same", "differs" or "untold", up to
+    the first that is the same. Nothing is written, the cookie file
+    neither."""
+    import json
+    try:
+        from yt_dlp import YoutubeDL, parse_options
+        with open(path, encoding="utf-8") as f:
+            asked = json.load(f)
+        ydl = YoutubeDL(parse_options(args).ydl_opts)
+    except (Exception, SystemExit):
+        return
+    login = site_login(page)
+    for entry in asked.get("entries", []):
+        verdict = "untold"
+        for check in entry.get("checks", []):
+            verdict = compare_stretch(ydl, check, login)
+            if verdict != "same":
+                break
+        fact("b", entry.get("entry"), verdict)
+        if verdict == "same":
+            return
 
 
 def take_kept_whole():
@@ -896,6 +1020,9 @@ def main():
     args = known_options(sys.argv[1:])
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
+    if FACTS and os.environ.get("TARNWICK_KEPT_BYTES"):
+        check_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args, page)
+        return
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
     log_in_to_the_entry_given(args, page)

@@ -93,6 +93,8 @@ private slots:
     void pageEntryKnownOnTheNextLoad();
     void secondLoadTellsDrawnParts_data();
     void secondLoadTellsDrawnParts();
+    void untoldVideosAndWhatCouldBeThem_data();
+    void untoldVideosAndWhatCouldBeThem();
     void formatKnownByItsAddress_data();
     void formatKnownByItsAddress();
     void olderRowsKnownByWhatTheyKept_data();
@@ -376,9 +378,11 @@ void TstPlaylistAnalyser::entriesOfOnePage()
 // its values): each analysed video takes its own entry wherever the page
 // lists it now, whichever formats it lost and whatever each load draws
 // afresh, judged against every video the analysis saw; one whose video left
-// takes none, and one whose video cannot be told for certain takes none
-// either (kUnsure). Two addresses are one file only where every part is the
-// same or differs between the two loads.
+// a page that still lists the others takes none, and one whose video cannot
+// be told for certain by its addresses takes none either (kUnsure). Two
+// addresses are one file only where every part is the same or differs
+// between the two loads; videos the analysis saw with other addresses stay
+// apart.
 void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
 {
     QTest::addColumn<QList<QStringList>>("analysed");
@@ -470,15 +474,37 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
         << Entries{{m + "x1.mp4?sig=1b2c"}, {m + "x2.mp4?hd=1&sig=3d4e"}, {m + "x2.mp4?sig=5f60"}}
         << Entries{{m + "x1.mp4?sig=0d5e"}, {m + "x2.mp4?hd=1&sig=e4b9"}, {m + "x2.mp4?sig=9a8b"}}
         << QList<int>{0, 2};
-    // A part that had one value across the analysed videos tells as any
-    // other: the next day's clips at the same names are other files.
+    // A part every video of the page has another value of now, the two
+    // loads agreeing: the next day's clips at the same names, or the same
+    // clips given anew (a time window's signature, ids given out again).
+    // Only the bytes that came can tell which.
     QTest::newRow("the page lists the next day's clips")
         << Entries{{m + "d/1/a.mp4"}, {m + "d/1/b.mp4"}} << Entries{{m + "d/2/a.mp4"}, {m + "d/2/b.mp4"}}
-        << Entries{{m + "d/2/a.mp4"}, {m + "d/2/b.mp4"}} << QList<int>{-1, -1};
+        << Entries{{m + "d/2/a.mp4"}, {m + "d/2/b.mp4"}} << QList<int>{u, u};
     QTest::newRow("the next day's clips, each address signed anew")
         << Entries{{m + "d/1/a.mp4?sig=a81f"}, {m + "d/1/b.mp4?sig=77c2"}}
         << Entries{{m + "d/2/a.mp4?sig=1b2c"}, {m + "d/2/b.mp4?sig=3d4e"}}
-        << Entries{{m + "d/2/a.mp4?sig=0d5e"}, {m + "d/2/b.mp4?sig=e4b9"}} << QList<int>{-1, -1};
+        << Entries{{m + "d/2/a.mp4?sig=0d5e"}, {m + "d/2/b.mp4?sig=e4b9"}} << QList<int>{u, u};
+    QTest::newRow("signatures of a time window")
+        << Entries{{m + "c1.mp4?exp=1001&sig=a81f"}, {m + "c2.mp4?exp=1001&sig=77c2"}}
+        << Entries{{m + "c1.mp4?exp=1002&sig=0d5e"}, {m + "c2.mp4?exp=1002&sig=e4b9"}}
+        << Entries{{m + "c1.mp4?exp=1002&sig=0d5e"}, {m + "c2.mp4?exp=1002&sig=e4b9"}} << QList<int>{u, u};
+    QTest::newRow("a time window's signature on one video, none on the other")
+        << Entries{{m + "c1.mp4?exp=1001&sig=a81f"}, {m + "c2.mp4"}}
+        << Entries{{m + "c1.mp4?exp=1002&sig=0d5e"}, {m + "c2.mp4"}}
+        << Entries{{m + "c1.mp4?exp=1002&sig=0d5e"}, {m + "c2.mp4"}} << QList<int>{u, 1};
+    QTest::newRow("the page renumbered")
+        << Entries{{m + "v.mp4?id=1"}, {m + "v.mp4?id=2"}, {m + "v.mp4?id=3"}}
+        << Entries{{m + "v.mp4?id=11"}, {m + "v.mp4?id=12"}, {m + "v.mp4?id=13"}}
+        << Entries{{m + "v.mp4?id=11"}, {m + "v.mp4?id=12"}, {m + "v.mp4?id=13"}} << QList<int>{u, u, u};
+    // Gone only from a page that still lists the others.
+    QTest::newRow("signatures of a time window, a video taken down")
+        << Entries{{m + "c1.mp4?exp=1001&sig=a81f"}, {m + "c2.mp4?exp=1001&sig=77c2"}, {m + "c3.mp4?exp=1001&sig=5c01"}}
+        << Entries{{m + "c2.mp4?exp=1002&sig=0d5e"}, {m + "c3.mp4?exp=1002&sig=e4b9"}}
+        << Entries{{m + "c2.mp4?exp=1002&sig=0d5e"}, {m + "c3.mp4?exp=1002&sig=e4b9"}} << QList<int>{-1, u, u};
+    QTest::newRow("none of the page's videos there any more")
+        << Entries{{m + "a.mp4"}, {m + "b.mp4"}} << Entries{} << Entries{{m + "x.mp4"}, {m + "y.mp4"}}
+        << QList<int>{u, u};
     // One address, one file: a video listed twice is one video, wherever
     // it stands, and each of its rows takes it.
     QTest::newRow("one video listed twice")
@@ -486,11 +512,23 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
         << Entries{{m + "b.mp4"}, {m + "a.mp4"}, {m + "a.mp4"}} << QList<int>{1, 0, 1};
     QTest::newRow("one video listed twice, now once")
         << Entries{{m + "a.mp4"}, {m + "a.mp4"}} << Entries{} << Entries{{m + "a.mp4"}} << QList<int>{0, 0};
+    // Videos the analysis saw with other addresses stay apart: where they
+    // differ only in what a load draws anew, that part may name the file.
     QTest::newRow("one video listed twice, each address signed anew")
         << Entries{{m + "c1.mp4?sig=a81f"}, {m + "c2.mp4?sig=77c2"}, {m + "c1.mp4?sig=90ab"}}
         << Entries{{m + "c1.mp4?sig=1b2c"}, {m + "c2.mp4?sig=3d4e"}, {m + "c1.mp4?sig=5f60"}}
         << Entries{{m + "c2.mp4?sig=0d5e"}, {m + "c1.mp4?sig=e4b9"}, {m + "c1.mp4?sig=9a8b"}}
-        << QList<int>{1, 0, 1};
+        << QList<int>{u, 0, u};
+    QTest::newRow("files named only by a token drawn on every load, in the query")
+        << Entries{{m + "play.mp4?tok=a81f"}, {m + "play.mp4?tok=77c2"}}
+        << Entries{{m + "play.mp4?tok=1b2c"}, {m + "play.mp4?tok=3d4e"}}
+        << Entries{{m + "play.mp4?tok=0d5e"}, {m + "play.mp4?tok=e4b9"}} << QList<int>{u, u};
+    QTest::newRow("files named only by a token drawn on every load, in the path")
+        << Entries{{m + "get/a81f"}, {m + "get/77c2"}} << Entries{{m + "get/1b2c"}, {m + "get/3d4e"}}
+        << Entries{{m + "get/0d5e"}, {m + "get/e4b9"}} << QList<int>{u, u};
+    QTest::newRow("files named only by a token drawn on every load, one taken down")
+        << Entries{{m + "play.mp4?tok=a81f"}, {m + "play.mp4?tok=77c2"}} << Entries{{m + "play.mp4?tok=1b2c"}}
+        << Entries{{m + "play.mp4?tok=0d5e"}} << QList<int>{u, u};
     QTest::newRow("each its own MP4, one fallback for all")
         << Entries{{m + "v1.mp4", m + "fallback.webm"}, {m + "v2.mp4", m + "fallback.webm"}} << Entries{}
         << Entries{{m + "v1.mp4", m + "fallback.webm"}, {m + "v2.mp4", m + "fallback.webm"}} << QList<int>{0, 1};
@@ -599,7 +637,8 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad()
 // Where a part that told the analysed videos apart kept none of its values
 // in the fresh look, the look loads the page once more: a part that the
 // two loads share no value of is drawn on every load and tells nothing; one
-// they agree on tells, and the videos it told apart were replaced.
+// they agree on was given anew to every video, and only the bytes that
+// came can tell which is which.
 void TstPlaylistAnalyser::secondLoadTellsDrawnParts_data()
 {
     QTest::addColumn<QList<QStringList>>("analysed");
@@ -610,9 +649,10 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts_data()
 
     using Entries = QList<QStringList>;
     const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
-    QTest::newRow("every video at the path replaced by another")
+    // Replaced by others, or the same given anew: the addresses cannot say.
+    QTest::newRow("every video at the path given another id")
         << Entries{{m + "c.mp4?id=1"}, {m + "c.mp4?id=2"}} << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << true
-        << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << QList<int>{-1, -1};
+        << Entries{{m + "c.mp4?id=8"}, {m + "c.mp4?id=9"}} << QList<int>{EntryMatch::kUnsure, EntryMatch::kUnsure};
     QTest::newRow("signed anew on every load")
         << Entries{{m + "c.mp4?sig=a81f"}, {m + "c.mp4?hd=1&sig=77c2"}}
         << Entries{{m + "c.mp4?hd=1&sig=0d5e"}, {m + "c.mp4?sig=e4b9"}} << true
@@ -651,6 +691,72 @@ void TstPlaylistAnalyser::secondLoadTellsDrawnParts()
              pairs);
 }
 
+// Where the addresses cannot tell an analysed video's entry, what could be
+// it goes to the bytes that came of its row, nearest its place on the
+// page first; and the look says whether it still lists another video the
+// analysis saw, so that a video none of those turns out to be is gone.
+void TstPlaylistAnalyser::untoldVideosAndWhatCouldBeThem_data()
+{
+    QTest::addColumn<QList<QStringList>>("analysed");
+    QTest::addColumn<QList<QStringList>>("before");
+    QTest::addColumn<QList<QStringList>>("loaded");
+    QTest::addColumn<QList<QList<int>>>("could");        // of each video the addresses cannot tell; empty: told
+    QTest::addColumn<QList<bool>>("othersListed");
+
+    using Entries = QList<QStringList>;
+    const QString m = QStringLiteral("http://127.0.0.1:8765/m/");
+    QTest::newRow("a token drawn on every load, the page reversed")
+        << Entries{{m + "play.mp4?tok=a1"}, {m + "play.mp4?tok=b2"}, {m + "play.mp4?tok=c3"}}
+        << Entries{{m + "play.mp4?tok=d4"}, {m + "play.mp4?tok=e5"}, {m + "play.mp4?tok=f6"}}
+        << Entries{{m + "play.mp4?tok=a7"}, {m + "play.mp4?tok=b8"}, {m + "play.mp4?tok=c9"}}
+        << QList<QList<int>>{{0, 1, 2}, {1, 0, 2}, {2, 1, 0}} << QList<bool>{true, true, true};
+    QTest::newRow("signatures of a time window, a video taken down")
+        << Entries{{m + "c1.mp4?exp=1&sig=a"}, {m + "c2.mp4?exp=1&sig=b"}, {m + "c3.mp4?exp=1&sig=c"}}
+        << Entries{{m + "c2.mp4?exp=2&sig=d"}, {m + "c3.mp4?exp=2&sig=e"}}
+        << Entries{{m + "c2.mp4?exp=2&sig=d"}, {m + "c3.mp4?exp=2&sig=e"}}
+        << QList<QList<int>>{{}, {0}, {1}} << QList<bool>{true, true, true};
+    QTest::newRow("one video, given anew")
+        << Entries{{m + "c1.mp4?exp=1&sig=a"}} << Entries{{m + "c1.mp4?exp=2&sig=d"}}
+        << Entries{{m + "c1.mp4?exp=2&sig=d"}} << QList<QList<int>>{{0}} << QList<bool>{false};
+    QTest::newRow("a video of its own beside one given anew")
+        << Entries{{m + "c1.mp4?exp=1&sig=a"}, {m + "c2.mp4"}}
+        << Entries{{m + "c2.mp4"}, {m + "c1.mp4?exp=2&sig=d"}}
+        << Entries{{m + "c2.mp4"}, {m + "c1.mp4?exp=2&sig=d"}} << QList<QList<int>>{{1}, {}} << QList<bool>{true, true};
+}
+
+void TstPlaylistAnalyser::untoldVideosAndWhatCouldBeThem()
+{
+    QFETCH(QList<QStringList>, analysed);
+    QFETCH(QList<QStringList>, before);
+    QFETCH(QList<QStringList>, loaded);
+    QFETCH(QList<QList<int>>, could);
+    QFETCH(QList<bool>, othersListed);
+
+    const auto entries = [](const QList<QStringList>& load) {
+        QVector<EntryMatch::Entry> out;
+        for (const QStringList& addresses : load)
+            out.append(EntryMatch::Entry{addresses});
+        return out;
+    };
+    const EntryMatch::Page seen(analysed.cbegin(), analysed.cend());
+    QVector<EntryMatch::Untold> untold;
+    const QVector<int> pairs = EntryMatch::pair(seen, entries(loaded), entries(before), true, &untold);
+    QCOMPARE(untold.size(), analysed.size());
+    for (int i = 0; i < analysed.size(); ++i) {
+        const bool told = pairs.at(i) >= 0 || pairs.at(i) == EntryMatch::kGone;
+        QCOMPARE(told, could.at(i).isEmpty());
+        if (told)
+            continue;
+        QCOMPARE(untold.at(i).could.toList(), could.at(i));
+        QCOMPARE(untold.at(i).othersListed, othersListed.at(i));
+    }
+    // A video none of the look's entries could be is gone from a page that
+    // lists the others.
+    for (int i = 0; i < analysed.size(); ++i)
+        if (could.at(i).isEmpty() && pairs.at(i) < 0)
+            QCOMPARE(pairs.at(i), othersListed.at(i) ? EntryMatch::kGone : EntryMatch::kUnsure);
+}
+
 // A look may number an entry's formats anew (a format before it dropped,
 // one added): each format goes by the id its address had in the entry the
 // analysis listed, and one the analysis did not list takes none of those.
@@ -673,6 +779,19 @@ void TstPlaylistAnalyser::formatKnownByItsAddress_data()
         << QStringList{m + "a.mp4?sig=0d5e"} << QStringList{"1"};
     QTest::newRow("the chosen one gone") << QStringList{m + "a.webm", m + "a.mp4"} << QStringList{}
                                          << QStringList{m + "a.webm"} << QStringList{"0"};
+    // The entry the bytes are to tell: each format by the one analysed
+    // address it could be.
+    QTest::newRow("signed for a time window, listed the other way round")
+        << QStringList{m + "a.webm?exp=1001&sig=a81f", m + "a.mp4?exp=1001&sig=77c2"}
+        << QStringList{m + "a.mp4?exp=1002&sig=1b2c", m + "a.webm?exp=1002&sig=3d4e"}
+        << QStringList{m + "a.mp4?exp=1002&sig=1b2c", m + "a.webm?exp=1002&sig=3d4e"} << QStringList{"1", "0"};
+    QTest::newRow("signed for a time window, the WebM dropped")
+        << QStringList{m + "a.webm?exp=1001&sig=a81f", m + "a.mp4?exp=1001&sig=77c2"}
+        << QStringList{m + "a.mp4?exp=1002&sig=1b2c"} << QStringList{m + "a.mp4?exp=1002&sig=1b2c"}
+        << QStringList{"1"};
+    QTest::newRow("renumbered, two formats it could each be")
+        << QStringList{m + "a.mp4?id=1&q=hd", m + "a.mp4?id=2&q=hd"} << QStringList{m + "a.mp4?id=7&q=hd"}
+        << QStringList{m + "a.mp4?id=7&q=hd"} << QStringList{"new-0"};
 }
 
 void TstPlaylistAnalyser::formatKnownByItsAddress()
@@ -693,7 +812,11 @@ void TstPlaylistAnalyser::formatKnownByItsAddress()
     const QVector<EntryMatch::Entry> latest{EntryMatch::Entry{loaded}};
     const QVector<EntryMatch::Entry> earlier =
         before.isEmpty() ? QVector<EntryMatch::Entry>{} : QVector<EntryMatch::Entry>{EntryMatch::Entry{before}};
-    QCOMPARE(EntryMatch::pair(page, latest, earlier), QVector<int>{0});
+    // The video's entry, or the one its bytes are to tell.
+    QVector<EntryMatch::Untold> untold;
+    const QVector<int> pairs = EntryMatch::pair(page, latest, earlier, true, &untold);
+    QVERIFY2(pairs == QVector<int>{0} || (pairs == QVector<int>{EntryMatch::kUnsure} && untold.at(0).could == QVector<int>{0}),
+             qPrintable(QString::number(pairs.value(0))));
     const QJsonObject renamed = EntryMatch::withAnalysedIds(entry(loaded), entry(analysed), page, latest, earlier);
     QStringList found;
     for (const QJsonValue& f : renamed.value(QStringLiteral("formats")).toArray())
@@ -733,9 +856,11 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept_data()
         << Entries{{m + "s1.mp4?sig=a81f", ""}, {m + "s3.mp4?sig=77c2", ""}}
         << Entries{{m + "s3.mp4?sig=0d5e"}, {m + "s1.mp4?sig=e4b9"}}
         << Entries{{m + "s1.mp4?sig=5c01"}, {m + "s3.mp4?sig=93d7"}} << QList<int>{0, 1};
+    // Knowing no other video of the page, a row cannot tell that the page
+    // is still there without its own: the page changed.
     QTest::newRow("an own address, its video left")
         << Entries{{m + "s1.mp4", ""}} << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}}
-        << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1};
+        << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{EntryMatch::kUnsure};
     QTest::newRow("patterns, listed the other way round")
         << Entries{{m + "clip.mp4?n=1&t=9f", "^(?:http://127\\.0\\.0\\.1:8765/m/clip\\.mp4(?=[?#]|$)"
                                              "(?=[?](?:[^#]*&)?(?:n=1)(?:[&#]|$)))"},
@@ -744,7 +869,7 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept_data()
         << Entries{} << Entries{{m + "clip.mp4?t=c3&n=3"}, {m + "clip.mp4?n=1&t=07"}} << QList<int>{1, 0};
     QTest::newRow("a pattern, its video left")
         << Entries{{m + "a.mp4", "^(?:http://127\\.0\\.0\\.1:8765/m/a\\.mp4(?:[?#]|$))"}}
-        << Entries{} << Entries{{m + "b.mp4"}, {m + "a.mp4.bak"}} << QList<int>{-1};
+        << Entries{} << Entries{{m + "b.mp4"}, {m + "a.mp4.bak"}} << QList<int>{EntryMatch::kUnsure};
 }
 
 void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()

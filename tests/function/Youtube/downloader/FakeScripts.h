@@ -32,6 +32,11 @@ inline QJsonObject downloads()
         {"stdout": "{T} d downloading 100 1000 NA NA NA temp.mp4\n", "delay": 30},
         {"stdout": "{T} d finished 1000 1000 NA NA NA temp.mp4\n{T} m temp.mp4\n"}
       ]}},
+    {"text": "/untilstopped", "answer": {
+      "files": {"{arg:-o}": {"fixture": "media/clip.mp4"}},
+      "steps": [
+        {"stdout": "{T} d downloading 100 1000 NA NA NA temp.mp4\n", "delay": 3600}
+      ]}},
     {"text": "/child", "answer": {
       "grandchild": true,
       "steps": [{"stdout": "{T} d downloading 100 1000 NA NA NA temp.mp4\n", "delay": 30}]}},

@@ -7,10 +7,14 @@
 // picture's size and its bytes.
 
 #include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
 #include "Waits.h"
+#include "../QueuedSpy.h"
 
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "function/Youtube/private/Downloader/DownloadThread.h"
+#include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "function/Youtube/Youtube.h"
 
 #include <QDir>
@@ -83,16 +87,16 @@ inline bool makeClips(const QString& folder)
     return true;
 }
 
-// Makes v1.mp4 ... v<count>.mp4 in folder, one second each and every one of
-// its own height (160x102, 160x104 ...), with sound when asked: a row that
-// took another's clip shows in its picture.
-inline bool makeTallClips(const QString& folder, int count, bool sound)
+// Makes v1.mp4 ... v<count>.mp4 in folder, one second each (or as many as
+// asked) and every one of its own height (160x102, 160x104 ...), with sound
+// when asked: a row that took another's clip shows in its picture.
+inline bool makeTallClips(const QString& folder, int count, bool sound, int seconds = 1)
 {
     for (int k = 1; k <= count; ++k) {
         QStringList args{"-f", "lavfi", "-i", QStringLiteral("testsrc=size=160x%1:rate=%2").arg(100 + 2 * k).arg(kFps)};
         if (sound)
             args << "-f" << "lavfi" << "-i" << "sine=frequency=440:sample_rate=44100" << "-c:a" << "aac" << "-b:a" << "64k";
-        args << "-t" << "1" << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-g" << QString::number(kFps)
+        args << "-t" << QString::number(seconds) << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-g" << QString::number(kFps)
              << QStringLiteral("v%1.mp4").arg(k);
         if (!EngineTestEnv::ffmpeg(args, folder))
             return false;
@@ -121,6 +125,45 @@ inline QStringList packetSums(const QString& file)
 inline QString lengthsOf(const QString& file)
 {
     return QStringLiteral("%1 frames, %2 s").arg(EngineTestEnv::videoFrames(file)).arg(EngineTestEnv::ffprobe(file).duration);
+}
+
+// A page of that title holding body (and head in its head), as the server
+// answers it.
+inline LocalHttpServer::Route htmlPage(const QString& title, const QString& body, const QString& head = QString())
+{
+    LocalHttpServer::Route route;
+    route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+    route.body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title>%2</head><body>%3</body></html>")
+                     .arg(title, head, body)
+                     .toUtf8();
+    return route;
+}
+
+// Runs rows, listed, until partsIn says what is to be kept of each came,
+// then ends as the program does (the list first, then the downloads); the
+// rows become those the next start takes from the list (held in listed),
+// with what came kept. Fails the test where the rows ended first.
+inline void keptAcrossAQuit(QList<DownloadItem*>* rows, const std::function<bool()>& partsIn, int waitMs,
+                            QList<DownloadItem>* listed)
+{
+    QVERIFY(DownloadingStore::write({}));
+    {
+        DownloadingStore store;
+        DownloadThread dt;
+        QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
+        store.add(*rows);
+        QVERIFY(dt.add(*rows));
+        QTRY_VERIFY_WITH_TIMEOUT(partsIn() || !report.isEmpty(), waitMs);
+        QVERIFY2(report.isEmpty(), "the rows ended before what was to be kept of each came");
+        dt.stopAll(false, true, store.release());
+    }
+    DownloadingStore store;
+    *listed = store.read();
+    QCOMPARE(listed->size(), rows->size());
+    QVERIFY(DownloadingStore::write({}));
+    rows->clear();
+    for (DownloadItem& job : *listed)
+        rows->append(&job);
 }
 
 // The selected jobs of an analysed page, as the download page takes them.
@@ -157,6 +200,10 @@ inline QStringList outputFiles(const QStringList& folders)
     return out;
 }
 
+// A row's verdict, where a clip's name stands: the page changed since it
+// was analysed, so that its video cannot be told.
+inline const QString kChanged = QStringLiteral("changed");
+
 // The clips of a folder, each read once.
 class Clips
 {
@@ -168,15 +215,18 @@ public:
 
     // The row ended with the clip of that name itself: its frames, its
     // picture's size and its bytes; or (no name) failed because its video
-    // left the page, with no file of its own.
+    // left the page, or (kChanged) because the page changed so that its
+    // video cannot be told, with no file of its own.
     void check(const DownloadItem& job, const QString& clip)
     {
         const QString title = job.title;
-        if (clip.isEmpty()) {
+        if (clip.isEmpty() || clip == kChanged) {
+            const auto kind = clip.isEmpty() ? DownloadItem::RunFailure::Kind::EntryGone
+                                             : DownloadItem::RunFailure::Kind::PageChanged;
             QVERIFY2(job.resultSafe() == DownloadItem::DownloadFailed || job.resultSafe() == DownloadItem::DownloadInterrupted,
                      qPrintable(QStringLiteral("%1: result %2").arg(title).arg(job.resultSafe())));
-            QVERIFY2(job.runFailureSafe().kind == DownloadItem::RunFailure::Kind::EntryGone,
-                     qPrintable(QStringLiteral("%1: cause %2").arg(title).arg(int(job.runFailureSafe().kind))));
+            QVERIFY2(job.runFailureSafe().kind == kind,
+                     qPrintable(QStringLiteral("%1: cause %2, not %3").arg(title).arg(int(job.runFailureSafe().kind)).arg(int(kind))));
             return;
         }
         QVERIFY2(job.resultSafe() == DownloadItem::DownloadSuccess,
@@ -215,6 +265,17 @@ private:
     QHash<QString, Read> m_read;
 };
 
+// What each page test holds: its folder (where setUpPages makes the
+// engine's folders and the clips), a server of its own and the clips.
+class Test : public QObject
+{
+protected:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    LocalHttpServer m_server;
+    Clips m_clips;
+};
+
 // What the page-video tests share, made in root: the real engine
 // (useRealEngine), its launcher, and makeClips' clips in "media", which
 // clips reads. Empty when all is there; else why not, *skip telling
@@ -235,3 +296,15 @@ inline QString setUpPages(const QString& root, EngineTestEnv::Folders* f, Clips*
 }
 
 } // namespace PageVideos
+
+// What a page test's initTestCase begins with: setUpPages in root (a
+// QTemporaryDir), or the test skipped where the real tools are missing.
+#define PAGE_VIDEOS_SET_UP(root, folders, clips)                                                       \
+    do {                                                                                                \
+        QVERIFY((root).isValid());                                                                      \
+        bool skipped = false;                                                                           \
+        const QString why = PageVideos::setUpPages((root).path(), (folders), (clips), &skipped);        \
+        if (skipped)                                                                                    \
+            QSKIP(qPrintable(why));                                                                     \
+        QVERIFY2(why.isEmpty(), qPrintable(why));                                                       \
+    } while (false)

@@ -129,6 +129,7 @@ private slots:
         QFile::remove(DownloadingStore::filePath());
         for (const QFileInfo& aside : QDir(m_f.engine).entryInfoList({"downloading.json.*"}, QDir::Files))
             QFile::remove(aside.absoluteFilePath());
+        QDir(DownloadingWriter::keptFolder(DownloadingStore::filePath())).removeRecursively();
     }
 
     // Files in the engine folder, but the list itself, holding exactly bytes.
@@ -203,9 +204,10 @@ private slots:
     // as the analysis saw it once for all of them. Neither changes, so
     // neither is in the list that is written again while rows progress:
     // both are written once, in a file of their own beside it (the user's
-    // only, as the list), and the list names that file. Read back, the rows
-    // share the page again; an entry never holds the account's cookie. Once
-    // no listed row names them, the file goes.
+    // only, as the list), and the list names that file. The list itself
+    // holds every row whole, its own addresses included. Read back, the
+    // rows share the page again; an entry never holds the account's cookie.
+    // Once no listed row names them, the file goes.
     void entriesAndPagesKeptApartOnce()
     {
         const auto page = pageOf(1000);
@@ -223,7 +225,8 @@ private slots:
             QFile f(DownloadingStore::filePath());
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray text = f.readAll();
-            QVERIFY(!text.contains("c.mp4?id="));
+            QVERIFY(text.contains("c.mp4?id=499&"));
+            QVERIFY(!text.contains("c.mp4?id=500&"));
             QVERIFY(!text.contains("~~~~~~~~"));
             const QJsonObject root = QJsonDocument::fromJson(text).object();
             QVERIFY(!root.contains("Pages"));
@@ -239,44 +242,29 @@ private slots:
             QVERIFY(!allOf(kept).contains("secret-of-the-user"));
             QCOMPARE(allOf(kept).count("c.mp4?id=500&"), 1);
             QCOMPARE(allOf(kept).count("~~~~~~~~\""), 3);
+            for (const char* rowField : {"\"title\"", "\"medias\"", "Title "})
+                QVERIFY2(!allOf(kept).contains(rowField), rowField);
             const QString folder = m_f.engine + QStringLiteral("/downloading-entries");
             QCOMPARE(ownPermissions(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QCOMPARE(ownPermissions(folder + "/" + kept.firstKey()), QFile::ReadOwner | QFile::WriteOwner);
 
-            // The rows progress: the list is written again, and nothing of
-            // what it names.
+            // The rows progress: the list is written again, each row whole,
+            // and nothing of what it names.
             for (DownloadItem* row : qAsConst(rows))
                 row->progress = 77;
             store.add(rows);
             store.flush();
-            QCOMPARE(fileRows().first().toObject().value("progress").toInt(), 77);
             QCOMPARE(keptFiles(), kept);
-            // Nor does it hold what a row keeps while it is listed (its
-            // title, addresses, formats, the names of its entry and page):
-            // each row's is in the kept file, once, and joins the row read
-            // back.
-            QFile list(DownloadingStore::filePath());
-            QVERIFY(list.open(QIODevice::ReadOnly));
-            const QByteArray rewritten = list.readAll();
-            const QSet<QString> changing{"startTime",    "startNow",      "duration",         "startSuccess",
-                                         "tempFilePath", "progress",      "mediaDuration",    "tempFolderKey",
-                                         "chosenMediaIndex", "fixedKey"};
-            for (const QJsonValue& line : QJsonDocument::fromJson(rewritten).object().value("Downloadings").toArray())
-                for (const QString& key : line.toObject().keys())
-                    QVERIFY2(changing.contains(key), qPrintable(key));
-            for (const char* fixed : {"\"title\"", "\"url\"", "\"medias\"", "\"formatID\"", "\"thumbnail\"",
-                                      "\"subtitles\"", "http://u/", "Title "})
-                QVERIFY2(!rewritten.contains(fixed), fixed);
-            for (const DownloadItem* row : rows + QList<DownloadItem*>{other.get()}) {
-                QCOMPARE(allOf(kept).count(QJsonDocument(QJsonArray{row->title}).toJson(QJsonDocument::Compact).mid(1).chopped(1)), 1);
-                QCOMPARE(allOf(kept).count(QByteArray("\"url\":\"") + row->url.toUtf8() + '"'), 1);
-            }
-            QCOMPARE(allOf(kept).count("\"formatID\":\"136\""), 4);
             const QJsonArray rowsRead = fileRows();
             for (int i = 0; i < rowsRead.size(); ++i) {
                 const DownloadItem* row = i < rows.size() ? rows.at(i) : other.get();
-                QCOMPARE(rowsRead.at(i).toObject().value("title").toString(), row->title);
-                QCOMPARE(rowsRead.at(i).toObject().value("medias").toArray().size(), 2);
+                const QJsonObject line = rowsRead.at(i).toObject();
+                QCOMPARE(line.value("progress").toInt(), row->progress);
+                QCOMPARE(line.value("title").toString(), row->title);
+                QCOMPARE(line.value("url").toString(), row->url);
+                QCOMPARE(line.value("medias").toArray().size(), 2);
+                QCOMPARE(line.value("subtitles").toArray().size(), 2);
+                QCOMPARE(line.value("entryAddresses").toArray().size(), row->entryAddresses.size());
             }
 
             // Read back as after a restart: the rows share the page again.
@@ -291,21 +279,285 @@ private slots:
                 const QJsonObject entry = QJsonDocument::fromJson(read.at(i).entryJson).object();
                 QCOMPARE(entry.value("id").toString(), QStringLiteral("page-%1").arg(rows.at(i)->pageEntryAt + 1));
                 QCOMPARE(EntryMatch::addressesOf(entry), rows.at(i)->entryAddresses);
+                QVERIFY(read.at(i).unreadAdditions.isEmpty());
             }
             QVERIFY(!read.at(3).pageEntries && read.at(3).entryJson.isEmpty());
 
             store.remove(rows);
             store.flush();
             QCOMPARE(listedTitles(), QStringList{other->title});
-            const QByteArray left = allOf(keptFiles());
-            for (const char* gone : {"c.mp4?id=", "~~~~~~~~", "Title 10 ", "Title 509", "Title 1009"})
-                QVERIFY2(!left.contains(gone), gone);
-            QVERIFY(left.contains("Title 1 \\\"quoted"));
-            store.remove({other.get()});
-            store.flush();
             QVERIFY(!fileRoot().contains("EntryFiles"));
             QVERIFY(keptFiles().isEmpty());
         }
+    }
+
+    // What is written while rows progress: the whole list, soon after what
+    // a restart needs of a row changes (its start and temp folder, its
+    // end), and at most once every few seconds for its progress alone.
+    void progressAloneWaitsLonger_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::newRow("progress alone") << false;
+        QTest::newRow("a start") << true;
+    }
+
+    void progressAloneWaitsLonger()
+    {
+        QFETCH(bool, started);
+        auto a = makeJob(1);
+        DownloadingStore store;
+        store.add({a.get()});
+        store.flush();
+        QElapsedTimer t;
+        t.start();
+        a->setProgress(77);
+        a->setStarted();
+        if (started) {
+            a->tempFilePath = QStringLiteral("/data/video/temp_new1");
+            emit a->doStarted();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(), 77, Waits::ms(20000));
+        const qint64 after = t.elapsed();
+        const int delay = started ? DownloadingStore::kChangeWriteDelayMs : DownloadingStore::kProgressWriteDelayMs;
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(after >= delay * 95 / 100 - 100, qPrintable(QString::number(after)));
+        QCOMPARE(fileRows().at(0).toObject().value("startSuccess").toBool(), true);
+        if (started)
+            QCOMPARE(fileRows().at(0).toObject().value("tempFilePath").toString(), a->tempFilePath);
+    }
+
+    // A file beside the list that is lost (removed with a disk fault, or a
+    // settings folder copied without it) or cannot be read costs the rows
+    // only what the program added of its own: each row comes back whole
+    // from its line, with its title, address, format, temp folder and its
+    // own addresses, and names what it lacks as it did, so that nothing
+    // holding it is taken for unused. A file that cannot be read is set
+    // aside beside its name, never removed, whatever the starts after.
+    void aKeptFileLostLeavesEveryRowWhole_data()
+    {
+        QTest::addColumn<QString>("loss");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("cut") << "cut";
+        QTest::newRow("not JSON") << "garbage";
+    }
+
+    void aKeptFileLostLeavesEveryRowWhole()
+    {
+        QFETCH(QString, loss);
+        const auto page = pageOf(10);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> rows;
+        for (const int at : {2, 7}) {
+            jobs.push_back(pageRow(page, at));
+            jobs.back()->tempFolderKey = QStringLiteral("k%1").arg(at);
+            rows << jobs.back().get();
+        }
+        {
+            DownloadingStore store;
+            store.add(rows);
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = m_f.engine + QStringLiteral("/downloading-entries/") + kept.firstKey();
+        const QByteArray lost = kept.first();
+        if (loss == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(keptPath));
+        } else {
+            QFile f(keptPath);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(loss == QLatin1String("cut") ? lost.left(lost.size() / 2) : QByteArray("\x01\x02 not json"));
+        }
+        const QJsonArray before = fileRows();
+        // Three starts, each listing the rows again and releasing them.
+        for (int start = 0; start < 3; ++start) {
+            DownloadingStore store;
+            const QList<DownloadItem> read = store.read();
+            QCOMPARE(read.size(), rows.size());
+            std::vector<std::unique_ptr<DownloadItem>> again;
+            QList<DownloadItem*> listed;
+            for (int i = 0; i < read.size(); ++i) {
+                const DownloadItem& job = read.at(i);
+                QCOMPARE(job.title, rows.at(i)->title);
+                QCOMPARE(job.url, rows.at(i)->url);
+                QCOMPARE(job.medias.size(), rows.at(i)->medias.size());
+                QCOMPARE(job.chosenMediaIndex(), rows.at(i)->chosenMediaIndex());
+                QCOMPARE(job.tempFilePath, rows.at(i)->tempFilePath);
+                QCOMPARE(job.tempFolderKey, rows.at(i)->tempFolderKey);
+                QCOMPARE(job.entryAddresses, rows.at(i)->entryAddresses);
+                QCOMPARE(job.playlistIndex, rows.at(i)->playlistIndex);
+                // Fetched as a row stored without its entry: from a look at
+                // its page, by its own addresses.
+                QVERIFY(job.entryJson.isEmpty());
+                QVERIFY(!job.pageEntries);
+                QVERIFY(!job.unreadAdditions.isEmpty());
+                again.push_back(std::make_unique<DownloadItem>(job));
+                listed << again.back().get();
+            }
+            store.add(listed);
+            store.release();
+            QCOMPARE(fileRows(), before);
+        }
+        const QStringList left = QDir(m_f.engine + QStringLiteral("/downloading-entries")).entryList(QDir::Files);
+        if (loss == QLatin1String("removed")) {
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        } else {
+            QCOMPARE(left.size(), 1);
+            QVERIFY2(left.first().startsWith(kept.firstKey() + ".unreadable-"), qPrintable(left.first()));
+            QFile aside(m_f.engine + QStringLiteral("/downloading-entries/") + left.first());
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), loss == QLatin1String("cut") ? lost.left(lost.size() / 2) : QByteArray("\x01\x02 not json"));
+        }
+        // Put back, the file is read again: the rows have their entries.
+        QDir().mkpath(QFileInfo(keptPath).absolutePath());
+        QFile back(keptPath);
+        QVERIFY(back.open(QIODevice::WriteOnly));
+        back.write(lost);
+        back.close();
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), rows.size());
+        for (int i = 0; i < read.size(); ++i) {
+            QCOMPARE(QJsonDocument::fromJson(read.at(i).entryJson).object().value("id").toString(),
+                     QStringLiteral("page-%1").arg(rows.at(i)->pageEntryAt + 1));
+            QVERIFY(read.at(i).pageEntries);
+            QCOMPARE(read.at(i).pageEntryAt, rows.at(i)->pageEntryAt);
+        }
+        store.release();
+    }
+
+    // The list as the version before this one reads and writes it: it knows
+    // neither the files beside the list nor the names of what they hold,
+    // and writes every row back with the fields it knows. Every row is read
+    // whole by it, and whole again here after it, its kept part named as it
+    // was; what it dropped (the entry) is fetched as for a row stored
+    // without its entry.
+    void aListTheVersionBeforeWroteBackReadsWhole()
+    {
+        const auto page = pageOf(6);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> rows;
+        for (const int at : {0, 3, 5}) {
+            jobs.push_back(pageRow(page, at));
+            jobs.back()->tempFolderKey = QStringLiteral("key%1").arg(at);
+            rows << jobs.back().get();
+        }
+        {
+            DownloadingStore store;
+            store.add(rows);
+            store.release();
+        }
+        writeFile(QJsonDocument(StoredDownloads::asTheVersionBeforeWritesIt(fileRoot())).toJson());
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), rows.size());
+        for (int i = 0; i < read.size(); ++i) {
+            QCOMPARE(read.at(i).title, rows.at(i)->title);
+            QCOMPARE(read.at(i).url, rows.at(i)->url);
+            QCOMPARE(read.at(i).medias.size(), rows.at(i)->medias.size());
+            QCOMPARE(read.at(i).chosenMediaIndex(), rows.at(i)->chosenMediaIndex());
+            QCOMPARE(read.at(i).tempFilePath, rows.at(i)->tempFilePath);
+            QCOMPARE(read.at(i).tempFolderKey, rows.at(i)->tempFolderKey);
+            QCOMPARE(read.at(i).entryAddresses, rows.at(i)->entryAddresses);
+            QVERIFY(read.at(i).entryJson.isEmpty());
+        }
+        store.release();
+    }
+
+    // A list of the version just before, which kept a row's title, address
+    // and formats in the file beside it ("Fixed", named by "fixedKey"):
+    // read whole and written back with every row in its line. A line whose
+    // fields are in no file that can be read (its file cut) has nothing to
+    // show or fetch: it is set aside beside the list, never written back
+    // blank, and so is the file.
+    void aListThatKeptRowFieldsApart_data()
+    {
+        QTest::addColumn<bool>("fieldsLost");
+        QTest::newRow("its file there") << false;
+        QTest::newRow("its file lost") << true;
+    }
+
+    void aListThatKeptRowFieldsApart()
+    {
+        QFETCH(bool, fieldsLost);
+        const QString folder = m_f.engine + QStringLiteral("/downloading-entries");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QJsonObject fields{{"title", "Kept apart"},
+                                 {"url", "http://127.0.0.1/page"},
+                                 {"playlistIndex", 2},
+                                 {"pageEntryAt", 1},
+                                 {"entryKey", "aaaaaaaaaaaaaaaaaaaa"},
+                                 {"pageEntries", "bbbbbbbbbbbbbbbbbbbb"},
+                                 {"medias", QJsonArray{QJsonObject{{"formatID", "0"}, {"tarExt", "mp4"}}}}};
+        const QJsonObject held{
+            {"Fixed", QJsonObject{{"cccccccccccccccccccc", fields}}},
+            {"Entries", QJsonObject{{"aaaaaaaaaaaaaaaaaaaa", QJsonObject{{"id", "page-2"}}}}},
+            {"Pages", QJsonObject{{"bbbbbbbbbbbbbbbbbbbb", QJsonArray{QJsonArray{"http://127.0.0.1/a.mp4"},
+                                                                       QJsonArray{"http://127.0.0.1/b.mp4"}}}}}};
+        const QString name = QStringLiteral("0123456789abcdef0123");
+        QFile heldFile(folder + "/" + name + ".json");
+        QVERIFY(heldFile.open(QIODevice::WriteOnly));
+        heldFile.write(QJsonDocument(held).toJson());
+        heldFile.close();
+        const QJsonObject line{{"fixedKey", "cccccccccccccccccccc"}, {"progress", 40}, {"chosenMediaIndex", 0},
+                               {"tempFilePath", "/data/video/temp_x"}, {"tempFolderKey", "kx"}};
+        writeFile(QJsonDocument(QJsonObject{{"Downloadings", QJsonArray{line, QJsonObject(StoredDownloads::entry("plain", "http://u/p"))}},
+                                            {"EntryFiles", QJsonArray{name}}})
+                      .toJson());
+        const QByteArray whole = QJsonDocument(held).toJson();
+        if (fieldsLost) {
+            QVERIFY(heldFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            heldFile.write(whole.left(whole.size() / 3));
+            heldFile.close();
+        }
+        {
+            DownloadingStore store;
+            const QList<DownloadItem> read = store.read();
+            QCOMPARE(read.size(), fieldsLost ? 1 : 2);
+            std::vector<std::unique_ptr<DownloadItem>> listed;
+            QList<DownloadItem*> list;
+            for (const DownloadItem& job : read) {
+                listed.push_back(std::make_unique<DownloadItem>(job));
+                list << listed.back().get();
+            }
+            if (!fieldsLost) {
+                QCOMPARE(read.first().title, QStringLiteral("Kept apart"));
+                QCOMPARE(read.first().tempFolderKey, QStringLiteral("kx"));
+                QCOMPARE(QJsonDocument::fromJson(read.first().entryJson).object().value("id").toString(), QString("page-2"));
+                QCOMPARE(read.first().pageEntryAt, 1);
+            }
+            store.add(list);
+            store.release();
+        }
+        const QJsonArray now = fileRows();
+        for (const QJsonValue& v : now) {
+            QVERIFY(!v.toObject().contains("fixedKey"));
+            QVERIFY(!v.toObject().value("title").toString().isEmpty());
+        }
+        if (!fieldsLost) {
+            QCOMPARE(now.first().toObject().value("title").toString(), QStringLiteral("Kept apart"));
+            return;
+        }
+        QCOMPARE(listedTitles(), QStringList{"plain"});
+        // The line is beside the list, and so is every file it names.
+        QStringList asides = QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files);
+        QCOMPARE(asides.size(), 1);
+        QFile aside(m_f.engine + "/" + asides.first());
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        const QJsonArray setAside = QJsonDocument::fromJson(aside.readAll()).object().value("Downloadings").toArray();
+        QCOMPARE(setAside, QJsonArray{line});
+        const auto keptAside = [&] {
+            const QStringList files = QDir(folder).entryList(QDir::Files);
+            return files.size() == 1 && files.first().startsWith(name + ".json.unreadable-");
+        };
+        QVERIFY(keptAside());
+        // And stays at the next start.
+        DownloadingStore again;
+        QCOMPARE(again.read().size(), 1);
+        again.release();
+        QVERIFY(keptAside());
+        QCOMPARE(QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files), asides);
     }
 
     // Rows leave one by one (each finished): the file of their entries is
@@ -348,7 +600,7 @@ private slots:
     // The files of entries beside the list: one removed behind the
     // program's back is written again at the next write, not named
     // missing; one of a list that could not be read stays for whoever
-    // recovers that list.
+    // recovers that list, whatever the starts after.
     void keptFilesOutsideTheList_data()
     {
         QTest::addColumn<bool>("unreadable");
@@ -381,10 +633,17 @@ private slots:
             QVERIFY(list.open(QIODevice::ReadWrite));
             QVERIFY(list.resize(list.size() / 2));
             list.close();
-            DownloadingStore store;
-            QVERIFY(store.read().isEmpty());
-            store.release();
-            QCOMPARE(keptFiles(), kept);
+            for (int start = 0; start < 3; ++start) {
+                DownloadingStore store;
+                QVERIFY(store.read().isEmpty());
+                // A row listed meanwhile comes and goes with its own file.
+                auto other = pageRow(pageOf(3), 1);
+                store.add({other.get()});
+                store.flush();
+                store.remove({other.get()});
+                store.release();
+                QCOMPARE(keptFiles(), kept);
+            }
             return;
         }
         DownloadingStore store;
@@ -752,21 +1011,6 @@ private slots:
         f.close();
         for (const auto& job : {a.get(), b.get()})
             QVERIFY(!job || !job->removeTempOnDestroy);
-    }
-
-    void progressIsWrittenWithinASecond()
-    {
-        auto a = makeJob(1);
-        DownloadingStore store;
-        store.add({a.get()});
-        QElapsedTimer t;
-        t.start();
-        a->setProgress(77);
-        a->setStarted();
-        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(),
-                                  77, Waits::ms(15000));
-        QVERIFY(t.elapsed() >= DownloadingStore::kProgressWriteDelayMs - 100);
-        QCOMPARE(fileRows().at(0).toObject().value("startSuccess").toBool(), true);
     }
 
     // A list written before folders had records names the folder alone: it

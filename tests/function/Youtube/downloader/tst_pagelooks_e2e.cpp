@@ -21,18 +21,21 @@
 #include <vector>
 
 static const int kWaitMs = Waits::ms(120000);
+
+// The wait for a page of that many videos to be analysed, or for that many
+// rows to end: the workers take five at a time, and each row runs the
+// downloader.
+static int pageWaitMs(int videos)
+{
+    return Waits::ms(120000 + 5000 * videos);
+}
 // A page of this many videos once took another's video for a row.
 static constexpr int kManyVideos = 47;
 
-class TstPageLooksE2E : public QObject
+class TstPageLooksE2E : public PageVideos::Test
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_root;
-    EngineTestEnv::Folders m_f;
-    LocalHttpServer m_server;
-    PageVideos::Clips m_clips;
-
     // One pass of rowFoundInAFreshLook: every row ticked (-1), the last one
     // alone (-2) or the one at that index alone.
     void lookFor(int pass)
@@ -120,14 +123,11 @@ private:
                 body += QStringLiteral("</video>");
                 site->lastAddresses << addresses;
             }
-            LocalHttpServer::Route r;
-            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Looks</title></head><body>%1</body></html>").arg(body).toUtf8();
-            return r;
+            return PageVideos::htmlPage(QStringLiteral("Looks"), body);
         });
 
-        std::vector<std::unique_ptr<DownloadItem>> jobs =
-            PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), before.size(), kWaitMs);
+        std::vector<std::unique_ptr<DownloadItem>> jobs = PageVideos::analyse(
+            m_server.url(folder + QStringLiteral(".html")).toString(), before.size(), pageWaitMs(before.size()));
         QCOMPARE(int(jobs.size()), before.size());
         QList<DownloadItem*> rows;
         QList<int> places;                           // of the rows ticked, in the page at the analysis
@@ -156,7 +156,7 @@ private:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
             f.close();
-            QJsonArray entries = StoredDownloads::rowsOf(root, path);
+            QJsonArray entries = StoredDownloads::rowsOf(root);
             for (int i = 0; i < entries.size(); ++i) {
                 QJsonObject e = entries.at(i).toObject();
                 for (QString key : e.keys())
@@ -201,7 +201,7 @@ private:
         DownloadThread dt;
         QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add(rows));
-        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), pageWaitMs(rows.size()));
 
         int delivered = 0;
         QSet<QString> own;
@@ -210,7 +210,7 @@ private:
             m_clips.check(*rows.at(i), clip);
             if (QTest::currentTestFailed())
                 return;
-            if (!clip.isEmpty())
+            if (!clip.isEmpty() && clip != PageVideos::kChanged)
                 ++delivered;
             own.insert(clip);
         }
@@ -230,12 +230,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        PAGE_VIDEOS_SET_UP(m_root, &m_f, &m_clips);
         // For a page of many.
         QVERIFY(PageVideos::makeTallClips(m_clips.folder(), kManyVideos, false));
         QVERIFY(m_server.start(true));
@@ -272,7 +267,9 @@ private:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("chosen");     // each row's format, by its extension
-        QTest::addColumn<QStringList>("expected");   // each row's clip; empty: its video left the page
+        // Each row's clip; empty: its video left the page; "changed": the
+        // page changed so that its video cannot be told.
+        QTest::addColumn<QStringList>("expected");
         // How the rows are listed: as the analysis keeps them (""), or as
         // older versions did, by the entry's own address alone ("address")
         // or with a pattern of its formats' addresses ("pattern").
@@ -315,10 +312,13 @@ private:
             << QStringList{"/s1.mp4?sig={sig}>s1.mp4", "/s2.mp4?sig={sig}>s2.mp4", "/s3.mp4?sig={sig}>s3.mp4"}
             << QStringList{"/s3.mp4?sig={sig}>s3.mp4", "/s2.mp4?sig={sig}>s2.mp4"}
             << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "s2.mp4", "s3.mp4"} << "" << 2 << true << 0 << both;
-        QTest::newRow("every video a query part told apart replaced by another")
+        // Replaced by others, or the same given another id: the addresses
+        // cannot say, and nothing came of the rows.
+        QTest::newRow("every video a query part told apart given another")
             << QStringList{"/c.mp4?id=1>s1.mp4", "/c.mp4?id=2>s2.mp4", "/s3.mp4>s3.mp4"}
             << QStringList{"/c.mp4?id=8>s2.mp4", "/c.mp4?id=9>s1.mp4", "/s3.mp4>s3.mp4"}
-            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"", "", "s3.mp4"} << "" << 2 << true << 0 << both;
+            << QStringList{"mp4", "mp4", "mp4"} << QStringList{"changed", "changed", "s3.mp4"} << "" << 2 << true << 0
+            << both;
         QTest::newRow("older rows by their own address, another format chosen")
             << QStringList{"/a.webm>s1.webm /a.mp4>s1.mp4", "/b.webm>s3.webm /b.mp4>s3.mp4"} << QStringList{}
             << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "address" << 1 << true << 0 << both;
@@ -328,15 +328,19 @@ private:
             << QStringList{"/b.webm?sig={sig}>s3.webm /b.mp4?sig={sig}>s3.mp4",
                            "/a.webm?sig={sig}>s1.webm /a.mp4?sig={sig}>s1.mp4"}
             << QStringList{"webm", "mp4"} << QStringList{"s1.webm", "s3.mp4"} << "pattern" << 2 << true << 0 << both;
-        // One address, one file: a part that had one value among the
-        // analysed videos tells as any other.
+        // A part every video has another value of now: the next day's clips
+        // at the same names, or the same given anew, which nothing that came
+        // tells; never another's clip.
         QTest::newRow("the page lists the next day's clips, the day's files gone")
             << QStringList{"/d/1/a.mp4>s1.mp4", "/d/1/b.mp4>s2.mp4"}
             << QStringList{"/d/2/a.mp4>v46.mp4", "/d/2/b.mp4>v47.mp4"} << QStringList{"mp4", "mp4"}
-            << QStringList{"", ""} << "" << 2 << true << 0 << both;
+            << QStringList{"changed", "changed"} << "" << 2 << true << 0 << both;
+        // Two videos the analysis saw with other addresses are two, where
+        // they differ only in what a load draws anew: the clip's rows cannot
+        // be told from a page whose files that part names.
         QTest::newRow("one clip listed twice, signed anew")
             << QStringList{"/c1.mp4?sig={sig}>s1.mp4", "/c2.mp4?sig={sig}>s2.mp4", "/c1.mp4?sig={sig}>s1.mp4"}
-            << QStringList{} << QStringList{"mp4", "mp4", "mp4"} << QStringList{"s1.mp4", "s2.mp4", "s1.mp4"} << ""
+            << QStringList{} << QStringList{"mp4", "mp4", "mp4"} << QStringList{"changed", "s2.mp4", "changed"} << ""
             << 2 << true << 0 << both;
         QTest::newRow("each its own MP4, one fallback WebM for all")
             << QStringList{"/v1.mp4?sig={sig}>s1.mp4 /fallback.webm>s3.webm",

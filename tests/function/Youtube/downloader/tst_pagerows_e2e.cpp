@@ -14,6 +14,7 @@
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/DownloadThread.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "function/Youtube/private/Downloader/ItemDownloader.h"
 #include "function/Youtube/private/Downloader/PageLooks.h"
 #include "Waits.h"
 
@@ -26,14 +27,10 @@
 static const int kWaitMs = Waits::ms(180000);
 static constexpr int kVideos = 7;
 
-class TstPageRowsE2E : public QObject
+class TstPageRowsE2E : public PageVideos::Test
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_root;
-    EngineTestEnv::Folders m_f;
-    LocalHttpServer m_server;
-    PageVideos::Clips m_clips;
     QHash<QString, QByteArray> m_bytes;   // of each clip v<k>.mp4
 
     // A page of <video> elements, each at "<folder>/v.mp4?n=<k>&sig=<drawn>",
@@ -60,6 +57,9 @@ private:
         QSet<int> cut;                      // clips whose next transfer is cut halfway
         QStringList asked;                  // "<clip> <sig> <range start>" of each transfer served
         int refused = 0;
+        // Of each refusal, when it came and which load gave the signature
+        // refused (0: none).
+        QList<std::pair<qint64, int>> refusals;
         QList<QByteArray> cookies;          // of every request
     };
 
@@ -77,6 +77,7 @@ private:
             if (g == site->given.constEnd() || (site->validMs > 0 && now - g->at > site->validMs)
                 || (site->latestOnly && g->load != site->loads) || QString::number(g->clip) != r.query(QStringLiteral("n"))) {
                 ++site->refused;
+                site->refusals.append({now, g == site->given.constEnd() ? 0 : g->load});
                 route.status = 403;
                 return route;
             }
@@ -119,11 +120,7 @@ private:
                             .arg(clip)
                             .arg(sig);
             }
-            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            route.body = QStringLiteral("<!DOCTYPE html><html><head><title>Signed</title></head><body>%1</body></html>")
-                             .arg(body)
-                             .toUtf8();
-            return route;
+            return PageVideos::htmlPage(QStringLiteral("Signed"), body);
         });
         return site;
     }
@@ -157,12 +154,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        PAGE_VIDEOS_SET_UP(m_root, &m_f, &m_clips);
         // With sound, so that an MP3 can be made of one.
         QVERIFY(PageVideos::makeTallClips(m_clips.folder(), kVideos, true));
         for (int k = 1; k <= kVideos; ++k) {
@@ -198,19 +190,19 @@ private slots:
         QTest::addColumn<int>("slowMs");       // each transfer takes about this long, on a quiet machine
         QTest::addColumn<bool>("cut");         // each clip's first transfer is cut halfway
         QTest::addColumn<int>("failLoads");    // loads after the analysis that answer 503
-        QTest::addColumn<int>("looks");        // the page's loads after the analysis, at most
+        QTest::addColumn<bool>("refused");     // the site refuses some of what the analysis kept
 
-        QTest::newRow("addresses that serve: no look") << kVideos << 0 << false << false << 0 << false << 0 << 0;
+        QTest::newRow("addresses that serve: no look") << kVideos << 0 << false << false << 0 << false << 0 << false;
         QTest::newRow("signed for a while, five at once, two after the signatures expired")
-            << kVideos << 3000 << false << false << 4000 << false << 0 << 4;
+            << kVideos << 3000 << false << false << 4000 << false << 0 << true;
         QTest::newRow("only the latest load's signatures, a visit after the analysis")
-            << 3 << 0 << true << true << 0 << false << 0 << 3;
+            << 3 << 0 << true << true << 0 << false << 0 << true;
         // The look's signature must outlive a downloader's start, which on a
         // busy machine took longer than two seconds (times the slowness).
         QTest::newRow("signed for a while, the transfer cut short and resumed after they expired")
-            << 2 << 4000 << false << false << 10000 << true << 0 << 2;
+            << 2 << 4000 << false << false << 10000 << true << 0 << true;
         QTest::newRow("the page answers 503 once at the look")
-            << 3 << 0 << true << true << 0 << false << 1 << 4;
+            << 3 << 0 << true << true << 0 << false << 1 << true;
     }
 
     void everyRowItsOwnClip()
@@ -222,7 +214,7 @@ private slots:
         QFETCH(int, slowMs);
         QFETCH(bool, cut);
         QFETCH(int, failLoads);
-        QFETCH(int, looks);
+        QFETCH(bool, refused);
 
         const QString folder = folderOf("signed");
         QList<int> clips;
@@ -267,10 +259,30 @@ private slots:
         }
         QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}).size(), videos);
         QMutexLocker l(&site->lock);
+        // What serves takes no look. A look (two loads: every load signs
+        // anew) serves the rows refused what the analysis kept within the
+        // time rows share one, and each refusal of what a look gave may take
+        // one more, however slowly the downloaders start.
         const int taken = site->loads - loadsAtTheAnalysis;
-        QVERIFY2(taken <= looks, qPrintable(QStringLiteral("%1 loads of the page").arg(taken)));
-        if (looks == 0)
-            QCOMPARE(site->refused, 0);
+        QCOMPARE(site->refused > 0, refused);
+        int shared = 0;
+        int ofLooks = 0;
+        qint64 lastShared = 0;
+        for (const auto& [at, load] : qAsConst(site->refusals)) {
+            if (load > loadsAtTheAnalysis) {
+                ++ofLooks;
+            } else if (shared == 0 || at - lastShared > ItemDownloader::kLookShareMs) {
+                ++shared;
+                lastShared = at;
+            }
+        }
+        QVERIFY2(taken <= 2 * (shared + ofLooks),
+                 qPrintable(QStringLiteral("%1 loads of the page for %2 refusals of what the analysis kept, in %3 "
+                                           "looks' time, and %4 of what a look gave")
+                                .arg(taken)
+                                .arg(site->refusals.size() - ofLooks)
+                                .arg(shared)
+                                .arg(ofLooks)));
         if (cut) {
             // The part that came was gone on from, under the look's signature.
             bool resumed = false;
@@ -396,12 +408,7 @@ private slots:
         QFETCH(QString, end);
         const QByteArray secret = "kept-secret-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("cookies.txt"));
-        {
-            QFile f(cookies);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsession\t" + secret + "\n");
-        }
-        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+        QVERIFY(EngineTestEnv::useCookie(cookies, secret));
         const QString folder = folderOf("cookies");
         const std::shared_ptr<Site> site = serve(folder, {1, 2});
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, 2);

@@ -23,15 +23,11 @@ static const int kWaitMs = Waits::ms(120000);
 using PageVideos::kFps;
 using PageVideos::lengthsOf;
 
-class TstSeveralVideosE2E : public QObject
+class TstSeveralVideosE2E : public PageVideos::Test
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_root;
-    EngineTestEnv::Folders m_f;
-    LocalHttpServer m_server;
     QByteArray m_middleClip;
-    PageVideos::Clips m_clips;
 
     Youtube* yt() const { return Youtube::instance(); }
     QString url(const QString& path) const { return m_server.url(path).toString(); }
@@ -88,12 +84,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
-        bool skip = false;
-        const QString why = PageVideos::setUpPages(m_root.path(), &m_f, &m_clips, &skip);
-        if (skip)
-            QSKIP(qPrintable(why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        PAGE_VIDEOS_SET_UP(m_root, &m_f, &m_clips);
         const QString media = m_clips.folder();
         QFile middle(QDir(media).filePath(QStringLiteral("s2.mp4")));
         QVERIFY(middle.open(QIODevice::ReadOnly));
@@ -333,26 +324,29 @@ private slots:
             rows << j.get();
 
         QMap<QString, qint64> keptSizes;   // by title
+        QList<DownloadItem> listed;
         if (kept) {
-            QVERIFY(DownloadingStore::write({}));
-            DownloadingStore store;
-            DownloadThread dt;
-            QueuedSpy report(&dt, &DownloadThread::doDownloadFinished);
-            store.add(rows);
-            QVERIFY(dt.add(rows));
-            const auto partsIn = [&] {
-                for (int i = 0; i < rows.size(); ++i) {
-                    const QFileInfo part(QDir(rows.at(i)->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4")));
-                    if (rows.at(i)->tempFilePathSafe().isEmpty() || part.size() <= routes.value(before.at(i)).body.size() / 4)
-                        return false;
-                }
-                return true;
-            };
-            QTRY_VERIFY_WITH_TIMEOUT(partsIn() || !report.isEmpty(), kWaitMs);
-            QVERIFY2(report.isEmpty(), "the rows ended before a quarter of each clip was in");
-            // As the program ends: the list first, then the downloads.
-            const QList<DownloadItem*> listed = store.release();
-            dt.stopAll(false, true, listed);
+            // A quarter of each clip comes before the program quits; the
+            // next run takes the rows from the list, the parts as kept.
+            PageVideos::keptAcrossAQuit(
+                &rows,
+                [&] {
+                    for (int i = 0; i < rows.size(); ++i) {
+                        const QFileInfo part(QDir(rows.at(i)->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4")));
+                        if (rows.at(i)->tempFilePathSafe().isEmpty()
+                            || part.size() <= routes.value(before.at(i)).body.size() / 4)
+                            return false;
+                    }
+                    return true;
+                },
+                kWaitMs, &listed);
+            if (QTest::currentTestFailed())
+                return;
+            for (const DownloadItem* job : qAsConst(rows)) {
+                const QFileInfo part(QDir(job->tempFilePath).filePath(QStringLiteral("temp.mp4")));
+                QVERIFY2(part.size() > 0, qPrintable(job->title));
+                keptSizes.insert(job->title, part.size());
+            }
         }
 
         lay(clips(after));
@@ -366,22 +360,6 @@ private slots:
             m_server.addRoute(QStringLiteral("%1/s%2.mp4").arg(folder).arg(seconds), routes.value(seconds));
         }
 
-        QList<DownloadItem> listed;
-        if (kept) {
-            // The next run takes the rows from the list, the parts as kept.
-            jobs.clear();
-            DownloadingStore store;
-            listed = store.read();
-            QCOMPARE(listed.size(), rows.size());
-            rows.clear();
-            for (DownloadItem& job : listed) {
-                rows << &job;
-                const QFileInfo part(QDir(job.tempFilePath).filePath(QStringLiteral("temp.mp4")));
-                QVERIFY2(part.size() > 0, qPrintable(job.title));
-                keptSizes.insert(job.title, part.size());
-            }
-            QVERIFY(DownloadingStore::write({}));
-        }
         DownloadThread dt;
         QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
         QVERIFY(dt.add(rows));
@@ -469,12 +447,7 @@ private slots:
                                 .arg(base + fresh(s), s.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('.'), -1));
                 body += QStringLiteral("</video>");
             }
-            LocalHttpServer::Route r;
-            r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            r.body = QStringLiteral("<!DOCTYPE html><html><head><title>Loads</title>%1</head><body>%2</body></html>")
-                         .arg(head, body)
-                         .toUtf8();
-            return r;
+            return PageVideos::htmlPage(QStringLiteral("Loads"), body, head);
         });
 
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(page, videos.size());

@@ -16,8 +16,8 @@
 // replays one, TW_CLOSE_ROUNDS sets how many rounds run.
 
 #include "DriverProgram.h"
-#include "EngineTestEnv.h"
-#include "LocalHttpServer.h"
+#include "ProgramHome.h"
+#include "RealToolsSite.h"
 #include "StoredDownloads.h"
 #include "XvfbMain.h"
 
@@ -54,34 +54,10 @@ QString title(int i)
 }
 
 // One fresh home with the stored list of unfinished downloads.
-class Home
+class Home : public ProgramHome
 {
 public:
-    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/closedl-XXXXXX"))
-    {
-        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
-            QDir().mkpath(m_root.filePath(QLatin1String(d)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir().mkpath(engineFolder());
-        SettingsStore store(settingsFolder(), false);
-        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
-        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
-        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
-    }
-
-    bool isValid() const { return m_root.isValid(); }
-    QString root() const { return m_root.path(); }
-    QString home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString output() const { return m_root.filePath(QStringLiteral("output")); }
-    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
-    QString engineFolder() const { return settingsFolder() + QStringLiteral("/youtube"); }
-    QString listPath() const { return engineFolder() + QStringLiteral("/downloading.json"); }
-
-    QProcessEnvironment environment(const QUrl& serviceBase) const
-    {
-        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
-    }
+    Home() : ProgramHome("closedl") {}
 
     // Every file in the output folder (temp folders aside).
     QStringList outputFiles() const { return QDir(output()).entryList(QDir::Files, QDir::Name); }
@@ -96,9 +72,6 @@ public:
                     titles << title(i);
         return titles;
     }
-
-private:
-    QTemporaryDir m_root;
 };
 
 } // namespace
@@ -107,32 +80,21 @@ class TstCloseDuringDownloadsE2E : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_media;
-    LocalHttpServer m_server;
+    RealToolsSite m_site;
 
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QVERIFY(m_media.isValid());
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v",
-                                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
-                                      m_media.path()));
-        QFile clip(m_media.filePath(QStringLiteral("clip.mp4")));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
+        TW_OPEN_REAL_TOOLS_SITE(m_site);
         LocalHttpServer::Route r;
-        r.body = clip.readAll();
-        QVERIFY(r.body.size() > 1000);
+        r.body = m_site.clip;
         r.acceptRanges = true;
         r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-        QVERIFY(m_server.start(true));
         for (int i = 0; i < kEntries; ++i)
-            m_server.addRoute(QStringLiteral("/clip/v%1.mp4").arg(i), r);
+            m_site.server.addRoute(QStringLiteral("/clip/v%1.mp4").arg(i), r);
     }
 
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_site.server.stop(); }
 
     void closeAndYesKeepsTheUnfinished()
     {
@@ -155,17 +117,17 @@ private slots:
             QJsonArray entries;
             for (int i = 0; i < kEntries; ++i)
                 entries.append(StoredDownloads::entry(title(i),
-                                                      m_server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
+                                                      m_site.server.url(QStringLiteral("/clip/v%1.mp4").arg(i)).toString()));
             QVERIFY(StoredDownloads::write(home.listPath(), entries));
 
-            DriverProgram p(home.environment(m_server.baseUrl()));
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY2(p.start(), where.constData());
             QVERIFY2(p.waitFor(QStringLiteral("prop btn_dowloadAll enabled"), QStringLiteral("prop true")),
                      where.constData());
             QVERIFY2(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == kEntries - 1, where.constData());
-            const int requestsBefore = m_server.requestCount();
+            const int requestsBefore = m_site.server.requestCount();
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
-            QVERIFY2(QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, DriverProgram::kWaitMs),
+            QVERIFY2(QTest::qWaitFor([&] { return m_site.server.requestCount() > requestsBefore; }, DriverProgram::kWaitMs),
                      where.constData());
             // The random moment is what this test is about, not a wait for a
             // condition.
@@ -235,7 +197,7 @@ private slots:
             }
             QVERIFY(StoredDownloads::write(home.listPath(), begun));
             if (!begun.isEmpty()) {
-                DriverProgram again(home.environment(m_server.baseUrl()));
+                DriverProgram again(home.environment(m_site.server.baseUrl()));
                 QVERIFY2(again.start(), where.constData());
                 QVERIFY2(again.waitFor(QStringLiteral("prop btn_dowloadAll enabled"), QStringLiteral("prop true")),
                          where.constData());

@@ -20,8 +20,8 @@
 // one record, naming its latest file.
 
 #include "DriverProgram.h"
-#include "EngineTestEnv.h"
-#include "LocalHttpServer.h"
+#include "ProgramHome.h"
+#include "RealToolsSite.h"
 #include "ServedRequests.h"
 #include "StoredDownloads.h"
 #include "XvfbMain.h"
@@ -55,34 +55,17 @@ const char kListTitle[] = "Local feed";
 enum class WayOut { Kill, Terminate, CloseAndYes };
 
 // One fresh home of the program.
-class Home
+class Home : public ProgramHome
 {
 public:
-    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/listrestart-XXXXXX"))
-    {
-        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
-            QDir().mkpath(m_root.filePath(QLatin1String(d)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        SettingsStore store(settingsFolder(), false);
-        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
-        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
-        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
-    }
+    Home() : ProgramHome("listrestart") {}
 
-    bool isValid() const { return m_root.isValid(); }
-    QString root() const { return m_root.path(); }
-    QString home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString output() const { return m_root.filePath(QStringLiteral("output")); }
     QString listFolder() const { return QDir(output()).filePath(QLatin1String(kListTitle)); }
-    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
-    QString engineFolder() const { return settingsFolder() + QStringLiteral("/youtube"); }
-    QString listPath() const { return engineFolder() + QStringLiteral("/downloading.json"); }
 
     // The program with every sync slowed down, unless told otherwise.
     QProcessEnvironment environment(const QUrl& serviceBase, bool slowSyncs = true) const
     {
-        QProcessEnvironment env = DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
+        QProcessEnvironment env = ProgramHome::environment(serviceBase);
         if (!slowSyncs)
             return env;
         const QString before = env.value(QStringLiteral("LD_PRELOAD"));
@@ -138,8 +121,6 @@ private:
         QSqlDatabase::removeDatabase(QStringLiteral("tst_records"));
         return out;
     }
-
-    QTemporaryDir m_root;
 };
 
 // Of each listed row, by its title: what its temp folder holds as
@@ -194,13 +175,11 @@ class TstListAcrossRestartE2E : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_media;
-    LocalHttpServer m_server;
-    QByteArray m_clip;
+    RealToolsSite m_site;
     int m_case = 0;
     QStringList m_failedWindows;
 
-    QString url(const QString& path) const { return m_server.url(path).toString(); }
+    QString url(const QString& path) const { return m_site.server.url(path).toString(); }
 
     // The pages, the videos and the list of one case, under a prefix of its
     // own; the slow videos are served at a rate that makes them last.
@@ -210,7 +189,7 @@ private:
         for (int i = 0; i < kVideos; ++i) {
             const QString page = QStringLiteral("%1/page%2.html").arg(prefix).arg(i + 1);
             const QString video = QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1);
-            m_server.addFile(page,
+            m_site.server.addFile(page,
                              QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><video controls>"
                                             "<source src=\"%2\" type=\"video/mp4\"></video></body></html>")
                                  .arg(QLatin1String(kTitles[i]), url(video))
@@ -221,7 +200,7 @@ private:
                          .arg(QLatin1String(kTitles[i]), url(page));
         }
         const QString feed = prefix + QStringLiteral("/feed.xml");
-        m_server.addFile(feed,
+        m_site.server.addFile(feed,
                          QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
                                         "<title>%1</title><link>%2</link><description>four clips</description>%3"
                                         "</channel></rss>\n")
@@ -234,16 +213,16 @@ private:
     void serveVideo(const QString& path, bool slow)
     {
         LocalHttpServer::Route r;
-        r.body = m_clip;
+        r.body = m_site.clip;
         r.acceptRanges = true;
-        r.bytesPerSecond = slow ? qMax<qint64>(1, m_clip.size() / kSlowVideoSeconds) : 0;
+        r.bytesPerSecond = slow ? qMax<qint64>(1, m_site.clip.size() / kSlowVideoSeconds) : 0;
         r.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-        m_server.addRoute(path, r);
+        m_site.server.addRoute(path, r);
     }
 
     int videoRequests(const QString& prefix, int i) const
     {
-        return m_server.requestCount(QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1));
+        return m_site.server.requestCount(QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i + 1));
     }
 
     // The URL window: the list pasted and analysed, subscribed when asked,
@@ -329,21 +308,10 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QVERIFY(m_media.isValid());
-        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "1", "-c:v",
-                                       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "clip.mp4"},
-                                      m_media.path()));
-        QFile clip(m_media.filePath(QStringLiteral("clip.mp4")));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
-        m_clip = clip.readAll();
-        QVERIFY(m_clip.size() > 1000);
-        QVERIFY(m_server.start(true));
+        TW_OPEN_REAL_TOOLS_SITE(m_site);
     }
 
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_site.server.stop(); }
 
     void eachVideoOnceEachRecordKept_data()
     {
@@ -367,7 +335,7 @@ private slots:
         QList<int> deliveredBefore;
         QVector<int> requestsBefore(kVideos);
         {
-            DriverProgram p(home.environment(m_server.baseUrl()));
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
             checkList(p, home, feed, true);
             QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == kVideos - 1, kWaitMs);
@@ -432,18 +400,18 @@ private slots:
         QMap<QString, Kept> kept;
         int requestsBefore = 0;
         {
-            DriverProgram p(home.environment(m_server.baseUrl()));
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
             checkList(p, home, feed, true);
             QTRY_VERIFY_WITH_TIMEOUT(p.ask(QStringLiteral("rows")).count(QLatin1Char(';')) == kVideos - 1, kWaitMs);
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
-            QVERIFY2(QTest::qWaitFor([&] { return anyRewritten(home.output(), m_clip); }, kWaitMs),
+            QVERIFY2(QTest::qWaitFor([&] { return anyRewritten(home.output(), m_site.clip); }, kWaitMs),
                      qPrintable(home.deliveredFiles().join(QLatin1String(", "))));
             endProgram(p, home, WayOut(way));
             if (QTest::currentTestFailed())
                 return;
-            kept = keptStreams(home.listPath(), m_clip);
-            requestsBefore = int(m_server.requests().size());
+            kept = keptStreams(home.listPath(), m_site.clip);
+            requestsBefore = int(m_site.server.requests().size());
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 qInfo("kept at the end: %s %d", qPrintable(it.key()), int(it.value()));
         }
@@ -457,7 +425,7 @@ private slots:
         checkEachOnceRecorded(home, prefix);
         QVERIFY2(m_failedWindows.isEmpty(), qPrintable(m_failedWindows.join(QLatin1Char('\n'))));
         // What came whole is not asked for again below its end.
-        const QList<LocalHttpServer::Request> all = m_server.requests();
+        const QList<LocalHttpServer::Request> all = m_site.server.requests();
         for (int i = 0; i < kVideos; ++i) {
             // yt-dlp numbers a page's video in its title: "Clip one (1)".
             Kept k = Kept::None;
@@ -477,11 +445,11 @@ private slots:
                 // yt-dlp asks a whole kept file from its end, and once more
                 // without a range to read its length when that is refused.
                 const bool look = fromTheEnd && all.at(r).header("Range").isEmpty();
-                QVERIFY2(from == m_clip.size() || look,
+                QVERIFY2(from == m_site.clip.size() || look,
                          qPrintable(QStringLiteral("%1 (%2) asked for again: %3")
                                         .arg(QLatin1String(kTitles[i]), k == Kept::Whole ? "whole" : "written anew",
                                              asked.join(QLatin1String(", ")))));
-                fromTheEnd = from == m_clip.size();
+                fromTheEnd = from == m_site.clip.size();
             }
         }
     }
@@ -521,7 +489,7 @@ private:
     void startAgain(const Home& home, const QString& feed)
     {
         m_failedWindows.clear();
-        DriverProgram again(home.environment(m_server.baseUrl()));
+        DriverProgram again(home.environment(m_site.server.baseUrl()));
         QVERIFY(again.start());
         checkList(again, home, feed, false);
         // The page may have no rows left to start.
@@ -596,7 +564,7 @@ private:
         const auto page = [&](int i) { return url(QStringLiteral("%1/page%2.html").arg(prefix).arg(i)); };
         const auto video = [&](int i) { return QStringLiteral("%1/v%2.mp4").arg(prefix).arg(i); };
         for (int i = 0; i < kShared; ++i) {
-            m_server.addFile(QStringLiteral("%1/page%2.html").arg(prefix).arg(i),
+            m_site.server.addFile(QStringLiteral("%1/page%2.html").arg(prefix).arg(i),
                              QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body><video controls>"
                                             "<source src=\"%2\" type=\"video/mp4\"></video></body></html>")
                                  .arg(title(i), url(video(i)))
@@ -610,7 +578,7 @@ private:
             for (int i = first; i <= last; ++i)
                 items += QStringLiteral("<item><title>%1</title><link>%2</link><guid>%2</guid></item>").arg(title(i), page(i));
             const QString path = QStringLiteral("%1/%2.xml").arg(prefix, name);
-            m_server.addFile(path,
+            m_site.server.addFile(path,
                              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
                                             "<title>%1</title><link>%2</link><description>shared clips</description>%3"
                                             "</channel></rss>\n")
@@ -634,14 +602,14 @@ private:
         const auto requests = [&] {
             QVector<int> counts;
             for (int i = 0; i < kShared; ++i)
-                counts << m_server.requestCount(video(i));
+                counts << m_site.server.requestCount(video(i));
             return counts;
         };
 
         QStringList rows;
         QVector<int> requestsAfterFirstPasses;
         {
-            DriverProgram p(home.environment(m_server.baseUrl(), false));
+            DriverProgram p(home.environment(m_site.server.baseUrl(), false));
             QVERIFY(p.start());
             if (subscribeFirst) {
                 for (const QString& feed : {feedA, feedB})

@@ -11,8 +11,8 @@
 // for again.
 
 #include "DriverProgram.h"
-#include "EngineTestEnv.h"
-#include "LocalHttpServer.h"
+#include "ProgramHome.h"
+#include "RealToolsSite.h"
 #include "StoredDownloads.h"
 #include "XvfbMain.h"
 
@@ -47,32 +47,10 @@ QByteArray pageWith(const QString& video)
 }
 
 // One fresh home of the program.
-class Home
+class Home : public ProgramHome
 {
 public:
-    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/pagegone-XXXXXX"))
-    {
-        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
-            QDir().mkpath(m_root.filePath(QLatin1String(d)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        SettingsStore store(settingsFolder(), false);
-        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
-        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
-        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
-    }
-
-    bool isValid() const { return m_root.isValid(); }
-    QString root() const { return m_root.path(); }
-    QString home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString output() const { return m_root.filePath(QStringLiteral("output")); }
-    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
-    QString listPath() const { return settingsFolder() + QStringLiteral("/youtube/downloading.json"); }
-
-    QProcessEnvironment environment(const QUrl& serviceBase) const
-    {
-        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
-    }
+    Home() : ProgramHome("pagegone") {}
 
     // The bytes of the video in the listed row's temp folder; -1 when the
     // row is not listed.
@@ -84,9 +62,6 @@ public:
         const QString folder = rows.first().toObject().value(QStringLiteral("tempFilePath")).toString();
         return folder.isEmpty() ? 0 : QFileInfo(QDir(folder).filePath(QStringLiteral("temp.mp4"))).size();
     }
-
-private:
-    QTemporaryDir m_root;
 };
 
 } // namespace
@@ -95,12 +70,10 @@ class TstPageGoneE2E : public QObject
 {
     Q_OBJECT
 private:
-    LocalHttpServer m_server;
-    QTemporaryDir m_media;
-    QByteArray m_clip;
+    RealToolsSite m_site;
     int m_case = 0;
 
-    QString url(const QString& path) const { return m_server.url(path).toString(); }
+    QString url(const QString& path) const { return m_site.server.url(path).toString(); }
 
     static void closeAndYes(DriverProgram& p)
     {
@@ -114,16 +87,10 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QVERIFY(m_media.isValid());
-        m_clip = EngineTestEnv::secondOfVideo(m_media.path());
-        QVERIFY(m_clip.size() > 1000);
-        QVERIFY(m_server.start(true));
+        TW_OPEN_REAL_TOOLS_SITE(m_site);
     }
 
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_site.server.stop(); }
 
     void saysWhatTheSiteSaidKeepsWhatCame_data()
     {
@@ -150,13 +117,13 @@ private slots:
         ++m_case;
         const QString page = QStringLiteral("/gone%1/page.html").arg(m_case);
         const QString video = QStringLiteral("/gone%1/v.mp4").arg(m_case);
-        m_server.addFile(page, pageWith(url(video)), "text/html");
+        m_site.server.addFile(page, pageWith(url(video)), "text/html");
         LocalHttpServer::Route slow;
-        slow.body = m_clip;
+        slow.body = m_site.clip;
         slow.acceptRanges = true;
-        slow.bytesPerSecond = qMax<qint64>(1, m_clip.size() / kSlowVideoSeconds);
+        slow.bytesPerSecond = qMax<qint64>(1, m_site.clip.size() / kSlowVideoSeconds);
         slow.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-        m_server.addRoute(video, slow);
+        m_site.server.addRoute(video, slow);
         Home home;
         QVERIFY(home.isValid());
 
@@ -164,7 +131,7 @@ private slots:
         // program closed with "Yes" once part of the video has come.
         qint64 kept = 0;
         {
-            DriverProgram p(home.environment(m_server.baseUrl()));
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
             p.addThroughUrlWindow(url(page));
             if (QTest::currentTestFailed())
@@ -179,7 +146,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
             kept = home.keptBytes();
         }
-        QVERIFY2(kept > 0 && kept < m_clip.size(), qPrintable(QString::number(kept)));
+        QVERIFY2(kept > 0 && kept < m_site.clip.size(), qPrintable(QString::number(kept)));
 
         // The site has taken the page down, or the video off it.
         switch (PageNow(now)) {
@@ -189,17 +156,17 @@ private slots:
             r.status = PageNow(now) == PageNow::NotFound ? 404 : 410;
             r.body = "<!DOCTYPE html><html><body>nothing here</body></html>";
             r.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
-            m_server.addRoute(page, r);
+            m_site.server.addRoute(page, r);
             break;
         }
         case PageNow::NoVideo:
-            m_server.addFile(page, pageWith(QString()), "text/html");
+            m_site.server.addFile(page, pageWith(QString()), "text/html");
             break;
         }
-        const int videoAsked = m_server.requestCount(video);
+        const int videoAsked = m_site.server.requestCount(video);
 
         {
-            DriverProgram again(home.environment(m_server.baseUrl()));
+            DriverProgram again(home.environment(m_site.server.baseUrl()));
             QVERIFY(again.start());
             QTRY_VERIFY_WITH_TIMEOUT(again.ask(QStringLiteral("rows")).startsWith(QStringLiteral("rows ") + kTitle),
                                      kWaitMs);
@@ -224,7 +191,7 @@ private slots:
         }
         // What came stays, and the video was not asked for again.
         QCOMPARE(home.keptBytes(), kept);
-        QCOMPARE(m_server.requestCount(video), videoAsked);
+        QCOMPARE(m_site.server.requestCount(video), videoAsked);
         QVERIFY(QDir(home.output()).entryList(QDir::Files).isEmpty());
     }
 };

@@ -64,7 +64,7 @@ private:
             if (!f.open(QIODevice::ReadOnly))
                 return {};
         }
-        return StoredDownloads::rowsOf(QJsonDocument::fromJson(f.readAll()).object(), f.fileName());
+        return StoredDownloads::rowsOf(QJsonDocument::fromJson(f.readAll()).object());
     }
 
     QStringList storedTitles() const

@@ -104,7 +104,8 @@ QSet<QString> valuesOf(const QVector<QVector<Parts>>& entries, const QString& ke
 
 // Whether two addresses are one file: Maybe where they differ only in a
 // part whose values all changed since the analysis and that no second load
-// says is drawn on every load.
+// says is drawn on every load: another file or the same one given anew,
+// which only the bytes that came can tell.
 enum class Alike { No, Maybe, Yes };
 
 // What each part says, from the analysed entries, the fresh look, and a
@@ -127,16 +128,19 @@ public:
                 // Two loads in a row that share none of its values: drawn on
                 // every load, and no sign of which file it is.
                 const QSet<QString> next = valuesOf(again, key);
-                if (!now.isEmpty() && !next.isEmpty() && !now.intersects(next))
+                if (!now.isEmpty() && !next.isEmpty() && !now.intersects(next)) {
                     m_parts.insert(key, Part::Drawn);
-                continue;
+                    continue;
+                }
             }
-            // None of the analysed values came again: drawn on every load,
-            // or every file it named replaced. Only a second load says which.
+            // None of the analysed values came again: every file it named
+            // replaced, or each given anew for a while (a signature of a
+            // time window, ids given out again). A second load says whether
+            // it is drawn on every load; nothing says which of the others.
             const QSet<QString> seen = valuesOf(analysed, key);
             if (!seen.isEmpty() && !now.isEmpty() && !seen.intersects(now)) {
-                m_parts.insert(key, Part::Unknown);
-                m_unsure = true;
+                m_parts.insert(key, Part::Renewed);
+                m_unsure = m_unsure || again.isEmpty();
             }
         }
     }
@@ -157,7 +161,7 @@ public:
             if (*y == x)
                 return true;
             const Part part = m_parts.value(key, Part::Fixed);
-            if (part == Part::Unknown)
+            if (part == Part::Renewed)
                 out = Alike::Maybe;
             return part != Part::Fixed;
         };
@@ -183,7 +187,7 @@ public:
     }
 
 private:
-    enum class Part { Fixed, Drawn, Unknown };
+    enum class Part { Fixed, Drawn, Renewed };
     QHash<QString, Part> m_parts;
     bool m_unsure = false;
 };
@@ -311,24 +315,29 @@ bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries)
     return Judge(partsOf(analysed), partsOf(entries), {}).unsure();
 }
 
-QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again, bool whole)
+QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again, bool whole,
+                  QVector<Untold>* untold)
 {
     const QVector<QVector<Parts>> seen = partsOf(analysed);
     const QVector<QVector<Parts>> fresh = partsOf(entries);
     const Judge judge(seen, fresh, partsOf(again));
 
-    // Analysed videos whose addresses are the same files are one video,
-    // wherever the page listed it.
+    // Analysed videos with the same addresses are one video, wherever the
+    // page listed it. Those the analysis saw with other addresses stay
+    // apart, also where they differ only in what a load draws anew: such a
+    // part may well be what names the file.
     QVector<int> videoOf(analysed.size(), -1);
     QVector<int> firstOf;
-    QHash<QString, int> byFiles;
+    QHash<QString, int> byAddresses;
     for (int a = 0; a < analysed.size(); ++a) {
         if (seen.at(a).isEmpty())
             continue;
-        const QString files = filesOf(judge, seen.at(a));
-        auto at = byFiles.find(files);
-        if (at == byFiles.end()) {
-            at = byFiles.insert(files, firstOf.size());
+        QStringList addresses = analysed.at(a);
+        addresses.sort();
+        addresses.removeDuplicates();
+        auto at = byAddresses.find(addresses.join(QChar(1)));
+        if (at == byAddresses.end()) {
+            at = byAddresses.insert(addresses.join(QChar(1)), firstOf.size());
             firstOf.append(a);
         }
         videoOf[a] = *at;
@@ -338,15 +347,19 @@ QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVe
         entryFiles[e] = filesOf(judge, fresh.at(e));
     QVector<QVector<Alike>> fits(firstOf.size());
     QVector<int> claims(entries.size(), 0);
+    QVector<bool> listed(firstOf.size(), false);
     for (int v = 0; v < firstOf.size(); ++v) {
         fits[v].reserve(entries.size());
         for (int e = 0; e < entries.size(); ++e) {
             fits[v].append(whole ? within(judge, fresh.at(e), seen.at(firstOf.at(v)))
                                  : within(judge, seen.at(firstOf.at(v)), fresh.at(e)));
-            if (fits.at(v).at(e) != Alike::No)
+            if (fits.at(v).at(e) != Alike::No) {
                 ++claims[e];
+                listed[v] = true;
+            }
         }
     }
+    const int listedVideos = int(std::count(listed.cbegin(), listed.cend(), true));
     QVector<int> taken(firstOf.size(), kGone);
     for (int v = 0; v < firstOf.size(); ++v) {
         bool touched = false;
@@ -367,12 +380,30 @@ QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVe
             else if (found < 0)
                 found = e;
         }
-        taken[v] = unsure ? kUnsure : found >= 0 ? found : touched ? kUnsure : kGone;
+        // Gone only from a page that still lists what else the analysis
+        // saw of it: else the page itself changed.
+        const bool othersListed = listedVideos > (listed.at(v) ? 1 : 0);
+        taken[v] = unsure ? kUnsure : found >= 0 ? found : touched || !othersListed ? kUnsure : kGone;
     }
     QVector<int> out(analysed.size(), kGone);
-    for (int a = 0; a < analysed.size(); ++a)
-        if (videoOf.at(a) >= 0)
-            out[a] = taken.at(videoOf.at(a));
+    if (untold)
+        *untold = QVector<Untold>(analysed.size());
+    for (int a = 0; a < analysed.size(); ++a) {
+        const int v = videoOf.at(a);
+        if (v < 0)
+            continue;
+        out[a] = taken.at(v);
+        if (!untold || out.at(a) != kUnsure)
+            continue;
+        Untold& u = (*untold)[a];
+        u.othersListed = listedVideos > (listed.at(v) ? 1 : 0);
+        for (int e = 0; e < entries.size(); ++e)
+            if (fits.at(v).at(e) != Alike::No)
+                u.could.append(e);
+        // A page that changed little lists a video at or near its place.
+        std::stable_sort(u.could.begin(), u.could.end(),
+                         [a](int x, int y) { return qAbs(x - a) < qAbs(y - a); });
+    }
     return out;
 }
 
@@ -393,18 +424,28 @@ QJsonObject withAnalysedIds(QJsonObject entry, const QJsonObject& analysedEntry,
         return entry;
     QJsonArray formats = entry.value(QStringLiteral("formats")).toArray();
     QSet<QString> given;
+    QVector<QString> names(formats.size());
+    // The same file first; then, for an entry the bytes are to tell, the
+    // one analysed address a format could be.
+    for (const Alike wanted : {Alike::Yes, Alike::Maybe}) {
+        for (int i = 0; i < formats.size(); ++i) {
+            const QString url = formats.at(i).toObject().value(QStringLiteral("url")).toString();
+            if (!names.at(i).isEmpty() || url.isEmpty())
+                continue;
+            const Parts parts = partsOf(url);
+            QStringList fitting;
+            for (const auto& [analysedId, analysedParts] : known)
+                if (!given.contains(analysedId) && judge.same(parts, analysedParts) == wanted)
+                    fitting << analysedId;
+            if (fitting.isEmpty() || (wanted == Alike::Maybe && fitting.size() > 1))
+                continue;
+            names[i] = fitting.first();
+            given.insert(fitting.first());
+        }
+    }
     for (int i = 0; i < formats.size(); ++i) {
         QJsonObject o = formats.at(i).toObject();
-        const QString url = o.value(QStringLiteral("url")).toString();
-        QString name;
-        if (!url.isEmpty()) {
-            const Parts parts = partsOf(url);
-            for (const auto& [analysedId, analysedParts] : known)
-                if (!given.contains(analysedId) && judge.same(parts, analysedParts) == Alike::Yes) {
-                    name = analysedId;
-                    break;
-                }
-        }
+        QString name = names.at(i);
         // One the analysis did not list must not pass for one it did.
         if (name.isEmpty()) {
             name = QStringLiteral("new-") + o.value(id).toString();
@@ -439,7 +480,10 @@ int byPattern(const QString& pattern, const QStringList& own, const QVector<Entr
                     ++fits[e].verbatim;
         }
     }
-    return bestOf(fits);
+    // It knows no other video of the page that would show the page is
+    // still there without its own.
+    const int best = bestOf(fits);
+    return best == kGone ? kUnsure : best;
 }
 
 } // namespace EntryMatch

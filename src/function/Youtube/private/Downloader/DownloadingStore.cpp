@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTime>
 #include <QVector>
 #include <mutex>
@@ -51,14 +52,14 @@ struct Taken
     QStringList entryAddresses, subtitles;
     QVector<QStringList> entryNeighbours;
     QList<DownloadMedia> medias;
+    QJsonObject unread;
 };
 
-// What a job keeps while it is listed: what the analysis and the pick gave
-// it. A worker never changes these (a re-listed row is a new job), so they
-// are written once, apart from the list written again while rows progress.
-QJsonObject fixedFieldsOf(const Taken& j)
+// A job's object in the list: every field a start needs to rebuild its row
+// and go on with it, whatever else beside the list can be read.
+QJsonObject fieldsOf(const Taken& j)
 {
-    QJsonObject o;
+    QJsonObject o = j.unread;
     o.insert(QStringLiteral("title"), j.title);
     o.insert(QStringLiteral("id"), j.id);
     o.insert(QStringLiteral("preview"), j.preview);
@@ -99,14 +100,6 @@ QJsonObject fixedFieldsOf(const Taken& j)
     for (const DownloadMedia& m : j.medias)
         medias.append(mediaToJson(m));
     o.insert(QStringLiteral("medias"), medias);
-    return o;
-}
-
-// What changes while a job is listed: its worker's progress and temp
-// folder, the format it settles on, and the start the user sets on its row.
-QJsonObject changingFieldsOf(const Taken& j)
-{
-    QJsonObject o;
     o.insert(QStringLiteral("startTime"), j.startTime.isValid() ? j.startTime.toString(QLatin1String(kTimePattern)) : QString());
     o.insert(QStringLiteral("startNow"), j.startNow);
     o.insert(QStringLiteral("duration"), j.duration);
@@ -122,7 +115,7 @@ QJsonObject changingFieldsOf(const Taken& j)
     return o;
 }
 
-// A job as the writer takes it: its fields, and the entry and page it keeps
+// A job as the writer takes it: its fields, and the entry and page kept
 // apart, shared with the job. The window lays out none of them.
 DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
 {
@@ -143,14 +136,16 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
     t.entryUrl = j.entryUrl;
     t.entryUrlPattern = j.entryUrlPattern;
     DownloadingWriter::Job job;
-    // A row of a page has its video's addresses in the page, which is kept
-    // apart: the list, written again and again, does not repeat them.
     if (withPage && j.pageEntries && j.pageEntryAt >= 0 && j.pageEntryAt < j.pageEntries->size()) {
         job.page = j.pageEntries;
         t.pageEntryAt = j.pageEntryAt;
     }
-    if (!(job.page && job.page->at(t.pageEntryAt) == j.entryAddresses))
-        t.entryAddresses = j.entryAddresses;
+    if (withPage)
+        t.unread = j.unreadAdditions;
+    // Its own addresses stay in its line, though its page holds them too: a
+    // row whose page is lost, or that an older version reads, is found by
+    // them in a fresh look.
+    t.entryAddresses = j.entryAddresses;
     t.entryNeighbours = j.entryNeighbours;
     job.entry = j.entryJson;
     t.tempFilePath = j.tempFilePath;
@@ -165,8 +160,7 @@ DownloadingWriter::Job jobOf(const DownloadItem& j, bool withPage = true)
     t.subscribeListUrl = j.subscribeListUrl;
     t.medias = j.medias;
     const auto taken = std::make_shared<const Taken>(std::move(t));
-    job.fields = [taken] { return changingFieldsOf(*taken); };
-    job.fixed = [taken] { return fixedFieldsOf(*taken); };
+    job.fields = [taken] { return fieldsOf(*taken); };
     return job;
 }
 
@@ -214,7 +208,6 @@ void readPages(const QJsonObject& named, DownloadingStore::Pages& pages)
 DownloadingStore::DownloadingStore(QObject* parent) : QObject(parent)
 {
     m_writeTimer.setSingleShot(true);
-    m_writeTimer.setInterval(kProgressWriteDelayMs);
     connect(&m_writeTimer, &QTimer::timeout, this, &DownloadingStore::writeNow);
 }
 
@@ -238,13 +231,13 @@ void DownloadingStore::watch(DownloadItem* job)
     // Progress and the start both arrive from a worker; the temp folder is
     // made right before doStarted. The job's entry is taken again when the
     // list is next written.
-    const auto changed = [this, job] {
+    const auto changed = [this, job](int delayMs) {
         m_changed.insert(job);
-        scheduleWrite();
+        scheduleWrite(delayMs);
     };
-    connect(job, &DownloadItem::doProgress, this, changed, Qt::QueuedConnection);
-    connect(job, &DownloadItem::doStarted, this, changed, Qt::QueuedConnection);
-    connect(job, &DownloadItem::doFinish, this, changed, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doProgress, this, [changed] { changed(kProgressWriteDelayMs); }, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doStarted, this, [changed] { changed(kChangeWriteDelayMs); }, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doFinish, this, [changed] { changed(kChangeWriteDelayMs); }, Qt::QueuedConnection);
     // An owner that destroys a listed job without removing it first must
     // not leave a dangling entry behind.
     // The pointer is kept as it was given: a QObject that is being
@@ -455,15 +448,17 @@ void DownloadingStore::shutDown()
     m_writer.shutDown();
 }
 
-void DownloadingStore::scheduleWrite()
+void DownloadingStore::scheduleWrite(int delayMs)
 {
     // News of a job that was forgotten or unlisted meanwhile may still be
     // queued; with nothing listed there is nothing to bring up to date, and
     // writing would empty the file that release() just wrote.
     if (m_items.isEmpty())
         return;
-    if (!m_writeTimer.isActive())
-        m_writeTimer.start();
+    // A change a restart needs brings a later write forward; nothing
+    // puts one off.
+    if (!m_writeTimer.isActive() || m_writeTimer.remainingTime() > delayMs)
+        m_writeTimer.start(delayMs);
 }
 
 void DownloadingStore::countVideo(const QString& video, int delta)
@@ -505,7 +500,7 @@ void DownloadingStore::writeNow()
         change.order.append(quintptr(held.get()));
     change.jobs = std::exchange(m_taken, {});
     change.kept = std::exchange(m_kept, {});
-    change.leaveOthers = std::exchange(m_leaveOthers, false);
+    change.spared = std::exchange(m_spared, {});
     change.afterWrite = std::exchange(m_afterWrite, {});
     m_writer.post(std::move(change));
 }
@@ -528,23 +523,113 @@ bool DownloadingStore::write(const QList<DownloadItem*>& items)
     return writer.writeNow(change);
 }
 
-void DownloadingStore::setAside(const QByteArray& data, const QString& why)
+namespace {
+
+QString asideStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+}
+
+const QLatin1String kAsideMark(".unreadable-");
+
+} // namespace
+
+bool DownloadingStore::keepAside(const QByteArray& data, bool move)
 {
     const QString path = filePath();
-    const QString kept = QStringLiteral("%1.unreadable-%2")
-                             .arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
+    QString kept = path + kAsideMark + asideStamp();
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = path + kAsideMark + asideStamp() + QLatin1Char('-') + QString::number(n);
     // A rename needs no space; a copy is the way when it fails. Either holds
     // the rows' addresses, which may hold the passwords the user gave.
     const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if ((QFile::rename(path, kept) && QFile::setPermissions(kept, own))
+    if ((move && QFile::rename(path, kept) && QFile::setPermissions(kept, own))
         || AtomicWrite::writeFile(kept, data, nullptr, own)) {
-        qWarning() << "the list of unfinished downloads could not be read (" << why << "); it is kept as" << kept;
-        return;
+        qWarning() << "kept aside as" << kept;
+        return true;
     }
+    return false;
+}
+
+void DownloadingStore::setAside(const QByteArray& data, const QString& why)
+{
+    qWarning() << "the list of unfinished downloads could not be read (" << why << ")";
+    if (keepAside(data, true))
+        return;
     // Nothing may be written over it in this run.
     m_keepUnreadable = true;
-    qWarning() << "the list of unfinished downloads could not be read (" << why
-               << ") nor set aside; it is left as it is" << path;
+    qWarning() << "the list of unfinished downloads could not be set aside; it is left as it is" << filePath();
+}
+
+void DownloadingStore::readKeptFiles(Pages& pages, Entries& entries, QHash<QString, QJsonObject>& fixed)
+{
+    // Every kept file of the folder, whether the list names it or not: a
+    // row finds its entry wherever it is, and the writer then knows what
+    // each file holds before it removes any.
+    const QString folder = DownloadingWriter::keptFolder(filePath());
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        const QString name = file.completeBaseName();
+        if (!DownloadingWriter::isKeptName(name) || m_kept.contains(name))
+            continue;
+        QFile kept(file.absoluteFilePath());
+        QJsonParseError error{};
+        const QJsonDocument doc = kept.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(kept.readAll(), &error)
+                                                                 : QJsonDocument();
+        kept.close();
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            // Set aside beside its name as the list is, never removed: what
+            // it held may still be recovered.
+            const QString aside = file.absoluteFilePath() + kAsideMark + asideStamp();
+            if (QFile::rename(file.absoluteFilePath(), aside))
+                qWarning() << "a file of the entries of unfinished downloads cannot be read; kept aside as" << aside;
+            else
+                qWarning() << "a file of the entries of unfinished downloads cannot be read nor set aside:"
+                           << file.absoluteFilePath();
+            m_spared.insert(name);
+            continue;
+        }
+        const QJsonObject held = doc.object();
+        QStringList keys;
+        const QJsonObject heldFixed = held.value(QLatin1String("Fixed")).toObject();
+        for (auto it = heldFixed.constBegin(); it != heldFixed.constEnd(); ++it) {
+            if (!it.value().isObject())
+                continue;
+            fixed.insert(it.key(), it.value().toObject());
+            keys.append(it.key());
+        }
+        const QJsonObject heldEntries = held.value(QLatin1String("Entries")).toObject();
+        for (auto it = heldEntries.constBegin(); it != heldEntries.constEnd(); ++it) {
+            if (!it.value().isObject())
+                continue;
+            entries.insert(it.key(), QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact));
+            keys.append(it.key());
+        }
+        const QJsonObject heldPages = held.value(QLatin1String("Pages")).toObject();
+        readPages(heldPages, pages);
+        keys += heldPages.keys();
+        m_kept.insert(name, keys);
+    }
+}
+
+QSet<QString> DownloadingStore::sparedBySetAsideLists() const
+{
+    // What a list set aside names, by the name of a kept file or by a key of
+    // what it holds: the list may be cut anywhere, so every such word in it
+    // counts.
+    static const QRegularExpression word(QStringLiteral("[0-9a-f]{20}"));
+    QSet<QString> spared = m_spared;
+    const QFileInfo list(filePath());
+    const QFileInfoList asides = list.dir().entryInfoList({list.fileName() + kAsideMark + QLatin1Char('*')}, QDir::Files);
+    for (const QFileInfo& aside : asides) {
+        QFile f(aside.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(f.readAll());
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            spared.insert(it.next().captured());
+    }
+    return spared;
 }
 
 void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, const Pages& pages, const Entries& entries)
@@ -568,18 +653,27 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, cons
         if (!addresses.isEmpty())
             job.entryNeighbours.append(addresses);
     }
-    // An older list holds the entry itself.
+    // An older list holds the entry itself. One that no file beside the
+    // list holds stays named, and the job is fetched as one stored without
+    // its entry.
+    const QString entryKey = textOf(o, "entryKey");
     if (o.value(QLatin1String("entry")).isObject())
         job.entryJson = QJsonDocument(o.value(QLatin1String("entry")).toObject()).toJson(QJsonDocument::Compact);
     else
-        job.entryJson = entries.value(textOf(o, "entryKey"));
-    const auto page = pages.constFind(textOf(o, "pageEntries"));
+        job.entryJson = entries.value(entryKey);
+    if (job.entryJson.isEmpty() && !entryKey.isEmpty())
+        job.unreadAdditions.insert(QStringLiteral("entryKey"), entryKey);
+    const QString pageKey = textOf(o, "pageEntries");
+    const auto page = pages.constFind(pageKey);
     const int at = o.value(QLatin1String("pageEntryAt")).toInt(-1);
     if (page != pages.constEnd() && at >= 0 && at < (*page)->size()) {
         job.pageEntries = *page;
         job.pageEntryAt = at;
         if (!o.contains(QLatin1String("entryAddresses")))
             job.entryAddresses = (*page)->at(at);
+    } else if (!pageKey.isEmpty()) {
+        job.unreadAdditions.insert(QStringLiteral("pageEntries"), pageKey);
+        job.unreadAdditions.insert(QStringLiteral("pageEntryAt"), at);
     }
     job.tempFilePath = textOf(o, "tempFilePath");
     job.tempFolderKey = textOf(o, "tempFolderKey");
@@ -645,63 +739,45 @@ QList<DownloadItem> DownloadingStore::read()
         // The page starts empty, and the next write would replace what may
         // still be recovered: keep the bytes aside first.
         setAside(data, error.errorString());
-        m_leaveOthers = true;
+        // What each kept file holds tells the writer which of them the list
+        // set aside may name.
+        Pages pages;
+        Entries entries;
+        QHash<QString, QJsonObject> fixed;
+        readKeptFiles(pages, entries, fixed);
+        m_spared = sparedBySetAsideLists();
         return jobs;
     }
     const QJsonArray array = root.value(QLatin1String("Downloadings")).toArray();
     // An older list holds its pages itself; a list now names the files that
-    // hold its jobs' entries and pages.
+    // hold its jobs' entries and pages, and the list before this one named
+    // a file for each job's fields that never change ("Fixed").
     Pages pages;
     Entries entries;
     QHash<QString, QJsonObject> fixed;
     readPages(root.value(QLatin1String("Pages")).toObject(), pages);
-    const QString folder = DownloadingWriter::keptFolder(filePath());
-    for (const QJsonValue& v : root.value(QLatin1String("EntryFiles")).toArray()) {
-        const QString name = v.toString();
-        if (!DownloadingWriter::isKeptName(name) || m_kept.contains(name))
-            continue;
-        QFile kept(QStringLiteral("%1/%2.json").arg(folder, name));
-        if (!kept.open(QIODevice::ReadOnly)) {
-            qWarning() << "a file of the entries of unfinished downloads cannot be read:" << kept.fileName();
-            continue;
-        }
-        const QJsonObject held = QJsonDocument::fromJson(kept.readAll()).object();
-        QStringList keys;
-        const QJsonObject heldFixed = held.value(QLatin1String("Fixed")).toObject();
-        for (auto it = heldFixed.constBegin(); it != heldFixed.constEnd(); ++it) {
-            if (!it.value().isObject())
-                continue;
-            fixed.insert(it.key(), it.value().toObject());
-            keys.append(it.key());
-        }
-        const QJsonObject heldEntries = held.value(QLatin1String("Entries")).toObject();
-        for (auto it = heldEntries.constBegin(); it != heldEntries.constEnd(); ++it) {
-            if (!it.value().isObject())
-                continue;
-            entries.insert(it.key(), QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact));
-            keys.append(it.key());
-        }
-        const QJsonObject heldPages = held.value(QLatin1String("Pages")).toObject();
-        readPages(heldPages, pages);
-        keys += heldPages.keys();
-        m_kept.insert(name, keys);
-    }
+    readKeptFiles(pages, entries, fixed);
     // One folder is one job's: a list edited by hand may name a folder and
     // its key twice, and the later entry would empty or remove what the
     // first goes on from. It starts over in a folder of its own.
     QHash<QString, QString> keyOfFolder;
+    QJsonArray unreadable;
     for (const QJsonValue& v : array) {
         DownloadItem job;
-        // A job's fixed fields join what its line holds, which wins: an
-        // older list holds them all in the line.
+        // A job's fixed fields join what its line holds, which wins.
         QJsonObject line = v.toObject();
-        const auto own = fixed.constFind(line.value(QLatin1String("fixedKey")).toString());
-        if (own != fixed.constEnd()) {
+        if (line.contains(QLatin1String("fixedKey"))) {
+            const auto own = fixed.constFind(line.value(QLatin1String("fixedKey")).toString());
+            if (own == fixed.constEnd()) {
+                // No title, address or format: nothing to show or fetch. Its
+                // line is set aside with the rest of what it names.
+                unreadable.append(line);
+                continue;
+            }
             for (auto it = own->constBegin(); it != own->constEnd(); ++it)
                 if (!line.contains(it.key()))
                     line.insert(it.key(), it.value());
-        } else if (line.contains(QLatin1String("fixedKey"))) {
-            qWarning() << "a listed download's title, address and formats are in no file that can be read";
+            line.remove(QStringLiteral("fixedKey"));
         }
         jobFromJson(line, job, pages, entries);
         if (!job.tempFilePath.isEmpty() && !job.tempFolderKey.isEmpty()) {
@@ -717,5 +793,17 @@ QList<DownloadItem> DownloadingStore::read()
         }
         jobs.append(job);      // a copy: it starts at once and has not started
     }
+    if (!unreadable.isEmpty()) {
+        qWarning() << unreadable.size() << "listed downloads have their title, address and formats in no file that can "
+                                           "be read; their lines are set aside";
+        // Where they cannot be kept aside, the list is not written over in
+        // this run: it is their only copy.
+        if (!keepAside(QJsonDocument(QJsonObject{{QStringLiteral("Downloadings"), unreadable},
+                                                 {QStringLiteral("EntryFiles"), root.value(QLatin1String("EntryFiles"))}})
+                           .toJson(),
+                       false))
+            m_keepUnreadable = true;
+    }
+    m_spared = sparedBySetAsideLists();
     return jobs;
 }

@@ -75,7 +75,10 @@ public:
     // Called as a download page starts; ends a release. The jobs of the
     // file as fresh copies; only the first call reads. A file that cannot be
     // read is renamed "downloading.json.unreadable-<time>" beside it before
-    // the list is written again.
+    // the list is written again; so is a file of entries and pages that
+    // cannot be read ("<name>.json.unreadable-<time>" beside its name), and
+    // the lines of jobs whose fields are in no file that can be read are
+    // kept aside so. Nothing such a set-aside file names is removed.
     QList<DownloadItem> read();
 
     // Whether the record of a delivered download of a list (its page
@@ -103,8 +106,11 @@ public:
     // pages beside it, on the caller's thread; false when it could not.
     static bool write(const QList<DownloadItem*>& items);
 
-    // The delay of a write that follows a job's progress.
-    static constexpr int kProgressWriteDelayMs = 1000;
+    // The delay of a write that follows what a restart needs of a job (its
+    // start, its temp folder, its end), and of one that follows its
+    // progress alone: the whole list is written each time.
+    static constexpr int kChangeWriteDelayMs = 1000;
+    static constexpr int kProgressWriteDelayMs = 5000;
 
 private:
     // A delivered download listed until its record is written; the entry is
@@ -130,18 +136,23 @@ private:
     void unwatch(DownloadItem* job);
     void writeNow();
     void takeEntry(const DownloadItem* job);
-    void scheduleWrite();
+    void scheduleWrite(int delayMs);
+    // The list's bytes beside it as "downloading.json.unreadable-<time>",
+    // moved there or copied; false when neither could be done.
+    bool keepAside(const QByteArray& data, bool move);
     void setAside(const QByteArray& data, const QString& why);
+    void readKeptFiles(Pages& pages, Entries& entries, QHash<QString, QJsonObject>& fixed);
+    QSet<QString> sparedBySetAsideLists() const;
 
     QList<DownloadItem*> m_items;
     // Jobs taken since the last hand-over to the writer, and the jobs that
     // have reported a change since.
     QHash<quintptr, DownloadingWriter::Job> m_taken;
     QSet<DownloadItem*> m_changed;
-    // The files of entries and pages the list read at the start names, for
-    // the writer, which writes none of them again.
+    // The files of entries and pages read at the start, for the writer,
+    // which writes none of them again, and what it must not remove.
     QHash<QString, QStringList> m_kept;
-    bool m_leaveOthers = false;
+    QSet<QString> m_spared;
     bool m_firstRead = true;
     // An unreadable file that could not be set aside is never written over.
     bool m_keepUnreadable = false;

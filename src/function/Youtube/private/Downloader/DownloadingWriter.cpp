@@ -43,7 +43,7 @@ void DownloadingWriter::post(Change change)
             m_next.jobs.insert(it.key(), it.value());
         for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it)
             m_next.kept.insert(it.key(), it.value());
-        m_next.leaveOthers = m_next.leaveOthers || change.leaveOthers;
+        m_next.spared.unite(change.spared);
         m_next.order = std::move(change.order);
         m_next.path = std::move(change.path);
         m_next.afterWrite += change.afterWrite;
@@ -144,16 +144,16 @@ QByteArray DownloadingWriter::entryText(const QByteArray& entry)
     return QJsonDocument(EntryMatch::withoutSecrets(doc.object())).toJson(QJsonDocument::Compact);
 }
 
-QByteArray DownloadingWriter::jobText(QJsonObject fields, const QString& fixedKey)
+QByteArray DownloadingWriter::jobText(const QJsonObject& fields)
 {
-    fields.insert(QStringLiteral("fixedKey"), fixedKey);
-    // One line a job: the list is written again every second while rows
-    // progress, and indenting each field would make it half as large again.
+    // One line a job: the list is written again while rows progress, and
+    // indenting each field would make it half as large again.
     return "        " + QJsonDocument(fields).toJson(QJsonDocument::Compact);
 }
 
 void DownloadingWriter::take(Kept& kept, const Job& job)
 {
+    QJsonObject fields = job.fields ? job.fields() : QJsonObject();
     // The window hands over the job's own bytes each time: the same bytes
     // are not cleaned and named again.
     const bool sameEntry = job.entry.constData() == kept.entry.constData() && job.entry.size() == kept.entry.size();
@@ -167,33 +167,27 @@ void DownloadingWriter::take(Kept& kept, const Job& job)
         kept.entryText = text == job.entry ? job.entry : text;
         kept.entryKey = text.isEmpty() ? QString() : keyOf(text);
     }
+    if (!kept.entryKey.isEmpty())
+        fields.insert(QStringLiteral("entryKey"), kept.entryKey);
     if (job.page) {
         if (job.page != kept.page) {
             kept.page = job.page;
             kept.pageKey = pageKeyOf(job.page);
         }
+        fields.insert(QStringLiteral("pageEntries"), kept.pageKey);
     } else {
         kept.page.reset();
         kept.pageKey.clear();
+        // A place is a place on a page only.
+        if (!fields.contains(QLatin1String("pageEntries")))
+            fields.remove(QStringLiteral("pageEntryAt"));
     }
-    // The names of the job's entry and page never change either: they go
-    // with its fixed fields (its place on its page only with a page), and
-    // its line keeps only what does. Laid out again at each change, as the
-    // rest of the job: only when its bytes differ is it named anew (and so
-    // written once more).
-    QJsonObject own = job.fixed ? job.fixed() : QJsonObject();
-    if (!kept.entryKey.isEmpty())
-        own.insert(QStringLiteral("entryKey"), kept.entryKey);
-    if (!kept.pageKey.isEmpty() && own.contains(QLatin1String("pageEntryAt")))
-        own.insert(QStringLiteral("pageEntries"), kept.pageKey);
-    else
-        own.remove(QStringLiteral("pageEntryAt"));
-    const QByteArray fixed = QJsonDocument(own).toJson(QJsonDocument::Compact);
-    if (fixed != kept.fixedText) {
-        kept.fixedText = fixed;
-        kept.fixedKey = keyOf(fixed);
-    }
-    kept.text = jobText(job.fields ? job.fields() : QJsonObject(), kept.fixedKey);
+    // What the job names without holding it stays named.
+    if (kept.entryText.isEmpty())
+        kept.entryKey = fields.value(QLatin1String("entryKey")).toString();
+    if (!kept.page)
+        kept.pageKey = fields.value(QLatin1String("pageEntries")).toString();
+    kept.text = jobText(fields);
 }
 
 QString DownloadingWriter::pageKeyOf(const Page& page)
@@ -212,11 +206,12 @@ QString DownloadingWriter::pageKeyOf(const Page& page)
 bool DownloadingWriter::write(const Change& change)
 {
     for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it) {
-        m_keysIn.insert(it.key(), it.value().size());
+        m_keysIn.insert(it.key(), it.value());
         for (const QString& key : it.value())
             if (!m_fileOf.contains(key))
                 m_fileOf.insert(key, it.key());
     }
+    m_spared.unite(change.spared);
     for (auto it = change.jobs.cbegin(); it != change.jobs.cend(); ++it)
         take(m_jobs[it.key()], it.value());
     const QString folder = keptFolder(change.path);
@@ -237,7 +232,7 @@ bool DownloadingWriter::write(const Change& change)
     if (written) {
         for (const auto& then : change.afterWrite)
             then();
-        dropUnnamed(folder, named, change.leaveOthers);
+        dropUnnamed(folder, named);
     }
     // Jobs no longer listed are forgotten.
     if (m_jobs.size() > change.order.size()) {
@@ -262,39 +257,41 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
         it = m_keysIn.erase(it);
     }
     QHash<QString, QByteArray> entries;      // every listed key, and what it stands for
-    QHash<QString, QByteArray> fixed;
     QHash<QString, Page> pages;
     QHash<QString, QSet<QString>> listedIn;  // a kept file, and its keys still listed
     QSet<QString> fresh;
-    const auto note = [&](const QString& key) {
+    QSet<QString> pinned;                    // files holding a key no job has the text of
+    const auto note = [&](const QString& key, bool held) {
         const QString file = m_fileOf.value(key);
-        if (file.isEmpty())
-            fresh.insert(key);
-        else
+        if (!file.isEmpty()) {
             listedIn[file].insert(key);
+            if (!held)
+                pinned.insert(file);
+        } else if (held) {
+            fresh.insert(key);
+        }
     };
     for (quintptr job : order) {
         const auto kept = m_jobs.constFind(job);
         if (kept == m_jobs.constEnd())
             continue;
-        if (!kept->fixedKey.isEmpty()) {
-            fixed.insert(kept->fixedKey, kept->fixedText);
-            note(kept->fixedKey);
-        }
         if (!kept->entryKey.isEmpty()) {
-            entries.insert(kept->entryKey, kept->entryText);
-            note(kept->entryKey);
+            if (!kept->entryText.isEmpty())
+                entries.insert(kept->entryKey, kept->entryText);
+            note(kept->entryKey, !kept->entryText.isEmpty());
         }
         if (!kept->pageKey.isEmpty()) {
-            pages.insert(kept->pageKey, kept->page);
-            note(kept->pageKey);
+            if (kept->page)
+                pages.insert(kept->pageKey, kept->page);
+            note(kept->pageKey, bool(kept->page));
         }
     }
     // A file whose keys have mostly left the list gives those still listed
     // to the new one, and goes: the folder stays in proportion to the list,
-    // and no row's removal rewrites more than the rows it keeps.
+    // and no row's removal rewrites more than the rows it keeps. One that
+    // holds what no job could write again stays.
     for (auto it = listedIn.begin(); it != listedIn.end();) {
-        if (it->size() * 4 > m_keysIn.value(it.key())) {
+        if (pinned.contains(it.key()) || it->size() * 4 > m_keysIn.value(it.key()).size()) {
             ++it;
             continue;
         }
@@ -305,20 +302,16 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
     if (!fresh.isEmpty()) {
         QStringList keys = fresh.values();
         std::sort(keys.begin(), keys.end());
-        QByteArray fixedPart, entryPart, pagePart;
+        QByteArray entryPart, pagePart;
         for (const QString& key : qAsConst(keys)) {
             const auto entry = entries.constFind(key);
-            const auto own = fixed.constFind(key);
-            QByteArray& part = own != fixed.constEnd() ? fixedPart : entry != entries.constEnd() ? entryPart : pagePart;
+            QByteArray& part = entry != entries.constEnd() ? entryPart : pagePart;
             part += part.isEmpty() ? "\n        \"" : ",\n        \"";
             part += key.toLatin1() + "\": ";
-            part += own != fixed.constEnd()         ? *own
-                    : entry != entries.constEnd() ? *entry
-                                                  : pageText(*pages.value(key));
+            part += entry != entries.constEnd() ? *entry : pageText(*pages.value(key));
         }
         // Keys are hexadecimal digits: nothing in them needs escaping.
-        const QByteArray text = "{\n    \"Fixed\": {" + fixedPart + "\n    },\n    \"Entries\": {" + entryPart
-                                + "\n    },\n    \"Pages\": {" + pagePart + "\n    }\n}\n";
+        const QByteArray text = "{\n    \"Entries\": {" + entryPart + "\n    },\n    \"Pages\": {" + pagePart + "\n    }\n}\n";
         const QString name = keyOf(text);
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -333,19 +326,31 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
         }
         for (const QString& key : qAsConst(keys))
             m_fileOf.insert(key, name);
-        m_keysIn.insert(name, keys.size());
+        m_keysIn.insert(name, keys);
         named.append(name);
     }
     std::sort(named.begin(), named.end());
     return true;
 }
 
-void DownloadingWriter::dropUnnamed(const QString& folder, const QStringList& named, bool leaveOthers)
+bool DownloadingWriter::isSpared(const QString& file) const
+{
+    if (m_spared.isEmpty())
+        return false;
+    if (m_spared.contains(file))
+        return true;
+    for (const QString& key : m_keysIn.value(file))
+        if (m_spared.contains(key))
+            return true;
+    return false;
+}
+
+void DownloadingWriter::dropUnnamed(const QString& folder, const QStringList& named)
 {
     const QSet<QString> keep(named.cbegin(), named.cend());
     QSet<QString> dropped;
     for (auto it = m_keysIn.begin(); it != m_keysIn.end();) {
-        if (keep.contains(it.key())) {
+        if (keep.contains(it.key()) || isSpared(it.key())) {
             ++it;
             continue;
         }
@@ -359,17 +364,15 @@ void DownloadingWriter::dropUnnamed(const QString& folder, const QStringList& na
     if (m_swept)
         return;
     m_swept = true;
-    if (leaveOthers)
-        return;
-    // What the lists of earlier runs named, and a file a kill left unnamed
-    // (before its list, or before the list that no longer named it).
+    // What a kill left half-written, and a file no list of this run read
+    // (a list written without a start's read).
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName().section(QLatin1Char('.'), 0, 0);
         const QString rest = file.fileName().mid(name.size());
-        const bool ours = rest == QLatin1String(".json")
-                          || (rest.startsWith(QLatin1String(".json.")) && rest.size() == 12);
-        if (isKeptName(name) && ours && !(keep.contains(name) && rest == QLatin1String(".json")))
+        const bool whole = rest == QLatin1String(".json");
+        const bool half = rest.startsWith(QLatin1String(".json.")) && rest.size() == 12;
+        if (isKeptName(name) && ((whole && !m_keysIn.contains(name) && !m_spared.contains(name)) || half))
             QFile::remove(file.absoluteFilePath());
     }
 }

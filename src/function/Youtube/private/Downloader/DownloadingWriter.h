@@ -19,15 +19,21 @@
 // waits for the disk (its sync takes the better part of a second on a busy
 // hard disk, a USB stick or a network home), and the window must not.
 //
-// The list itself holds only what changes while rows progress. What never
-// changes, a job's entry as the analysis listed it, the addresses of its
-// page and the job's own fixed fields (its title, addresses, formats...),
-// is written once, into a file of its own in the folder beside the
-// list (keptFolder()), before any list names it: a file holds every entry
-// and page that one write found new, and the list names the files it
-// needs. A file goes once no written list names it; one whose entries have
-// mostly left the list is written anew with those still listed, so the
-// folder stays in proportion to the list.
+// The list holds every job whole, one line a job: a start, or an older
+// version of the program, reads each row from its line alone. What the
+// program adds of its own that never changes, a job's entry as the analysis
+// listed it and the addresses of its page, is written once, into a file of
+// its own in the folder beside the list (keptFolder()), before any list
+// names it: a file holds every entry and page that one write found new, and
+// the list names the files it needs. A job whose file is lost is fetched
+// as one stored without its entry.
+//
+// Nothing that a list on the disk may still need goes: a kept file goes
+// only once a written list no longer names it, no listed job names a key it
+// holds, and no list set aside beside this one names it or its keys
+// (Change::spared). One whose entries have mostly left the list is written
+// anew with those still listed, so the folder stays in proportion to the
+// list.
 //
 // The writer keeps every listed job's fields itself; the window hands over
 // only the order of the jobs and the jobs it has taken anew, so that a
@@ -45,13 +51,13 @@ class DownloadingWriter : public FencedThread
 public:
     using Page = std::shared_ptr<const QVector<QStringList>>;
 
-    // A job as the window took it: the fields that change while it is
-    // listed, those that do not, both laid out by the writer, and its entry
-    // and its page as the job holds them (shared, not copied).
+    // A job as the window took it: its fields, laid out by the writer, and
+    // its entry and its page as the job holds them (shared, not copied).
+    // The fields name an entry or a page that the job names without holding
+    // it ("entryKey", "pageEntries"): those stay named as they are.
     struct Job
     {
         std::function<QJsonObject()> fields;
-        std::function<QJsonObject()> fixed;
         QByteArray entry;
         Page page;                          // with "pageEntryAt" in fields
     };
@@ -61,12 +67,13 @@ public:
         QString path;                          // the list file
         QVector<quintptr> order;               // the listed jobs, by the store's ids
         QHash<quintptr, Job> jobs;             // jobs taken since the last change
-        // Files of keptFolder() that the list read at the start names, with
-        // the keys of what each holds: a job read from it is not written again.
+        // Files of keptFolder() read at the start, with the keys of what
+        // each holds: a job read from one is not written again.
         QHash<QString, QStringList> kept;
-        // The list read at the start was set aside unread: the kept files it
-        // may name stay, for whoever recovers it.
-        bool leaveOthers = false;
+        // Names and keys that lists set aside beside this one name: a kept
+        // file named so, or holding such a key, stays for whoever recovers
+        // them.
+        QSet<QString> spared;
         // Run on the writer's thread once this list is on the disk (what
         // may go only when the file no longer names it); dropped when the
         // write fails.
@@ -91,15 +98,14 @@ public:
     // Whether name (without ".json") is one the writer gives a kept file:
     // nothing else is read from the folder or removed from it.
     static bool isKeptName(const QString& name);
-    // The key of an entry's, a page's or a job's fixed fields' laid-out text.
+    // The key of an entry's or a page's laid-out text.
     static QString keyOf(const QByteArray& text);
     // A page's addresses, laid out as a kept file holds them.
     static QByteArray pageText(const QVector<QStringList>& page);
     // An entry cleaned of secrets and laid out as a kept file holds it.
     static QByteArray entryText(const QByteArray& entry);
-    // One job's object laid out as it stands in the list's array, naming
-    // its fixed fields (and through them its entry and page) by their key.
-    static QByteArray jobText(QJsonObject fields, const QString& fixedKey);
+    // One job's object laid out as it stands in the list's array.
+    static QByteArray jobText(const QJsonObject& fields);
     // The list of the laid-out jobs, naming the kept files they need.
     static QByteArray document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles = {});
     // Writes document to path whole; false when it could not (the user is
@@ -110,7 +116,8 @@ protected:
     void run() override;
 
 private:
-    // A listed job as the writer keeps it.
+    // A listed job as the writer keeps it. Its keys are those its line
+    // names; an entry or a page it names without holding has no text.
     struct Kept
     {
         QByteArray text;        // its object in the list
@@ -119,8 +126,6 @@ private:
         QString entryKey;
         Page page;
         QString pageKey;
-        QByteArray fixedText;   // its fixed fields, as the kept file holds them
-        QString fixedKey;
     };
     // A page's key, worked out once while the page lives.
     struct PageKey
@@ -135,9 +140,10 @@ private:
     // Writes the entries and pages the listed jobs need that no kept file
     // holds (or holds among mostly unlisted ones) into a new kept file.
     bool keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order, QStringList& named);
-    // Removes the kept files no written list names; the first time, every
-    // kept file of the folder a list before this run named.
-    void dropUnnamed(const QString& folder, const QStringList& named, bool leaveOthers);
+    // Removes the kept files no written list names, but those spared; the
+    // first time, also what a kill left half-written in the folder.
+    void dropUnnamed(const QString& folder, const QStringList& named);
+    bool isSpared(const QString& file) const;
 
     std::mutex m_lock;
     std::condition_variable m_changed;     // a change came, a write ended, the end
@@ -150,6 +156,7 @@ private:
     QHash<quintptr, Kept> m_jobs;
     QHash<const void*, PageKey> m_pageKeys;
     QHash<QString, QString> m_fileOf;      // a key, and the kept file that holds it
-    QHash<QString, int> m_keysIn;          // a kept file, and how many keys it holds
+    QHash<QString, QStringList> m_keysIn;  // a kept file, and the keys it holds
+    QSet<QString> m_spared;
     bool m_swept = false;
 };

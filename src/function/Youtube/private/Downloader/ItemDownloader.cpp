@@ -375,6 +375,8 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_refusedStatus = -1;
     m_deliverKept = false;
     m_marksFolder.clear();
+    m_downloadName.clear();
+    m_formatAsked.clear();
     m_launcherFault = FolderFault::None;
     m_live = item->isLiveStream;
     m_mediaDuration = item->mediaDuration;
@@ -998,6 +1000,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     // which the downloader would take as done: it is made again.
     const int outAt = opts.arguments.lastIndexOf(QStringLiteral("-o")) + 1;
     m_downloadName = outAt > 0 ? opts.arguments.value(outAt) : QString();
+    const int formatAt = opts.arguments.indexOf(QStringLiteral("-f")) + 1;
+    m_formatAsked = formatAt > 0 ? opts.arguments.value(formatAt) : QString();
     m_marksFolder = folder;
     const QStringList dropped = dropUnfinishedOutputs(
         folder, m_downloadName, withJob([](DownloadItem& j) { return QFileInfo(j.tempFileNameSafe()).fileName(); }));
@@ -1163,8 +1167,9 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
     using Outcome = PageLooks::Found::Outcome;
     PageLooks alone;
     PageLooks& looks = m_looks ? *m_looks : alone;
-    const PageLooks::Found found =
-        looks.find(PageLooks::rowOf(job), notBefore, [this] { return m_stopRequested.load(); });
+    const auto stop = [this] { return m_stopRequested.load(); };
+    const PageLooks::Found found = looks.find(PageLooks::rowOf(job), notBefore, stop);
+    QByteArray entry = found.entry;
     switch (found.outcome) {
     case Outcome::Stopped:
         return false;
@@ -1172,11 +1177,25 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
         m_entryGone = true;
         exitCode = 0;
         return false;
-    case Outcome::Unsure:
+    case Outcome::Unsure: {
+        // Where its addresses cannot tell, what came of it can.
+        const KeptBytes::Told told = KeptBytes::tell(keptStreams(folder, job), found.could, folder, job.url, stop);
+        if (stop())
+            return false;
+        if (told.entry >= 0) {
+            entry = found.could.at(told.entry);
+            break;
+        }
+        exitCode = 0;
+        if (told.noneIsIt && found.othersListed) {
+            qWarning() << "no video of the page holds the bytes that came of the row's";
+            m_entryGone = true;
+            return false;
+        }
         qWarning() << "the page changed since it was analysed: no entry of it is certainly the row's video";
         m_entryUnsure = true;
-        exitCode = 0;
         return false;
+    }
     case Outcome::Failed:
         // As a run that could not load the page ends: in the downloader's
         // words, or as a downloader that could not be started.
@@ -1191,13 +1210,36 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
     case Outcome::Entry:
         break;
     }
-    if (!hasChosenFormats(job, found.entry)) {
+    if (!hasChosenFormats(job, entry)) {
         qWarning() << "the page's entry of the row's video has no format at the chosen one's address";
         m_formatGone = true;
         exitCode = 0;
         return false;
     }
-    return writePageEntry(folder, found.entry, errorText);
+    return writePageEntry(folder, entry, errorText);
+}
+
+QVector<KeptBytes::Kept> ItemDownloader::keptStreams(const QString& folder, const DownloadItem& job)
+{
+    const DownloadMedia* chosen = job.chosenMedia();
+    const bool byItsId = chosen && chosen->attachedFormatID.isEmpty() && m_formatAsked == chosen->formatID;
+    QVector<KeptBytes::Kept> kept;
+    if (folder.isEmpty())
+        return kept;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = f.fileName();
+        if (!isMediaFile(name) || f.size() < KeptBytes::kLeast)
+            continue;
+        const QString id = isMergeStream(name) ? name.section(QLatin1Char('.'), -2, -2).mid(1)
+                           : name == m_downloadName && byItsId ? chosen->formatID
+                                                              : QString();
+        const StreamMarks::Mark mark = StreamMarks::read(folder, name);
+        // A step in place wrote it anew: what it holds is not the site's.
+        if (id.isEmpty() || mark.rewritten)
+            continue;
+        kept.append(KeptBytes::Kept{f.absoluteFilePath(), id, f.size(), mark.state == StreamMarks::State::Whole});
+    }
+    return kept;
 }
 
 bool ItemDownloader::hasChosenFormats(const DownloadItem& job, const QByteArray& entry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_structure/DownloadItem/DownloadItem.h"
+#include "function/Youtube/private/Downloader/KeptBytes.h"
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 #include "function/Youtube/private/FencedThread.h"
 
@@ -219,13 +220,20 @@ private:
     void noteStartFailure(const SpawnedProcess& process, DownloadItem::RunFailure::Program program);
     void noteStartFailure(int error, bool helper, DownloadItem::RunFailure::Program program);
     // Finds the row's video in a fresh look at its page, begun no earlier
-    // than notBefore, and writes its entry into the temp folder for the
+    // than notBefore (by its addresses, or where they cannot tell by the
+    // bytes kept of it), and writes its entry into the temp folder for the
     // run; false when nothing is to run (a stop, the video gone from the
     // page or not to be told for certain, a page that did not load, an
     // entry that could not be written), exitCode and errorText then saying
     // how the load ended.
     bool takePageEntry(const DownloadItem& job, const QString& folder, qint64 notBefore, QString& errorText,
                        int& exitCode);
+    // The streams kept in the row's temp folder that the bytes of a page's
+    // entry can be held against: each known by the format it came from (a
+    // merge's by the format its name holds; the one file by the format the
+    // run asked for by its id), with enough bytes to tell, and not written
+    // anew by a step since.
+    QVector<KeptBytes::Kept> keptStreams(const QString& folder, const DownloadItem& job);
     // Writes the entry a run of the row fetches from into its temp folder.
     bool writePageEntry(const QString& folder, const QByteArray& entry, QString& errorText);
     // Notes why the downloader could not run ffmpeg, when its error text
@@ -442,8 +450,10 @@ private:
     QVector<MediaCheck::StreamLength> m_pendingExpected;
     // The temp folder whose marks the parsers write (empty: none).
     QString m_marksFolder;
-    // The name the downloader fetches into ("temp.<ext>").
+    // The name the downloader fetches into ("temp.<ext>"), and the formats
+    // the run asks it for ("-f").
     QString m_downloadName;
+    QString m_formatAsked;
     // A file the run needs (the record a kept download needs, the page's
     // entry) could not be written: nothing ran.
     bool m_recordUnwritten = false;

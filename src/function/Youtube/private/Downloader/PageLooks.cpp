@@ -43,7 +43,13 @@ struct PageLooks::Look
     std::shared_ptr<const Loaded> loaded;
     // Each analysed page's pairing with this look, once worked out; the
     // page is held so that its address names no other meanwhile.
-    QHash<const EntryMatch::Page*, std::pair<std::shared_ptr<const EntryMatch::Page>, QVector<int>>> pairs;
+    struct Paired
+    {
+        std::shared_ptr<const EntryMatch::Page> page;
+        QVector<int> pairs;
+        QVector<EntryMatch::Untold> untold;
+    };
+    QHash<const EntryMatch::Page*, Paired> pairs;
 };
 
 void PageLooks::setRetryPauseForTesting(int ms)
@@ -206,7 +212,7 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
 {
     const QString page = pageKey(row);
     if (!row.analysed || row.at < 0)
-        return Found{Found::Outcome::Gone, {}, {}, -1};
+        return Found{Found::Outcome::Gone};
     std::unique_lock l(m_lock);
     std::shared_ptr<Look> look;
     for (;;) {
@@ -229,11 +235,11 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         }
         while (look->loading) {
             if (stop && stop())
-                return Found{Found::Outcome::Stopped, {}, {}, -1};
+                return Found{Found::Outcome::Stopped};
             m_changed.wait_for(l, std::chrono::milliseconds(50));
         }
         if (stop && stop())
-            return Found{Found::Outcome::Stopped, {}, {}, -1};
+            return Found{Found::Outcome::Stopped};
         // Its row was stopped while the page loaded: another takes it.
         if (look->loaded->state != Loaded::State::Abandoned)
             break;
@@ -252,38 +258,53 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         return f;
     }
     int e = EntryMatch::kGone;
+    EntryMatch::Untold untold;
     const std::shared_ptr<const Loaded> keep = look->loaded;
     if (row.pattern.isEmpty() && look->pairs.contains(row.analysed.get())) {
-        e = look->pairs.value(row.analysed.get()).second.value(row.at, EntryMatch::kGone);
+        const Look::Paired& paired = look->pairs[row.analysed.get()];
+        e = paired.pairs.value(row.at, EntryMatch::kGone);
+        untold = paired.untold.value(row.at);
         l.unlock();
     } else {
         // Paired with no lock held: a page of many videos takes a while.
         l.unlock();
         if (row.pattern.isEmpty()) {
-            const QVector<int> pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole);
-            e = pairs.value(row.at, EntryMatch::kGone);
+            Look::Paired paired{row.analysed, {}, {}};
+            paired.pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole, &paired.untold);
+            e = paired.pairs.value(row.at, EntryMatch::kGone);
+            untold = paired.untold.value(row.at);
             l.lock();
-            look->pairs.insert(row.analysed.get(), {row.analysed, pairs});
+            look->pairs.insert(row.analysed.get(), paired);
             l.unlock();
         } else {
             e = EntryMatch::byPattern(row.pattern, row.analysed->value(row.at), keep->entries);
         }
     }
+    // The look may number the formats anew: each goes by the id its
+    // address had when the row chose it.
+    const auto asAnalysed = [&](int at) {
+        if (row.entry.isEmpty())
+            return keep->json.at(at);
+        return QJsonDocument(EntryMatch::withAnalysedIds(QJsonDocument::fromJson(keep->json.at(at)).object(),
+                                                         QJsonDocument::fromJson(row.entry).object(), *row.analysed,
+                                                         keep->entries, keep->before))
+            .toJson(QJsonDocument::Compact);
+    };
     Found f;
     if (e == EntryMatch::kUnsure) {
         f.outcome = Found::Outcome::Unsure;
+        f.othersListed = untold.othersListed;
+        // Only the formats of the entry the row chose from say which of a
+        // look's formats its bytes came from.
+        if (!row.entry.isEmpty())
+            for (const int could : qAsConst(untold.could))
+                if (could >= 0 && could < keep->json.size())
+                    f.could.append(asAnalysed(could));
     } else if (e < 0 || e >= keep->json.size()) {
         f.outcome = Found::Outcome::Gone;
     } else {
         f.outcome = Found::Outcome::Entry;
-        f.entry = keep->json.at(e);
-        // The look may number the formats anew: each goes by the id its
-        // address had when the row chose it.
-        if (!row.entry.isEmpty())
-            f.entry = QJsonDocument(EntryMatch::withAnalysedIds(QJsonDocument::fromJson(f.entry).object(),
-                                                                 QJsonDocument::fromJson(row.entry).object(),
-                                                                 *row.analysed, keep->entries, keep->before))
-                          .toJson(QJsonDocument::Compact);
+        f.entry = asAnalysed(e);
     }
     return f;
 }

@@ -50,13 +50,20 @@ public:
 
     struct Found
     {
-        // Unsure: the look has an entry that may be the row's video and
-        // cannot be told from another's.
+        // Unsure: no entry of the look is certainly the row's video by its
+        // addresses.
         enum class Outcome { Entry, Gone, Unsure, Failed, Stopped };
         Outcome outcome = Outcome::Failed;
         // Entry: the entry's JSON as the look gave it, its formats under the
         // ids the analysis gave them where the row brought its entry.
         QByteArray entry;
+        // Unsure, of a row that brought its entry: the entries whose
+        // addresses could be its video's (as entry is given), likeliest
+        // first, for the bytes that came of it to tell; and whether the
+        // look lists another video the analysis saw of the page, without
+        // which none of them being its video says nothing of its own.
+        QVector<QByteArray> could;
+        bool othersListed = false;
         // Failed: the downloader's error stream and exit code, or why it
         // could not be started (the system's error number).
         QString words;
