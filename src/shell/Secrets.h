@@ -15,21 +15,33 @@ namespace Secrets {
 // text with the user and password taken out of every address in it.
 QString withoutUserInfo(const QString& text);
 
-// text with no password of an address and no value of a Cookie or
-// Authorization header written as text.
+// text with no password of an address, none of a host written with one
+// ("user:password@host", the colon also full-width as in a file name), and
+// no value of a header that carries a credential (Cookie, Set-Cookie,
+// Authorization, Proxy-Authorization) written as text, escaped or not.
 QString textWithoutSecrets(const QString& text);
+
+// text without the user and password of any address in it, nor those
+// address holds wherever they stand (yt-dlp takes a title or an uploader
+// from the page's address and host, its user and password with them), in
+// every form yt-dlp writes them in; no other character of it goes.
+QString withoutLoginOf(const QString& text, const QString& address);
 
 // The address's user and password as the address gives them ("user:password"),
 // empty when it has none.
 QString userInfoOf(const QString& address);
 
-// A JSON object of the downloader's with no cookie, Authorization header or
-// password of an address at any depth; everything else as it was.
+// A JSON object of the downloader's with no cookie, credential header or
+// user and password of an address at any depth, nor those of its addresses
+// wherever else they stand (yt-dlp draws the uploader, ids and file names
+// from the page's host, its user and password with it); everything else as
+// it was.
 QJsonObject withoutSecrets(const QJsonObject& object);
 
-// What a child printed, for a log line: its JSON document cleaned as above,
-// or its text with no password of an address and no value of a Cookie or
-// Authorization header.
+// What a child printed, for a log line: its JSON document cleaned as above
+// with every string of it as textWithoutSecrets leaves it (a string may hold
+// JSON, or an error that quotes a header), or its text as
+// textWithoutSecrets leaves it.
 QByteArray printedWithoutSecrets(const QByteArray& printed);
 
 }

@@ -135,6 +135,17 @@ inline void useRealDownloader(const Folders& f)
     QFile::remove(launcher(f));
 }
 
+// The real downloader in an engine of its own in root, for a test against
+// local servers: no proxy of the machine's environment.
+inline Folders setUpRealDownloader(const QString& root)
+{
+    for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        qunsetenv(v);
+    const Folders f = setUp(root);
+    useRealDownloader(f);
+    return f;
+}
+
 // Live processes (not zombies) other than this one whose command line or
 // working folder mentions one of markers.
 inline QStringList leftoverProcesses(const QStringList& markers)

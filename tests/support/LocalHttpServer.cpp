@@ -126,6 +126,7 @@ struct LocalHttpServer::Shared
     QList<QPair<QString, QString>> folders;   // url prefix, folder
     QList<Request> requests;
     quint16 port = 0;
+    QString host = QStringLiteral("127.0.0.1");
     bool tls = false;
     QSslCertificate certificate;
     QSslKey privateKey;
@@ -228,8 +229,8 @@ private:
         QUrl base;
         {
             std::unique_lock lock(m_shared->mutex);
-            base = QUrl(QStringLiteral("%1://127.0.0.1:%2")
-                            .arg(m_shared->tls ? QStringLiteral("https") : QStringLiteral("http"))
+            base = QUrl(QStringLiteral("%1://%2:%3")
+                            .arg(m_shared->tls ? QStringLiteral("https") : QStringLiteral("http"), m_shared->host)
                             .arg(m_shared->port));
         }
         req.url = base.resolved(QUrl::fromEncoded(req.target));
@@ -495,7 +496,12 @@ public:
 
     Q_INVOKABLE bool startListening()
     {
-        const bool ok = listen(QHostAddress::LocalHost, 0);
+        QString host;
+        {
+            std::unique_lock lock(m_shared->mutex);
+            host = m_shared->host;
+        }
+        const bool ok = listen(QHostAddress(host), 0);
         std::unique_lock lock(m_shared->mutex);
         if (ok)
             m_shared->port = serverPort();
@@ -626,7 +632,13 @@ quint16 LocalHttpServer::port() const
 QUrl LocalHttpServer::baseUrl() const
 {
     std::unique_lock lock(d->mutex);
-    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(d->tls ? QStringLiteral("https") : QStringLiteral("http")).arg(d->port));
+    return QUrl(QStringLiteral("%1://%2:%3").arg(d->tls ? QStringLiteral("https") : QStringLiteral("http"), d->host).arg(d->port));
+}
+
+void LocalHttpServer::setHost(const QString& loopbackAddress)
+{
+    std::unique_lock lock(d->mutex);
+    d->host = loopbackAddress;
 }
 
 bool LocalHttpServer::startTls(const QByteArray& certificatePem, const QByteArray& privateKeyPem, bool ownThread)

@@ -88,6 +88,10 @@ public:
     explicit LocalHttpServer(QObject* parent = nullptr);
     ~LocalHttpServer() override;
 
+    // Another loopback address to listen on (such as "127.0.0.2"), set
+    // before start: a host other than 127.0.0.1 to a client, which keeps
+    // cookies and logins by host and not by port.
+    void setHost(const QString& loopbackAddress);
     // Listens on 127.0.0.1 with a random port. With ownThread the sockets
     // live on a thread of their own, so a test may block its own thread
     // (e.g. QProcess::waitForFinished) while the server answers.
@@ -104,7 +108,7 @@ public:
     bool isRunning() const;
 
     quint16 port() const;
-    QUrl baseUrl() const;                  // "http://127.0.0.1:<port>" (https after startTls)
+    QUrl baseUrl() const;                  // "http://127.0.0.1:<port>" (https after startTls; setHost's host)
     QUrl url(const QString& pathAndQuery) const;  // base + "/x?y"
 
     // GET/HEAD <urlPrefix>/<relative> serves <folder>/<relative>. Paths

@@ -1,3 +1,4 @@
+#include "LauncherModule.h"
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "platform/ProcessTree.h"
@@ -286,6 +287,51 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    // An address holding a user and password never stands on a command
+    // line, which every user of the machine reads: yt-dlp's own option
+    // parser, behind the launcher's, reads it whole from the run's private
+    // options file, beside an account's login.
+    void addressWithLoginOffTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("user");      // an account's, "" for none
+        QTest::newRow("user and password") << "http://ann:pa55word@127.0.0.1:8080/page.html" << "";
+        QTest::newRow("with an account") << "https://ann:pa%3A55'wo\"rd@example.com/a?b=c&d=#e" << "bob";
+        QTest::newRow("a user alone") << "https://t0ken@example.com/p" << "";
+    }
+
+    void addressWithLoginOffTheCommandLine()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, user);
+        const QString userInfo = address.section(QLatin1String("://"), 1).section(QLatin1Char('@'), 0, 0);
+        for (const RunKind kind : {PageRun, PlaylistRun, VideoRun}) {
+            CredentialsFile creds;
+            QVERIFY(creds.writeWhereNeeded(user, user.isEmpty() ? QString() : QStringLiteral("pw"),
+                                           privateArguments(address)));
+            QVERIFY(!creds.path().isEmpty());
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(creds.path()).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), 0600);
+            const QStringList args = analysisArguments(kind, address, creds.path());
+            QVERIFY2(!args.join(QLatin1Char(' ')).contains(userInfo), qPrintable(args.join(QLatin1Char(' '))));
+            const LauncherRun python =
+                runWithLauncher(QStringLiteral("import json\n"
+                                               "from yt_dlp.options import parseOpts\n"
+                                               "_, opts, urls = parseOpts(m.known_options(sys.argv[2:]))\n"
+                                               "print(json.dumps([urls, opts.username]))\n"),
+                                args);
+            QVERIFY2(python.exitCode == 0, python.err.constData());
+            const QJsonArray read = QJsonDocument::fromJson(python.out).array();
+            QCOMPARE(read.at(0).toArray(), QJsonArray{address});
+            QCOMPARE(read.at(1).toString(), user);
+        }
+        // An address without one stays last on the command line, after "--".
+        QCOMPARE(privateArguments(QStringLiteral("https://example.com/a@b")), QStringList());
+        QCOMPARE(addressArguments(QStringLiteral("https://example.com/a@b")),
+                 (QStringList{QStringLiteral("--"), QStringLiteral("https://example.com/a@b")}));
+    }
+
     void launcherInstall()
     {
         QTemporaryDir other;
@@ -524,7 +570,8 @@ private slots:
             const int countBefore = accountRetryCount().loadAcquire();
             QCOMPARE(videoRunWithoutAccount(other, {}, {}), 3);
             QCOMPARE(fakeLog().size(), runsBefore + 1);
-            QVERIFY(fakeLog().last()["config"].isNull());
+            // An address with a user of its own goes in an options file.
+            QVERIFY(!fakeLog().last()["config"].toString().contains("-u "));
             accountRetryCount().storeRelease(countBefore);
         }
         accountRetryCount().storeRelease(5);

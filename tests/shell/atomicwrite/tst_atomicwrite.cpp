@@ -11,6 +11,7 @@
 //
 // The program runs with the slow-sync library preloaded (without a delay),
 // which notes every sync: each file a store puts in place is synced once.
+#include "FolderNames.h"
 #include "LocalHttpServer.h"
 #include "SlowSync.h"
 #include "SmallDisk.h"
@@ -198,17 +199,6 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList listing(const QString& folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(folder).relativeFilePath(it.next());
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 class TstAtomicWrite : public QObject
@@ -282,11 +272,11 @@ private slots:
         QVERIFY(!old.isEmpty());
         if (way == "tmpfs")
             QVERIFY(SmallDisk::fill(root));
-        const QStringList before = listing(root);
+        const QStringList before = namesUnder(root);
 
         QCOMPARE(runStore(name, 1, root, limit), kReported);
         QCOMPARE(readAll(file), old);
-        QCOMPARE(listing(root), before);
+        QCOMPARE(namesUnder(root), before);
 
         // With room again the same write goes through: the store did try.
         if (way == "tmpfs")

@@ -71,6 +71,45 @@ private slots:
         QTest::newRow("a document cut short")
             << pageAsPrinted().left(pageAsPrinted().size() / 2)
             << QStringList{QStringLiteral("\"url\": \"http://127.0.0.1:8080/v.mp4\"")};
+        // The site's root page: yt-dlp draws the id and the file name from
+        // its host, and writes the colon full-width in a file name.
+        QTest::newRow("the root page's id and file name")
+            << QJsonDocument(QJsonObject{{"id", "ann:pa55word@127.0.0-1"},
+                                         {"display_id", "ann:pa55word@127.0.0-1"},
+                                         {"uploader", "ann:pa55word@127.0.0.1:8080"},
+                                         {"_old_archive_ids", QJsonArray{"generic ann:pa55word@127.0.0"}},
+                                         {"_filename", QString::fromUtf8("Root [ann\xef\xbc\x9apa55word@127.0.0-1].mp4")},
+                                         {"webpage_url", "http://ann:pa55word@127.0.0.1:8080//"}})
+                   .toJson()
+            << QStringList{QStringLiteral("\"id\":\"127.0.0-1\""), QStringLiteral("Root [127.0.0-1].mp4"),
+                           QStringLiteral("\"uploader\":\"127.0.0.1:8080\"")};
+        QTest::newRow("a file name as text")
+            << QString::fromUtf8("[download] Destination: http\xef\xbc\x9a\xe2\xa7\xb8\xe2\xa7\xb8"
+                                 "ann\xef\xbc\x9apa55word@127.0.0.1\xef\xbc\x9a" "8080 [ann\xef\xbc\x9apa55word@h-1].mp4")
+                   .toUtf8()
+            << QStringList{QStringLiteral("[download] Destination: http")};
+        QTest::newRow("every credential header as text")
+            << QByteArray("[debug] Proxy-Authorization: Basic YW5uOnBhNTV3b3Jk\n"
+                          "Set-Cookie: sid=c00kie-value; Path=/\nCookie: a=1; sid=c00kie-value\n")
+            << QStringList{QStringLiteral("Proxy-Authorization:"), QStringLiteral("Set-Cookie:")};
+        QTest::newRow("credential headers of a document")
+            << QJsonDocument(QJsonObject{{"http_headers", QJsonObject{{"Proxy-Authorization", "Basic YW5uOnBhNTV3b3Jk"},
+                                                                      {"Set-Cookie", "sid=c00kie-value"},
+                                                                      {"Accept", "*/*"}}}})
+                   .toJson()
+            << QStringList{QStringLiteral("\"Accept\":\"*/*\"")};
+        QTest::newRow("a cookie in JSON within a string of a document")
+            << QJsonDocument(QJsonObject{{"description", "{\"http_headers\": {\"Cookie\": \"sid=c00kie-value\"}}"}})
+                   .toJson()
+            << QStringList{QStringLiteral("http_headers")};
+        QTest::newRow("a cookie in JSON within a string, as text")
+            << QByteArray("WARNING: {\"info\": \"{\\\"Cookie\\\": \\\"sid=c00kie-value\\\"}\"}")
+            << QStringList{QStringLiteral("WARNING: {\"info\"")};
+        QTest::newRow("a cookie in an error within a string of a document")
+            << QJsonDocument(QJsonObject{{"error", "HTTP Error 403 for a request with Cookie: sid=c00kie-value"},
+                                         {"id", "v1"}})
+                   .toJson()
+            << QStringList{QStringLiteral("HTTP Error 403 for a request with Cookie:"), QStringLiteral("\"id\":\"v1\"")};
     }
 
     void printedKeepsNoSecret()
@@ -99,6 +138,33 @@ private slots:
         QCOMPARE(format.value("http_headers").toObject().keys(), QStringList({"Referer", "User-Agent"}));
     }
 
+    // yt-dlp takes the page's host, its user and password with it, into
+    // other fields of an entry (the uploader, the ids): they go there too,
+    // and nothing else of a field, whatever it looks like.
+    void entryKeepsNoLoginWhereverItStands_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("uploader") << "uploader" << "ann:pa55word@127.0.0.1:8080" << "127.0.0.1:8080";
+        QTest::newRow("id") << "id" << "ann:pa55word@127.0.0-1" << "127.0.0-1";
+        QTest::newRow("a file name") << "_filename" << QString::fromUtf8("R [ann\xef\xbc\x9apa55word@h-1].mp4")
+                                     << "R [h-1].mp4";
+        QTest::newRow("a title like a login") << "title" << "Meeting 10:30@home" << "Meeting 10:30@home";
+        QTest::newRow("a title with a mail address") << "title" << "Mail ann@example.com" << "Mail ann@example.com";
+    }
+
+    void entryKeepsNoLoginWhereverItStands()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        const QJsonObject entry{{"webpage_url", "http://ann:pa55word@127.0.0.1:8080//"}, {field, given}};
+        QCOMPARE(Secrets::withoutSecrets(entry).value(field).toString(), kept);
+        QCOMPARE(Secrets::withoutLoginOf(given, QStringLiteral("http://ann:pa55word@127.0.0.1:8080//")), kept);
+        QCOMPARE(Secrets::withoutLoginOf(given, QStringLiteral("http://127.0.0.1:8080//")), given);
+    }
+
     void userInfoOfAnAddress_data()
     {
         QTest::addColumn<QString>("address");
@@ -106,6 +172,7 @@ private slots:
         QTest::newRow("user and password") << "http://ann:pa55word@127.0.0.1:8080/page.html" << "ann:pa55word";
         QTest::newRow("user alone") << "https://ann@example.com" << "ann";
         QTest::newRow("none") << "https://example.com/a@b" << "";
+        QTest::newRow("quotes and an at sign in the password") << "https://ann:p'a\"s@s@example.com/?x=@" << "ann:p'a\"s@s";
         QTest::newRow("an address later in the text") << "see http://ann:pw@example.com/" << "";
     }
 

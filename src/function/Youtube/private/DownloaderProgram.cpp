@@ -205,6 +205,14 @@ QProcessEnvironment environment()
     return env;
 }
 
+QProcessEnvironment environment(const QString& page)
+{
+    QProcessEnvironment env = environment();
+    if (!page.isEmpty())
+        env.insert(QStringLiteral("TARNWICK_PAGE"), page);
+    return env;
+}
+
 QString workingFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
@@ -239,6 +247,20 @@ QStringList cookieArguments()
     return {QStringLiteral("--cookies"), cookies};
 }
 
+QStringList addressArguments(const QString& address)
+{
+    if (!Secrets::userInfoOf(address).isEmpty())
+        return {};
+    return {QStringLiteral("--"), address};
+}
+
+QStringList privateArguments(const QString& address)
+{
+    if (Secrets::userInfoOf(address).isEmpty())
+        return {};
+    return {address};
+}
+
 QStringList analysisArguments(RunKind kind, const QString& address, const QString& credentialsFile)
 {
     QStringList a{QStringLiteral("-i"), QStringLiteral("--ignore-config")};
@@ -251,7 +273,7 @@ QStringList analysisArguments(RunKind kind, const QString& address, const QStrin
         a << QStringLiteral("--flat-playlist");
     a << QStringLiteral("-J");
     a += cookieArguments();
-    a << QStringLiteral("--") << address;
+    a += addressArguments(address);
     return a;
 }
 
@@ -360,24 +382,36 @@ QString CredentialsFile::quote(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-QByteArray CredentialsFile::contents(const QString& user, const QString& password)
+QByteArray CredentialsFile::contents(const QString& user, const QString& password, const QStringList& arguments)
 {
     // The declaration makes the downloader read the file as UTF-8 whatever
     // the locale says.
     QString text = QStringLiteral("# coding: utf-8\n");
-    text += QStringLiteral("-u ") + quote(user) + QLatin1Char('\n');
-    text += QStringLiteral("-p ") + quote(password) + QLatin1Char('\n');
+    if (!user.isEmpty() || !password.isEmpty()) {
+        text += QStringLiteral("-u ") + quote(user) + QLatin1Char('\n');
+        text += QStringLiteral("-p ") + quote(password) + QLatin1Char('\n');
+    }
+    for (const QString& a : arguments)
+        text += quote(a) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
-bool CredentialsFile::write(const QString& user, const QString& password)
+bool CredentialsFile::writeWhereNeeded(const QString& user, const QString& password, const QStringList& arguments)
+{
+    const bool account = !user.isEmpty() && !password.isEmpty();
+    if (!account && arguments.isEmpty())
+        return true;
+    return write(account ? user : QString(), account ? password : QString(), arguments);
+}
+
+bool CredentialsFile::write(const QString& user, const QString& password, const QStringList& arguments)
 {
     if (m_file)
         m_file->remove();
     m_file = std::make_unique<QTemporaryFile>(
         QDir(DownloaderProgram::workingFolder()).filePath(QStringLiteral("tarnwick-account-XXXXXX.conf")));
     // QTemporaryFile makes the file with mode 0600; say so all the same.
-    const QByteArray data = contents(user, password);
+    const QByteArray data = contents(user, password, arguments);
     if (!m_file->open()
         || !m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || m_file->write(data) != data.size() || !m_file->flush()) {
@@ -439,9 +473,8 @@ int DownloaderRun::pageRun(const QString& url, const QString& user, const QStrin
 {
     using namespace DownloaderProgram;
     qDebug() << "-start analyse playlists-";
-    const bool account = !user.isEmpty() && !password.isEmpty();
     CredentialsFile creds;
-    if (account && !creds.write(user, password))
+    if (!creds.writeWhereNeeded(user, password, privateArguments(url)))
         return YtbAnalyseFailed;
     const QStringList args = analysisArguments(PageRun, url, creds.path());
     if (user.isEmpty() && password.isEmpty())
@@ -449,7 +482,8 @@ int DownloaderRun::pageRun(const QString& url, const QString& user, const QStrin
     ensureLauncher();
     if (!QFileInfo::exists(program()) || !QFileInfo::exists(launcherPath()))
         qWarning() << "ytb program does not exist.";
-    const Result r = run(args, stop);
+    const QProcessEnvironment env = environment(url);
+    const Result r = run(args, stop, 5000, &env);
     if (r.exitCode != 0 || !r.started)
         qWarning() << "ytb program went wrong:" << r.exitCode << r.errorString;
     qDebug() << "-playlists analyse finished-";
@@ -479,15 +513,15 @@ int DownloaderRun::playlistRun(const QString& url, const QString& user, const QS
                                const StopFn& stop, const std::function<void(const QByteArray&)>& parse)
 {
     using namespace DownloaderProgram;
-    const bool account = !user.isEmpty() && !password.isEmpty();
     CredentialsFile creds;
-    if (account && !creds.write(user, password))
+    if (!creds.writeWhereNeeded(user, password, privateArguments(url)))
         return YtbAnalyseFailed;
     const QStringList args = analysisArguments(PlaylistRun, url, creds.path());
     if (user.isEmpty() && password.isEmpty())
         qDebug() << "-start analyse playlist:" << args;
     ensureLauncher();
-    const Result r = run(args, stop);
+    const QProcessEnvironment env = environment(url);
+    const Result r = run(args, stop, 5000, &env);
     const bool stopped = r.stopped || (stop && stop());
     const bool usable = analysisOutputUsable(r.out);
     if (!stopped && !usable && r.err.contains("removed by the user"))
@@ -513,12 +547,13 @@ int DownloaderRun::videoRun(const QString& url, QString& user, QString& password
         --attempts;
         const bool account = !user.isEmpty() && !password.isEmpty();
         CredentialsFile creds;
-        if (account && !creds.write(user, password))
+        if (!creds.writeWhereNeeded(user, password, privateArguments(url)))
             return YtbAnalyseFailed;
         const QStringList args = analysisArguments(VideoRun, url, creds.path());
         if (!account)
             qDebug() << "-start analyse item: " << args;
-        const Result r = run(args, stop, 5000);
+        const QProcessEnvironment env = environment(url);
+        const Result r = run(args, stop, 5000, &env);
         if (!r.err.isEmpty()) {
             qDebug() << "ytb item analyse url:" << url;
             qDebug() << "ytb item analyse error:" << Secrets::printedWithoutSecrets(r.err);

@@ -25,8 +25,10 @@ class QTemporaryFile;
 // Every command line has the same shape:
 //     <program> -I <launcher> <options...> -- <address>
 // The address comes last, after "--", so an address beginning with "-"
-// never becomes an option. Credentials never appear in it: they go into a
-// private options file (CredentialsFile) named with "--config-locations".
+// never becomes an option. Credentials never appear in it (every user of
+// the machine reads a command line): they go into a private options file
+// (CredentialsFile) named with "--config-locations", and so does an address
+// holding a user and password, in place of "--" and the address.
 namespace DownloaderProgram {
 
 // The engine folder (setting youtube/path) in Qt's path form.
@@ -64,6 +66,11 @@ bool launcherIsOurs();
 // The system environment without PYTHONHOME and without empty PATH
 // elements, with TARNWICK_PID set to this program's pid.
 QProcessEnvironment environment();
+// The same for a run on a page: TARNWICK_PAGE is its address as the user
+// gave it, a user and password with it (the environment is the user's
+// alone to read). Our launcher keeps the user's cookies and password to
+// their own sites by it, and to no other host.
+QProcessEnvironment environment(const QString& page);
 // The user's temporary folder.
 QString workingFolder();
 
@@ -77,12 +84,19 @@ QStringList credentialArguments(const QString& credentialsFile);
 QStringList pluginArguments();
 // "--cookies <file>" when youtube/cookies is set.
 QStringList cookieArguments();
+// The address at the end of a command line: "--" and the address, or
+// nothing for one that holds a user and password, which goes into the
+// run's private options file instead (privateArguments).
+QStringList addressArguments(const QString& address);
+// What of the address goes into the run's private options file: the
+// address itself where it holds a user and password, else nothing.
+QStringList privateArguments(const QString& address);
 
 enum RunKind { PageRun, PlaylistRun, VideoRun };
 // The options of an analysis run, in this order: -i, --ignore-config,
 // [--proxy], [--config-locations], [--no-playlist: page run with
 // youtube/downloadFullList "false"], --plugin-dirs, [--flat-playlist: page
-// and playlist runs], -J, [--cookies], "--", address. Without the
+// and playlist runs], -J, [--cookies], addressArguments. Without the
 // interpreter's own arguments.
 QStringList analysisArguments(RunKind kind, const QString& address, const QString& credentialsFile);
 
@@ -119,9 +133,12 @@ void resetAccountRetryCount();
 
 } // namespace DownloaderProgram
 
-// A private options file holding "-u" and "-p" for one run: mode 0600 in the
-// user's temporary folder, removed when the object goes. The values are
-// quoted for the downloader's shell-like option-file syntax.
+// A private options file for one run: mode 0600 in the user's temporary
+// folder, removed when the object goes. It holds "-u" and "-p" of an
+// account, and the options no command line may show (an address holding a
+// user and password: yt-dlp takes an address among a file's options as it
+// does on its command line). The values are quoted for the downloader's
+// shell-like option-file syntax.
 class CredentialsFile
 {
 public:
@@ -131,12 +148,17 @@ public:
     CredentialsFile& operator=(const CredentialsFile&) = delete;
 
     // False (and no file) when it cannot be written.
-    bool write(const QString& user, const QString& password);
+    bool write(const QString& user, const QString& password, const QStringList& arguments = QStringList());
+    // Writes the file where the run needs one: an account (user and
+    // password both given) or arguments. True when none is needed (path()
+    // is then empty) or it was written.
+    bool writeWhereNeeded(const QString& user, const QString& password, const QStringList& arguments);
     QString path() const;
 
     // One value in single quotes; a single quote inside becomes '"'"'.
     static QString quote(const QString& value);
-    static QByteArray contents(const QString& user, const QString& password);
+    static QByteArray contents(const QString& user, const QString& password,
+                               const QStringList& arguments = QStringList());
 
 private:
     std::unique_ptr<QTemporaryFile> m_file;

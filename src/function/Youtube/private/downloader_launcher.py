@@ -11,6 +11,7 @@
 # error stream is read by Tarnwick, so nothing may be written to it).
 import importlib
 import os
+import re
 import shutil
 import signal
 import sys
@@ -188,38 +189,274 @@ def keep_to_the_entry_given(args):
     YoutubeDL.download_with_info_file = download_with_info_file
 
 
-def site_login():
-    """The page's own site (scheme, host, port) and the user and password
-    given with the page's address (TARNWICK_SITE_LOGIN), or None: the
-    entry Tarnwick writes holds no password, and only that site gets it."""
-    login = os.environ.get("TARNWICK_SITE_LOGIN", "")
-    if not login:
-        return None
+def the_page():
+    """The address of the page Tarnwick runs the downloader for, as the user
+    gave it (with a user and password, when there are any). It comes in the
+    environment, which no other user of the machine reads, and goes no
+    further: the downloader's own children do not need it."""
+    return os.environ.pop("TARNWICK_PAGE", "")
+
+
+def site_of(address):
+    """The site of an address: its host, and its port where the address
+    names one other than its scheme's own (a site that moves its pages from
+    http to https stays one site; another port is another site)."""
     try:
         from urllib.parse import urlsplit
-        site = urlsplit(login)
-        if site.username is None:
+        parts = urlsplit(address)
+        host = parts.hostname
+        port = parts.port
+    except (ValueError, TypeError, AttributeError):
+        return None
+    if not host:
+        return None
+    if port == {"http": 80, "https": 443}.get(parts.scheme.lower()):
+        port = None
+    return (host.lower(), port)
+
+
+# "scheme://user:password@", also as yt-dlp writes an address into a file
+# name ("http：⧸⧸user：password@").
+USER_INFO = re.compile(r"([A-Za-z][A-Za-z0-9+.-]*[:\uff1a](?://|\u29f8\u29f8))[^\s/?#\"'\\<>\u29f8]*@")
+
+
+def without_user_info(text):
+    return USER_INFO.sub(r"\1", text) if "@" in text else text
+
+
+def basic_credentials(address, as_written=False):
+    """The Authorization values made of the user and password in an
+    address: as they stand in it (as yt-dlp makes it), and decoded."""
+    try:
+        import base64
+        from urllib.parse import unquote, urlsplit
+        parts = urlsplit(address)
+        if parts.username is None:
+            return set()
+        pairs = {(parts.username, parts.password or "")}
+        if not as_written:
+            pairs.add((unquote(parts.username), unquote(parts.password or "")))
+    except (ValueError, TypeError):
+        return set()
+    return {"Basic " + base64.b64encode(("%s:%s" % pair).encode()).decode() for pair in pairs}
+
+
+def domain_matches(host, domain, subdomains):
+    domain = domain.lower().lstrip(".")
+    return host == domain or (subdomains and host.endswith("." + domain))
+
+
+def user_cookies(args):
+    """The cookies of the user's cookie file ("--cookies"): (name, value) with
+    the domain each belongs to and whether its subdomains share it."""
+    path = option_value(args, "--cookies")
+    cookies = {}
+    if not path:
+        return cookies
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return cookies
+    for line in lines:
+        if line.startswith("#HttpOnly_"):
+            line = line[len("#HttpOnly_"):]
+        elif line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 7:
+            continue
+        domain, subdomains, _, _, _, name, value = fields
+        cookies.setdefault((name.strip(), value.strip()), []).append(
+            (domain.strip(), subdomains.strip().upper() == "TRUE" or domain.strip().startswith(".")))
+    return cookies
+
+
+CREDENTIAL_HEADERS = ("Cookie", "Authorization")
+
+
+def keep_secrets_to_their_sites(args, page):
+    """yt-dlp puts the cookies it finds for a medium into a Cookie header of
+    its own, and makes an Authorization header of the user and password of
+    an address; Debian's copies both onto a redirect to any host, a medium's
+    onto its fragments and subtitles wherever they are, and an address with
+    its user and password into the Referer. Here a redirect to another site
+    carries neither header (the cookie jar adds what the user's file holds
+    for the new host), a cookie of the user's file goes only to a host its
+    domain takes in, the user's password only to the page's own site, and
+    there to every request, and no Referer names a user or password."""
+    try:
+        import urllib.request
+        from yt_dlp.YoutubeDL import YoutubeDL
+    except Exception:
+        return
+    site = site_of(page)
+    passwords = basic_credentials(page)
+    # yt-dlp drops the user and password of an address it was redirected
+    # to, or read a medium's address from (its playlist): the page's site
+    # gets them wherever it asks, as yt-dlp makes them of the page's own.
+    login = basic_credentials(page, as_written=True)
+    login = next(iter(login)) if login else None
+    cookies = user_cookies(args)
+
+    def guarded(req):
+        host_site = site_of(req.full_url)
+        host = host_site[0] if host_site else ""
+        cookie = req.get_header("Cookie")
+        if cookie is not None:
+            kept = []
+            for pair in cookie.split(";"):
+                name, _, value = pair.strip().partition("=")
+                owners = cookies.get((name.strip(), value.strip()))
+                if owners is None or any(domain_matches(host, d, s) for d, s in owners):
+                    kept.append(pair.strip())
+            req.remove_header("Cookie")
+            if kept:
+                req.add_header("Cookie", "; ".join(kept))
+        if host_site != site and req.get_header("Authorization") in passwords:
+            req.remove_header("Authorization")
+        elif host_site == site and login and not req.has_header("Authorization"):
+            req.add_header("Authorization", login)
+        referer = req.get_header("Referer")
+        if referer:
+            req.add_header("Referer", without_user_info(referer))
+        return req
+
+    class SecretsGuard(urllib.request.BaseHandler):
+        # Before the cookie jar's own step, which adds the cookies of the
+        # host asked where no Cookie header is left.
+        handler_order = 450
+        http_request = https_request = staticmethod(guarded)
+
+    setup = getattr(YoutubeDL, "_setup_opener", None)
+    if setup is not None:
+        def setup_opener(self, *a, **kw):
+            setup(self, *a, **kw)
+            opener = getattr(self, "_opener", None)
+            if opener is not None:
+                opener.add_handler(SecretsGuard())
+
+        YoutubeDL._setup_opener = setup_opener
+    try:
+        from yt_dlp.utils import YoutubeDLRedirectHandler
+    except Exception:
+        return
+    redirect = YoutubeDLRedirectHandler.redirect_request
+
+    def redirect_request(self, req, fp, code, msg, headers, newurl):
+        new = redirect(self, req, fp, code, msg, headers, newurl)
+        if new is not None and site_of(new.full_url) != site_of(req.full_url):
+            for name in CREDENTIAL_HEADERS:
+                new.remove_header(name)
+        return new
+
+    YoutubeDLRedirectHandler.redirect_request = redirect_request
+
+
+# An entry's names of files (and its own fields, "_" first), which the
+# steps open: what the site said is elsewhere.
+PATH_KEYS = {"filepath", "filename"}
+
+
+def without_login(value, written):
+    """value with no user and password of an address in any string of it,
+    nor any of written (the page's user info, as yt-dlp writes it), but in
+    the names of files."""
+    if isinstance(value, dict):
+        return {k: (v if (isinstance(k, str) and (k.startswith("_") or k in PATH_KEYS))
+                    else without_login(v, written)) for k, v in value.items()}
+    if isinstance(value, (list, tuple)):
+        return type(value)(without_login(v, written) for v in value)
+    if isinstance(value, str):
+        value = without_user_info(value)
+        for form in written:
+            value = value.replace(form, "")
+    return value
+
+
+def keep_secrets_out_of_the_file(page):
+    """The steps after the download write what the entry holds into the
+    file's tags and extended attributes (the generic extractor takes the
+    uploader from the page's host, its user and password with it): they are
+    given the entry without any address's user and password, nor the page's
+    wherever it stands."""
+    try:
+        from urllib.parse import unquote, urlsplit
+        from yt_dlp.YoutubeDL import YoutubeDL
+        userinfo = urlsplit(page).netloc.rpartition("@")[0] if page else ""
+    except Exception:
+        return
+    forms = {userinfo, unquote(userinfo)} if userinfo else set()
+    written = {f + "@" for f in forms} | {f.replace(":", "\uff1a") + "@" for f in forms}
+    post_process = YoutubeDL.post_process
+
+    def cleaned_post_process(self, filename, info, *a, **kw):
+        return post_process(self, filename, without_login(info, written), *a, **kw)
+
+    YoutubeDL.post_process = cleaned_post_process
+
+
+def keep_secrets_off_tool_lines():
+    """ffmpeg, run for a stream yt-dlp does not fetch itself, gets its address
+    and request headers on its command line, which every user of the machine
+    reads: there they go without a user, password or cookie (ffmpeg would
+    also send its headers to every host the stream leads to)."""
+    try:
+        from yt_dlp.downloader.external import FFmpegFD
+    except Exception:
+        return
+    call = FFmpegFD._call_downloader
+
+    def without_credentials(fmt):
+        fmt = dict(fmt)
+        if isinstance(fmt.get("url"), str):
+            fmt["url"] = without_user_info(fmt["url"])
+        headers = fmt.get("http_headers")
+        if isinstance(headers, dict):
+            fmt["http_headers"] = {k: (without_user_info(v) if isinstance(v, str) else v)
+                                   for k, v in headers.items()
+                                   if not (isinstance(k, str) and k.title() in CREDENTIAL_HEADERS)}
+        return fmt
+
+    def call_downloader(self, tmpfilename, info_dict, *a, **kw):
+        info = without_credentials(info_dict)
+        if isinstance(info.get("requested_formats"), list):
+            info["requested_formats"] = [without_credentials(f) if isinstance(f, dict) else f
+                                         for f in info["requested_formats"]]
+        return call(self, tmpfilename, info, *a, **kw)
+
+    FFmpegFD._call_downloader = call_downloader
+
+
+def site_login(page):
+    """The page's own site and the user and password given with its
+    address ("user:password"), or None: the entry Tarnwick writes holds no
+    password, and only that site gets it."""
+    try:
+        from urllib.parse import urlsplit
+        parts = urlsplit(page)
+        if not page or parts.username is None:
             return None
-        return (site.scheme.lower(), site.hostname, site.port), site.netloc.rpartition("@")[0]
+        return site_of(page), parts.netloc.rpartition("@")[0]
     except Exception:
         return None
 
 
-def of_the_site(address, origin):
+def of_the_site(address, site):
+    """An address of the site that names no user of its own."""
     try:
         from urllib.parse import urlsplit
-        parts = urlsplit(address)
-        return parts.username is None and (parts.scheme.lower(), parts.hostname, parts.port) == origin
+        return urlsplit(address).username is None and site_of(address) == site
     except ValueError:
         return False
 
 
-def log_in_to_the_entry_given(args):
+def log_in_to_the_entry_given(args, page):
     """yt-dlp turns a password in an address into the Authorization header
     of each request to it. The addresses of the page's own site get it back
     here, as the analysis had them; the page's address itself, which goes
     into the file's tags, stays without."""
-    login = site_login()
+    login = site_login(page)
     if login is None or option_value(args, "--load-info-json") is None:
         return
     try:
@@ -227,10 +464,10 @@ def log_in_to_the_entry_given(args):
         from yt_dlp.YoutubeDL import YoutubeDL
     except Exception:
         return
-    origin, userinfo = login
+    site, userinfo = login
 
     def with_login(value):
-        if not of_the_site(value, origin):
+        if not of_the_site(value, site):
             return value
         parts = urlsplit(value)
         return parts._replace(netloc=userinfo + "@" + parts.netloc).geturl()
@@ -252,6 +489,45 @@ def log_in_to_the_entry_given(args):
         return process(self, walk(ie_result), *a, **kw)
 
     YoutubeDL.process_ie_result = process_ie_result
+
+
+def keep_the_cookie_file_whole():
+    """yt-dlp writes the cookie file back when it ends, in place: a run that
+    starts meanwhile (the downloads and the analysis's runs go several at
+    once) reads it cut short, goes without the user's cookies, and writes
+    that back. It is written beside here and put in the file's place in one
+    step, so a run reads it whole, as before or as after."""
+    try:
+        import tempfile
+        from yt_dlp.utils import YoutubeDLCookieJar
+    except Exception:
+        return
+    save = YoutubeDLCookieJar.save
+
+    def save_whole(self, filename=None, *args, **kwargs):
+        target = filename if filename is not None else self.filename
+        if not isinstance(target, str):
+            return save(self, filename, *args, **kwargs)
+        real = os.path.realpath(target)
+        try:
+            mode = os.stat(real).st_mode & 0o777
+            fd, temp = tempfile.mkstemp(prefix=".tarnwick-cookies-", dir=os.path.dirname(real))
+        except OSError:
+            return save(self, filename, *args, **kwargs)
+        try:
+            try:
+                os.fchmod(fd, mode)
+            finally:
+                os.close(fd)
+            save(self, temp, *args, **kwargs)
+            with open(temp, "rb+") as written:
+                os.fsync(written.fileno())
+            os.replace(temp, real)
+        except BaseException:
+            remove_quietly(temp)
+            raise
+
+    YoutubeDLCookieJar.save = save_whole
 
 
 # A server that sends the whole file for a stretch asked of it is read no
@@ -335,7 +611,7 @@ def compare_stretch(ydl, check, login):
     return "same" if got == kept else "differs"
 
 
-def check_kept_bytes(path, args):
+def check_kept_bytes(path, args, page):
     """Tarnwick's question where a page's addresses cannot tell which of its
     entries is a row's video: for each entry it names, the likeliest
     first, whether its formats' files hold the bytes kept of the row where
@@ -350,7 +626,7 @@ def check_kept_bytes(path, args):
         ydl = YoutubeDL(parse_options(args).ydl_opts)
     except (Exception, SystemExit):
         return
-    login = site_login()
+    login = site_login(page)
     for entry in asked.get("entries", []):
         verdict = "untold"
         for check in entry.get("checks", []):
@@ -740,15 +1016,20 @@ def report_facts():
 def main():
     end_with_parent()
     use_pack()
+    page = the_page()
     args = known_options(sys.argv[1:])
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
     if FACTS and os.environ.get("TARNWICK_KEPT_BYTES"):
-        check_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args)
+        check_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args, page)
         return
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
-    log_in_to_the_entry_given(args)
+    log_in_to_the_entry_given(args, page)
+    keep_secrets_to_their_sites(args, page)
+    keep_secrets_out_of_the_file(page)
+    keep_secrets_off_tool_lines()
+    keep_the_cookie_file_whole()
     take_kept_whole()
     embed_on_a_copy()
     if FACTS and "-J" in args:

@@ -1,3 +1,4 @@
+#include "../LauncherModule.h"
 #include "EngineTestEnv.h"
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
@@ -304,27 +305,14 @@ private slots:
         job.playlistIndex = 0;
         QVERIFY(!DownloadCommand::fromPageLook(job));
 
-        QTemporaryDir dir;
-        QFile launcher(dir.filePath(QStringLiteral("launcher.py")));
-        QVERIFY(launcher.open(QIODevice::WriteOnly));
-        launcher.write(DownloaderProgram::launcherScript());
-        launcher.close();
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral("-I"), QStringLiteral("-c"),
-                                 QStringLiteral("import importlib.machinery, importlib.util, sys\n"
-                                                "from yt_dlp.options import create_parser\n"
-                                                "loader = importlib.machinery.SourceFileLoader('l', sys.argv[1])\n"
-                                                "m = importlib.util.module_from_spec(importlib.util.spec_from_loader('l', loader))\n"
-                                                "loader.exec_module(m)\n"
-                                                "kept = m.known_options(sys.argv[2:])\n"
-                                                "print(int(create_parser().has_option('--load-info-json')),"
-                                                " kept[kept.index('--load-info-json') + 1])\n"),
-                                 launcher.fileName()}
-                         + a);
-        QVERIFY(python.waitForFinished(Waits::ms(30000)));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput().trimmed()),
+        const LauncherRun python = runWithLauncher(
+            QStringLiteral("from yt_dlp.options import create_parser\n"
+                           "kept = m.known_options(sys.argv[2:])\n"
+                           "print(int(create_parser().has_option('--load-info-json')),"
+                           " kept[kept.index('--load-info-json') + 1])\n"),
+            a);
+        QVERIFY2(python.exitCode == 0, python.err.constData());
+        QCOMPARE(QString::fromUtf8(python.out.trimmed()),
                  QStringLiteral("1 ") + DownloadCommand::kPageEntryFile);
     }
 
@@ -392,6 +380,52 @@ private slots:
         QVERIFY(python.waitForFinished(Waits::ms(30000)));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("1 0 0 0 1"));
+    }
+
+    // A page whose address holds a user and password: neither stands on
+    // the command line, which every user of the machine reads. The address,
+    // and a filter naming an id yt-dlp drew from it, go into the run's
+    // private options file; a row fetched from its entry names neither.
+    void loginOffTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("fromEntry");
+        QTest::addColumn<QStringList>("inFile");     // privateArguments, the address as "@url"
+
+        QTest::newRow("a video") << "" << 0 << false << QStringList{"@url"};
+        QTest::newRow("a row by its id") << "ann:pa55word@127.0.0-1" << 2 << false
+                                         << QStringList{"--match-filters", "id='ann:pa55word@127.0.0-1'", "@url"};
+        QTest::newRow("a row by its place") << "" << 2 << false << QStringList{"@url"};
+        QTest::newRow("a row from its entry") << "page-1" << 2 << true << QStringList{};
+    }
+
+    void loginOffTheCommandLine()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, place);
+        QFETCH(bool, fromEntry);
+        QFETCH(QStringList, inFile);
+        DownloadItem job;
+        job.url = QStringLiteral("http://ann:pa55word@127.0.0.1:8080//");
+        job.id = id;
+        job.playlistIndex = place;
+        if (fromEntry)
+            job.entryAddresses = QStringList{QStringLiteral("http://127.0.0.1:8080/v.mp4")};
+        job.medias.append(entry(QStringLiteral("0")));
+        inFile.replaceInStrings(QStringLiteral("@url"), job.url);
+        QCOMPARE(DownloadCommand::privateArguments(job), inFile);
+        const QStringList a = DownloadCommand::downloadOptions(job, job.medias.first(), QStringLiteral("/tmp/p.conf"))
+                                  .arguments;
+        QVERIFY2(!a.join(QLatin1Char(' ')).contains(QLatin1String("pa55word")), qPrintable(a.join(QLatin1Char(' '))));
+        QVERIFY(!a.contains(QStringLiteral("--")));
+        QCOMPARE(valueOf(a, QStringLiteral("--config-locations")), QStringLiteral("/tmp/p.conf"));
+        QCOMPARE(a.contains(QStringLiteral("--playlist-items")), place > 0 && id.isEmpty() && !fromEntry);
+        QCOMPARE(a.contains(QStringLiteral("--no-playlist")), place == 0);
+
+        // Without a password all stays on the command line.
+        job.url = QStringLiteral("http://127.0.0.1:8080//");
+        QCOMPARE(DownloadCommand::privateArguments(job), QStringList());
     }
 
     void noFormat()

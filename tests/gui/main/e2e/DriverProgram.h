@@ -81,9 +81,10 @@ public:
     }
 
     // The address pasted into the URL window and analysed, and what it
-    // lists taken onto the download page with "Download All". A step that
-    // does not come fails the test: the caller asks currentTestFailed.
-    void addThroughUrlWindow(const QString& url)
+    // lists taken onto the download page with "Download All", with the
+    // subtitle language named subtitle ticked when one is named. A step
+    // that does not come fails the test: the caller asks currentTestFailed.
+    void addThroughUrlWindow(const QString& url, const QString& subtitle = QString())
     {
         QCOMPARE(ask(QStringLiteral("clipboard ") + url), QStringLiteral("ok"));
         QCOMPARE(ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
@@ -91,6 +92,10 @@ public:
         QCOMPARE(ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
         QVERIFY(waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
         QVERIFY(waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
+        if (!subtitle.isEmpty()) {
+            QCOMPARE(ask(QStringLiteral("click btn_search")), QStringLiteral("ok"));
+            QVERIFY(waitFor(QStringLiteral("clicklabel ") + subtitle, QStringLiteral("ok")));
+        }
         QCOMPARE(ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
         QVERIFY(waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
     }

@@ -11,9 +11,18 @@
 // report holds the cookie or the password; what the settings folder keeps of
 // them is readable by the user alone; and the site got both with every
 // request.
+//
+// A site's media, subtitles and redirects lead to other hosts (a second
+// server on 127.0.0.2, which to yt-dlp is another host, as a CDN is): that
+// host gets neither the cookie nor the password, in no header and no
+// address, while the site gets both wherever it asks; no tag, file, name,
+// log or crash report holds them, whatever field or characters yt-dlp took
+// them into; and no child's command line, read while it runs, shows them.
 
+#include "ChildCommandLines.h"
 #include "DriverProgram.h"
 #include "EngineTestEnv.h"
+#include "FolderNames.h"
 #include "LocalHttpServer.h"
 #include "XvfbMain.h"
 
@@ -29,7 +38,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +63,25 @@ QString drawn(const char* lead)
     return QLatin1String(lead) + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
+// The user's cookie and password for one case, drawn anew.
+struct Login
+{
+    QByteArray cookie = drawn("c00kie").toUtf8();
+    QString user = QStringLiteral("ann");
+    QString password = drawn("pa55");
+
+    // "user:password" as an Authorization header carries it.
+    QByteArray basic() const { return (user + QLatin1Char(':') + password).toUtf8().toBase64(); }
+    // Every form either is looked for in.
+    QList<QByteArray> secrets() const { return {cookie, password.toUtf8(), basic()}; }
+    QUrl on(QUrl page) const
+    {
+        page.setUserName(user);
+        page.setPassword(password);
+        return page;
+    }
+};
+
 // One fresh home of the program, with a cookie file of the user's beside it.
 class Home
 {
@@ -73,6 +103,8 @@ public:
         f.close();
         SettingsStore store(settingsFolder(), false);
         store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
+        // A file of unknown streams (a video given by og:video) counts as music.
+        store.setValue(QStringLiteral("youtube/download_music"), SettingsStore::toStoredPath(output()));
         store.setValue(QStringLiteral("youtube/cookies"), cookieFile());
         store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
         store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
@@ -164,6 +196,17 @@ QList<qint64> crashReportRuns(const QString& home)
     return found;
 }
 
+// Every path under folder that names a secret.
+QStringList namesHolding(const QString& folder, const QList<QByteArray>& secrets)
+{
+    QStringList found;
+    for (const QString& name : namesUnder(folder))
+        for (const QByteArray& s : secrets)
+            if (name.contains(QString::fromUtf8(s)))
+                found << name;
+    return found;
+}
+
 } // namespace
 
 class TstNoSecretLeftE2E : public QObject
@@ -171,6 +214,8 @@ class TstNoSecretLeftE2E : public QObject
     Q_OBJECT
 private:
     LocalHttpServer m_server;
+    // Another host: the site's media, subtitles and redirects lead there.
+    LocalHttpServer m_other;
     QTemporaryDir m_media;
     QByteArray m_clip;
     int m_case = 0;
@@ -184,6 +229,23 @@ private:
         bool slow = true;
         QStringList refused;        // requests without either
         int served = 0;
+        // Its media refuse their first request once this is set, and
+        // move to the other host after it.
+        bool refusing = false;
+        QSet<QString> refusedOnce;
+
+        bool admit(const LocalHttpServer::Request& r, LocalHttpServer::Route* route)
+        {
+            QMutexLocker l(&lock);
+            if (r.header("Authorization") == authorization && r.header("Cookie").contains(cookie)) {
+                ++served;
+                return true;
+            }
+            refused << QString::fromUtf8(r.target + ' ' + r.header("Cookie") + ' ' + r.header("Authorization"));
+            route->status = 401;
+            route->headers.append(LocalHttpServer::Header("WWW-Authenticate", "Basic realm=\"members\""));
+            return false;
+        }
     };
 
     std::shared_ptr<Site> serve(const QString& folder, const QByteArray& cookie, const QByteArray& authorization)
@@ -193,15 +255,7 @@ private:
         site->authorization = authorization;
         const QByteArray clip = m_clip;
         const auto admitted = [site](const LocalHttpServer::Request& r, LocalHttpServer::Route* route) {
-            QMutexLocker l(&site->lock);
-            if (r.header("Authorization") == site->authorization && r.header("Cookie").contains(site->cookie)) {
-                ++site->served;
-                return true;
-            }
-            site->refused << QString::fromUtf8(r.target + ' ' + r.header("Cookie") + ' ' + r.header("Authorization"));
-            route->status = 401;
-            route->headers.append(LocalHttpServer::Header("WWW-Authenticate", "Basic realm=\"members\""));
-            return false;
+            return site->admit(r, route);
         };
         m_server.addHandler(folder + QStringLiteral("/page.html"), [admitted](const LocalHttpServer::Request& r) {
             LocalHttpServer::Route route;
@@ -232,18 +286,143 @@ private:
         return site;
     }
 
+    // A page of the site (its path in *page) whose video or subtitle, by
+    // kind, is on the other host, or leads there: "moved" (its medium
+    // answers 302 to there), "rows" (two videos of the page, whose media
+    // refuse their first request once the site is refusing and move to
+    // there after), "elsewhere" (a medium and an English subtitle there),
+    // "og" (a video given by og:video, on the site) and "root" (the site's
+    // root page, its video on the site).
+    std::shared_ptr<Site> serveLeading(const QString& kind, const QString& folder, const QByteArray& cookie,
+                                       const QByteArray& authorization, QString* page)
+    {
+        const std::shared_ptr<Site> site = serve(folder, cookie, authorization);
+        site->slow = false;
+        const QString other = m_other.baseUrl().toString() + folder;
+        LocalHttpServer::Route media;
+        media.body = m_clip;
+        media.acceptRanges = true;
+        media.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+        m_other.addRoute(folder + QStringLiteral("/v.mp4"), media);
+        m_other.addFile(folder + QStringLiteral("/en.vtt"),
+                        "WEBVTT\n\n00:00:00.000 --> 00:00:00.800\nHello from the other host\n", "text/vtt");
+
+        QString head, video;
+        if (kind == QLatin1String("moved")) {
+            *page = folder + QStringLiteral("/one.html");
+            video = QStringLiteral("<video controls><source src=\"moved.mp4\" type=\"video/mp4\"></video>");
+            m_server.addHandler(folder + QStringLiteral("/moved.mp4"), [site, other](const LocalHttpServer::Request& r) {
+                LocalHttpServer::Route route;
+                if (site->admit(r, &route)) {
+                    route.status = 302;
+                    route.headers.append(LocalHttpServer::Header("Location", (other + QStringLiteral("/v.mp4")).toUtf8()));
+                }
+                return route;
+            });
+        } else if (kind == QLatin1String("rows")) {
+            *page = folder + QStringLiteral("/rows.html");
+            for (int k = 1; k <= kVideos; ++k)
+                video += QStringLiteral("<video controls><source src=\"r.mp4?n=%1\" type=\"video/mp4\"></video>").arg(k);
+            const QByteArray clip = m_clip;
+            m_server.addHandler(folder + QStringLiteral("/r.mp4"), [site, other, clip](const LocalHttpServer::Request& r) {
+                LocalHttpServer::Route route;
+                if (!site->admit(r, &route))
+                    return route;
+                QMutexLocker l(&site->lock);
+                if (!site->refusing) {
+                    route.body = clip;
+                    route.acceptRanges = true;
+                } else if (!site->refusedOnce.contains(QString::fromUtf8(r.target))) {
+                    site->refusedOnce.insert(QString::fromUtf8(r.target));
+                    route.status = 403;
+                } else {
+                    route.status = 302;
+                    route.headers.append(LocalHttpServer::Header(
+                        "Location", (other + QStringLiteral("/v.mp4?n=") + r.query(QStringLiteral("n"))).toUtf8()));
+                }
+                return route;
+            });
+        } else if (kind == QLatin1String("elsewhere")) {
+            *page = folder + QStringLiteral("/cdn.html");
+            video = QStringLiteral("<video controls><source src=\"%1/v.mp4\" type=\"video/mp4\">"
+                                   "<track kind=\"subtitles\" srclang=\"en\" label=\"English\" src=\"%1/en.vtt\"></video>")
+                        .arg(other);
+        } else if (kind == QLatin1String("og")) {
+            *page = folder + QStringLiteral("/og.html");
+            head = QStringLiteral("<meta property=\"og:video\" content=\"%1/v.mp4\">"
+                                  "<meta property=\"og:video:type\" content=\"video/mp4\">")
+                       .arg(folder);
+        } else {
+            // The site's root, as "http://user:password@host//" asks it.
+            *page = QStringLiteral("//");
+            video = QStringLiteral("<video controls><source src=\"%1/v.mp4\" type=\"video/mp4\"></video>").arg(folder);
+        }
+        const QByteArray body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title>%2</head><body>%3</body></html>")
+                                    .arg(QLatin1String(kTitle), head, video)
+                                    .toUtf8();
+        m_server.addHandler(kind == QLatin1String("root") ? QStringLiteral("/") : *page,
+                            [site, body](const LocalHttpServer::Request& r) {
+                                LocalHttpServer::Route route;
+                                if (!site->admit(r, &route))
+                                    return route;
+                                route.body = body;
+                                route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+                                return route;
+                            });
+        return site;
+    }
+
     static QStringList rowsOf(DriverProgram& p)
     {
         return p.ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
 
-    static bool allDelivered(DriverProgram& p)
+    static bool allDelivered(DriverProgram& p, int videos = kVideos)
     {
         const QStringList rows = rowsOf(p);
         for (const QString& r : rows)
             if (r.section(QLatin1Char('|'), 3, 4) != QLatin1String("1|0"))
                 return false;
-        return rows.size() == kVideos;
+        return rows.size() == videos;
+    }
+
+    // A crash of the program: it starts again in its crash-report mode,
+    // which waits for the user, and is ended here.
+    static void crash(DriverProgram& p, const Home& home)
+    {
+        ::kill(pid_t(p.pid()), SIGSEGV);
+        QVERIFY(p.ended());
+        QVERIFY(QTest::qWaitFor([&] { return !crashReportRuns(home.home()).isEmpty(); }, kWaitMs));
+        for (const qint64 pid : crashReportRuns(home.home()))
+            ::kill(pid_t(pid), SIGKILL);
+        QVERIFY(QTest::qWaitFor([&] { return crashReportRuns(home.home()).isEmpty(); }, kWaitMs));
+        QVERIFY(QFileInfo::exists(home.settingsFolder() + QStringLiteral("/Error File.dmp")));
+    }
+
+    // The media files delivered into the download folder (not a temp
+    // folder's).
+    static QStringList delivered(const Home& home)
+    {
+        QStringList found;
+        QDirIterator it(home.output(), {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!QFileInfo(path).absolutePath().contains(QLatin1String("/temp_")))
+                found << path;
+        }
+        return found;
+    }
+
+    // Every tag of the file and of its streams, as ffprobe reads them.
+    static QJsonObject tagsOf(const QString& path)
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                                QStringLiteral("-show_entries"), QStringLiteral("format_tags:stream_tags"),
+                                                QStringLiteral("-of"), QStringLiteral("json"), path});
+        if (!probe.waitForFinished(kWaitMs))
+            return QJsonObject();
+        return QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
     }
 
     // What the settings folder keeps: the log and the crash report hold
@@ -273,9 +452,15 @@ private slots:
         m_clip = EngineTestEnv::secondOfVideo(m_media.path());
         QVERIFY(m_clip.size() > 1000);
         QVERIFY(m_server.start(true));
+        m_other.setHost(QStringLiteral("127.0.0.2"));
+        QVERIFY2(m_other.start(true), "no server on 127.0.0.2");
     }
 
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase()
+    {
+        m_other.stop();
+        m_server.stop();
+    }
 
     void noSecretLeftBehind_data()
     {
@@ -291,20 +476,15 @@ private slots:
     {
         QFETCH(QString, end);
         ++m_case;
-        const QByteArray cookie = drawn("c00kie").toUtf8();
-        const QString user = QStringLiteral("ann");
-        const QString password = drawn("pa55");
-        const QByteArray basic = (user + QLatin1Char(':') + password).toUtf8().toBase64();
-        const QList<QByteArray> secrets{cookie, password.toUtf8(), basic};
+        const Login login;
+        const QList<QByteArray> secrets = login.secrets();
         const QString folder = QStringLiteral("/members%1").arg(m_case);
-        const std::shared_ptr<Site> site = serve(folder, "sid=" + cookie, "Basic " + basic);
-        QUrl page = m_server.url(folder + QStringLiteral("/page.html"));
-        const QString plainPage = page.toString();
-        page.setUserName(user);
-        page.setPassword(password);
+        const std::shared_ptr<Site> site = serve(folder, "sid=" + login.cookie, "Basic " + login.basic());
+        const QString plainPage = m_server.url(folder + QStringLiteral("/page.html")).toString();
+        const QUrl page = login.on(m_server.url(folder + QStringLiteral("/page.html")));
         Home home;
         QVERIFY(home.isValid());
-        QVERIFY(home.setUp(cookie));
+        QVERIFY(home.setUp(login.cookie));
 
         {
             DriverProgram p(home.environment(m_server.baseUrl()));
@@ -356,13 +536,7 @@ private slots:
                 } else if (end == QLatin1String("kill")) {
                     p.killHard();
                 } else {
-                    ::kill(pid_t(p.pid()), SIGSEGV);
-                    QVERIFY(p.ended());
-                    QVERIFY(QTest::qWaitFor([&] { return !crashReportRuns(home.home()).isEmpty(); }, kWaitMs));
-                    for (const qint64 pid : crashReportRuns(home.home()))
-                        ::kill(pid_t(pid), SIGKILL);
-                    QVERIFY(QTest::qWaitFor([&] { return crashReportRuns(home.home()).isEmpty(); }, kWaitMs));
-                    QVERIFY(QFileInfo::exists(home.settingsFolder() + QStringLiteral("/Error File.dmp")));
+                    crash(p, home);
                 }
                 QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); },
                                         kWaitMs));
@@ -393,27 +567,11 @@ private slots:
 
         // Delivered (into the page's folder), with the page's address in
         // their tags, without the user and password.
-        QStringList delivered;
-        QDirIterator it(home.output(), {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!QFileInfo(path).absolutePath().contains(QLatin1String("/temp_")))
-                delivered << path;
-        }
-        QCOMPARE(delivered.size(), kVideos);
-        for (const QString& path : delivered) {
-            QProcess probe;
-            probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                    QStringLiteral("-show_entries"), QStringLiteral("format_tags"),
-                                                    QStringLiteral("-of"), QStringLiteral("json"),
-                                                    path});
-            QVERIFY(probe.waitForFinished(kWaitMs));
-            const QJsonObject tags = QJsonDocument::fromJson(probe.readAllStandardOutput())
-                                         .object()
-                                         .value(QStringLiteral("format"))
-                                         .toObject()
-                                         .value(QStringLiteral("tags"))
-                                         .toObject();
+        const QStringList files = delivered(home);
+        QCOMPARE(files.size(), kVideos);
+        for (const QString& path : files) {
+            const QJsonObject tags =
+                tagsOf(path).value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject();
             QCOMPARE(tags.value(QStringLiteral("comment")).toString(), plainPage);
         }
         QCOMPARE(filesHolding(home.output(), secrets), QStringList());
@@ -423,6 +581,117 @@ private slots:
         QMutexLocker l(&site->lock);
         QVERIFY(site->served > kVideos);
         QVERIFY2(site->refused.isEmpty(), qPrintable(site->refused.join(QLatin1String(", "))));
+    }
+
+    void secretsKeepToTheirSite_data()
+    {
+        QTest::addColumn<QString>("kind");      // serveLeading's
+        QTest::addColumn<int>("videos");
+        QTest::addColumn<bool>("elsewhere");    // the other host serves the media
+
+        QTest::newRow("one video, its medium moved to another host") << "moved" << 1 << true;
+        QTest::newRow("a page's rows, moved to another host after a refusal") << "rows" << kVideos << true;
+        QTest::newRow("a medium and a subtitle on another host") << "elsewhere" << 1 << true;
+        QTest::newRow("a video given by og:video") << "og" << 1 << false;
+        QTest::newRow("a page at the site's root") << "root" << 1 << false;
+    }
+
+    void secretsKeepToTheirSite()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, videos);
+        QFETCH(bool, elsewhere);
+        ++m_case;
+        const Login login;
+        const QList<QByteArray> secrets = login.secrets();
+        // What a request or a tag holds of any user info is the user's.
+        const QList<QByteArray> userInfo = secrets + QList<QByteArray>{login.user.toUtf8() + ':'};
+        const QString folder = QStringLiteral("/lead%1").arg(m_case);
+        QString pagePath;
+        const std::shared_ptr<Site> site =
+            serveLeading(kind, folder, "sid=" + login.cookie, "Basic " + login.basic(), &pagePath);
+        const QUrl page = login.on(m_server.url(pagePath));
+        Home home;
+        QVERIFY(home.isValid());
+        QVERIFY(home.setUp(login.cookie));
+
+        {
+            DriverProgram p(home.environment(m_server.baseUrl()));
+            QVERIFY(p.start());
+            ChildCommandLines lines("HOME=" + QFile::encodeName(home.home()), secrets);
+            p.addThroughUrlWindow(page.toString(), kind == QLatin1String("elsewhere") ? QStringLiteral("English")
+                                                                                     : QString());
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), videos, kWaitMs);
+            {
+                QMutexLocker l(&site->lock);
+                site->refusing = true;
+            }
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+            if (!QTest::qWaitFor([&] { return allDelivered(p, videos); }, kWaitMs)) {
+                // Why, as the program saw it: its log holds no secret.
+                QFile log(home.settingsFolder() + QStringLiteral("/log.txt"));
+                if (log.open(QIODevice::ReadOnly))
+                    qWarning().noquote() << log.readAll();
+                QFAIL(qPrintable(p.ask("rows")));
+            }
+            // What the log holds goes into the crash report.
+            crash(p, home);
+            lines.stop();
+            QVERIFY(lines.runsOf("downloader-dlp/downloader") > 0);
+            QCOMPARE(lines.holding(), QStringList());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+
+        // The site had both with every request; the other host had neither,
+        // nor the user info, in any request.
+        {
+            QMutexLocker l(&site->lock);
+            QVERIFY(site->served > 0);
+            QVERIFY2(site->refused.isEmpty(), qPrintable(site->refused.join(QLatin1String(", "))));
+            if (kind == QLatin1String("rows"))
+                QCOMPARE(site->refusedOnce.size(), kVideos);
+        }
+        int otherMedia = 0, otherSubtitles = 0;
+        for (const LocalHttpServer::Request& r : m_other.requests()) {
+            if (!r.path.startsWith(folder + QLatin1Char('/')))
+                continue;
+            otherMedia += r.path.endsWith(QLatin1String("/v.mp4"));
+            otherSubtitles += r.path.endsWith(QLatin1String("/en.vtt"));
+            QByteArray asked = r.target;
+            for (const LocalHttpServer::Header& h : r.headers)
+                asked += '\n' + h.first + ": " + h.second;
+            for (const QByteArray& secret : userInfo)
+                QVERIFY2(!asked.contains(secret), asked.constData());
+        }
+        QCOMPARE(otherMedia > 0, elsewhere);
+        QCOMPARE(otherSubtitles > 0, kind == QLatin1String("elsewhere"));
+
+        // Delivered, with no secret in any tag, attribute, file or name.
+        const QStringList files = delivered(home);
+        QVERIFY2(files.size() == videos, qPrintable(namesUnder(home.output()).join(QLatin1Char(' '))));
+        for (const QString& path : files) {
+            const QJsonObject tags = tagsOf(path);
+            QVERIFY(!tags.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject().isEmpty());
+            const QByteArray written = QJsonDocument(tags).toJson();
+            for (const QByteArray& secret : userInfo)
+                QVERIFY2(!written.contains(secret), written.constData());
+            if (kind == QLatin1String("elsewhere"))
+                QVERIFY2(EngineTestEnv::ffprobe(path).codecTypes.contains(QLatin1String("subtitle")), qPrintable(path));
+        }
+        QCOMPARE(filesHolding(home.output(), secrets), QStringList());
+        QCOMPARE(namesHolding(home.output(), secrets), QStringList());
+        QCOMPARE(namesHolding(home.settingsFolder(), secrets), QStringList());
+        settingsKeepNoSecret(home, secrets);
+        // The log, or the crash report made of it, holds what yt-dlp printed.
+        QByteArray logged;
+        for (const char* name : {"/log.txt", "/Error File.txt"}) {
+            QFile f(home.settingsFolder() + QLatin1String(name));
+            if (f.open(QIODevice::ReadOnly))
+                logged += f.readAll();
+        }
+        QVERIFY(logged.contains("ytb analyse output:"));
     }
 };
 

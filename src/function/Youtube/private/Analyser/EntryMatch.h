@@ -34,7 +34,7 @@ QStringList addressesOf(const QJsonObject& entry);
 // gets the account's cookies by its own option), its "cookies" fields, or
 // the user and password of an address the user gave, which yt-dlp repeats
 // in the page's address and every address it draws from it (the child gets
-// them as the launcher's own, TARNWICK_SITE_LOGIN).
+// them as the launcher's own, TARNWICK_PAGE).
 QJsonObject withoutSecrets(const QJsonObject& entry);
 
 // An entry of a fresh look.

@@ -5,6 +5,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "function/Youtube/private/FormatChoice.h"
 #include "shell/ImageDownloader.h"
+#include "shell/Secrets.h"
 #include "shell/SettingsStore.h"
 
 #include <QDateTime>
@@ -137,6 +138,15 @@ bool PlayItemAnalyser::parseItemJson(const QByteArray& json, Item* item)
     return true;
 }
 
+void PlayItemAnalyser::keepLoginOut(Item* item)
+{
+    // yt-dlp takes a title from the page's address or its id where the page
+    // gives none, and the uploader from its host, a user and password with
+    // them: the title names the delivered file.
+    item->title = Secrets::withoutLoginOf(item->title, item->url);
+    item->uploader = Secrets::withoutLoginOf(item->uploader, item->url);
+}
+
 void PlayItemAnalyser::parseVideo(const QJsonObject& object, Item* item)
 {
     item->thumbnail = jsonText(object, QStringLiteral("thumbnail"));
@@ -161,6 +171,7 @@ void PlayItemAnalyser::parseVideo(const QJsonObject& object, Item* item)
     if (item->title.isEmpty())
         item->title = jsonText(object, QStringLiteral("webpage_url"));
     item->uploader = jsonText(object, QStringLiteral("uploader"));
+    keepLoginOut(item);
 
     if (object.contains(QStringLiteral("subtitles")))
         appendSubtitleKeys(object.value(QStringLiteral("subtitles")).toObject(), item);
@@ -249,6 +260,7 @@ bool PlayItemAnalyser::parseMultiVideo(const QJsonObject& object, Item* item)
     }
     if (!parts.isEmpty())
         m.videoPartCount = parts.size();
+    keepLoginOut(item);
 
     fillPlayUrl(object, item);
     m.url = item->url;

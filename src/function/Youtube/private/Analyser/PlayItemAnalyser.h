@@ -48,6 +48,9 @@ public:
     static void parseVideo(const QJsonObject& object, Youtube_Structure::Item* item);
     bool parseMultiVideo(const QJsonObject& object, Youtube_Structure::Item* item);
     static void fillPlayUrl(const QJsonObject& object, Youtube_Structure::Item* item);
+    // The item's title and uploader without the user and password of its
+    // address.
+    static void keepLoginOut(Youtube_Structure::Item* item);
     static void analyseFormatsArray(const QJsonObject& itemObject, const QJsonArray& formats,
                                     QVector<Youtube_Structure::Media>& medias,
                                     QVector<Youtube_Structure::AudioLan>& audioLans, bool isLive);

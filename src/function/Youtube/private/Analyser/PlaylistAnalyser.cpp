@@ -4,6 +4,7 @@
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Analyser/PlayItemAnalyser.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "shell/Secrets.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -177,6 +178,9 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
             title = id;
         if (title.isEmpty())
             title = listUrl;
+        // yt-dlp draws a page's id from its address, a user and password
+        // with it.
+        title = Secrets::withoutLoginOf(title, listUrl);
 
         const QJsonArray entries = entriesValue.toArray();
         items.reserve(entries.size());
@@ -212,7 +216,7 @@ bool PlaylistAnalyser::parsePlayList(const QByteArray& json, List* list)
             auto item = std::make_unique<Item>();
             if (listCheck != 2)
                 item->checkState = 0;
-            item->title = listText(entry, QStringLiteral("title"));
+            item->title = Secrets::withoutLoginOf(listText(entry, QStringLiteral("title")), listUrl);
             item->url = entry.value(QStringLiteral("url")).toString();
             if (item->url.isEmpty())
                 item->url = listUrl;

@@ -158,6 +158,33 @@ bool fromPageLook(const DownloadItem& job)
            && (!job.entryAddresses.isEmpty() || !job.entryUrlPattern.isEmpty() || !job.entryUrl.isEmpty());
 }
 
+namespace {
+// How a run picks the job's video out of its page: by its id, where the
+// page lists videos by their own ids; empty for the other ways.
+QString idFilter(const DownloadItem& job)
+{
+    return job.playlistIndex > 0 && !fromPageLook(job) ? entryFilter(job.id) : QString();
+}
+
+bool holdsLogin(const DownloadItem& job)
+{
+    return !Secrets::userInfoOf(job.url).isEmpty();
+}
+} // namespace
+
+QStringList privateArguments(const DownloadItem& job)
+{
+    // yt-dlp draws a page's ids from its address, a user and password with
+    // it: the filter that names one goes with the address.
+    if (fromPageLook(job) || !holdsLogin(job))
+        return {};
+    QStringList a;
+    const QString byId = idFilter(job);
+    if (!byId.isEmpty())
+        a << QStringLiteral("--match-filters") << byId;
+    return a + DownloaderProgram::privateArguments(job.url);
+}
+
 QString downloadName(const DownloadMedia& entry)
 {
     return QStringLiteral("temp.") + entry.srcExt;
@@ -205,7 +232,7 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
         a << QStringLiteral("--embed-metadata") << QStringLiteral("--xattrs");
         // The page's address goes into the file's tags and attributes; a
         // password the user gave with it stays out of the file.
-        if (!Secrets::userInfoOf(job.url).isEmpty())
+        if (holdsLogin(job))
             a << QStringLiteral("--replace-in-metadata") << QStringLiteral("webpage_url")
               << QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@") << QStringLiteral("\\1");
     }
@@ -239,12 +266,13 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     // on only the names yt-dlp defines, not the shortened forms its parser
     // would take.
     const bool look = fromPageLook(job);
-    const QString byId = job.playlistIndex > 0 && !look ? entryFilter(job.id) : QString();
+    const QString byId = idFilter(job);
     if (look)
         a << QStringLiteral("--load-info-json") << kPageEntryFile;
-    else if (!byId.isEmpty())
-        a << QStringLiteral("--match-filters") << byId;
-    else if (job.playlistIndex > 0)
+    else if (!byId.isEmpty()) {
+        if (!holdsLogin(job))   // else in the private options file
+            a << QStringLiteral("--match-filters") << byId;
+    } else if (job.playlistIndex > 0)
         a << QStringLiteral("--playlist-items") << QString::number(job.playlistIndex);
     else
         a << QStringLiteral("--no-playlist");
@@ -265,9 +293,39 @@ Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QStr
     a << QStringLiteral("-o") << downloadName(entry);
     // yt-dlp reads no address beside an entry given whole.
     if (!look)
-        a << QStringLiteral("--") << job.url;
+        a += DownloaderProgram::addressArguments(job.url);
     return o;
 }
+
+namespace {
+const char kLiveUserAgent[] =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/69.0.3497.38 "
+    "Safari/537.36";
+
+// A live recording whose input is given by inputArguments.
+QStringList recording(const QStringList& inputArguments, const QString& tarExt)
+{
+    // Its time comes on its own output, where nothing of the stream's
+    // (tags, titles) is written; the statistics on the error stream would
+    // stand among them.
+    return QStringList{QStringLiteral("-y"), QStringLiteral("-nostats"), QStringLiteral("-progress"),
+                       QStringLiteral("pipe:1")}
+           + inputArguments
+           + QStringList{QStringLiteral("-c"), QStringLiteral("copy"),
+                         // Each packet reaches the file at once, so a recording that has
+                         // to be broken off keeps everything it received.
+                         QStringLiteral("-flush_packets"), QStringLiteral("1"), QStringLiteral("-f"),
+                         QStringLiteral("mpegts"), QStringLiteral("file:%1.%2").arg(QStringLiteral("temp"), tarExt)};
+}
+
+// A value in a concat list: in single quotes, a quote inside as '\''.
+QString listQuoted(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+} // namespace
 
 QString liveHeaderBlock()
 {
@@ -276,25 +334,31 @@ QString liveHeaderBlock()
            + QString(15, QLatin1Char(' ')) + QStringLiteral("Accept-Charset: ISO-8859-1,utf-8;q=0.7,*;q=0.7") + crlf
            + QString(12, QLatin1Char(' '))
            + QStringLiteral("Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8") + crlf
-           + QString(8, QLatin1Char(' '))
-           + QStringLiteral("User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
-                            "Gecko) Chrome/69.0.3497.38 Safari/537.36")
+           + QString(8, QLatin1Char(' ')) + QStringLiteral("User-Agent: ") + QLatin1String(kLiveUserAgent)
            + crlf + QString(8, QLatin1Char(' ')) + QStringLiteral("Accept-Encoding: gzip, deflate") + crlf
            + QString(8, QLatin1Char(' ')) + crlf;
 }
 
 QStringList ffmpegArguments(const QString& input, const QString& tarExt)
 {
-    // Its time comes on its own output, where nothing of the stream's
-    // (tags, titles) is written; the statistics on the error stream would
-    // stand among them.
-    return {QStringLiteral("-y"), QStringLiteral("-nostats"), QStringLiteral("-progress"), QStringLiteral("pipe:1"),
-            QStringLiteral("-headers"), liveHeaderBlock(), QStringLiteral("-i"), input,
-            QStringLiteral("-c"), QStringLiteral("copy"),
-            // Each packet reaches the file at once, so a recording that has
-            // to be broken off keeps everything it received.
-            QStringLiteral("-flush_packets"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("mpegts"),
-            QStringLiteral("file:%1.%2").arg(QStringLiteral("temp"), tarExt)};
+    return recording({QStringLiteral("-headers"), liveHeaderBlock(), QStringLiteral("-i"), input}, tarExt);
+}
+
+QByteArray ffmpegInputList(const QString& input)
+{
+    return (QStringLiteral("ffconcat version 1.0\nfile ") + listQuoted(input) + QStringLiteral("\noption user_agent ")
+            + listQuoted(QLatin1String(kLiveUserAgent)) + QLatin1Char('\n'))
+        .toUtf8();
+}
+
+QStringList ffmpegListedArguments(const QString& list, const QString& tarExt)
+{
+    // The list is a local file: what it names is opened only by the
+    // protocols allowed here.
+    return recording({QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"), QStringLiteral("0"),
+                      QStringLiteral("-protocol_whitelist"), QStringLiteral("file,http,https,tcp,tls,crypto"),
+                      QStringLiteral("-i"), list},
+                     tarExt);
 }
 
 QString ffmpegInput(const DownloadItem& job, const DownloadMedia& entry)

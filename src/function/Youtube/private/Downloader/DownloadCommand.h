@@ -66,13 +66,19 @@ struct Options
 // streams and an extraction's output share its stem.
 QString downloadName(const DownloadMedia& entry);
 
+// What of the job's options goes into its run's private options file
+// (CredentialsFile), not onto the command line every user of the machine
+// reads: for a page whose address holds a user and password, the address
+// and the filter that picks the job's video by an id yt-dlp drew from it.
+QStringList privateArguments(const DownloadItem& job);
+
 // The downloader options of one job, without the interpreter's own
-// arguments. entry is the chosen entry (a copy; it may be changed to the
-// merge container). credentialsFile is the private options file holding the
-// account, empty without one. token: the run's facts are asked for, each
-// line beginning with it (factArguments); keepStepInputs: what a merge or
-// an extraction read stays beside its output. Empty arguments when the
-// entry has no format.
+// arguments: all but privateArguments. entry is the chosen entry (a copy; it
+// may be changed to the merge container). credentialsFile is the private
+// options file holding the account and privateArguments, empty without
+// either. token: the run's facts are asked for, each line beginning with it
+// (factArguments); keepStepInputs: what a merge or an extraction read stays
+// beside its output. Empty arguments when the entry has no format.
 Options downloadOptions(const DownloadItem& job, DownloadMedia entry, const QString& credentialsFile,
                         const QString& token = QString(), bool keepStepInputs = true);
 
@@ -91,6 +97,13 @@ QStringList factArguments(const QString& token, bool live);
 QString liveHeaderBlock();
 // ffmpeg's arguments for a live recording of input into temp.<tarExt>.
 QStringList ffmpegArguments(const QString& input, const QString& tarExt);
+// An input whose address holds a user and password (ffmpeg logs in with
+// them) is not given on the command line, which every user of the machine
+// reads: ffmpeg reads it from list, a private file of ffmpegInputList's
+// text. The fixed headers are then the user agent alone: a list cannot
+// hold a header block.
+QStringList ffmpegListedArguments(const QString& list, const QString& tarExt);
+QByteArray ffmpegInputList(const QString& input);
 // ffmpeg's input: the entry's stream address when set, else the page
 // address. Empty when that is not an http(s) address.
 QString ffmpegInput(const DownloadItem& job, const DownloadMedia& entry);

@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTime>
 #include <cerrno>
 #include <cmath>
@@ -938,7 +939,8 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     }
 
     CredentialsFile creds;
-    if (account && !creds.write(snapshot.accountUser, snapshot.accountPassword)) {
+    if (!creds.writeWhereNeeded(snapshot.accountUser, snapshot.accountPassword,
+                                DownloadCommand::privateArguments(snapshot))) {
         errorText += QStringLiteral("cannot write the account options file\n");
         return RunEnd::Ran;       // nothing ran: result 5 (or 4 for a resumed job)
     }
@@ -1010,12 +1012,11 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
     if (!account)
         qDebug().noquote() << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
 
-    QProcessEnvironment environment = DownloaderProgram::environment();
+    // By the page's address the launcher keeps the user's cookies and
+    // password to their own sites, and gives the password back to the
+    // addresses of the page's own site that the entry's file holds without.
+    QProcessEnvironment environment = DownloaderProgram::environment(snapshot.url);
     environment.insert(QStringLiteral("TARNWICK_FACTS"), m_token);
-    // The entry's file holds no password the user gave with the page's
-    // address; the launcher gives it back to the page's own addresses.
-    if (fromEntry && !Secrets::userInfoOf(snapshot.url).isEmpty())
-        environment.insert(QStringLiteral("TARNWICK_SITE_LOGIN"), snapshot.url);
     int limit = kMaxAttempts;
     int extra = 0;
     int attempts = 0;
@@ -1309,10 +1310,23 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     for (int i = 0; i + 1 < proxy.size(); i += 2)
         env.insert(proxy.at(i), proxy.at(i + 1));
 
+    QStringList arguments = DownloadCommand::ffmpegArguments(input, tarExt);
+    // Gone with the run; one a hard end leaves is the user's alone to read.
+    QTemporaryFile list(
+        QDir(DownloaderProgram::workingFolder()).filePath(QStringLiteral("tarnwick-input-XXXXXX.ffconcat")));
+    if (!Secrets::userInfoOf(input).isEmpty()) {
+        const QByteArray text = DownloadCommand::ffmpegInputList(input);
+        if (!list.open() || !list.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || list.write(text) != text.size() || !list.flush()) {
+            errorText += QStringLiteral("cannot write ffmpeg's list of its input\n");
+            return;
+        }
+        arguments = DownloadCommand::ffmpegListedArguments(list.fileName(), tarExt);
+    }
+
     SpawnedProcess process;
     process.setEndWithParent(true);
-    if (!process.start(DownloadCommand::ffmpegProgram(), DownloadCommand::ffmpegArguments(input, tarExt),
-                       env.toStringList(), folder)) {
+    if (!process.start(DownloadCommand::ffmpegProgram(), arguments, env.toStringList(), folder)) {
         qWarning().noquote() << process.errorString();
         noteStartFailure(process, DownloadItem::RunFailure::Program::Ffmpeg);
         return;

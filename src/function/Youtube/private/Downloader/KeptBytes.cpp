@@ -123,13 +123,11 @@ Told tell(const QVector<Kept>& kept, const QVector<QByteArray>& could, const QSt
     ensureLauncher();
     const quint64 draw = QRandomGenerator::system()->generate64();
     const QString token = QStringLiteral("tw") + QString::number(draw, 16);
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("TARNWICK_FACTS"), token);
-    env.insert(QStringLiteral("TARNWICK_KEPT_BYTES"), file);
     // A password given with the page's address goes to its own site alone,
     // as the launcher gives it to a run of an entry.
-    if (!Secrets::userInfoOf(pageAddress).isEmpty())
-        env.insert(QStringLiteral("TARNWICK_SITE_LOGIN"), pageAddress);
+    QProcessEnvironment env = environment(pageAddress);
+    env.insert(QStringLiteral("TARNWICK_FACTS"), token);
+    env.insert(QStringLiteral("TARNWICK_KEPT_BYTES"), file);
     const QStringList args = QStringList{QStringLiteral("--ignore-config")} + proxyArguments() + cookieArguments();
     const DownloaderRun::Result r = DownloaderRun::run(args, stop, 5000, &env);
     if (!r.started || r.stopped)

@@ -103,7 +103,7 @@ void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool(
     *again = false;
     look = Loaded();
     CredentialsFile creds;
-    if (!row.user.isEmpty() && !row.password.isEmpty() && !creds.write(row.user, row.password)) {
+    if (!creds.writeWhereNeeded(row.user, row.password, privateArguments(row.page))) {
         look.state = Loaded::State::Failed;
         look.words = QStringLiteral("cannot write the account options file\n");
         return;
@@ -116,7 +116,7 @@ void PageLooks::loadOnce(Loaded& look, const Row& row, const std::function<bool(
     // site answered for a page it could not load (0: no answer).
     const quint64 draw = QRandomGenerator::system()->generate64();
     const QString token = QStringLiteral("tw") + QString::number(draw, 16);
-    QProcessEnvironment env = environment();
+    QProcessEnvironment env = environment(row.page);
     env.insert(QStringLiteral("TARNWICK_FACTS"), token);
     const DownloaderRun::Result r = DownloaderRun::run(args, stop, 5000, &env);
     if (r.stopped || (stop && stop())) {

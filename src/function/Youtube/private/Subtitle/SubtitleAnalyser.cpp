@@ -21,12 +21,14 @@ bool SubtitleAnalyser::isRunning() const
     return m_item != nullptr || (m_child && m_child->process().running());
 }
 
-QStringList SubtitleAnalyser::listArguments(const QString& url)
+QStringList SubtitleAnalyser::listArguments(const QString& url, const QString& optionsFile)
 {
     QStringList a{QStringLiteral("--ignore-config")};
     a += DownloaderProgram::proxyArguments();
+    a += DownloaderProgram::credentialArguments(optionsFile);
     a += DownloaderProgram::pluginArguments();
-    a << QStringLiteral("--list-subs") << QStringLiteral("--") << url;
+    a << QStringLiteral("--list-subs");
+    a += DownloaderProgram::addressArguments(url);
     return a;
 }
 
@@ -50,8 +52,13 @@ bool SubtitleAnalyser::analyseSubtitles(Youtube_Structure::Item* item, const QSt
     m_child->process().setEndWithParent(true);
     connect(m_child.get(), &ChildWatch::finished, this,
             [this](int exitCode, bool crashed) { onProFinished(crashed ? -1 : exitCode); });
-    if (!m_child->start(DownloaderProgram::program(), DownloaderProgram::programArguments() + listArguments(url),
-                        DownloaderProgram::environment().toStringList(), DownloaderProgram::workingFolder())) {
+    m_options = std::make_unique<CredentialsFile>();
+    const bool written =
+        m_options->writeWhereNeeded(QString(), QString(), DownloaderProgram::privateArguments(url));
+    if (!written
+        || !m_child->start(DownloaderProgram::program(),
+                           DownloaderProgram::programArguments() + listArguments(url, m_options->path()),
+                           DownloaderProgram::environment(url).toStringList(), DownloaderProgram::workingFolder())) {
         qWarning().noquote() << "subtitle listing:" << m_child->process().errorString();
         // Told from the loop, as the end of a listing that ran is.
         QMetaObject::invokeMethod(this, [this] { onProFinished(-1); }, Qt::QueuedConnection);
@@ -84,6 +91,7 @@ void SubtitleAnalyser::onProFinished(int exitCode)
     QStringList languages;
     if ((exitCode == 0 || !out.isEmpty()) && m_sendOutput)
         languages = parseLanguages(QString::fromUtf8(out));
+    m_options.reset();
     Youtube_Structure::Item* item = m_item;
     m_item = nullptr;
     emit doFinished(item, m_sendOutput, languages, m_generation);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ChildWatch;
+class CredentialsFile;
 
 // Lists the subtitle languages of one video: runs the downloader program
 // with "--list-subs" without blocking its thread and reads the language
@@ -27,8 +28,9 @@ public:
     bool isRunning() const;
 
     // The downloader options of a listing (without the interpreter's own
-    // arguments), the address last.
-    static QStringList listArguments(const QString& url);
+    // arguments), the address last; optionsFile is the listing's private
+    // options file, which holds an address with a user and password.
+    static QStringList listArguments(const QString& url, const QString& optionsFile = QString());
     // The language codes of the "Available subtitles" table of the output.
     static QStringList parseLanguages(const QString& output);
     // A table header: "Language", optionally "Name", then "Formats".
@@ -46,6 +48,8 @@ private slots:
 private:
     Youtube_Structure::Item* m_item = nullptr;
     std::unique_ptr<ChildWatch> m_child;
+    // The running listing's private options file, until it ends.
+    std::unique_ptr<CredentialsFile> m_options;
     bool m_sendOutput = true;
     quint64 m_generation = 0;
 };

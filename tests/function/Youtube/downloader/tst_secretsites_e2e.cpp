@@ -1,0 +1,286 @@
+// Streams whose segments are on another host than the site's (a CDN; here a
+// server on 127.0.0.2, which to yt-dlp and ffmpeg is another host), fetched
+// for a page given with a user and password and with the user's cookie
+// file, by the real engine, Debian's yt-dlp and ffmpeg: by yt-dlp's own
+// fragment reader, by the ffmpeg yt-dlp hands a live stream to, and by the
+// program's own ffmpeg recording. The other host gets neither the cookie
+// nor the password in any request, no command line of any child, read
+// while it runs, shows them, and the site still gets what it asks for. The
+// cookie file stays whole while runs that write it back end and others
+// begin.
+
+#include "ChildCommandLines.h"
+#include "EngineTestEnv.h"
+#include "LocalHttpServer.h"
+#include "RealRuns.h"
+
+#include "function/Youtube/private/DownloaderProgram.h"
+#include "Waits.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+static const int kWaitMs = Waits::ms(120000);
+
+class TstSecretSitesE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    EngineTestEnv::Folders m_f;
+    QString m_hls;
+    LocalHttpServer m_site;
+    LocalHttpServer m_other;
+    int m_case = 0;
+
+    // What the site saw: each request's target with its Cookie and
+    // Authorization headers.
+    struct Seen
+    {
+        QMutex lock;
+        QStringList requests;
+    };
+
+    static QByteArray file(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString missing = EngineTestEnv::missingRealTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(m_root.isValid());
+        m_f = EngineTestEnv::setUpRealDownloader(m_root.path());
+        QVERIFY(DownloaderProgram::ensureLauncher());
+        // Four seconds of HLS in two segments, ended.
+        m_hls = QDir(m_root.path()).filePath(QStringLiteral("hls"));
+        QVERIFY(QDir().mkpath(m_hls));
+        QVERIFY(EngineTestEnv::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-f", "lavfi", "-i",
+                                       "sine=frequency=300", "-t", "4", "-c:v", "libx264", "-preset", "ultrafast", "-g",
+                                       "15", "-c:a", "aac", "-f", "hls", "-hls_time", "2", "-hls_list_size", "0",
+                                       "-hls_playlist_type", "vod", "-hls_segment_filename", "seg%d.ts", "four.m3u8"},
+                                      m_hls));
+        QVERIFY(m_site.start(true));
+        m_other.setHost(QStringLiteral("127.0.0.2"));
+        QVERIFY2(m_other.start(true), "no server on 127.0.0.2");
+        m_other.serveFolder(QStringLiteral("/cdn"), m_hls);
+    }
+
+    void cleanupTestCase()
+    {
+        m_other.stop();
+        m_site.stop();
+    }
+
+    void secretsStayWithTheSite_data()
+    {
+        QTest::addColumn<QString>("fetcher");
+        QTest::addColumn<QString>("playlistAsks");   // "cookie", "password" or "" for nothing
+        QTest::newRow("yt-dlp's own fragment reader, the playlist asking for the cookie") << "fragments" << "cookie";
+        QTest::newRow("yt-dlp's own fragment reader, the playlist asking for the password")
+            << "fragments" << "password";
+        // ffmpeg is given neither secret: its command line would show them.
+        QTest::newRow("the ffmpeg yt-dlp hands a live stream to") << "downloader's ffmpeg" << "";
+        QTest::newRow("the program's own ffmpeg recording, the playlist asking for the password")
+            << "own ffmpeg" << "password";
+    }
+
+    void secretsStayWithTheSite()
+    {
+        QFETCH(QString, fetcher);
+        QFETCH(QString, playlistAsks);
+        ++m_case;
+        const QString folder = QStringLiteral("/case%1").arg(m_case);
+        const QByteArray cookie = "c00kie" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const QByteArray password = "pa55" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const QByteArray basic = "Basic " + ("ann:" + password).toBase64();
+        const QList<QByteArray> secrets{cookie, password, basic.mid(6)};
+        const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("cookies%1.txt").arg(m_case));
+        {
+            QFile f(cookies);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsid\t" + cookie + "\n");
+        }
+        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+
+        // The playlist, on the site, names its segments on the other host.
+        QByteArray playlist = file(m_hls + QStringLiteral("/four.m3u8"));
+        playlist.replace("seg", (m_other.baseUrl().toString() + QStringLiteral("/cdn/seg")).toUtf8());
+        auto seen = std::make_shared<Seen>();
+        const bool own = fetcher == QLatin1String("own ffmpeg");
+        m_site.addHandler(folder + QStringLiteral("/four.m3u8"), [=](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            {
+                QMutexLocker l(&seen->lock);
+                seen->requests << QString::fromUtf8(r.target + ' ' + r.header("Cookie") + ' ' + r.header("Authorization"));
+            }
+            if (playlistAsks == QLatin1String("password") && r.header("Authorization") != basic) {
+                route.status = 401;
+                route.headers.append(LocalHttpServer::Header("WWW-Authenticate", "Basic realm=\"members\""));
+                return route;
+            }
+            if (playlistAsks == QLatin1String("cookie") && !r.header("Cookie").contains("sid=" + cookie)) {
+                route.status = 403;
+                return route;
+            }
+            route.body = playlist;
+            route.headers.append(LocalHttpServer::Header("Content-Type", "application/vnd.apple.mpegurl"));
+            return route;
+        });
+        // The page asks for both.
+        const QByteArray page = "<!DOCTYPE html><html><head><title>Members only</title></head><body>"
+                                "<video controls><source src=\"four.m3u8\" type=\"application/x-mpegURL\">"
+                                "</video></body></html>";
+        m_site.addHandler(folder + QStringLiteral("/page.html"), [=](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            if (r.header("Authorization") != basic || !r.header("Cookie").contains("sid=" + cookie)) {
+                route.status = 401;
+                route.headers.append(LocalHttpServer::Header("WWW-Authenticate", "Basic realm=\"members\""));
+                return route;
+            }
+            route.body = page;
+            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            return route;
+        });
+        const auto withLogin = [&](const QString& path) {
+            QUrl u = m_site.url(path);
+            u.setUserName(QStringLiteral("ann"));
+            u.setPassword(QString::fromUtf8(password));
+            return u.toString();
+        };
+
+        auto job = std::make_unique<DownloadItem>();
+        job->title = QStringLiteral("Members only %1").arg(m_case);
+        job->url = withLogin(folder + (own ? QStringLiteral("/four.m3u8") : QStringLiteral("/page.html")));
+        job->isLiveStream = fetcher != QLatin1String("fragments");
+        job->useFfmpeg = own;
+        DownloadMedia m;
+        m.formatID = QStringLiteral("best");
+        m.streamUrl = own ? job->url : QString();
+        m.srcExt = QStringLiteral("mp4");
+        m.tarExt = QStringLiteral("mp4");
+        m.fileSize = QStringLiteral("200.00KB");
+        job->medias.append(m);
+        job->setChosenMediaIndex(0);
+        const qint64 segmentsBefore = m_other.requestCount();
+        const auto inputLists = [] {
+            return QDir(DownloaderProgram::workingFolder())
+                .entryList({QStringLiteral("tarnwick-input-*")}, QDir::Files | QDir::Hidden);
+        };
+        const QStringList listsBefore = inputLists();
+        {
+            ChildCommandLines lines("TARNWICK_PID=" + QByteArray::number(QCoreApplication::applicationPid()), secrets);
+            const int result = RealRuns::runToEnd(job.get(), kWaitMs);
+            QMutexLocker l(&seen->lock);
+            QVERIFY2(result == int(DownloadItem::DownloadSuccess), qPrintable(seen->requests.join(QLatin1String(", "))));
+            lines.stop();
+            QVERIFY(lines.runsOf("/usr/bin/ffmpeg") > 0);
+            QCOMPARE(lines.holding(), QStringList());
+        }
+        QVERIFY(RealRuns::streams(job->finalFilePathSafe()).contains(QLatin1String("video")));
+
+        // The other host served the segments, asked without either secret.
+        QVERIFY(m_other.requestCount() > segmentsBefore);
+        const QList<LocalHttpServer::Request> requests = m_other.requests();
+        for (int i = int(segmentsBefore); i < requests.size(); ++i) {
+            QByteArray asked = requests.at(i).target;
+            for (const LocalHttpServer::Header& h : requests.at(i).headers)
+                asked += '\n' + h.first + ": " + h.second;
+            for (const QByteArray& secret : secrets)
+                QVERIFY2(!asked.contains(secret), asked.constData());
+        }
+        QMutexLocker l(&seen->lock);
+        QVERIFY(!seen->requests.isEmpty());
+        // No list of ffmpeg's input is left.
+        QCOMPARE(inputLists(), listsBefore);
+    }
+
+    // yt-dlp writes the cookie file back as each run ends, and runs start
+    // while others end (the downloads and the analysis's runs go several
+    // at once): each reads the whole file, and the user's cookies stay in
+    // it, as a reader looking all the while sees it.
+    void cookieFileStaysWholeWhileRunsEnd()
+    {
+        constexpr int kCookies = 3000;     // a browser's worth
+        constexpr int kRuns = 24;
+        const QByteArray cookie = "c00kie" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const QString cookies = QDir(m_root.path()).filePath(QStringLiteral("whole-cookies.txt"));
+        {
+            QFile f(cookies);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# Netscape HTTP Cookie File\n");
+            for (int i = 0; i < kCookies; ++i)
+                f.write(QStringLiteral("example%1.org\tFALSE\t/\tFALSE\t2145916800\tc%1\t%2\n")
+                            .arg(i)
+                            .arg(QString(40, QLatin1Char('x')))
+                            .toUtf8());
+            f.write("127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsid\t" + cookie + "\n");
+        }
+        EngineTestEnv::setSetting(QStringLiteral("youtube/cookies"), cookies);
+        const QByteArray page = "<!DOCTYPE html><html><head><title>Members only</title></head><body>"
+                                "<video controls><source src=\"v.mp4\" type=\"video/mp4\"></video></body></html>";
+        m_site.addHandler(QStringLiteral("/whole/page.html"), [=](const LocalHttpServer::Request& r) {
+            LocalHttpServer::Route route;
+            if (!r.header("Cookie").contains("sid=" + cookie)) {
+                route.status = 403;
+                return route;
+            }
+            route.body = page;
+            route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
+            return route;
+        });
+
+        const auto cookieLines = [&cookies] {
+            QFile f(cookies);
+            int n = 0;
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : f.readAll().split('\n'))
+                    n += !line.startsWith('#') && line.count('\t') == 6;
+            return n;
+        };
+        std::atomic<bool> running{true};
+        std::atomic<int> fewest{kCookies + 1};
+        std::thread reader([&] {
+            while (running) {
+                const int n = cookieLines();
+                int was = fewest.load();
+                while (n < was && !fewest.compare_exchange_weak(was, n)) {
+                }
+            }
+        });
+        const QStringList args =
+            DownloaderProgram::analysisArguments(DownloaderProgram::VideoRun, m_site.url("/whole/page.html").toString(),
+                                                 QString());
+        std::atomic<int> answered{0};
+        std::vector<std::thread> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            runs.emplace_back([&] {
+                const DownloaderRun::Result r = DownloaderRun::run(args);
+                answered += r.exitCode == 0 && DownloaderProgram::analysisOutputUsable(r.out);
+            });
+            // Each starts while others read the file or write it back.
+            QThread::msleep(150);
+        }
+        for (std::thread& t : runs)
+            t.join();
+        running = false;
+        reader.join();
+        QCOMPARE(fewest.load(), kCookies + 1);
+        QCOMPARE(answered.load(), kRuns);
+        QCOMPARE(cookieLines(), kCookies + 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSecretSitesE2E)
+#include "tst_secretsites_e2e.moc"
