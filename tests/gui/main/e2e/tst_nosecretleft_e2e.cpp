@@ -21,9 +21,9 @@
 
 #include "ChildCommandLines.h"
 #include "DriverProgram.h"
-#include "EngineTestEnv.h"
 #include "FolderNames.h"
-#include "LocalHttpServer.h"
+#include "ProgramHome.h"
+#include "RealToolsSite.h"
 #include "XvfbMain.h"
 
 #include "shell/SettingsStore.h"
@@ -83,16 +83,10 @@ struct Login
 };
 
 // One fresh home of the program, with a cookie file of the user's beside it.
-class Home
+class Home : public ProgramHome
 {
 public:
-    Home() : m_root(qEnvironmentVariable("TW_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/nosecret-XXXXXX"))
-    {
-        for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output"})
-            QDir().mkpath(m_root.filePath(QLatin1String(d)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    Home() : ProgramHome("nosecret") {}
 
     bool setUp(const QByteArray& cookie)
     {
@@ -101,27 +95,13 @@ public:
             return false;
         f.write("# Netscape HTTP Cookie File\n127.0.0.1\tFALSE\t/\tFALSE\t2145916800\tsid\t" + cookie + "\n");
         f.close();
-        SettingsStore store(settingsFolder(), false);
-        store.setValue(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output()));
         // A file of unknown streams (a video given by og:video) counts as music.
-        store.setValue(QStringLiteral("youtube/download_music"), SettingsStore::toStoredPath(output()));
-        store.setValue(QStringLiteral("youtube/cookies"), cookieFile());
-        store.setValue(QStringLiteral("base/language"), QStringLiteral("en"));
-        store.setValue(QStringLiteral("base/AdCheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy MM dd")));
+        setSetting(QStringLiteral("youtube/download_music"), SettingsStore::toStoredPath(output()));
+        setSetting(QStringLiteral("youtube/cookies"), cookieFile());
         return true;
     }
 
-    bool isValid() const { return m_root.isValid(); }
-    QString root() const { return m_root.path(); }
-    QString home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString output() const { return m_root.filePath(QStringLiteral("output")); }
-    QString cookieFile() const { return m_root.filePath(QStringLiteral("cookies.txt")); }
-    QString settingsFolder() const { return home() + QStringLiteral("/.local/share/Quenmark/Tarnwick"); }
-
-    QProcessEnvironment environment(const QUrl& serviceBase) const
-    {
-        return DriverProgram::environment(home(), m_root.filePath(QStringLiteral("run")), serviceBase);
-    }
+    QString cookieFile() const { return QDir(root()).filePath(QStringLiteral("cookies.txt")); }
 
     // The bytes that came into the rows' temp folders.
     qint64 cameBytes() const
@@ -142,8 +122,6 @@ public:
         return found;
     }
 
-private:
-    QTemporaryDir m_root;
 };
 
 // Every file under folder holding any of secrets, in its bytes or its
@@ -213,11 +191,9 @@ class TstNoSecretLeftE2E : public QObject
 {
     Q_OBJECT
 private:
-    LocalHttpServer m_server;
+    RealToolsSite m_site;
     // Another host: the site's media, subtitles and redirects lead there.
     LocalHttpServer m_other;
-    QTemporaryDir m_media;
-    QByteArray m_clip;
     int m_case = 0;
 
     // The site: every request must bring the user's cookie and password.
@@ -253,11 +229,11 @@ private:
         auto site = std::make_shared<Site>();
         site->cookie = cookie;
         site->authorization = authorization;
-        const QByteArray clip = m_clip;
+        const QByteArray clip = m_site.clip;
         const auto admitted = [site](const LocalHttpServer::Request& r, LocalHttpServer::Route* route) {
             return site->admit(r, route);
         };
-        m_server.addHandler(folder + QStringLiteral("/page.html"), [admitted](const LocalHttpServer::Request& r) {
+        m_site.server.addHandler(folder + QStringLiteral("/page.html"), [admitted](const LocalHttpServer::Request& r) {
             LocalHttpServer::Route route;
             if (!admitted(r, &route))
                 return route;
@@ -271,7 +247,7 @@ private:
             route.headers.append(LocalHttpServer::Header("Content-Type", "text/html"));
             return route;
         });
-        m_server.addHandler(folder + QStringLiteral("/v.mp4"), [admitted, site, clip](const LocalHttpServer::Request& r) {
+        m_site.server.addHandler(folder + QStringLiteral("/v.mp4"), [admitted, site, clip](const LocalHttpServer::Request& r) {
             LocalHttpServer::Route route;
             if (!admitted(r, &route))
                 return route;
@@ -300,7 +276,7 @@ private:
         site->slow = false;
         const QString other = m_other.baseUrl().toString() + folder;
         LocalHttpServer::Route media;
-        media.body = m_clip;
+        media.body = m_site.clip;
         media.acceptRanges = true;
         media.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
         m_other.addRoute(folder + QStringLiteral("/v.mp4"), media);
@@ -311,7 +287,7 @@ private:
         if (kind == QLatin1String("moved")) {
             *page = folder + QStringLiteral("/one.html");
             video = QStringLiteral("<video controls><source src=\"moved.mp4\" type=\"video/mp4\"></video>");
-            m_server.addHandler(folder + QStringLiteral("/moved.mp4"), [site, other](const LocalHttpServer::Request& r) {
+            m_site.server.addHandler(folder + QStringLiteral("/moved.mp4"), [site, other](const LocalHttpServer::Request& r) {
                 LocalHttpServer::Route route;
                 if (site->admit(r, &route)) {
                     route.status = 302;
@@ -323,8 +299,8 @@ private:
             *page = folder + QStringLiteral("/rows.html");
             for (int k = 1; k <= kVideos; ++k)
                 video += QStringLiteral("<video controls><source src=\"r.mp4?n=%1\" type=\"video/mp4\"></video>").arg(k);
-            const QByteArray clip = m_clip;
-            m_server.addHandler(folder + QStringLiteral("/r.mp4"), [site, other, clip](const LocalHttpServer::Request& r) {
+            const QByteArray clip = m_site.clip;
+            m_site.server.addHandler(folder + QStringLiteral("/r.mp4"), [site, other, clip](const LocalHttpServer::Request& r) {
                 LocalHttpServer::Route route;
                 if (!site->admit(r, &route))
                     return route;
@@ -360,7 +336,7 @@ private:
         const QByteArray body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title>%2</head><body>%3</body></html>")
                                     .arg(QLatin1String(kTitle), head, video)
                                     .toUtf8();
-        m_server.addHandler(kind == QLatin1String("root") ? QStringLiteral("/") : *page,
+        m_site.server.addHandler(kind == QLatin1String("root") ? QStringLiteral("/") : *page,
                             [site, body](const LocalHttpServer::Request& r) {
                                 LocalHttpServer::Route route;
                                 if (!site->admit(r, &route))
@@ -445,13 +421,7 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QVERIFY(m_media.isValid());
-        m_clip = EngineTestEnv::secondOfVideo(m_media.path());
-        QVERIFY(m_clip.size() > 1000);
-        QVERIFY(m_server.start(true));
+        TW_OPEN_REAL_TOOLS_SITE(m_site);
         m_other.setHost(QStringLiteral("127.0.0.2"));
         QVERIFY2(m_other.start(true), "no server on 127.0.0.2");
     }
@@ -459,7 +429,7 @@ private slots:
     void cleanupTestCase()
     {
         m_other.stop();
-        m_server.stop();
+        m_site.server.stop();
     }
 
     void noSecretLeftBehind_data()
@@ -480,14 +450,14 @@ private slots:
         const QList<QByteArray> secrets = login.secrets();
         const QString folder = QStringLiteral("/members%1").arg(m_case);
         const std::shared_ptr<Site> site = serve(folder, "sid=" + login.cookie, "Basic " + login.basic());
-        const QString plainPage = m_server.url(folder + QStringLiteral("/page.html")).toString();
-        const QUrl page = login.on(m_server.url(folder + QStringLiteral("/page.html")));
+        const QString plainPage = m_site.server.url(folder + QStringLiteral("/page.html")).toString();
+        const QUrl page = login.on(m_site.server.url(folder + QStringLiteral("/page.html")));
         Home home;
         QVERIFY(home.isValid());
         QVERIFY(home.setUp(login.cookie));
 
         {
-            DriverProgram p(home.environment(m_server.baseUrl()));
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
             p.addThroughUrlWindow(page.toString());
             if (QTest::currentTestFailed())
@@ -555,7 +525,7 @@ private slots:
                     QMutexLocker l(&site->lock);
                     site->slow = false;
                 }
-                DriverProgram again(home.environment(m_server.baseUrl()));
+                DriverProgram again(home.environment(m_site.server.baseUrl()));
                 QVERIFY(again.start());
                 QTRY_COMPARE_WITH_TIMEOUT(rowsOf(again).size(), kVideos, kWaitMs);
                 QCOMPARE(again.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
@@ -610,13 +580,13 @@ private slots:
         QString pagePath;
         const std::shared_ptr<Site> site =
             serveLeading(kind, folder, "sid=" + login.cookie, "Basic " + login.basic(), &pagePath);
-        const QUrl page = login.on(m_server.url(pagePath));
+        const QUrl page = login.on(m_site.server.url(pagePath));
         Home home;
         QVERIFY(home.isValid());
         QVERIFY(home.setUp(login.cookie));
 
         {
-            DriverProgram p(home.environment(m_server.baseUrl()));
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
             ChildCommandLines lines("HOME=" + QFile::encodeName(home.home()), secrets);
             p.addThroughUrlWindow(page.toString(), kind == QLatin1String("elsewhere") ? QStringLiteral("English")
