@@ -438,3 +438,12 @@ inline QString missingRealTools()
 }
 
 } // namespace EngineTestEnv
+
+// Skips the test function where the real downloader and ffmpeg are not on
+// this machine.
+#define TW_SKIP_WITHOUT_REAL_TOOLS()                                                                                    \
+    do {                                                                                                               \
+        const QString missing_ = EngineTestEnv::missingRealTools();                                                    \
+        if (!missing_.isEmpty())                                                                                       \
+            QSKIP(qPrintable(missing_));                                                                               \
+    } while (false)

@@ -392,9 +392,7 @@ class TstAskedForE2E : public QObject
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TW_SKIP_WITHOUT_REAL_TOOLS();
         for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
             qunsetenv(v);
         QVERIFY(m_root.isValid());

@@ -620,9 +620,7 @@ private slots:
     {
         QFETCH(bool, mp3);
         QFETCH(QString, entry);
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TW_SKIP_WITHOUT_REAL_TOOLS();
         const QString output = QDir(m_root.path()).filePath(mp3 ? QStringLiteral("killed_mp3") : QStringLiteral("killed_merge"));
         QVERIFY(QDir().mkpath(output));
         EngineTestEnv::setSetting(QStringLiteral("youtube/download"), SettingsStore::toStoredPath(output));

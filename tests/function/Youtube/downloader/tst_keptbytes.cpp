@@ -79,9 +79,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TW_SKIP_WITHOUT_REAL_TOOLS();
         for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
             qunsetenv(v);
         m_f = EngineTestEnv::setUp(m_root.path());

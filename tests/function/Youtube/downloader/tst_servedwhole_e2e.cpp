@@ -113,9 +113,7 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TW_SKIP_WITHOUT_REAL_TOOLS();
         QVERIFY(m_root.isValid());
         m_f = EngineTestEnv::setUp(m_root.path());
         EngineTestEnv::useRealDownloader(m_f);

@@ -100,6 +100,17 @@ public:
         QVERIFY(waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
     }
 
+    // The window's close button, its question while downloads run answered
+    // "Yes", and the program's end. The caller asks currentTestFailed.
+    void closeAndYes()
+    {
+        QCOMPARE(ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
+        const QString dialog = waitForDialog(QStringLiteral("MsgDialog"));
+        QVERIFY2(dialog.startsWith(QLatin1String("dialog MsgDialog|")), qPrintable(dialog));
+        QCOMPARE(ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
+        QVERIFY(ended());
+    }
+
     // Asks "dialog" until the front dialog is of that class; its answer.
     QString waitForDialog(const QString& className)
     {

@@ -115,29 +115,6 @@ private:
     RealToolsSite m_site;
     int m_case = 0;
 
-    // Pasted into the URL window, analysed, and "Download All" clicked; the
-    // URL window gone. The caller asks currentTestFailed.
-    static void pick(DriverProgram& p, const QString& url)
-    {
-        QCOMPARE(p.ask(QStringLiteral("clipboard ") + url), QStringLiteral("ok"));
-        QCOMPARE(p.ask(QStringLiteral("click menuBtn_addVideo")), QStringLiteral("ok"));
-        QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("prop true")));
-        QCOMPARE(p.ask(QStringLiteral("click btn_paste")), QStringLiteral("ok"));
-        QVERIFY(p.waitFor(QStringLiteral("prop btn_doneAll visible"), QStringLiteral("prop true")));
-        QVERIFY(p.waitFor(QStringLiteral("prop btnAnalyseOrStop checked"), QStringLiteral("prop false")));
-        QCOMPARE(p.ask(QStringLiteral("click btn_doneAll")), QStringLiteral("ok"));
-        QVERIFY(p.waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
-    }
-
-    static void closeAndYes(DriverProgram& p)
-    {
-        QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
-        const QString dialog = p.waitForDialog(QStringLiteral("MsgDialog"));
-        QVERIFY2(dialog.startsWith(QLatin1String("dialog MsgDialog|")), qPrintable(dialog));
-        QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
-        QVERIFY(p.ended());
-    }
-
     // A start of the program in home showing rows rows; their titles.
     QStringList startShowing(const ProgramHome& home, int rows)
     {
@@ -186,7 +163,7 @@ private slots:
         {
             DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
-            pick(p, m_site.url(QStringLiteral("/long/page.html")));
+            p.addThroughUrlWindow(m_site.url(QStringLiteral("/long/page.html")));
             if (QTest::currentTestFailed())
                 return;
             switch (End(end)) {
@@ -263,7 +240,7 @@ private slots:
         {
             DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
-            pick(p, m_site.url(folder + QStringLiteral("/page.html")));
+            p.addThroughUrlWindow(m_site.url(folder + QStringLiteral("/page.html")));
             if (QTest::currentTestFailed())
                 return;
             QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kFewVideos, kWaitMs);
@@ -276,7 +253,7 @@ private slots:
                 return kept.size() == kFewVideos;
             };
             QVERIFY(QTest::qWaitFor(eachCame, kWaitMs));
-            closeAndYes(p);
+            p.closeAndYes();
             endedAsAQuitDoes(p, home, false);
             if (QTest::currentTestFailed())
                 return;

@@ -75,15 +75,6 @@ private:
 
     QString url(const QString& path) const { return m_site.server.url(path).toString(); }
 
-    static void closeAndYes(DriverProgram& p)
-    {
-        QCOMPARE(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"));
-        const QString dialog = p.waitForDialog(QStringLiteral("MsgDialog"));
-        QVERIFY2(dialog.startsWith(QLatin1String("dialog MsgDialog|")), qPrintable(dialog));
-        QCOMPARE(p.ask(QStringLiteral("mouse btn_0")), QStringLiteral("ok"));
-        QVERIFY(p.ended());
-    }
-
 private slots:
     void initTestCase()
     {
@@ -140,7 +131,7 @@ private slots:
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
             QVERIFY2(QTest::qWaitFor([&] { return home.keptBytes() > 1000; }, kWaitMs),
                      qPrintable(QString::number(home.keptBytes())));
-            closeAndYes(p);
+            p.closeAndYes();
             if (QTest::currentTestFailed())
                 return;
             QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));

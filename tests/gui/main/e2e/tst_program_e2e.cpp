@@ -106,9 +106,7 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString missing = EngineTestEnv::missingRealTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TW_SKIP_WITHOUT_REAL_TOOLS();
         QVERIFY(m_root.isValid());
         for (const char* d : {"home/.config", "home/.local/share", "home/.cache", "run", "output", "media"})
             QDir().mkpath(m_root.filePath(QLatin1String(d)));
@@ -175,7 +173,7 @@ private slots:
             // The program writes its list on a thread of its own, a moment
             // after the rows change.
             QStringList titles;
-            QTest::qWaitFor([&] { titles = storedTitles(); return titles.size() == 3; }, kWaitMs);
+            (void)QTest::qWaitFor([&] { titles = storedTitles(); return titles.size() == 3; }, kWaitMs);
             QCOMPARE(titles.size(), 3);
 
             // The third clip is gone from the site; download all.
@@ -212,7 +210,7 @@ private slots:
             const QString folders = p.ask(QStringLiteral("folders"));
             QVERIFY2(folders.startsWith(QStringLiteral("folders ") + QDir(m_output).absolutePath())
                          && !folders.contains(QLatin1Char(';')), qPrintable(folders));
-            QTest::qWaitFor([&] { titles = storedTitles(); return titles.size() == 1; }, kWaitMs);
+            (void)QTest::qWaitFor([&] { titles = storedTitles(); return titles.size() == 1; }, kWaitMs);
             QCOMPARE(titles.size(), 1);
             QVERIFY(titles.first().startsWith(QLatin1String("Third clip")));
 
