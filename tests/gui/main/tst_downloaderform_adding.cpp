@@ -206,10 +206,31 @@ private slots:
     }
 
     // Rows in view are polished with all their parts; rows out of view
-    // build nothing until they come into it, as restored rows do. A widget
-    // that was waiting for its polish when the selection came still gets it.
+    // build nothing until they come into it, as restored rows do. Each slice
+    // of rows shows the list's end, so a row in view at one slice's end may
+    // be out of it at the next: what is checked is that no row is polished
+    // while out of view, whatever the slices. A widget that was waiting for
+    // its polish when the selection came still gets it.
     void rowsInViewAndWaitingWidgetsArePolished()
     {
+        // Every row polished, it or a part of it, while it was hidden: its
+        // title.
+        struct PolishWatch : QObject
+        {
+            QStringList whileHidden;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() != QEvent::Polish || !watched->isWidgetType())
+                    return false;
+                for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
+                    if (auto* row = qobject_cast<CNorVideoDlItem*>(w); row && row->isHidden()) {
+                        whileHidden << row->downloadItem()->title;
+                        break;
+                    }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
         DownloaderForm page;
         select(70, 0);
         QWidget waiting;
@@ -218,12 +239,16 @@ private slots:
         // The rows come from the next turn on, a slice at a time.
         QTRY_COMPARE_WITH_TIMEOUT(page.downloadList()->count(), 70, kWaitMs);
         QCoreApplication::processEvents();
+        qApp->removeEventFilter(&watch);
+        QVERIFY2(watch.whileHidden.isEmpty(), qPrintable(watch.whileHidden.join(QStringLiteral(", "))));
         int inView = 0;
+        int unbuilt = 0;
         for (int i = 0; i < 70; ++i) {
             CNorVideoDlItem* r = page.row(i);
             if (r->isHidden()) {
-                QVERIFY2(!r->testAttribute(Qt::WA_WState_Polished), qPrintable(QString::number(i)));
-                QVERIFY2(!r->hasMediaForm(), qPrintable(QString::number(i)));
+                // Built only where it was in view at a slice's end.
+                QCOMPARE(r->hasMediaForm(), r->testAttribute(Qt::WA_WState_Polished));
+                unbuilt += r->hasMediaForm() ? 0 : 1;
                 continue;
             }
             ++inView;
@@ -233,6 +258,7 @@ private slots:
                 QVERIFY2(w->testAttribute(Qt::WA_WState_Polished), qPrintable(w->objectName()));
         }
         QVERIFY(inView > 0 && inView < 70);
+        QVERIFY(unbuilt > 0);
         QTRY_VERIFY_WITH_TIMEOUT(waiting.testAttribute(Qt::WA_WState_Polished), kWaitMs);
         empty(page);
     }
