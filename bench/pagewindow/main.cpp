@@ -8,9 +8,9 @@
 // per second while rows progressed (its own writes, not its children's:
 // "downloading.json" and the rest of the settings folder); the resident
 // memory after each phase and at its peak, and from the two pages the heap
-// a listed row costs (what the pick adds to it) and a video of the page in
-// all. Target: no interval over 100 ms, at 1,000 rows as at 10, and at most
-// 64 KiB a listed row. Every run is a child of its own, with
+// a video of the page holds after the pick, its listed row and its
+// analysis included: a bound on what a listed row costs. Target: no
+// interval over 100 ms, at 1,000 rows as at 10, and at most 64 KiB a video. Every run is a child of its own, with
 // its own HOME; three runs give each figure's min-max.
 //
 // Arguments: "--runs N" (3 when not given), "--rows N" (only that page).
@@ -420,30 +420,30 @@ int main(int argc, char** argv)
         std::printf("  peak resident memory: %.0f-%.0f MiB\n", peak.lo, peak.hi);
     }
     if (results.count(10) && results.count(1000)) {
-        // What the pick adds to the heap the program holds (the rows listed,
-        // the analysis's memory already counted before it), and all that
-        // the page holds after it, the analysed model and the URL window's
-        // rows included. A pick adds its rows: a figure at or below zero
+        // All that a video of the page holds of the heap after the pick, its
+        // analysis and the URL window included, bounds what its listed row
+        // costs: the pick itself frees the URL window's rows, so what it
+        // adds is a net change, not a row's cost. A bound at or below zero
         // says the measure failed, not that a row is free.
-        MinMax perRow, wholePage;
+        MinMax perVideo, pickNet;
         const auto& small = results[10];
         const auto& large = results[1000];
         const QString before = QStringLiteral("heap1");
         const QString after = QStringLiteral("heap2");
         for (size_t i = 0; i < std::min(small.size(), large.size()); ++i) {
+            perVideo.add((valueOf(large[i], after) - valueOf(small[i], after)) / 990.0);
             const double added = valueOf(large[i], after) - valueOf(large[i], before);
             const double addedSmall = valueOf(small[i], after) - valueOf(small[i], before);
-            perRow.add((added - addedSmall) / 990.0);
-            wholePage.add((valueOf(large[i], after) - valueOf(small[i], after)) / 990.0);
+            pickNet.add((added - addedSmall) / 990.0);
         }
-        const bool measured = perRow.lo > 0;
-        std::printf("memory a listed row costs, what the pick adds to the heap: %.1f-%.1f KiB (target <= 64): %s\n",
-                    perRow.lo, perRow.hi,
-                    !measured ? "not measured (the pick gave back more than it took)"
-                    : perRow.hi <= 64 ? "ok" : "too much");
-        std::printf("heap a video of the page holds after the pick, its analysis included: %.1f-%.1f KiB\n",
-                    wholePage.lo, wholePage.hi);
-        ok = ok && measured && perRow.hi <= 64;
+        const bool measured = perVideo.lo > 0;
+        std::printf("heap a listed row holds, at most (all a video of the page holds after the pick, its analysis "
+                    "included): %.1f-%.1f KiB (target <= 64): %s\n",
+                    perVideo.lo, perVideo.hi,
+                    !measured ? "not measured" : perVideo.hi <= 64 ? "ok" : "too much");
+        std::printf("the pick's net change to the heap, a video: %.1f-%.1f KiB (the URL window's rows go)\n", pickNet.lo,
+                    pickNet.hi);
+        ok = ok && measured && perVideo.hi <= 64;
     }
     return ok ? 0 : 1;
 }
