@@ -221,13 +221,14 @@ int runNormal(int argc, char** argv)
     }
     store->setValue(QStringLiteral("special/workingProperly"), QStringLiteral("true"));
 
+    // What must last is written before any window goes, however the loop
+    // ended (the close button, a quit, a termination signal), and before a
+    // power-off is asked for.
+    if (DownloaderForm* page = window->downloaderForm())
+        page->releaseDownloads();
     if (UIBaseData::instance()->isShutdownRequested())
         shutdownWindows();
 
-    // What must last is written before any window goes, however the loop
-    // ended (the close button, a quit, a termination signal).
-    if (DownloaderForm* page = window->downloaderForm())
-        page->releaseDownloads();
     // The main window is a child of its shadow window when it has one.
     QWidget* top = window->shadow() && window->parentWidget() == window->shadow()
         ? static_cast<QWidget*>(window->shadow())
