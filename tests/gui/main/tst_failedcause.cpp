@@ -709,7 +709,7 @@ private slots:
         QTest::addColumn<QString>("cause");
         for (const char* code : {"en", "de", "fr", "es", "it", "pt-pt", "ja", "zh-hans", "zh-hant", "ko"})
             for (const char* cause : {"cut", "no program", "settings full"})
-                QTest::addRow("%s, %s", code, cause) << code << cause;
+                QTest::newRow((QByteArray(code) + ", " + cause).constData()) << code << cause;
     }
 
     void causeInEveryLanguage()
