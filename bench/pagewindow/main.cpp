@@ -10,8 +10,9 @@
 // memory after each phase and at its peak, and from the two pages the heap
 // a video of the page holds after the pick, its listed row and its
 // analysis included: a bound on what a listed row costs. Target: no
-// interval over 100 ms, at 1,000 rows as at 10, and at most 64 KiB a video. Every run is a child of its own, with
-// its own HOME; three runs give each figure's min-max.
+// interval over 100 ms, at 1,000 rows as at 10, and at most 64 KiB a
+// video. Every run is a child of its own, with its own HOME; three runs give
+// each figure's min-max.
 //
 // Arguments: "--runs N" (3 when not given), "--rows N" (only that page).
 #include "EngineTestEnv.h"

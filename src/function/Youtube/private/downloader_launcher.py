@@ -535,14 +535,19 @@ def keep_the_cookie_file_whole():
 KEPT_READ_AT_MOST = 64 * 1024 * 1024
 
 
-def read_exactly(response, size):
-    got = b""
-    while len(got) < size:
-        piece = response.read(min(size - len(got), 1 << 16))
+def read_exactly(response, size, keep=True):
+    """Up to size bytes of the response, or only how many came where keep
+    is false: what leads up to a stretch is read past, not held."""
+    got = bytearray()
+    count = 0
+    while count < size:
+        piece = response.read(min(size - count, 1 << 16))
         if not piece:
             break
-        got += piece
-    return got
+        count += len(piece)
+        if keep:
+            got += piece
+    return bytes(got) if keep else count
 
 
 def compare_stretch(ydl, check, login):
@@ -599,7 +604,7 @@ def compare_stretch(ydl, check, login):
                 return "untold"
             length = response.headers.get("Content-Length") or ""
             total = int(length) if length.isdigit() else None
-            if len(read_exactly(response, first)) != first:
+            if read_exactly(response, first, keep=False) != first:
                 return "differs" if total is not None else "untold"
         else:
             return "untold"

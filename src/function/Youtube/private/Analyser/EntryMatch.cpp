@@ -359,7 +359,9 @@ QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVe
             }
         }
     }
+    // Whether the look lists another video the analysis saw than v.
     const int listedVideos = int(std::count(listed.cbegin(), listed.cend(), true));
+    const auto othersListed = [&](int v) { return listedVideos > (listed.at(v) ? 1 : 0); };
     QVector<int> taken(firstOf.size(), kGone);
     for (int v = 0; v < firstOf.size(); ++v) {
         bool touched = false;
@@ -382,8 +384,7 @@ QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVe
         }
         // Gone only from a page that still lists what else the analysis
         // saw of it: else the page itself changed.
-        const bool othersListed = listedVideos > (listed.at(v) ? 1 : 0);
-        taken[v] = unsure ? kUnsure : found >= 0 ? found : touched || !othersListed ? kUnsure : kGone;
+        taken[v] = unsure ? kUnsure : found >= 0 ? found : touched || !othersListed(v) ? kUnsure : kGone;
     }
     QVector<int> out(analysed.size(), kGone);
     if (untold)
@@ -396,7 +397,7 @@ QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVe
         if (!untold || out.at(a) != kUnsure)
             continue;
         Untold& u = (*untold)[a];
-        u.othersListed = listedVideos > (listed.at(v) ? 1 : 0);
+        u.othersListed = othersListed(v);
         for (int e = 0; e < entries.size(); ++e)
             if (fits.at(v).at(e) != Alike::No)
                 u.could.append(e);
