@@ -81,6 +81,7 @@ PageLooks::Row PageLooks::rowOf(const DownloadItem& job)
     r.analysed = seen;
     r.at = 0;
     r.whole = !job.entryAddresses.isEmpty();
+    r.wholePage = false;
     if (job.entryAddresses.isEmpty())
         r.pattern = job.entryUrlPattern;
     return r;
@@ -270,7 +271,8 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         l.unlock();
         if (row.pattern.isEmpty()) {
             Look::Paired paired{row.analysed, {}, {}};
-            paired.pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole, &paired.untold);
+            paired.pairs =
+                EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole, &paired.untold, row.wholePage);
             e = paired.pairs.value(row.at, EntryMatch::kGone);
             untold = paired.untold.value(row.at);
             l.lock();

@@ -39,6 +39,11 @@ public:
         std::shared_ptr<const EntryMatch::Page> analysed;
         int at = -1;
         bool whole = true;   // analysed lists every format's address of each video
+        // analysed holds every video the analysis saw of the page; a row
+        // that kept only its own addresses (and maybe a few others') does
+        // not know which videos differed from it only where a load draws
+        // anew.
+        bool wholePage = true;
         QByteArray entry;
         QString pattern;
     };
