@@ -11,6 +11,7 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "PageVideos.h"
+#include "ServedRequests.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/Downloader/DownloadThread.h"
@@ -269,8 +270,10 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 delivered << verdict;
-                // Gone on from its byte at the video's new address.
-                const QString resumed = QStringLiteral("%1 %2 -").arg(i + 1).arg(keptSizes.value(i));
+                // Gone on from its byte at the video's new address, the
+                // bytes before it asked again to compare.
+                const QString resumed =
+                    QStringLiteral("%1 %2 -").arg(i + 1).arg(ServedRequests::resumeFrom(keptSizes.value(i)));
                 QVERIFY2(!kept || site->served.contains(resumed),
                          qPrintable(job.title + QStringLiteral(": ") + site->served.join(QLatin1String(", "))));
                 continue;

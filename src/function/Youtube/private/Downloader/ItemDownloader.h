@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QString>
 #include <QThread>
 #include <QVector>
@@ -436,8 +437,18 @@ private:
     // fragment; or a step in place wrote it anew since) and read as it
     // came, or is the site's own file.
     bool cameWhole();
-    // Media files of the temp folder with data when the attempt began.
+    // Media files of the temp folder with data when the attempt began, and
+    // each one's size then.
     QStringList m_keptFiles;
+    QHash<QString, qint64> m_keptSizes;
+    // Of the attempt: where the launcher went on from each part whose file
+    // it showed to be the same ("c same").
+    QHash<QString, qint64> m_resumedAt;
+    // The launcher did not go on from a part that came: the site does not
+    // show its file to be the one the part came of; onPage: a video the
+    // downloader took from a page's HTML, whose change it is.
+    bool m_notContinued = false;
+    bool m_notContinuedOnPage = false;
     // The run ends here after a stream that arrived: it is cut (and kept
     // to go on from), or a damaged whole transfer is fetched once more.
     enum class Arrival { Fine, Cut, Damaged, FetchAgain };
