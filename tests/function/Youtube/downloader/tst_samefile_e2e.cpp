@@ -445,6 +445,54 @@ private slots:
         QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
     }
 
+    // The site serves the same file (its length, and the bytes before the
+    // part's end), but damaged after it: the file does not read once the
+    // resume's bytes came. Which side of the resume holds the fault
+    // nothing tells: it is cut back to where the resume began, and what
+    // came before stays; the row says the file is damaged.
+    void damagedAfterAResumeCutBackToWhatCame()
+    {
+        const QString folder = QStringLiteral("/damaged");
+        QByteArray damaged = m_bytes.value(QStringLiteral("full.mp4"));
+        // The index at its end (the clip keeps it there) and the last
+        // packets before it.
+        const int from = damaged.size() * 9 / 10;
+        for (int i = from; i < damaged.size(); ++i)
+            damaged[i] = char(0x5a ^ (i & 0xff));
+        m_bytes.insert(QStringLiteral("damaged.mp4"), damaged);
+        const std::shared_ptr<Site> site = serve(folder, QStringLiteral("token"), {QStringLiteral("full.mp4")});
+        std::vector<std::unique_ptr<DownloadItem>> jobs =
+            PageVideos::analyse(m_server.url(folder + QStringLiteral(".html")).toString(), 1, kWaitMs);
+        QCOMPARE(int(jobs.size()), 1);
+        QList<DownloadItem*> rows{jobs.front().get()};
+        const qint64 halfway = damaged.size() / 3;
+        QList<DownloadItem> listed;
+        keepParts(&rows, *site, halfway, halfway / 3, &listed);
+        if (QTest::currentTestFailed())
+            return;
+        const QString part = keptFile(*rows.first());
+        const qint64 keptSize = QFileInfo(part).size();
+        QVERIFY(keptSize < from);
+        QFile kept(part);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray came = kept.readAll();
+        kept.close();
+        {
+            QMutexLocker l(&site->lock);
+            site->clips = QStringList{QStringLiteral("damaged.mp4")};
+        }
+        DownloadThread dt;
+        QueuedSpy ended(&dt, &DownloadThread::doDownloadFinished);
+        QVERIFY(dt.add(rows));
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWaitMs);
+        const DownloadItem& row = *rows.first();
+        QCOMPARE(row.resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(row.runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), came);
+        QCOMPARE(PageVideos::outputFiles({m_f.video, m_f.music}), QStringList());
+    }
+
     // A row whose entry and page the list of unfinished downloads lost
     // knows only its own addresses; its video was taken down from a page
     // that names its files by tokens drawn on every load: the one video

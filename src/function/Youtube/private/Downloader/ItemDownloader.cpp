@@ -626,7 +626,8 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     else if (m_arrival == Arrival::Cut || m_arrival == Arrival::Damaged) {
         // Judged as it arrived, before any step took it further: a cut one
         // is gone on from; of one that does not read, no run can go on, and
-        // it alone is fetched again.
+        // it alone is fetched again (what a resume added to, from where the
+        // resume began).
         m_cutFound = true;
         if (m_arrival == Arrival::Damaged)
             dropStream(m_arrivalStream);
@@ -880,18 +881,57 @@ void ItemDownloader::dropMedia()
         return;
     }
     QDir dir(folder);
-    // An output set aside is all that is left of an earlier fetch.
+    // An output set aside is all that is left of an earlier fetch; what
+    // came before a resume of this attempt stays.
     const QString aside = StreamMarks::refusedName(folder);
+    QStringList cut, removed;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name != aside && (isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
+        if (name != aside && isMediaFile(name) && cutBack(name))
+            cut << name;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name != aside && !cut.contains(name) && (isMediaFile(name) || name.endsWith(QLatin1String(".ytdl")))
+            && dir.remove(name)) {
             qInfo() << "removed, for the next run to fetch it from its first byte:" << name;
-    StreamMarks::clear(folder);
+            removed << name;
+        }
+    if (cut.isEmpty()) {
+        StreamMarks::clear(folder);
+        return;
+    }
+    for (const QString& name : qAsConst(removed))
+        StreamMarks::forget(folder, name);
+}
+
+qint64 ItemDownloader::resumePoint(const QString& name) const
+{
+    const qint64 at = m_resumedAt.value(name, m_keptSizes.value(name, -1));
+    if (at <= 0 || m_marksFolder.isEmpty())
+        return -1;
+    return QFileInfo(QDir(m_marksFolder).filePath(name)).size() > at ? at : -1;
+}
+
+bool ItemDownloader::cutBack(const QString& name)
+{
+    const QString folder = ownFolder();
+    const qint64 at = resumePoint(name);
+    if (folder.isEmpty() || name.isEmpty() || at <= 0)
+        return false;
+    // Which side of the resume holds the fault nothing tells: what came
+    // before it is the user's, and the next run goes on from it again.
+    QFile file(QDir(folder).filePath(name));
+    if (!file.resize(at)) {
+        qWarning() << "cannot cut back to where the resume began:" << name << file.errorString();
+        return false;
+    }
+    StreamMarks::fetching(folder, name, false);
+    qInfo() << "cut back to where its resume began, byte" << at << ":" << name;
+    return true;
 }
 
 void ItemDownloader::dropStream(const QString& name)
 {
     const QString folder = ownFolder();
-    if (folder.isEmpty() || name.isEmpty())
+    if (folder.isEmpty() || name.isEmpty() || cutBack(name))
         return;
     QDir dir(folder);
     dir.remove(name + QStringLiteral(".ytdl"));

@@ -249,8 +249,16 @@ private:
     // Removes the stream name alone (with the downloader's record of its
     // fragments, and what was seen of it), so that the next attempt or run
     // fetches it from its first byte: the streams that came whole and read
-    // stay.
+    // stay. One that a resume of this attempt added to is cut back to
+    // where the resume began instead: what came before it stays.
     void dropStream(const QString& name);
+    // Where the attempt went on from the part name (the launcher's word,
+    // else the size it had as the attempt began), while the file holds
+    // more; -1 when no resume added to it.
+    qint64 resumePoint(const QString& name) const;
+    // Cuts name back to where the attempt's resume began; false when no
+    // resume added to it or it could not be cut.
+    bool cutBack(const QString& name);
     // Removes the stream name alone, which came whole and did not read,
     // and marks it doubted: the next attempt fetches it once more.
     void dropDoubted(const QString& name);

@@ -376,7 +376,8 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     if (!QFileInfo(path).isFile())
         return true;
     const StreamMarks::Mark mark = StreamMarks::read(m_marksFolder, seen.name);
-    const bool siteFile = seen.oneFetch() || seen.oneFetchBefore;
+    // Bytes a resume added to a part: what came before it may be fine.
+    const bool siteFile = (seen.oneFetch() && resumePoint(seen.name) < 0) || seen.oneFetchBefore;
     // Every stated byte came: only the file's structure is held against it.
     MediaCheck::Transfer transfer;
     transfer.complete = (seen.stated && !seen.fragments) || siteFile;
