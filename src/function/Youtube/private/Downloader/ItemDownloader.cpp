@@ -916,6 +916,13 @@ bool ItemDownloader::cutBack(const QString& name)
     const qint64 at = resumePoint(name);
     if (folder.isEmpty() || name.isEmpty() || at <= 0)
         return false;
+    // The same file brought the same bytes from there before, and they did
+    // not read then either: what came before them is the damaged part (or
+    // the site's file is, which a fetch from its first byte shows).
+    if (StreamMarks::read(folder, name).cutBackAt == at) {
+        qInfo() << "a resume from where it was cut back does not read again:" << name;
+        return false;
+    }
     // Which side of the resume holds the fault nothing tells: what came
     // before it is the user's, and the next run goes on from it again.
     QFile file(QDir(folder).filePath(name));
@@ -923,7 +930,7 @@ bool ItemDownloader::cutBack(const QString& name)
         qWarning() << "cannot cut back to where the resume began:" << name << file.errorString();
         return false;
     }
-    StreamMarks::fetching(folder, name, false);
+    StreamMarks::cutBack(folder, name, at);
     qInfo() << "cut back to where its resume began, byte" << at << ":" << name;
     return true;
 }

@@ -257,7 +257,9 @@ private:
     // more; -1 when no resume added to it.
     qint64 resumePoint(const QString& name) const;
     // Cuts name back to where the attempt's resume began; false when no
-    // resume added to it or it could not be cut.
+    // resume added to it, it could not be cut, or it was cut back there
+    // before: the same file's bytes from there did not read twice, so what
+    // came before them is the damaged part, and it goes whole.
     bool cutBack(const QString& name);
     // Removes the stream name alone, which came whole and did not read,
     // and marks it doubted: the next attempt fetches it once more.

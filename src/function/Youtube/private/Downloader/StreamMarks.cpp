@@ -23,6 +23,7 @@ const QString kLeftOut = QStringLiteral("leftOut");
 const QString kLanguagesLeftOut = QStringLiteral("subtitlesLeftOut");
 const QString kRefused = QStringLiteral("refused");
 const QString kOrigin = QStringLiteral("origin");
+const QString kCutBackAt = QStringLiteral("cutBackAt");
 
 QJsonObject load(const QString& folder)
 {
@@ -77,9 +78,11 @@ bool setStream(const QString& folder, const QString& name, QJsonObject entry)
     const QJsonObject before = streams.value(name).toObject();
     if (before.value(doubted).toBool())
         entry.insert(doubted, true);
-    // What its first transfer was told holds for every byte after it.
-    if (!entry.contains(kOrigin) && before.contains(kOrigin))
-        entry.insert(kOrigin, before.value(kOrigin));
+    // What its first transfer was told holds for every byte after it, and a
+    // cut back stays known while the stream does.
+    for (const QString& key : {kOrigin, kCutBackAt})
+        if (!entry.contains(key) && before.contains(key))
+            entry.insert(key, before.value(key));
     streams.insert(name, entry);
     marks.insert(kStreams, streams);
     return save(folder, marks);
@@ -110,6 +113,7 @@ Mark read(const QString& folder, const QString& name)
     m.fragments = entry.value(QStringLiteral("fragments")).toBool();
     m.stated = entry.value(QStringLiteral("stated")).toBool();
     m.doubted = entry.value(QStringLiteral("doubted")).toBool();
+    m.cutBackAt = qint64(entry.value(kCutBackAt).toDouble(-1));
     const QJsonValue origin = entry.value(kOrigin);
     m.hasOrigin = origin.isObject();
     if (m.hasOrigin) {
@@ -183,6 +187,15 @@ bool origin(const QString& folder, const QString& name, const Origin& origin)
     streams.insert(name, entry);
     marks.insert(kStreams, streams);
     return save(folder, marks);
+}
+
+bool cutBack(const QString& folder, const QString& name, qint64 at)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
+    entry.insert(QStringLiteral("fragments"), false);
+    entry.insert(kCutBackAt, double(at));
+    return setStream(folder, name, entry);
 }
 
 bool forget(const QString& folder, const QString& name)

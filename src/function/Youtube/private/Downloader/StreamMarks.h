@@ -58,6 +58,9 @@ struct Mark
     // goes or a transfer from its first byte tells another.
     Origin origin;
     bool hasOrigin = false;
+    // Cut back to this byte, where a resume began, after what the resume
+    // brought did not read (-1: never); kept on the later marks.
+    qint64 cutBackAt = -1;
 };
 
 // The mark of name in folder; Unknown when there is none. A whole mark
@@ -75,6 +78,9 @@ bool whole(const QString& folder, const QString& name, bool fragments, bool stat
 bool doubted(const QString& folder, const QString& name);
 // Forgets what was seen of name (it went, and no fetch of it counts).
 bool forget(const QString& folder, const QString& name);
+// name was cut back to at, where a resume began, as the file is now: a part
+// to go on from again.
+bool cutBack(const QString& folder, const QString& name, qint64 at);
 // Notes what the transfer of name from its first byte was told, before it
 // writes any.
 bool origin(const QString& folder, const QString& name, const Origin& origin);
