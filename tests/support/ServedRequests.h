@@ -19,7 +19,7 @@ namespace ServedRequests {
 // Where a resume of a part of kept bytes asks from at the earliest.
 inline qint64 resumeFrom(qint64 kept)
 {
-    return kept - qMin(kept - 1, KeptBytes::kResumeOverlap);
+    return kept <= 0 ? 0 : kept - qMin(kept - 1, KeptBytes::kResumeOverlap);
 }
 
 // The byte a GET asks from: 0 without a range.

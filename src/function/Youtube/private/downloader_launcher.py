@@ -790,6 +790,8 @@ def resumed(opened, ydl, request, transfer, first, last):
         raise NotContinued("untold")
     # Never from the first byte: a resume is not a fetch of the file anew.
     size = min(first - 1, RESUME_OVERLAP)
+    # What this run read of it: the next piece of one transfer.
+    ours = transfer.read_to == first
     kept = transfer.before(first, size)
     if kept is None:
         raise NotContinued("untold")
@@ -810,7 +812,10 @@ def resumed(opened, ydl, request, transfer, first, last):
     if verdict != "same":
         response.close()
         raise NotContinued(verdict)
-    fact("c", "same", first, transfer.name)
+    # Where bytes of an earlier run are gone on from: what a resume added
+    # begins there.
+    if not ours:
+        fact("c", "same", first, transfer.name)
     length = told["length"]
     if first >= length:
         response.close()
@@ -823,9 +828,9 @@ def resumed(opened, ydl, request, transfer, first, last):
     return Served(response, transfer, first, headers, 206, end - first + 1)
 
 
-# yt-dlp's extractors of the videos a page's HTML shows: no file of their
-# own names them.
-PAGE_EXTRACTORS = {"Generic", "HTML5MediaEmbed"}
+# yt-dlp's extractor of the videos a page's HTML shows (its generic one
+# hands each <video> to it): no file of their own names them.
+PAGE_EXTRACTORS = {"HTML5MediaEmbed"}
 
 # What Tarnwick kept of each stream in the temp folder the downloader runs
 # in, by its name: its origin ("length", "etag", "lastModified", "type"),
@@ -866,6 +871,13 @@ def continue_only_the_same_file():
         finally:
             current.media = False
 
+    def as_it_is(self, filename, path, info_dict):
+        size = os.path.getsize(path)
+        self.report_file_already_downloaded(filename)
+        self._hook_progress({"filename": filename, "status": "finished", "downloaded_bytes": size,
+                             "total_bytes": size}, info_dict)
+        return True
+
     def guarded_download(self, filename, info_dict, *args, **kwargs):
         headers = info_dict.get("http_headers") or {}
         own_range = any(isinstance(k, str) and k.lower() == "range" for k in headers)
@@ -878,11 +890,7 @@ def continue_only_the_same_file():
         if kept.get("whole") is True and os.path.isfile(path) and os.path.getsize(path) > 0:
             # Tarnwick saw every byte of it come: nothing is added to it,
             # and the server is not asked.
-            size = os.path.getsize(path)
-            self.report_file_already_downloaded(filename)
-            self._hook_progress({"filename": filename, "status": "finished", "downloaded_bytes": size,
-                                 "total_bytes": size}, info_dict)
-            return True
+            return as_it_is(self, filename, path, info_dict)
         # A part of a stream asked within the file: what it is was never kept.
         transfer = Transfer(path, None if own_range or kept_length(kept) is None else kept)
         current.transfer = transfer
@@ -893,15 +901,11 @@ def continue_only_the_same_file():
             # what changed is the page.
             where = "page" if info_dict.get("extractor_key") in PAGE_EXTRACTORS else "file"
             fact("c", refused.verdict, where, transfer.name)
-            self.report_error("the part that came of %s is not continued: the site does not show it the same "
-                              "file" % transfer.name)
+            self.report_error("the part that came of %s is not continued: the site does not show it to be the "
+                              "same file" % transfer.name)
             return False
         except AlreadyWhole:
-            size = os.path.getsize(path)
-            self.report_file_already_downloaded(filename)
-            self._hook_progress({"filename": filename, "status": "finished", "downloaded_bytes": size,
-                                 "total_bytes": size}, info_dict)
-            return True
+            return as_it_is(self, filename, path, info_dict)
         finally:
             current.transfer = None
             if transfer.origin is not None:
@@ -914,12 +918,13 @@ def continue_only_the_same_file():
         first, last = asked_range(request)
         if first:
             return resumed(opened, self, request, transfer, first, last)
+        # From the first byte: the file is written anew from what this
+        # answer tells.
         response = opened(self, request)
         told = told_by(response)
         if told["start"] != 0:
             return response
-        if first is None or transfer.read_to is None:
-            told_origin(transfer, told)
+        told_origin(transfer, told)
         return Served(response, transfer, 0)
 
     FileDownloader.download = media_download

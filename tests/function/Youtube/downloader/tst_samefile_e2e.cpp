@@ -90,25 +90,19 @@ private:
         site->clips = clips;
         for (int k = 0; k < clips.size(); ++k)
             site->order << k;
-        const auto refused = [] {
-            LocalHttpServer::Route route;
-            route.status = 403;
-            return route;
-        };
         // A path or token the site gave in this window names the video.
-        const LocalHttpServer::Handler byName = [this, site, refused](const LocalHttpServer::Request& r) {
+        const LocalHttpServer::Handler byName = [this, site](const LocalHttpServer::Request& r) {
             QMutexLocker l(&site->lock);
-            const QString name = site->scheme == QLatin1String("token") ? r.query(QStringLiteral("tok"))
-                                                                         : r.path.section(QLatin1Char('/'), -1);
+            const QString name = PageVideos::drawnName(r, site->scheme == QLatin1String("token"));
             const auto given = site->given.constFind(name);
             if (given == site->given.constEnd() || given->second != site->era)
-                return refused();
+                return PageVideos::refused();
             return clipRoute(*site, given->first, r);
         };
         m_server.addHandler(folder + QStringLiteral("/play.mp4"), byName);
         for (int k = 0; k < clips.size(); ++k)
             m_server.addHandler(folder + QStringLiteral("/c%1.%2").arg(k).arg(QFileInfo(clips.at(k)).suffix()),
-                                [this, site, refused, k](const LocalHttpServer::Request& r) {
+                                [this, site, k](const LocalHttpServer::Request& r) {
                                     QMutexLocker l(&site->lock);
                                     const bool own = site->unsignedVideos.contains(k)
                                                          ? r.query(QStringLiteral("exp")) == QLatin1String("0")
@@ -116,7 +110,7 @@ private:
                                                          : r.query(QStringLiteral("exp")) == QString::number(1000 + site->era)
                                                                && r.query(QStringLiteral("sig")) == signature(k, site->era);
                                     if (!own || !site->order.contains(k))
-                                        return refused();
+                                        return PageVideos::refused();
                                     return clipRoute(*site, k, r);
                                 });
         LocalHttpServer* server = &m_server;

@@ -190,6 +190,8 @@ void ItemDownloader::analyseOutputLine(const QString& line)
     } else if (kind == QLatin1String("o")) {
         // A transfer from the first byte was told this of its file: kept
         // with the stream's marks before a byte is written, for any resume.
+        // The site answered with the file: an attempt ended now goes on.
+        m_started = true;
         const QStringList f = rest.split(QLatin1Char(' '));
         if (f.size() >= 5 && !m_marksFolder.isEmpty()) {
             const auto word = [](const QString& w) {
