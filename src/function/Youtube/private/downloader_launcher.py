@@ -937,7 +937,7 @@ def continue_only_the_same_file():
 # this long for an answer, a few go at once, and what has not answered when
 # the check's time is up cannot tell.
 CHECK_SOCKET_TIMEOUT = 10.0
-CHECK_AT_ONCE = 8
+CHECK_AT_ONCE = 16
 CHECK_SECONDS = 30.0
 # A file's length is asked with one byte of it; a server that sends the
 # whole file instead is read no further than this.
