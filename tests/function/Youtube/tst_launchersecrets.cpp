@@ -125,6 +125,11 @@ const Case kCases[] = {
      "https://www.site.test/v.mp4", "", kOpen, false},
     {"a page on a port of its own, a medium there without the password",
      "https://ann:pa55word@www.site.test:8443/page.html", "", "https://www.site.test:8443/v.mp4", "", kOpen, true},
+    // RFC 3986 lets a user info hold the sub-delimiters and percent escapes
+    // as they stand.
+    {"a password of every character a user info holds, in the Referer",
+     "https://ann:pa55word-._~!$&'()*+,;=:%40%2F@www.site.test/members/page.html", "", "https://cdn.test/v.mp4", "",
+     "", false},
 };
 
 QSet<QString> pairsOf(const QString& header)

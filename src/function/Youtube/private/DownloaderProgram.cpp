@@ -208,8 +208,11 @@ QProcessEnvironment environment()
 QProcessEnvironment environment(const QString& page)
 {
     QProcessEnvironment env = environment();
-    if (!page.isEmpty())
+    if (!page.isEmpty()) {
+        // What the run prints may hold its login in any form.
+        Secrets::rememberLoginOf(page);
         env.insert(QStringLiteral("TARNWICK_PAGE"), page);
+    }
     return env;
 }
 
@@ -406,6 +409,8 @@ bool CredentialsFile::writeWhereNeeded(const QString& user, const QString& passw
 
 bool CredentialsFile::write(const QString& user, const QString& password, const QStringList& arguments)
 {
+    for (const QString& a : arguments)
+        Secrets::rememberLoginOf(a);
     if (m_file)
         m_file->remove();
     m_file = std::make_unique<QTemporaryFile>(

@@ -218,8 +218,10 @@ def site_of(address):
 
 
 # "scheme://user:password@", also as yt-dlp writes an address into a file
-# name ("http：⧸⧸user：password@").
-USER_INFO = re.compile(r"([A-Za-z][A-Za-z0-9+.-]*[:\uff1a](?://|\u29f8\u29f8))[^\s/?#\"'\\<>\u29f8]*@")
+# name ("http：⧸⧸user：password@"). The user info runs to the last "@"
+# before the path, whatever it holds: RFC 3986 lets it hold the
+# sub-delimiters ("!$&'()*+,;=") and percent escapes as they stand.
+USER_INFO = re.compile(r"([A-Za-z][A-Za-z0-9+.-]*[:\uff1a](?://|\u29f8\u29f8))[^\s/?#\"\\<>\u29f8]*@")
 
 
 def without_user_info(text):
@@ -425,11 +427,16 @@ def keep_secrets_out_of_the_file(page):
     try:
         from urllib.parse import unquote, urlsplit
         from yt_dlp.YoutubeDL import YoutubeDL
+        from yt_dlp.utils import sanitize_filename
         userinfo = urlsplit(page).netloc.rpartition("@")[0] if page else ""
     except Exception:
         return
     forms = {userinfo, unquote(userinfo)} if userinfo else set()
-    written = {f + "@" for f in forms} | {f.replace(":", "\uff1a") + "@" for f in forms}
+    # As it stands and decoded, and each as yt-dlp writes it into a file
+    # name (a colon, an asterisk, a slash drawn wide) and the ids drawn
+    # from one.
+    forms |= {f.replace(":", "\uff1a") for f in forms} | {sanitize_filename(f) for f in forms}
+    written = {f + "@" for f in forms if f}
     post_process = YoutubeDL.post_process
 
     def cleaned_post_process(self, filename, info, *a, **kw):

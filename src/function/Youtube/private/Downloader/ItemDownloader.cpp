@@ -1315,6 +1315,7 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
     QTemporaryFile list(
         QDir(DownloaderProgram::workingFolder()).filePath(QStringLiteral("tarnwick-input-XXXXXX.ffconcat")));
     if (!Secrets::userInfoOf(input).isEmpty()) {
+        Secrets::rememberLoginOf(input);
         const QByteArray text = DownloadCommand::ffmpegInputList(input);
         if (!list.open() || !list.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || list.write(text) != text.size() || !list.flush()) {
