@@ -15,6 +15,7 @@
 #include "RealRuns.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "platform/PrivateRunFolder.h"
 #include "Waits.h"
 
 #include <QCoreApplication>
@@ -173,8 +174,7 @@ private slots:
         job->setChosenMediaIndex(0);
         const qint64 segmentsBefore = m_other.requestCount();
         const auto inputLists = [] {
-            return QDir(DownloaderProgram::workingFolder())
-                .entryList({QStringLiteral("tarnwick-input-*")}, QDir::Files | QDir::Hidden);
+            return QDir(PrivateRunFolder::path()).entryList({QStringLiteral("tarnwick-input-*")}, QDir::Files | QDir::Hidden);
         };
         const QStringList listsBefore = inputLists();
         {
