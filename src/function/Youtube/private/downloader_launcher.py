@@ -397,6 +397,42 @@ def keep_secrets_to_their_sites(page):
     YoutubeDLRedirectHandler.redirect_request = redirect_request
 
 
+def trust_the_certificates_the_environment_names():
+    """OpenSSL's clients trust the certificates that SSL_CERT_FILE and
+    SSL_CERT_DIR name besides the system's (a company's own authority);
+    Debian's yt-dlp loads the system's bundle by a fixed path and reads
+    neither. Its checks stay as they are: this only adds authorities."""
+    cafile = os.environ.get("SSL_CERT_FILE") or None
+    capath = os.environ.get("SSL_CERT_DIR") or None
+    cafile = cafile if cafile and os.path.isfile(cafile) else None
+    capath = capath if capath and os.path.isdir(capath) else None
+    if cafile is None and capath is None:
+        return
+    try:
+        import ssl
+        import urllib.request
+        from yt_dlp.YoutubeDL import YoutubeDL
+    except Exception:
+        return
+    setup = getattr(YoutubeDL, "_setup_opener", None)
+    if setup is None:
+        return
+
+    def setup_opener(self, *a, **kw):
+        setup(self, *a, **kw)
+        opener = getattr(self, "_opener", None)
+        for handler in getattr(opener, "handlers", []):
+            context = getattr(handler, "_context", None)
+            if isinstance(handler, urllib.request.HTTPSHandler) and isinstance(context, ssl.SSLContext) \
+                    and context.verify_mode != ssl.CERT_NONE:
+                try:
+                    context.load_verify_locations(cafile=cafile, capath=capath)
+                except (OSError, ssl.SSLError):
+                    pass
+
+    YoutubeDL._setup_opener = setup_opener
+
+
 # An entry's names of files (and its own fields, "_" first), which the
 # steps open: what the site said is elsewhere.
 PATH_KEYS = {"filepath", "filename"}
@@ -1074,6 +1110,7 @@ def main():
     args = known_options(sys.argv[1:])
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
+    trust_the_certificates_the_environment_names()
     keep_secrets_to_their_sites(page)
     if FACTS and os.environ.get("TARNWICK_KEPT_BYTES"):
         check_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args, page)
