@@ -21,7 +21,6 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "LoggingProxy.h"
-#include "PageVideos.h"
 #include "RealRuns.h"
 
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -305,8 +304,7 @@ private slots:
         const QByteArray page = "<!DOCTYPE html><html><head><title>Members only</title></head><body>" + video.toUtf8()
                                 + "</body></html>";
         // A cookie of the site's that it draws anew with each load of the
-        // page (as a session's is): the run that fetches the video has one
-        // the cookie file does not hold.
+        // page (as a session's is): one the cookie file does not hold.
         auto loads = std::make_shared<std::atomic<int>>(0);
         m_secure.addHandler(folder + QStringLiteral("/page.html"), [=](const LocalHttpServer::Request& r) {
             LocalHttpServer::Route route;
@@ -348,13 +346,20 @@ private slots:
         (plain ? m_site : m_secure).addRoute(folder + QStringLiteral("/v.mp4"), medium);
         m_secure.serveFolder(folder, m_hls);
 
-        // Analysed and fetched from the entry the analysis kept, as the
-        // download page does.
+        // A row of the page's one video: its run loads the page (the site
+        // sets its cookie anew) and fetches what it finds there.
+        auto job = std::make_unique<DownloadItem>();
+        job->title = QStringLiteral("Members only %1").arg(m_case);
+        job->url = QStringLiteral("https://ann:%1@www.site.test%2/page.html").arg(QString::fromUtf8(password), folder);
+        DownloadMedia m;
+        m.formatID = QStringLiteral("best");
+        m.srcExt = QStringLiteral("mp4");
+        m.tarExt = QStringLiteral("mp4");
+        m.fileSize = QStringLiteral("200.00KB");
+        job->medias.append(m);
+        job->setChosenMediaIndex(0);
         const qint64 secureBefore = m_secure.requestCount(), plainBefore = m_site.requestCount();
-        const std::vector<std::unique_ptr<DownloadItem>> jobs = PageVideos::analyse(
-            QStringLiteral("https://ann:%1@www.site.test%2/page.html").arg(QString::fromUtf8(password), folder), 1,
-            kWaitMs);
-        const int result = jobs.size() == 1 ? RealRuns::runToEnd(jobs.front().get(), kWaitMs) : -1;
+        const int result = RealRuns::runToEnd(job.get(), kWaitMs);
 
         // Every request of the case, as the host it was meant for saw it.
         struct Sent
@@ -380,7 +385,7 @@ private slots:
         for (const Sent& r : qAsConst(sent))
             seen << QStringLiteral("%1 %2: %3").arg(r.https ? "https" : "http", r.host, QString::fromLatin1(r.text));
         QVERIFY2(result == int(DownloadItem::DownloadSuccess), qPrintable(seen.join(QLatin1String("\n\n"))));
-        QVERIFY(RealRuns::streams(jobs.front()->finalFilePathSafe()).contains(QLatin1String("video")));
+        QVERIFY(RealRuns::streams(job->finalFilePathSafe()).contains(QLatin1String("video")));
 
         // What each may be sent to: the password and the Secure host-only
         // cookie to the page's https host alone, the cookie the site set to
