@@ -64,6 +64,24 @@ private:
         QStringList requests;
     };
 
+    // A row of the case's video at url, in its best format (an MP4), whose
+    // stream is at streamUrl where the program's own ffmpeg records it.
+    std::unique_ptr<DownloadItem> bestOf(const QString& url, const QString& streamUrl = QString()) const
+    {
+        auto job = std::make_unique<DownloadItem>();
+        job->title = QStringLiteral("Members only %1").arg(m_case);
+        job->url = url;
+        DownloadMedia m;
+        m.formatID = QStringLiteral("best");
+        m.streamUrl = streamUrl;
+        m.srcExt = QStringLiteral("mp4");
+        m.tarExt = QStringLiteral("mp4");
+        m.fileSize = QStringLiteral("200.00KB");
+        job->medias.append(m);
+        job->setChosenMediaIndex(0);
+        return job;
+    }
+
     static QByteArray file(const QString& path)
     {
         QFile f(path);
@@ -191,19 +209,10 @@ private slots:
             return u.toString();
         };
 
-        auto job = std::make_unique<DownloadItem>();
-        job->title = QStringLiteral("Members only %1").arg(m_case);
-        job->url = withLogin(folder + (own ? QStringLiteral("/four.m3u8") : QStringLiteral("/page.html")));
+        auto job = bestOf(withLogin(folder + (own ? QStringLiteral("/four.m3u8") : QStringLiteral("/page.html"))),
+                          own ? withLogin(folder + QStringLiteral("/four.m3u8")) : QString());
         job->isLiveStream = fetcher != QLatin1String("fragments");
         job->useFfmpeg = own;
-        DownloadMedia m;
-        m.formatID = QStringLiteral("best");
-        m.streamUrl = own ? job->url : QString();
-        m.srcExt = QStringLiteral("mp4");
-        m.tarExt = QStringLiteral("mp4");
-        m.fileSize = QStringLiteral("200.00KB");
-        job->medias.append(m);
-        job->setChosenMediaIndex(0);
         const qint64 segmentsBefore = m_other.requestCount();
         const auto inputLists = [] {
             return QDir(PrivateRunFolder::path()).entryList({QStringLiteral("tarnwick-input-*")}, QDir::Files | QDir::Hidden);
@@ -348,16 +357,7 @@ private slots:
 
         // A row of the page's one video: its run loads the page (the site
         // sets its cookie anew) and fetches what it finds there.
-        auto job = std::make_unique<DownloadItem>();
-        job->title = QStringLiteral("Members only %1").arg(m_case);
-        job->url = QStringLiteral("https://ann:%1@www.site.test%2/page.html").arg(QString::fromUtf8(password), folder);
-        DownloadMedia m;
-        m.formatID = QStringLiteral("best");
-        m.srcExt = QStringLiteral("mp4");
-        m.tarExt = QStringLiteral("mp4");
-        m.fileSize = QStringLiteral("200.00KB");
-        job->medias.append(m);
-        job->setChosenMediaIndex(0);
+        auto job = bestOf(QStringLiteral("https://ann:%1@www.site.test%2/page.html").arg(QString::fromUtf8(password), folder));
         const qint64 secureBefore = m_secure.requestCount(), plainBefore = m_site.requestCount();
         const int result = RealRuns::runToEnd(job.get(), kWaitMs);
 
