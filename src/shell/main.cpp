@@ -9,6 +9,7 @@
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "platform/GraphicsWarmup.h"
 #include "platform/PowerOff.h"
+#include "platform/PrivateRunFolder.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 #include "shell/MessageHook.h"
@@ -194,6 +195,9 @@ int runNormal(int argc, char** argv)
         return 1;
     }
     removeKilledSaveLeftovers(store);
+    // A killed run's options file holds the password of its page; no
+    // running instance's own folder is touched.
+    PrivateRunFolder::removeLeftovers();
 
     QTranslator translator;
     installTranslator(translator);
