@@ -902,6 +902,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>La lista de descargas sin terminar no se pudo leer entera. Descargas recuperadas de ella: %1. La lista tal como estaba se guarda en %2.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

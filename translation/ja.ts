@@ -902,6 +902,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>未完了のダウンロードの一覧を完全には読み込めませんでした。復元できたダウンロード: %1 件。元の一覧は %2 に保存されています。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "shell/MessageHook.h"
 #include "StoredDownloads.h"
 #include "Waits.h"
 
@@ -10,9 +11,48 @@
 #include <QtTest>
 #include <csignal>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// The superuser opens any file whatever its mode: a file that cannot be
+// opened is made one for it by setting its right to pass a file's mode
+// aside on this thread, while the object lives.
+class FileModesHold
+{
+public:
+    FileModesHold()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2];
+        std::memcpy(lowered, m_saved, sizeof lowered);
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~FileModesHold()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    FileModesHold(const FileModesHold&) = delete;
+    FileModesHold& operator=(const FileModesHold&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
+
+} // namespace
 
 // The list of unfinished downloads and its file "downloading.json".
 class TstDownloadingStore : public QObject
@@ -21,6 +61,8 @@ class TstDownloadingStore : public QObject
 private:
     QTemporaryDir m_root;
     EngineTestEnv::Folders m_f;
+    // What the store told the user.
+    QStringList m_told;
 
     static std::unique_ptr<DownloadItem> makeJob(int n)
     {
@@ -121,11 +163,13 @@ private slots:
     {
         QVERIFY(m_root.isValid());
         m_f = EngineTestEnv::setUp(m_root.path());
+        MessageHook::installCritical([this](const QString&, const QString& text) { m_told << text; });
         QCOMPARE(DownloadingStore::filePath(), m_f.engine + QStringLiteral("/downloading.json"));
     }
 
     void init()
     {
+        m_told.clear();
         QFile::remove(DownloadingStore::filePath());
         for (const QFileInfo& aside : QDir(m_f.engine).entryInfoList({"downloading.json.*"}, QDir::Files))
             QFile::remove(aside.absoluteFilePath());
@@ -1089,8 +1133,8 @@ private slots:
         }
     }
 
-    // A list the page cannot read starts the page empty; what may still be
-    // recovered from it is kept aside, not written over at the quit.
+    // A list the page cannot read whole is kept aside as it is, not written
+    // over at the quit; the rows of its whole lines come back.
     void cutListSurvivesAStartAndAQuit()
     {
         auto a = makeJob(1), b = makeJob(2), c = makeJob(3), d = makeJob(4);
@@ -1102,9 +1146,14 @@ private slots:
         QVERIFY(fourth > 0);
         const QByteArray cut = whole.left(fourth + 10);
         writeFile(cut);
+        const QStringList three{a->title, b->title, c->title};
         {
             DownloadingStore store;
-            QVERIFY(store.read().isEmpty());
+            const QList<DownloadItem> read = store.read();
+            QStringList titles;
+            for (const DownloadItem& job : read)
+                titles << job.title;
+            QCOMPARE(titles, three);
             store.release();
         }
         QCOMPARE(filesHolding(cut).size(), 1);
@@ -1114,6 +1163,184 @@ private slots:
         QVERIFY(store.read().isEmpty());
         store.release();
         QCOMPARE(QDir(m_f.engine).entryList({"downloading.json*"}, QDir::Files).size(), 2);
+    }
+
+    // A list that cannot be read whole (cut by a crash of the machine while
+    // it was written, a line damaged by a disk fault) gives back every row
+    // whose line is whole, with its entry, page, temp folder and key: each
+    // row is whole in its line. The list is kept aside as it is, and the
+    // user is told once how many rows came back and where that copy is.
+    // Listed again, the rows are written whole; the copy and all it names
+    // stay.
+    void aListThatCannotBeReadGivesBackItsWholeLines_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut in half") << "cut in half";
+        QTest::newRow("cut within its first row") << "first row";
+        QTest::newRow("one row's line damaged") << "one line";
+    }
+
+    void aListThatCannotBeReadGivesBackItsWholeLines()
+    {
+        QFETCH(QString, damage);
+        const auto page = pageOf(10);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> rows;
+        for (int at = 0; at < 10; ++at) {
+            jobs.push_back(pageRow(page, at));
+            jobs.back()->tempFilePath = QStringLiteral("/data/video/temp_row%1").arg(at);
+            jobs.back()->tempFolderKey = QStringLiteral("key%1").arg(at);
+            rows << jobs.back().get();
+        }
+        {
+            DownloadingStore store;
+            store.add(rows);
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QFile list(DownloadingStore::filePath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray whole = list.readAll();
+        list.close();
+        QByteArray damaged = whole;
+        if (damage == QLatin1String("cut in half")) {
+            damaged = whole.left(whole.size() / 2);
+        } else if (damage == QLatin1String("first row")) {
+            damaged = whole.left(whole.indexOf("\"title\""));
+        } else {
+            // The fifth row's line loses its end.
+            const int url = whole.indexOf("\"url\":\"" + rows.at(4)->url.toUtf8() + '"');
+            QVERIFY(url > 0);
+            const int end = whole.indexOf('\n', url);
+            damaged = whole.left(end - 3) + whole.mid(end);
+        }
+        // The rows whose lines the damage left whole.
+        QList<DownloadItem*> intact;
+        const QList<QByteArray> lines = damaged.split('\n');
+        for (DownloadItem* row : qAsConst(rows))
+            for (const QByteArray& line : lines)
+                if (line.contains(row->url.toUtf8() + "\"") && line.trimmed().startsWith('{')
+                    && (line.trimmed().endsWith("},") || line.trimmed().endsWith('}')))
+                    intact << row;
+        if (damage == QLatin1String("cut in half"))
+            QVERIFY2(intact.size() > 1 && intact.size() < rows.size(), qPrintable(QString::number(intact.size())));
+        else
+            QCOMPARE(intact.size(), damage == QLatin1String("first row") ? 0 : rows.size() - 1);
+        writeFile(damaged);
+
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), intact.size());
+        std::vector<std::unique_ptr<DownloadItem>> again;
+        QList<DownloadItem*> listed;
+        for (int i = 0; i < read.size(); ++i) {
+            const DownloadItem& job = read.at(i);
+            const DownloadItem* row = intact.at(i);
+            QCOMPARE(job.title, row->title);
+            QCOMPARE(job.url, row->url);
+            QCOMPARE(job.medias.size(), row->medias.size());
+            QCOMPARE(job.chosenMediaIndex(), row->chosenMediaIndex());
+            QCOMPARE(job.tempFilePath, row->tempFilePath);
+            QCOMPARE(job.tempFolderKey, row->tempFolderKey);
+            QCOMPARE(job.entryAddresses, row->entryAddresses);
+            QCOMPARE(QJsonDocument::fromJson(job.entryJson).object().value("id").toString(),
+                     QStringLiteral("page-%1").arg(row->pageEntryAt + 1));
+            QVERIFY(job.pageEntries);
+            QCOMPARE(job.pageEntryAt, row->pageEntryAt);
+            again.push_back(std::make_unique<DownloadItem>(job));
+            listed << again.back().get();
+        }
+        const QStringList asides = QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files);
+        QCOMPARE(asides.size(), 1);
+        QCOMPARE(filesHolding(damaged), asides);
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY2(m_told.first().contains(QStringLiteral("Downloads that came back from it: %1.").arg(read.size())),
+                 qPrintable(m_told.first()));
+        QVERIFY2(m_told.first().contains(m_f.engine + QLatin1Char('/') + asides.first()), qPrintable(m_told.first()));
+
+        store.add(listed);
+        store.release();
+        QStringList titles;
+        for (const DownloadItem* row : qAsConst(intact))
+            titles << row->title;
+        QCOMPARE(listedTitles(), titles);
+        QCOMPARE(keptFiles(), kept);
+        QCOMPARE(QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files), asides);
+        QCOMPARE(m_told.size(), 1);
+    }
+
+    // Nothing a list set aside names goes, whatever the state of the list
+    // beside it: the user removed it after it could not be read, a disk
+    // fault left it empty, it is not JSON, or it cannot be opened. A start
+    // reads every file beside the list and every list set aside before its
+    // first write may remove anything. A list that cannot be opened is
+    // moved aside as it is, never written over, and the user is told.
+    void nothingASetAsideListNamesGoes_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("absent") << "absent";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("not JSON") << "not JSON";
+        QTest::newRow("cannot be opened") << "cannot be opened";
+    }
+
+    void nothingASetAsideListNamesGoes()
+    {
+        QFETCH(QString, state);
+        const auto page = pageOf(10);
+        auto row = pageRow(page, 3);
+        {
+            DownloadingStore store;
+            store.add({row.get()});
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QFile list(DownloadingStore::filePath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray whole = list.readAll();
+        list.close();
+        // Set aside at an earlier start.
+        const QString earlier = DownloadingStore::filePath() + QStringLiteral(".unreadable-20000101-000000-000");
+        QVERIFY(QFile::rename(DownloadingStore::filePath(), earlier));
+        if (state == QLatin1String("empty"))
+            writeFile(QByteArray());
+        else if (state == QLatin1String("not JSON"))
+            writeFile("\x01\x02 not a list");
+        else if (state == QLatin1String("cannot be opened"))
+            writeFile(whole);
+        if (state == QLatin1String("cannot be opened"))
+            QVERIFY(QFile::setPermissions(DownloadingStore::filePath(), {}));
+        for (int start = 0; start < 2; ++start) {
+            DownloadingStore store;
+            {
+                const FileModesHold modes;
+                QVERIFY(store.read().isEmpty());
+            }
+            // A row listed meanwhile comes and goes with its own file.
+            auto other = pageRow(pageOf(3), 1);
+            store.add({other.get()});
+            store.flush();
+            store.remove({other.get()});
+            store.release();
+            const QMap<QString, QByteArray> now = keptFiles();
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+        if (state != QLatin1String("cannot be opened")) {
+            QVERIFY(m_told.isEmpty() || state == QLatin1String("not JSON"));
+            return;
+        }
+        // Its bytes are beside it as they were, and the user heard where.
+        QStringList asides = QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files);
+        asides.removeOne(QFileInfo(earlier).fileName());
+        QCOMPARE(asides.size(), 1);
+        const QStringList holding = filesHolding(whole);
+        QCOMPARE(QSet<QString>(holding.cbegin(), holding.cend()), QSet<QString>({QFileInfo(earlier).fileName(), asides.first()}));
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY2(m_told.first().contains(QStringLiteral("Downloads that came back from it: 0.")), qPrintable(m_told.first()));
+        QVERIFY2(m_told.first().contains(m_f.engine + QLatin1Char('/') + asides.first()), qPrintable(m_told.first()));
     }
 
     // A row's own address may hold the password the user gave with it: the

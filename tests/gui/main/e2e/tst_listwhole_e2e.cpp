@@ -14,7 +14,8 @@
 // them writes it, or the list itself is cut. Every row comes back with its
 // title, address, format and the bytes its temp folder held, and "download
 // all" delivers each from where it was; a cut list is set aside and stays,
-// with all it names, through two more starts.
+// with all it names, through two more starts, and the rows of its whole
+// lines come back (the first start says how many).
 
 #include "DriverProgram.h"
 #include "ProgramHome.h"
@@ -115,12 +116,20 @@ private:
     RealToolsSite m_site;
     int m_case = 0;
 
-    // A start of the program in home showing rows rows; their titles.
-    QStringList startShowing(const ProgramHome& home, int rows)
+    // A start of the program in home showing rows rows; their titles. With
+    // told, the start's message is awaited, checked to hold it and
+    // answered by its button.
+    QStringList startShowing(const ProgramHome& home, int rows, const QString& told = QString())
     {
         DriverProgram p(home.environment(m_site.server.baseUrl()));
         if (!QTest::qVerify(p.start(), "started", "", __FILE__, __LINE__))
             return {};
+        if (!told.isEmpty()) {
+            const QString dialog = p.waitForDialog(QStringLiteral("MsgDialog"));
+            QTest::qVerify(dialog.contains(told), "told", qPrintable(dialog), __FILE__, __LINE__);
+            QTest::qCompare(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"), "answered", "ok", __FILE__,
+                            __LINE__);
+        }
         QStringList shown;
         // A page that shows nothing shows it at once; one with rows, once
         // they have all come.
@@ -286,8 +295,19 @@ private slots:
             break;
         case Loss::ListCut: {
             QVERIFY(list.resize(list.size() / 2));
+            // The rows whose lines the cut left whole come back, and the
+            // first start says so.
+            QStringList back;
+            for (const QByteArray& line : wholeList.left(wholeList.size() / 2).split('\n')) {
+                const QByteArray row = line.trimmed().endsWith(',') ? line.trimmed().chopped(1) : line.trimmed();
+                const QJsonObject read = QJsonDocument::fromJson(row).object();
+                if (read.contains(QStringLiteral("title")))
+                    back << read.value(QStringLiteral("title")).toString();
+            }
             for (int start = 0; start < 2; ++start) {
-                QCOMPARE(startShowing(home, 0), QStringList());
+                const QString told = start == 0 ? QStringLiteral("Downloads that came back from it: %1.").arg(back.size())
+                                                : QString();
+                QCOMPARE(startShowing(home, back.size(), told), back);
                 if (QTest::currentTestFailed())
                     return;
             }

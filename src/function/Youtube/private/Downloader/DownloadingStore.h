@@ -138,11 +138,21 @@ private:
     void takeEntry(const DownloadItem* job);
     void scheduleWrite(int delayMs);
     // The list's bytes beside it as "downloading.json.unreadable-<time>",
-    // moved there or copied; false when neither could be done.
-    bool keepAside(const QByteArray& data, bool move);
-    void setAside(const QByteArray& data, const QString& why);
+    // moved there or copied (data, when not null); the copy's path, empty
+    // when neither could be done.
+    QString keepAside(const QByteArray& data, bool move);
+    // The list that cannot be read kept aside; where it is now (its own
+    // path when it stays, never to be written over in this run).
+    QString setAside(const QByteArray& data, const QString& why);
     void readKeptFiles(Pages& pages, Entries& entries, QHash<QString, QJsonObject>& fixed);
-    QSet<QString> sparedBySetAsideLists() const;
+    // The jobs of the list file, and of its whole lines where it cannot be
+    // read whole (the user is told).
+    QList<DownloadItem> readList(Pages& pages, const Entries& entries, const QHash<QString, QJsonObject>& fixed);
+    // Lines whose fields are in no file that can be read go to unreadable.
+    static QList<DownloadItem> jobsOf(const QJsonArray& array, const Pages& pages, const Entries& entries,
+                                      const QHash<QString, QJsonObject>& fixed, QJsonArray* unreadable);
+    static void tellRecovered(int rows, const QString& copy);
+    void spareWhatSetAsideListsName();
 
     QList<DownloadItem*> m_items;
     // Jobs taken since the last hand-over to the writer, and the jobs that
@@ -153,9 +163,12 @@ private:
     // which writes none of them again, and what it must not remove.
     QHash<QString, QStringList> m_kept;
     QSet<QString> m_spared;
+    // A list set aside that cannot be read may name any kept file.
+    bool m_spareAll = false;
     bool m_firstRead = true;
     // An unreadable file that could not be set aside is never written over.
     bool m_keepUnreadable = false;
+    bool m_toldUnwritten = false;
     // The last list of the run is written (release()).
     bool m_released = false;
     RecordWritten m_recordWritten;

@@ -44,6 +44,7 @@ void DownloadingWriter::post(Change change)
         for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it)
             m_next.kept.insert(it.key(), it.value());
         m_next.spared.unite(change.spared);
+        m_next.spareAll = m_next.spareAll || change.spareAll;
         m_next.order = std::move(change.order);
         m_next.path = std::move(change.path);
         m_next.afterWrite += change.afterWrite;
@@ -212,6 +213,7 @@ bool DownloadingWriter::write(const Change& change)
                 m_fileOf.insert(key, it.key());
     }
     m_spared.unite(change.spared);
+    m_spareAll = m_spareAll || change.spareAll;
     for (auto it = change.jobs.cbegin(); it != change.jobs.cend(); ++it)
         take(m_jobs[it.key()], it.value());
     const QString folder = keptFolder(change.path);
@@ -335,6 +337,8 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
 
 bool DownloadingWriter::isSpared(const QString& file) const
 {
+    if (m_spareAll)
+        return true;
     if (m_spared.isEmpty())
         return false;
     if (m_spared.contains(file))
@@ -372,7 +376,7 @@ void DownloadingWriter::dropUnnamed(const QString& folder, const QStringList& na
         const QString rest = file.fileName().mid(name.size());
         const bool whole = rest == QLatin1String(".json");
         const bool half = rest.startsWith(QLatin1String(".json.")) && rest.size() == 12;
-        if (isKeptName(name) && ((whole && !m_keysIn.contains(name) && !m_spared.contains(name)) || half))
+        if (isKeptName(name) && ((whole && !m_keysIn.contains(name) && !isSpared(name)) || half))
             QFile::remove(file.absoluteFilePath());
     }
 }

@@ -74,6 +74,8 @@ public:
         // file named so, or holding such a key, stays for whoever recovers
         // them.
         QSet<QString> spared;
+        // A list set aside that cannot be read: every kept file stays.
+        bool spareAll = false;
         // Run on the writer's thread once this list is on the disk (what
         // may go only when the file no longer names it); dropped when the
         // write fails.
@@ -158,5 +160,6 @@ private:
     QHash<QString, QString> m_fileOf;      // a key, and the kept file that holds it
     QHash<QString, QStringList> m_keysIn;  // a kept file, and the keys it holds
     QSet<QString> m_spared;
+    bool m_spareAll = false;
     bool m_swept = false;
 };
