@@ -909,6 +909,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>Impossible d&apos;enregistrer les détails des nouveaux téléchargements dans %1&#xa0;: %2. Les téléchargements eux-mêmes restent dans la liste des téléchargements inachevés.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

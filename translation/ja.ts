@@ -909,6 +909,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>新しいダウンロードの詳細を %1 に保存できませんでした: %2。ダウンロード自体は未完了のダウンロードの一覧に残っています。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

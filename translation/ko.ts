@@ -909,6 +909,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>새 다운로드의 세부 정보를 %1에 저장할 수 없습니다: %2. 다운로드 자체는 완료되지 않은 다운로드 목록에 남아 있습니다.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

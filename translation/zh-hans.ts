@@ -909,6 +909,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>无法将新下载的详细信息保存到 %1：%2。下载本身仍保留在未完成的下载列表中。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

@@ -909,6 +909,13 @@
     </message>
 </context>
 <context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>無法將新下載的詳細資訊儲存到 %1：%2。下載本身仍保留在未完成的下載清單中。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

@@ -3,6 +3,7 @@
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "shell/MessageHook.h"
+#include "SmallDisk.h"
 #include "StoredDownloads.h"
 #include "Waits.h"
 
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 namespace {
+
+bool g_privateMounts = false;
 
 // The superuser opens any file whatever its mode: a file that cannot be
 // opened is made one for it by setting its right to pass a file's mode
@@ -1270,6 +1273,98 @@ private slots:
         QCOMPARE(m_told.size(), 1);
     }
 
+    // A folder beside the list that cannot be written (a disk fault, a
+    // folder made read-only) never stops the list: rows picked meanwhile are
+    // listed whole in their lines, naming nothing that could not be kept
+    // there, as rows stored without their entry are; the user is told once.
+    // Every row is back at the next start. Once the folder can be written
+    // again, what is new is kept there and named.
+    void aFolderBesideTheListThatCannotBeWritten()
+    {
+        if (!g_privateMounts)
+            QSKIP(SmallDisk::refusal().constData());
+        // Five rows of one page, then five of another.
+        const auto first = pageOf(5);
+        const auto second = pageOf(10);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        QList<DownloadItem*> rows;
+        for (int at = 0; at < 10; ++at) {
+            jobs.push_back(pageRow(at < 5 ? first : second, at));
+            rows << jobs.back().get();
+        }
+        const QString folder = DownloadingWriter::keptFolder(DownloadingStore::filePath());
+        const auto rowsOfTheFile = [] {
+            QList<QJsonObject> lines;
+            for (const QJsonValue& v : fileRows())
+                lines << v.toObject();
+            return lines;
+        };
+        {
+            DownloadingStore store;
+            store.add(rows.mid(0, 5));
+            store.flush();
+            const QMap<QString, QByteArray> kept = keptFiles();
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(SmallDisk::readOnly(folder));
+            auto writable = qScopeGuard([&folder] { SmallDisk::unmount(folder); });
+            store.add(rows.mid(5, 3));
+            store.flush();
+            store.add(rows.mid(8));
+            store.flush();
+            // Told from the writer's thread, through the window's.
+            QTRY_COMPARE(m_told.size(), 1);
+            QVERIFY2(m_told.first().contains(folder), qPrintable(m_told.first()));
+            QList<QJsonObject> lines = rowsOfTheFile();
+            QCOMPARE(lines.size(), rows.size());
+            for (int i = 0; i < lines.size(); ++i) {
+                QCOMPARE(lines.at(i).value("title").toString(), rows.at(i)->title);
+                QCOMPARE(lines.at(i).value("url").toString(), rows.at(i)->url);
+                QCOMPARE(lines.at(i).value("entryAddresses").toArray().size(), rows.at(i)->entryAddresses.size());
+                QCOMPARE(lines.at(i).contains("entryKey"), i < 5);
+                QCOMPARE(lines.at(i).contains("pageEntries"), i < 5);
+            }
+            QCOMPARE(keptFiles(), kept);
+
+            // Read while the folder still cannot be written: every row, the
+            // new ones as rows stored without their entry.
+            {
+                DownloadingStore again;
+                const QList<DownloadItem> read = again.read();
+                QCOMPARE(read.size(), rows.size());
+                for (int i = 0; i < read.size(); ++i) {
+                    QCOMPARE(read.at(i).title, rows.at(i)->title);
+                    QCOMPARE(read.at(i).entryAddresses, rows.at(i)->entryAddresses);
+                    QCOMPARE(read.at(i).entryJson.isEmpty(), i >= 5);
+                    QCOMPARE(bool(read.at(i).pageEntries), i < 5);
+                    QVERIFY(read.at(i).unreadAdditions.isEmpty());
+                }
+            }
+
+            writable.dismiss();
+            SmallDisk::unmount(folder);
+            for (DownloadItem* row : qAsConst(rows))
+                row->progress = 60;
+            store.add(rows);
+            store.flush();
+            lines = rowsOfTheFile();
+            for (const QJsonObject& line : qAsConst(lines))
+                QVERIFY(line.contains("entryKey") && line.contains("pageEntries"));
+            QCOMPARE(keptFiles().size(), 2);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_told.size(), 1);
+            store.release();
+        }
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), rows.size());
+        for (int i = 0; i < read.size(); ++i) {
+            QCOMPARE(QJsonDocument::fromJson(read.at(i).entryJson).object().value("id").toString(),
+                     QStringLiteral("page-%1").arg(rows.at(i)->pageEntryAt + 1));
+            QVERIFY(read.at(i).pageEntries);
+        }
+        store.release();
+    }
+
     // Nothing a list set aside names goes, whatever the state of the list
     // beside it: the user removed it after it could not be read, a disk
     // fault left it empty, it is not JSON, or it cannot be opened. A start
@@ -1528,6 +1623,10 @@ static int storeWriter(bool throughStore)
 
 int main(int argc, char** argv)
 {
+    // Before any thread: a folder beside the list is made read-only in a
+    // mount namespace of the test's own.
+    if (!qEnvironmentVariableIsSet("TW_STORE_WRITER"))
+        g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("TW_STORE_WRITER")) {
         // The start-up pass of the settings sets the engine folder anew.

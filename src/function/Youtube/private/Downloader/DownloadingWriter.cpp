@@ -2,7 +2,10 @@
 
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "shell/AtomicWrite.h"
+#include "shell/MessageHook.h"
+#include "shell/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -218,19 +222,26 @@ bool DownloadingWriter::write(const Change& change)
         take(m_jobs[it.key()], it.value());
     const QString folder = keptFolder(change.path);
     QStringList named;
-    bool written = keepWhatIsNew(change.path, folder, change.order, named);
-    if (written) {
-        QVector<const QByteArray*> jobs;
-        jobs.reserve(change.order.size());
-        for (quintptr job : change.order) {
-            const auto kept = m_jobs.constFind(job);
-            if (kept != m_jobs.constEnd())
-                jobs.append(&kept->text);
-            else
-                qWarning() << "a listed download has no entry to write";
+    QSet<QString> unkept;
+    keepWhatIsNew(folder, change.order, named, unkept);
+    QVector<const QByteArray*> jobs;
+    jobs.reserve(change.order.size());
+    // A job whose entry or page could not be kept beside the list is listed
+    // whole without naming it, as one stored without its entry is.
+    std::vector<QByteArray> bare;
+    bare.reserve(unkept.isEmpty() ? 0 : size_t(change.order.size()));
+    for (quintptr job : change.order) {
+        const auto kept = m_jobs.constFind(job);
+        if (kept == m_jobs.constEnd()) {
+            qWarning() << "a listed download has no entry to write";
+        } else if (unkept.contains(kept->entryKey) || unkept.contains(kept->pageKey)) {
+            bare.push_back(withoutUnkept(kept->text, unkept));
+            jobs.append(&bare.back());
+        } else {
+            jobs.append(&kept->text);
         }
-        written = writeDocument(change.path, document(jobs, named));
     }
+    const bool written = writeDocument(change.path, document(jobs, named));
     if (written) {
         for (const auto& then : change.afterWrite)
             then();
@@ -245,8 +256,35 @@ bool DownloadingWriter::write(const Change& change)
     return written;
 }
 
-bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order,
-                                      QStringList& named)
+QByteArray DownloadingWriter::withoutUnkept(const QByteArray& text, const QSet<QString>& unkept)
+{
+    QJsonObject fields = QJsonDocument::fromJson(text.trimmed()).object();
+    if (unkept.contains(fields.value(QLatin1String("entryKey")).toString()))
+        fields.remove(QStringLiteral("entryKey"));
+    if (unkept.contains(fields.value(QLatin1String("pageEntries")).toString())) {
+        fields.remove(QStringLiteral("pageEntries"));
+        fields.remove(QStringLiteral("pageEntryAt"));
+    }
+    return jobText(fields);
+}
+
+void DownloadingWriter::tellUnkept(const QString& folder, const QString& why)
+{
+    // Once, until something is kept there again: the list is written every
+    // second or so, and each write tries again.
+    if (m_toldUnkept)
+        return;
+    m_toldUnkept = true;
+    MessageHook::critical(SettingsStore::applicationName(),
+                          QCoreApplication::translate("DownloadingWriter",
+                                                      "Could not save the details of new downloads in %1: %2. The "
+                                                      "downloads themselves are kept in the list of unfinished "
+                                                      "downloads.")
+                              .arg(QDir::toNativeSeparators(folder), why));
+}
+
+bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
+                                      QSet<QString>& unkept)
 {
     // A kept file removed behind our back is written again, not named.
     for (auto it = m_keysIn.begin(); it != m_keysIn.end();) {
@@ -288,6 +326,11 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
             note(kept->pageKey, bool(kept->page));
         }
     }
+    // What a failed write leaves: every file that holds a listed key still
+    // named, and what is in none of them unkept.
+    const QSet<QString> inNoFile = fresh;
+    QStringList holding = listedIn.keys();
+    std::sort(holding.begin(), holding.end());
     // A file whose keys have mostly left the list gives those still listed
     // to the new one, and goes: the folder stays in proportion to the list,
     // and no row's removal rewrites more than the rows it keeps. One that
@@ -318,14 +361,16 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QString why;
-        // Each kept file has a name of its own: the user is told of the
-        // list, once, as when the list itself cannot be written.
-        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly, AtomicWrite::TellUser, list)) {
-            // The list is not written either: it would name entries that are
-            // on no disk.
+        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly)) {
+            // The list is written all the same, naming none of it: each of
+            // its rows is whole in its line.
             qWarning() << "cannot write the entries of unfinished downloads" << folder << why;
+            tellUnkept(folder, why);
+            named = holding;
+            unkept = inNoFile;
             return false;
         }
+        m_toldUnkept = false;
         for (const QString& key : qAsConst(keys))
             m_fileOf.insert(key, name);
         m_keysIn.insert(name, keys);

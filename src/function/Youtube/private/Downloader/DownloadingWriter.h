@@ -140,8 +140,14 @@ private:
     void take(Kept& kept, const Job& job);
     QString pageKeyOf(const Page& page);
     // Writes the entries and pages the listed jobs need that no kept file
-    // holds (or holds among mostly unlisted ones) into a new kept file.
-    bool keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order, QStringList& named);
+    // holds (or holds among mostly unlisted ones) into a new kept file;
+    // named: the kept files the list names. False where the file could not
+    // be written: unkept then holds the keys of what no kept file holds.
+    bool keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
+                       QSet<QString>& unkept);
+    // A job's line naming none of the unkept entry and page.
+    static QByteArray withoutUnkept(const QByteArray& text, const QSet<QString>& unkept);
+    void tellUnkept(const QString& folder, const QString& why);
     // Removes the kept files no written list names, but those spared; the
     // first time, also what a kill left half-written in the folder.
     void dropUnnamed(const QString& folder, const QStringList& named);
@@ -162,4 +168,5 @@ private:
     QSet<QString> m_spared;
     bool m_spareAll = false;
     bool m_swept = false;
+    bool m_toldUnkept = false;
 };
