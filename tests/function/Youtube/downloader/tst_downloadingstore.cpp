@@ -363,7 +363,12 @@ private slots:
             a->tempFilePath = QStringLiteral("/data/video/temp_new1");
             emit a->doStarted();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(), 77, Waits::ms(20000));
+        // A start is on the disk before progress alone would be: its bound
+        // has room for a loaded machine, never as much as progress waits.
+        const int limit = started ? Waits::below(DownloadingStore::kChangeWriteDelayMs + 500,
+                                                 DownloadingStore::kProgressWriteDelayMs)
+                                  : Waits::ms(20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(), 77, limit);
         const qint64 after = t.elapsed();
         const int delay = started ? DownloadingStore::kChangeWriteDelayMs : DownloadingStore::kProgressWriteDelayMs;
         // A coarse timer may fire up to 5 % early.

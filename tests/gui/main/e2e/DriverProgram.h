@@ -138,6 +138,8 @@ public:
                 m_buffer.remove(0, end + 1);
                 if (line.startsWith("driver: "))
                     return QString::fromUtf8(line.mid(8));
+                if (line.startsWith("driver-end: "))
+                    m_end = QString::fromUtf8(line.mid(12));
                 continue;
             }
             if (t.hasExpired(timeoutMs))
@@ -160,6 +162,18 @@ public:
     {
         return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
     }
+    // What the driver said as the window's loop ended ("rows N"), once the
+    // program has ended; empty when it did not say it.
+    QString atTheEnd()
+    {
+        if (!ended())
+            return QString();
+        m_buffer += m_process.readAllStandardOutput();
+        for (const QByteArray& line : m_buffer.split('\n'))
+            if (line.startsWith("driver-end: "))
+                m_end = QString::fromUtf8(line.mid(12));
+        return m_end;
+    }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     int exitCode() const { return m_process.exitCode(); }
     void killHard()
@@ -176,4 +190,5 @@ public:
 private:
     QProcess m_process;
     QByteArray m_buffer;
+    QString m_end;
 };

@@ -198,6 +198,14 @@ private slots:
             endedAsAQuitDoes(p, home, End(end) == End::KillOnceListed);
             if (QTest::currentTestFailed())
                 return;
+            // The signal came while the pick's rows still came: fewer were
+            // shown when the window's loop ended than the pick has.
+            if (End(end) == End::TermAmongRows) {
+                const QString atTheEnd = p.atTheEnd();
+                qInfo("at the end: %s", qPrintable(atTheEnd));
+                QVERIFY2(atTheEnd.startsWith(QLatin1String("rows ")), qPrintable(atTheEnd));
+                QVERIFY2(atTheEnd.mid(5).toInt() < kLongPage, qPrintable(atTheEnd));
+            }
         }
         const QJsonArray listed = StoredDownloads::entries(home.listPath());
         QCOMPARE(listed.size(), kLongPage);
