@@ -246,6 +246,31 @@ private:
         return job;
     }
 
+    // The rows of page at places from first to last; jobs owns them.
+    static QList<DownloadItem*> rowsOfPage(const std::shared_ptr<QVector<QStringList>>& page, int first, int last,
+                                           std::vector<std::unique_ptr<DownloadItem>>& jobs)
+    {
+        QList<DownloadItem*> rows;
+        for (int at = first; at <= last; ++at) {
+            jobs.push_back(pageRow(page, at));
+            rows << jobs.back().get();
+        }
+        return rows;
+    }
+
+    // What a restart needs of a row from its line, read as it was listed.
+    static void sameRow(const DownloadItem& read, const DownloadItem& row)
+    {
+        QCOMPARE(read.title, row.title);
+        QCOMPARE(read.url, row.url);
+        QCOMPARE(read.medias.size(), row.medias.size());
+        QCOMPARE(read.chosenMediaIndex(), row.chosenMediaIndex());
+        QCOMPARE(read.tempFilePath, row.tempFilePath);
+        QCOMPARE(read.tempFolderKey, row.tempFolderKey);
+        QCOMPARE(read.entryAddresses, row.entryAddresses);
+        QCOMPARE(read.playlistIndex, row.playlistIndex);
+    }
+
 private slots:
     // The rows of a page keep the entry each is fetched from, and the page
     // as the analysis saw it once for all of them. Neither changes, so
@@ -378,6 +403,75 @@ private slots:
             QCOMPARE(fileRows().at(0).toObject().value("tempFilePath").toString(), a->tempFilePath);
     }
 
+    // What a restart needs of a running row is on the disk at once, however
+    // long the list: where its start put its temp folder, and that it
+    // ended, as news that follows the list, which a start after a kill
+    // reads (from a list cut in half too: the list names itself first).
+    // The list itself catches up later, at a pace its length sets, and the
+    // news goes once the list holds it.
+    void aStartAndAnEndAreOnTheDiskAtOnce()
+    {
+        emptyVideoFolder();
+        auto starts = makeJob(1);
+        auto ends = downloadedJob(QStringLiteral("Ends"));
+        const auto page = pageOf(1000);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        const QList<DownloadItem*> rows = QList<DownloadItem*>{starts.get(), ends.get()} + rowsOfPage(page, 0, 999, jobs);
+        const QString newsPath = DownloadingWriter::newsPath(DownloadingStore::filePath());
+        DownloadingStore store;
+        QVERIFY(store.read().isEmpty());
+        store.add(rows);
+        store.flush();
+        QCOMPARE(fileRows().size(), rows.size());
+        QVERIFY(!QFileInfo::exists(newsPath));
+        const auto asAfterAKill = [&](bool whole) {
+            const QList<DownloadItem> read = DownloadingStore().read();
+            if (read.size() != rows.size() - 1 || read.first().title != starts->title)
+                return false;
+            for (const DownloadItem& job : read)
+                if (job.title == ends->title)
+                    return false;
+            return read.first().tempFilePath == starts->tempFilePath && read.first().tempFolderKey == starts->tempFolderKey
+                   && (whole || fileRows().size() == rows.size());
+        };
+
+        starts->tempFilePath = QStringLiteral("/data/video/temp_started");
+        starts->tempFolderKey = QStringLiteral("startedkey");
+        emit starts->doStarted();
+        ends->finish(DownloadItem::DownloadSuccess);
+        QVERIFY(ends->isDelivered());
+        store.remove({ends.get()});
+        // Before the list of a thousand rows is written again.
+        QTRY_VERIFY_WITH_TIMEOUT(asAfterAKill(false), Waits::below(1000, 15000));
+        QVERIFY(QFileInfo::exists(newsPath));
+
+        // The list cut in half still has its news.
+        QFile list(DownloadingStore::filePath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray whole = list.readAll();
+        list.close();
+        writeFile(whole.left(whole.size() / 2));
+        {
+            DownloadingStore cut;
+            const QList<DownloadItem> read = cut.read();
+            QVERIFY(read.size() > 100 && read.size() < 1000);
+            QCOMPARE(read.first().title, starts->title);
+            QCOMPARE(read.first().tempFilePath, starts->tempFilePath);
+            QCOMPARE(read.at(1).title, rows.at(2)->title);
+        }
+        writeFile(whole);
+        for (const QFileInfo& aside : QDir(m_f.engine).entryInfoList({"downloading.json.unreadable-*"}, QDir::Files))
+            QFile::remove(aside.absoluteFilePath());
+
+        // The list catches up, and what followed it goes.
+        QTRY_VERIFY_WITH_TIMEOUT(fileRows().size() == rows.size() - 1, Waits::ms(40000));
+        QVERIFY(asAfterAKill(true));
+        QCOMPARE(fileRows().first().toObject().value("tempFilePath").toString(), starts->tempFilePath);
+        QVERIFY(!QFileInfo::exists(newsPath));
+        store.remove(rows);
+        store.flush();
+    }
+
     // A file beside the list that is lost (removed with a disk fault, or a
     // settings folder copied without it) or cannot be read costs the rows
     // only what the program added of its own: each row comes back whole
@@ -430,14 +524,9 @@ private slots:
             QList<DownloadItem*> listed;
             for (int i = 0; i < read.size(); ++i) {
                 const DownloadItem& job = read.at(i);
-                QCOMPARE(job.title, rows.at(i)->title);
-                QCOMPARE(job.url, rows.at(i)->url);
-                QCOMPARE(job.medias.size(), rows.at(i)->medias.size());
-                QCOMPARE(job.chosenMediaIndex(), rows.at(i)->chosenMediaIndex());
-                QCOMPARE(job.tempFilePath, rows.at(i)->tempFilePath);
-                QCOMPARE(job.tempFolderKey, rows.at(i)->tempFolderKey);
-                QCOMPARE(job.entryAddresses, rows.at(i)->entryAddresses);
-                QCOMPARE(job.playlistIndex, rows.at(i)->playlistIndex);
+                sameRow(job, *rows.at(i));
+                if (QTest::currentTestFailed())
+                    return;
                 // Fetched as a row stored without its entry: from a look at
                 // its page, by its own addresses.
                 QVERIFY(job.entryJson.isEmpty());
@@ -504,13 +593,9 @@ private slots:
         const QList<DownloadItem> read = store.read();
         QCOMPARE(read.size(), rows.size());
         for (int i = 0; i < read.size(); ++i) {
-            QCOMPARE(read.at(i).title, rows.at(i)->title);
-            QCOMPARE(read.at(i).url, rows.at(i)->url);
-            QCOMPARE(read.at(i).medias.size(), rows.at(i)->medias.size());
-            QCOMPARE(read.at(i).chosenMediaIndex(), rows.at(i)->chosenMediaIndex());
-            QCOMPARE(read.at(i).tempFilePath, rows.at(i)->tempFilePath);
-            QCOMPARE(read.at(i).tempFolderKey, rows.at(i)->tempFolderKey);
-            QCOMPARE(read.at(i).entryAddresses, rows.at(i)->entryAddresses);
+            sameRow(read.at(i), *rows.at(i));
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(read.at(i).entryJson.isEmpty());
         }
         store.release();
@@ -1193,12 +1278,10 @@ private slots:
         QFETCH(QString, damage);
         const auto page = pageOf(10);
         std::vector<std::unique_ptr<DownloadItem>> jobs;
-        QList<DownloadItem*> rows;
-        for (int at = 0; at < 10; ++at) {
-            jobs.push_back(pageRow(page, at));
-            jobs.back()->tempFilePath = QStringLiteral("/data/video/temp_row%1").arg(at);
-            jobs.back()->tempFolderKey = QStringLiteral("key%1").arg(at);
-            rows << jobs.back().get();
+        const QList<DownloadItem*> rows = rowsOfPage(page, 0, 9, jobs);
+        for (DownloadItem* row : rows) {
+            row->tempFilePath = QStringLiteral("/data/video/temp_row%1").arg(row->pageEntryAt);
+            row->tempFolderKey = QStringLiteral("key%1").arg(row->pageEntryAt);
         }
         {
             DownloadingStore store;
@@ -1245,13 +1328,9 @@ private slots:
         for (int i = 0; i < read.size(); ++i) {
             const DownloadItem& job = read.at(i);
             const DownloadItem* row = intact.at(i);
-            QCOMPARE(job.title, row->title);
-            QCOMPARE(job.url, row->url);
-            QCOMPARE(job.medias.size(), row->medias.size());
-            QCOMPARE(job.chosenMediaIndex(), row->chosenMediaIndex());
-            QCOMPARE(job.tempFilePath, row->tempFilePath);
-            QCOMPARE(job.tempFolderKey, row->tempFolderKey);
-            QCOMPARE(job.entryAddresses, row->entryAddresses);
+            sameRow(job, *row);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(QJsonDocument::fromJson(job.entryJson).object().value("id").toString(),
                      QStringLiteral("page-%1").arg(row->pageEntryAt + 1));
             QVERIFY(job.pageEntries);
@@ -1292,11 +1371,7 @@ private slots:
         const auto first = pageOf(5);
         const auto second = pageOf(10);
         std::vector<std::unique_ptr<DownloadItem>> jobs;
-        QList<DownloadItem*> rows;
-        for (int at = 0; at < 10; ++at) {
-            jobs.push_back(pageRow(at < 5 ? first : second, at));
-            rows << jobs.back().get();
-        }
+        const QList<DownloadItem*> rows = rowsOfPage(first, 0, 4, jobs) + rowsOfPage(second, 5, 9, jobs);
         const QString folder = DownloadingWriter::keptFolder(DownloadingStore::filePath());
         const auto rowsOfTheFile = [] {
             QList<QJsonObject> lines;

@@ -239,7 +239,7 @@ void DownloadingStore::watch(DownloadItem* job)
         scheduleWrite(delayMs);
     };
     connect(job, &DownloadItem::doProgress, this, [changed] { changed(kProgressWriteDelayMs); }, Qt::QueuedConnection);
-    connect(job, &DownloadItem::doStarted, this, [changed] { changed(kChangeWriteDelayMs); }, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doStarted, this, [this, job] { started(job); }, Qt::QueuedConnection);
     connect(job, &DownloadItem::doFinish, this, [changed] { changed(kChangeWriteDelayMs); }, Qt::QueuedConnection);
     // An owner that destroys a listed job without removing it first must
     // not leave a dangling entry behind.
@@ -254,6 +254,25 @@ void DownloadingStore::watch(DownloadItem* job)
         if (m_items.size() != before)
             writeNow();
     });
+}
+
+void DownloadingStore::started(DownloadItem* job)
+{
+    if (m_released || !m_items.contains(job))
+        return;
+    // Where its bytes come is on the disk at once, as news that follows the
+    // list; the list itself catches up.
+    DownloadingWriter::News news;
+    news.job = quintptr(job);
+    {
+        std::unique_lock l(job->fieldLock());
+        news.tempFilePath = job->tempFilePath;
+        news.tempFolderKey = job->tempFolderKey;
+    }
+    takeEntry(job);
+    m_changed.remove(job);
+    postNews({news});
+    scheduleWrite(kChangeWriteDelayMs);
 }
 
 void DownloadingStore::unwatch(DownloadItem* job)
@@ -296,6 +315,8 @@ void DownloadingStore::replace(const QList<DownloadItem*>& listed, const QList<D
         m_changed.remove(from);
         to->removeTempOnDestroy = false;
         m_items[i] = to;
+        // Its row in the list on the disk, which news names, is the same.
+        m_renamed.append({quintptr(from), quintptr(to)});
         watch(to);
         // The writer finds the same entry and page under their keys and
         // writes neither again.
@@ -368,29 +389,48 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
     // its temp folder stays too.
     if (m_released)
         return;
+    // A row the user removes leaves the list on the disk at once. One that
+    // ended leaves it as news that follows the list, at once too, and the
+    // list catches up: with five rows running, rows end most seconds.
+    bool unlisted = false;
+    QVector<DownloadingWriter::News> ended;
     for (DownloadItem* job : list) {
         if (!job)
             continue;
         const int i = m_items.indexOf(job);
+        const bool delivered = job->isDelivered();
+        const size_t held = m_held.size();
         // A delivered download's folder (kept by a download of a list) goes
         // once its entry has left the file, not with its row.
-        if (job->isDelivered())
+        if (delivered)
             job->removeTempOnDestroy = !(i >= 0 ? unlistDelivered(job) : holds(job->url, job->finalFilePathSafe()));
         else
             job->removeTempOnDestroy = true;
-        if (i >= 0) {
-            m_items.removeAt(i);
-            if (!m_items.contains(job)) {
-                unwatch(job);
-                m_taken.remove(quintptr(job));
-                m_changed.remove(job);
-            }
+        if (i < 0)
+            continue;
+        m_items.removeAt(i);
+        if (!m_items.contains(job)) {
+            unwatch(job);
+            m_taken.remove(quintptr(job));
+            m_changed.remove(job);
         }
+        // One held until its record is written stays in the list as it is.
+        if (!delivered)
+            unlisted = true;
+        else if (m_held.size() == held)
+            ended.append({quintptr(job), true, QString(), QString()});
     }
     // A record written before its download was unlisted lets it go at once.
-    releaseRecorded();
-    if (!list.isEmpty())
+    const bool recorded = releaseRecorded();
+    if (list.isEmpty())
+        return;
+    if (unlisted || recorded || m_items.isEmpty()) {
         writeNow();
+        return;
+    }
+    if (!ended.isEmpty())
+        postNews(ended);
+    scheduleWrite(kChangeWriteDelayMs);
 }
 
 void DownloadingStore::clear()
@@ -458,6 +498,9 @@ void DownloadingStore::scheduleWrite(int delayMs)
     // writing would empty the file that release() just wrote.
     if (m_items.isEmpty())
         return;
+    // The list is written whole: however long it is, what that writes a
+    // second stays within kListBytesPerSecond.
+    delayMs = int(qMax<qint64>(delayMs, m_writer.lastListBytes() * 1000 / kListBytesPerSecond));
     // A change a restart needs brings a later write forward; nothing
     // puts one off.
     if (!m_writeTimer.isActive() || m_writeTimer.remainingTime() > delayMs)
@@ -483,6 +526,33 @@ bool DownloadingStore::listsVideo(const QString& extractor, const QString& listI
     return m_videos.contains(key);
 }
 
+DownloadingWriter::Change DownloadingStore::change()
+{
+    DownloadingWriter::Change change;
+    change.path = filePath();
+    change.order.reserve(m_items.size() + int(m_held.size()));
+    for (const DownloadItem* job : qAsConst(m_items))
+        change.order.append(quintptr(job));
+    for (const auto& held : m_held)
+        change.order.append(quintptr(held.get()));
+    change.jobs = std::exchange(m_taken, {});
+    change.kept = std::exchange(m_kept, {});
+    change.spared = std::exchange(m_spared, {});
+    change.spareAll = m_spareAll;
+    change.renamed = std::exchange(m_renamed, {});
+    return change;
+}
+
+void DownloadingStore::postNews(QVector<DownloadingWriter::News> news)
+{
+    if (m_keepUnreadable || m_released)
+        return;
+    DownloadingWriter::Change only = change();
+    only.whole = false;
+    only.news = std::move(news);
+    m_writer.post(std::move(only));
+}
+
 void DownloadingStore::writeNow()
 {
     m_writeTimer.stop();
@@ -505,19 +575,9 @@ void DownloadingStore::writeNow()
         if (m_items.contains(job))
             takeEntry(job);
     m_changed.clear();
-    DownloadingWriter::Change change;
-    change.path = filePath();
-    change.order.reserve(m_items.size() + int(m_held.size()));
-    for (const DownloadItem* job : qAsConst(m_items))
-        change.order.append(quintptr(job));
-    for (const auto& held : m_held)
-        change.order.append(quintptr(held.get()));
-    change.jobs = std::exchange(m_taken, {});
-    change.kept = std::exchange(m_kept, {});
-    change.spared = std::exchange(m_spared, {});
-    change.spareAll = m_spareAll;
-    change.afterWrite = std::exchange(m_afterWrite, {});
-    m_writer.post(std::move(change));
+    DownloadingWriter::Change whole = change();
+    whole.afterWrite = std::exchange(m_afterWrite, {});
+    m_writer.post(std::move(whole));
 }
 
 void DownloadingStore::takeEntry(const DownloadItem* job)
@@ -759,7 +819,8 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, cons
 }
 
 QList<DownloadItem> DownloadingStore::jobsOf(const QJsonArray& array, const Pages& pages, const Entries& entries,
-                                             const QHash<QString, QJsonObject>& fixed, QJsonArray* unreadable)
+                                             const QHash<QString, QJsonObject>& fixed, QJsonArray* unreadable,
+                                             QVector<int>* rows)
 {
     QList<DownloadItem> jobs;
     // One folder is one job's: a list edited by hand may name a folder and
@@ -796,8 +857,36 @@ QList<DownloadItem> DownloadingStore::jobsOf(const QJsonArray& array, const Page
             }
         }
         jobs.append(job);      // a copy: it starts at once and has not started
+        rows->append(line.value(QLatin1String("row")).toInt(0));
     }
     return jobs;
+}
+
+void DownloadingStore::applyNews(QList<DownloadItem>& jobs, const QVector<int>& rows, const QString& listId)
+{
+    const QVector<DownloadingWriter::ReadNews> news = DownloadingWriter::readNews(filePath(), listId);
+    if (news.isEmpty())
+        return;
+    QHash<int, int> at;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i) > 0)
+            at.insert(rows.at(i), i);
+    QVector<bool> ended(jobs.size(), false);
+    for (const DownloadingWriter::ReadNews& n : news) {
+        const int i = at.value(n.row, -1);
+        if (i < 0)
+            continue;
+        if (n.ended) {
+            ended[i] = true;
+        } else {
+            jobs[i].tempFilePath = n.tempFilePath;
+            jobs[i].tempFolderKey = n.tempFolderKey;
+        }
+    }
+    // A job that ended is never fetched again.
+    for (int i = jobs.size() - 1; i >= 0; --i)
+        if (ended.at(i))
+            jobs.removeAt(i);
 }
 
 QList<DownloadItem> DownloadingStore::readList(Pages& pages, const Entries& entries,
@@ -826,8 +915,10 @@ QList<DownloadItem> DownloadingStore::readList(Pages& pages, const Entries& entr
         // that hold its jobs' entries and pages, and the list before this
         // one named a file for each job's fields that never change ("Fixed").
         readPages(root.value(QLatin1String("Pages")).toObject(), pages);
-        const QList<DownloadItem> jobs =
-            jobsOf(root.value(QLatin1String("Downloadings")).toArray(), pages, entries, fixed, &unreadable);
+        QVector<int> rows;
+        QList<DownloadItem> jobs =
+            jobsOf(root.value(QLatin1String("Downloadings")).toArray(), pages, entries, fixed, &unreadable, &rows);
+        applyNews(jobs, rows, root.value(QLatin1String("News")).toString());
         if (!unreadable.isEmpty()) {
             qWarning() << unreadable.size() << "listed downloads have their title, address and formats in no file "
                                                "that can be read; their lines are set aside";
@@ -843,7 +934,12 @@ QList<DownloadItem> DownloadingStore::readList(Pages& pages, const Entries& entr
     // Each row is whole in its line: the list is kept aside as it is, and
     // every row whose line still reads comes back from it.
     const QString copy = setAside(data, error.errorString());
-    const QList<DownloadItem> jobs = jobsOf(wholeLines(data), pages, entries, fixed, &unreadable);
+    QVector<int> rows;
+    QList<DownloadItem> jobs = jobsOf(wholeLines(data), pages, entries, fixed, &unreadable, &rows);
+    // The list names itself first, so its news may still follow it.
+    static const QRegularExpression named(QStringLiteral("^\\s*\"News\": \"([0-9a-f]+)\",\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    applyNews(jobs, rows, named.match(QString::fromLatin1(data.left(200))).captured(1));
     tellRecovered(jobs.size(), copy);
     return jobs;
 }
