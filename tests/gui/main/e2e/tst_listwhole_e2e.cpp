@@ -53,27 +53,6 @@ constexpr int kSlowVideoSeconds = 40;
 enum class End { TermAtOnce, TermAmongRows, KillOnceListed, CloseAtOnce };
 enum class Loss { KeptRemoved, KeptCut, WrittenBackByTheVersionBefore, ListCut };
 
-QByteArray pageOf(const QString& title, const QStringList& videos)
-{
-    QString body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>").arg(title);
-    for (const QString& v : videos)
-        body += QStringLiteral("<video controls><source src=\"%1\" type=\"video/mp4\"></video>\n").arg(v);
-    return (body + QStringLiteral("</body></html>")).toUtf8();
-}
-
-QStringList rowsOf(DriverProgram& p)
-{
-    return p.ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-}
-
-QStringList titlesOf(const QStringList& rows)
-{
-    QStringList titles;
-    for (const QString& r : rows)
-        titles << r.section(QLatin1Char('|'), 0, 0);
-    return titles;
-}
-
 // A row as a restart needs it, and what its temp folder held.
 struct Kept
 {
@@ -134,12 +113,12 @@ private:
         // A page that shows nothing shows it at once; one with rows, once
         // they have all come.
         if (rows > 0)
-            (void)QTest::qWaitFor([&] { return (shown = rowsOf(p)).size() >= rows; }, kWaitMs);
+            (void)QTest::qWaitFor([&] { return (shown = p.rows()).size() >= rows; }, kWaitMs);
         else
-            shown = rowsOf(p);
+            shown = p.rows();
         QTest::qCompare(int(shown.size()), rows, "rows shown", "rows", __FILE__, __LINE__);
         QTest::qVerify(p.endGently(), "ended", "", __FILE__, __LINE__);
-        return titlesOf(shown);
+        return DriverProgram::titlesOf(shown);
     }
 
 private slots:
@@ -149,8 +128,7 @@ private slots:
         QStringList videos;
         for (int k = 1; k <= kLongPage; ++k)
             videos << QStringLiteral("/long/v%1.mp4").arg(k);
-        m_site.server.addFile(QStringLiteral("/long/page.html"), pageOf(QStringLiteral("A long page"), videos),
-                              "text/html");
+        m_site.addPage(QStringLiteral("/long/page.html"), QStringLiteral("A long page"), videos);
     }
 
     void cleanupTestCase() { m_site.server.stop(); }
@@ -181,7 +159,7 @@ private slots:
                 break;
             case End::TermAmongRows: {
                 int shown = 0;
-                QVERIFY(QTest::qWaitFor([&] { return (shown = int(rowsOf(p).size())) >= 100; }, kWaitMs));
+                QVERIFY(QTest::qWaitFor([&] { return (shown = int(p.rows().size())) >= 100; }, kWaitMs));
                 qInfo("SIGTERM with %d rows shown", shown);
                 ::kill(pid_t(p.pid()), SIGTERM);
                 break;
@@ -236,22 +214,8 @@ private slots:
         ++m_case;
         auto slow = std::make_shared<QAtomicInt>(1);
         const QString folder = QStringLiteral("/few%1").arg(m_case);
-        QStringList videos;
-        for (int k = 1; k <= kFewVideos; ++k) {
-            videos << QStringLiteral("%1/v%2.mp4").arg(folder).arg(k);
-            const QByteArray clip = m_site.clip;
-            m_site.server.addHandler(videos.last(), [slow, clip](const LocalHttpServer::Request&) {
-                LocalHttpServer::Route route;
-                route.body = clip;
-                route.acceptRanges = true;
-                route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-                if (slow->loadAcquire())
-                    route.bytesPerSecond = qMax<qint64>(1, clip.size() / kSlowVideoSeconds);
-                return route;
-            });
-        }
-        m_site.server.addFile(folder + QStringLiteral("/page.html"), pageOf(QStringLiteral("Three clips"), videos),
-                              "text/html");
+        const QStringList videos =
+            m_site.addClipsPage(folder, kFewVideos, QStringLiteral("Three clips"), slow, kSlowVideoSeconds);
         ProgramHome home("listlost");
         QVERIFY(home.isValid());
         {
@@ -260,7 +224,7 @@ private slots:
             p.addThroughUrlWindow(m_site.url(folder + QStringLiteral("/page.html")));
             if (QTest::currentTestFailed())
                 return;
-            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kFewVideos, kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(p.rows().size(), kFewVideos, kWaitMs);
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
             const auto eachCame = [&] {
                 const QList<Kept> kept = keptRows(home);
@@ -338,11 +302,11 @@ private slots:
 
         DriverProgram p(home.environment(m_site.server.baseUrl()));
         QVERIFY(p.start());
-        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kFewVideos, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p.rows().size(), kFewVideos, kWaitMs);
         QStringList titles;
         for (const Kept& k : before)
             titles << k.row.value(QStringLiteral("title")).toString();
-        QCOMPARE(titlesOf(rowsOf(p)), titles);
+        QCOMPARE(DriverProgram::titlesOf(p.rows()), titles);
         // The list as the start wrote it again: every row as it was, the
         // bytes of its temp folder where they were.
         const QList<Kept> after = keptRows(home);
@@ -357,7 +321,7 @@ private slots:
         slow->storeRelease(0);
         QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
         const auto delivered = [&] {
-            const QStringList rows = rowsOf(p);
+            const QStringList rows = p.rows();
             for (const QString& r : rows)
                 if (r.section(QLatin1Char('|'), 3, 4) != QLatin1String("1|0"))
                     return false;
