@@ -392,7 +392,7 @@ void DownloadingWriter::tellUnkept(const QString& folder, const QString& why)
                               .arg(QDir::toNativeSeparators(folder), why));
 }
 
-bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
+void DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
                                       QSet<QString>& unkept)
 {
     // A kept file removed behind our back is written again, not named.
@@ -477,7 +477,7 @@ bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quint
             tellUnkept(folder, why);
             named = holding;
             unkept = inNoFile;
-            return false;
+            return;
         }
         m_toldUnkept = false;
         for (const QString& key : qAsConst(keys))
@@ -486,7 +486,6 @@ bool DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quint
         named.append(name);
     }
     std::sort(named.begin(), named.end());
-    return true;
 }
 
 bool DownloadingWriter::isSpared(const QString& file) const

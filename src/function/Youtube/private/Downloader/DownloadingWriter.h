@@ -189,9 +189,9 @@ private:
     QString pageKeyOf(const Page& page);
     // Writes the entries and pages the listed jobs need that no kept file
     // holds (or holds among mostly unlisted ones) into a new kept file;
-    // named: the kept files the list names. False where the file could not
-    // be written: unkept then holds the keys of what no kept file holds.
-    bool keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
+    // named: the kept files the list names. Where the file could not be
+    // written, unkept holds the keys of what no kept file holds.
+    void keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
                        QSet<QString>& unkept);
     // A job's line naming none of the unkept entry and page.
     static QByteArray withoutUnkept(const QByteArray& text, const QSet<QString>& unkept);
