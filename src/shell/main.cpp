@@ -113,6 +113,7 @@ void removeKilledSaveLeftovers(SettingsStore* store)
     removeSaveLeftovers(SettingsStore::fromStoredPath(store->configFilePath()));
     if (!engine.isEmpty()) {
         removeSaveLeftovers(engine + QStringLiteral("/downloading.json"));
+        removeSaveLeftovers(engine + QStringLiteral("/downloading-news.jsonl"));
         removeSaveLeftovers(engine + QStringLiteral("/AP"));
     }
 }
