@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>Die Liste der nicht abgeschlossenen Downloads konnte nicht vollständig gelesen werden. Daraus wiederhergestellte Downloads: %1. Die Liste ist so, wie sie war, unter %2 aufbewahrt.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>Die Angaben zu neuen Downloads konnten nicht in %1 gespeichert werden: %2. Die Downloads selbst bleiben in der Liste der nicht abgeschlossenen Downloads.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>La lista de descargas sin terminar no se pudo leer entera. Descargas recuperadas de ella: %1. La lista tal como estaba se guarda en %2.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>No se pudieron guardar los detalles de las nuevas descargas en %1: %2. Las descargas en sí se conservan en la lista de descargas sin terminar.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

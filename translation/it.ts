@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>Non è stato possibile leggere per intero l&apos;elenco dei download non completati. Download recuperati: %1. L&apos;elenco così com&apos;era è conservato in %2.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>Impossibile salvare i dettagli dei nuovi download in %1: %2. I download restano comunque nell&apos;elenco dei download non completati.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>未完了のダウンロードの一覧を完全には読み込めませんでした。復元できたダウンロード: %1 件。元の一覧は %2 に保存されています。</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>新しいダウンロードの詳細を %1 に保存できませんでした: %2。ダウンロード自体は未完了のダウンロードの一覧に残っています。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>완료되지 않은 다운로드 목록을 모두 읽을 수 없습니다. 복원된 다운로드: %1개. 원래 목록은 %2에 보관되어 있습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>새 다운로드의 세부 정보를 %1에 저장할 수 없습니다: %2. 다운로드 자체는 완료되지 않은 다운로드 목록에 남아 있습니다.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

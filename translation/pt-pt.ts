@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>Não foi possível ler por inteiro a lista de transferências por concluir. Transferências recuperadas: %1. A lista, tal como estava, está guardada em %2.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>Não foi possível guardar os detalhes das novas transferências em %1: %2. As transferências continuam na lista de transferências por concluir.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

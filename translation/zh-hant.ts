@@ -910,6 +910,20 @@
     </message>
 </context>
 <context>
+    <name>DownloadingStore</name>
+    <message>
+        <source>The list of unfinished downloads could not be read whole. Downloads that came back from it: %1. The list as it was is kept at %2.</source>
+        <translation>無法完整讀取未完成的下載清單。已復原的下載：%1 個。原清單保存在 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadingWriter</name>
+    <message>
+        <source>Could not save the details of new downloads in %1: %2. The downloads themselves are kept in the list of unfinished downloads.</source>
+        <translation>無法將新下載的詳細資訊儲存到 %1：%2。下載本身仍保留在未完成的下載清單中。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorDialog</name>
     <message>
         <source>Error!</source>

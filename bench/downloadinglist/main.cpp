@@ -1,16 +1,24 @@
 // The list of unfinished downloads while a page of 1000 videos downloads:
 // the 1000 rows (each with its entry as the analysis listed it, all of one
 // page) are listed at once, then every row reports progress ten times a
-// second for ten seconds, as downloads do. Figures: the time the window's
-// thread spends in the listing (the store's add), the bytes the process
-// writes per second while the rows progress (all of them are the store's:
-// the list and what it keeps beside it), and the size of what is on the
-// disk at the end. Each run is a child of its own with its own HOME; three
-// runs give the min-max.
+// second for kProgressSeconds. Figures: the time the window's thread spends
+// in the listing (the store's add), the bytes the process writes per second
+// while the rows progress (all of them are the store's: the list and what
+// it keeps beside it), and the size of what is on the disk at the end. Each
+// run is a child of its own with its own HOME; three runs give the min-max.
+//
+// The rate is read as bench_programwrites reads the whole program's, from
+// /proc/<pid>/io: write_bytes less cancelled_write_bytes (what reached the
+// storage), and wchar (what was handed to write(2)). It differs from that
+// bench in what it measures: the store alone, with progress alone (every
+// row at once, no row starting or ending), where the program's rows start
+// and end while five download and the figure holds the log and settings
+// too.
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
 #include "shell/SettingsStore.h"
 
 #include "../support/ChildEnvironment.h"
+#include "../support/MinMax.h"
 #include "../support/PageRow.h"
 #include "../support/ProcField.h"
 
@@ -32,11 +40,18 @@
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kProgressSeconds = 10;
+// Long enough for the whole list to be written again a few times.
+constexpr int kProgressSeconds = 40;
 constexpr int kProgressEveryMs = 100;
 
-// What this process has handed to write(2) and its kind so far.
+// What this process has written to the storage so far, and what it has
+// handed to write(2) and its kind.
 qint64 writtenBytes()
+{
+    return storageWritten(QStringLiteral("/proc/self/io"));
+}
+
+qint64 handedBytes()
 {
     return procField(QStringLiteral("/proc/self/io"), "wchar");
 }
@@ -52,7 +67,8 @@ qint64 bytesUnder(const QString& folder)
     return total;
 }
 
-// Prints "<add ms> <bytes a second> <bytes on the disk>".
+// Prints "<add ms> <bytes written a second> <bytes on the disk> <bytes
+// handed to write() a second>".
 int child()
 {
     const QString engine = QDir::home().filePath(QStringLiteral("engine"));
@@ -82,6 +98,7 @@ int child()
     store.flush();
 
     const qint64 before = writtenBytes();
+    const qint64 handedBefore = handedBytes();
     QElapsedTimer running;
     running.start();
     QTimer progress;
@@ -97,8 +114,10 @@ int child()
     loop.exec();
     progress.stop();
     store.flush();
-    const double perSecond = double(writtenBytes() - before) / (running.nsecsElapsed() / 1e9);
-    std::printf("%.3f %.0f %lld\n", addMs, perSecond, bytesUnder(engine));
+    const double seconds = running.nsecsElapsed() / 1e9;
+    const double perSecond = double(writtenBytes() - before) / seconds;
+    const double handedPerSecond = double(handedBytes() - handedBefore) / seconds;
+    std::printf("%.3f %.0f %lld %.0f\n", addMs, perSecond, bytesUnder(engine), handedPerSecond);
     std::fflush(stdout);
     store.clear();
     store.flush();
@@ -126,22 +145,22 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
-    double addLo = 1e18, addHi = 0, rateLo = 1e18, rateHi = 0, diskLo = 1e18, diskHi = 0;
+    MinMax add, rate, disk, handed;
     for (int i = 0; i < 3; ++i) {
         const QList<QByteArray> out = run(self);
-        const double add = out.value(0).toDouble(), rate = out.value(1).toDouble(), disk = out.value(2).toDouble();
-        std::printf("run %d: listing %d rows %.1f ms on the caller's thread, %.0f bytes written a second while they "
-                    "progress, %.0f bytes on the disk\n",
-                    i + 1, kRows, add, rate, disk);
-        addLo = std::min(addLo, add);
-        addHi = std::max(addHi, add);
-        rateLo = std::min(rateLo, rate);
-        rateHi = std::max(rateHi, rate);
-        diskLo = std::min(diskLo, disk);
-        diskHi = std::max(diskHi, disk);
+        add.add(out.value(0).toDouble());
+        rate.add(out.value(1).toDouble());
+        disk.add(out.value(2).toDouble());
+        handed.add(out.value(3).toDouble());
+        std::printf("run %d: listing %d rows %.1f ms on the caller's thread, %.0f bytes written to the disk a second "
+                    "while they progress (write_bytes), %.0f handed to write() (wchar), %.0f bytes on the disk\n",
+                    i + 1, kRows, out.value(0).toDouble(), out.value(1).toDouble(), out.value(3).toDouble(),
+                    out.value(2).toDouble());
     }
-    std::printf("listing %d rows: %.1f-%.1f ms on the caller's thread\n", kRows, addLo, addHi);
-    std::printf("written while they progress: %.0f-%.0f KB a second\n", rateLo / 1000, rateHi / 1000);
-    std::printf("on the disk: %.0f-%.0f KB\n", diskLo / 1000, diskHi / 1000);
+    std::printf("listing %d rows: %.1f-%.1f ms on the caller's thread\n", kRows, add.lo, add.hi);
+    std::printf("written while they progress: %.1f-%.1f KiB a second (write_bytes), %.1f-%.1f KiB a second handed "
+                "to write() (wchar)\n",
+                rate.lo / 1024, rate.hi / 1024, handed.lo / 1024, handed.hi / 1024);
+    std::printf("on the disk: %.0f-%.0f KB\n", disk.lo / 1000, disk.hi / 1000);
     return 0;
 }

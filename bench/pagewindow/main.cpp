@@ -14,6 +14,12 @@
 // video. Every run is a child of its own, with its own HOME; three runs give
 // each figure's min-max.
 //
+// What is written is read as bench_programwrites reads the whole program's,
+// write_bytes less cancelled_write_bytes of /proc/<pid>/io; it differs from
+// that bench in what runs: the download page alone in this process (no main
+// window, no start-up), and videos that take a minute each, so that rows
+// progress while few start or end.
+//
 // Arguments: "--runs N" (3 when not given), "--rows N" (only that page).
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
@@ -22,6 +28,7 @@
 #include "../support/LoopTicks.h"
 #include "../support/MinMax.h"
 #include "../support/PauseTrace.h"
+#include "../support/ProcField.h"
 
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
@@ -91,17 +98,7 @@ long heapKiB()
 // What this process (not its children) has had written to the disk.
 qint64 writtenBytes()
 {
-    QFile f(QStringLiteral("/proc/self/io"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 written = 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("write_bytes:"))
-            written += line.mid(12).trimmed().toLongLong();
-        if (line.startsWith("cancelled_write_bytes:"))
-            written -= line.mid(22).trimmed().toLongLong();
-    }
-    return written;
+    return storageWritten(QStringLiteral("/proc/self/io"));
 }
 
 QWidget* shown(const QString& name)

@@ -16,10 +16,17 @@ namespace Secrets {
 QString withoutUserInfo(const QString& text);
 
 // text with no password of an address, none of a host written with one
-// ("user:password@host", the colon also full-width as in a file name), and
-// no value of a header that carries a credential (Cookie, Set-Cookie,
-// Authorization, Proxy-Authorization) written as text, escaped or not.
+// ("user:password@host", the colon also full-width as in a file name), none
+// of the logins remembered below in any form, and no value of a header that
+// carries a credential (Cookie, Set-Cookie, Authorization,
+// Proxy-Authorization) written as text, escaped or not, to its end.
 QString textWithoutSecrets(const QString& text);
+
+// The user and password of an address the program hands a child: what the
+// child prints may hold them decoded or as a file name holds them, where a
+// decoded escape (a slash, a blank) cannot be told from the text around it.
+// textWithoutSecrets takes every such form out from now on.
+void rememberLoginOf(const QString& address);
 
 // text without the user and password of any address in it, nor those
 // address holds wherever they stand (yt-dlp takes a title or an uploader

@@ -9,6 +9,7 @@
 #include "gui/special/PopupForm/Unclassified/MsgDialog.h"
 #include "platform/GraphicsWarmup.h"
 #include "platform/PowerOff.h"
+#include "platform/PrivateRunFolder.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 #include "shell/MessageHook.h"
@@ -112,6 +113,7 @@ void removeKilledSaveLeftovers(SettingsStore* store)
     removeSaveLeftovers(SettingsStore::fromStoredPath(store->configFilePath()));
     if (!engine.isEmpty()) {
         removeSaveLeftovers(engine + QStringLiteral("/downloading.json"));
+        removeSaveLeftovers(engine + QStringLiteral("/downloading-news.jsonl"));
         removeSaveLeftovers(engine + QStringLiteral("/AP"));
     }
 }
@@ -194,6 +196,9 @@ int runNormal(int argc, char** argv)
         return 1;
     }
     removeKilledSaveLeftovers(store);
+    // A killed run's options file holds the password of its page; no
+    // running instance's own folder is touched.
+    PrivateRunFolder::removeLeftovers();
 
     QTranslator translator;
     installTranslator(translator);

@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "shell/MessageHook.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,13 @@ TW_FUZZ_INIT
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A list that cannot be read whole is told of; with no window to show
+    // it, each message would be kept for one, input after input.
+    static const bool untold = [] {
+        MessageHook::installCritical([](const QString&, const QString&) {});
+        return true;
+    }();
+    (void)untold;
     // The same bytes stand for the list and for a file of entries it may
     // name (its entries and pages are read from that file).
     const QString kept = DownloadingWriter::keptFolder(DownloadingStore::filePath());

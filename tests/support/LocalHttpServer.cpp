@@ -659,14 +659,26 @@ bool LocalHttpServer::startTls(const QByteArray& certificatePem, const QByteArra
 bool LocalHttpServer::makeSelfSignedCertificate(const QString& folder, QByteArray* certificatePem,
                                                 QByteArray* privateKeyPem)
 {
+    return makeSelfSignedCertificate(folder, {QStringLiteral("127.0.0.1")}, certificatePem, privateKeyPem);
+}
+
+bool LocalHttpServer::makeSelfSignedCertificate(const QString& folder, const QStringList& names,
+                                                QByteArray* certificatePem, QByteArray* privateKeyPem)
+{
+    if (names.isEmpty())
+        return false;
     const QString cert = folder + QStringLiteral("/cert.pem");
     const QString key = folder + QStringLiteral("/key.pem");
+    QStringList alternatives;
+    for (const QString& name : names)
+        alternatives << (QHostAddress(name).isNull() ? QStringLiteral("DNS:") : QStringLiteral("IP:")) + name;
     QProcess p;
     p.start(QStringLiteral("openssl"),
             {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
              QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-             QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+             QStringLiteral("/CN=") + names.first(), QStringLiteral("-addext"),
+             QStringLiteral("subjectAltName=") + alternatives.join(QLatin1Char(',')), QStringLiteral("-keyout"), key,
+             QStringLiteral("-out"), cert});
     if (!p.waitForFinished(Waits::ms(30000)) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return false;
     QFile c(cert), k(key);

@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -104,6 +105,11 @@ public:
     // program is missing.
     static bool makeSelfSignedCertificate(const QString& folder, QByteArray* certificatePem,
                                           QByteArray* privateKeyPem);
+    // The same for the given host names and addresses (the first is its
+    // subject): a client that trusts it as its own authority (it is one)
+    // checks the name it asked for against them.
+    static bool makeSelfSignedCertificate(const QString& folder, const QStringList& names,
+                                          QByteArray* certificatePem, QByteArray* privateKeyPem);
     void stop();
     bool isRunning() const;
 

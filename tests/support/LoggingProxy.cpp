@@ -15,6 +15,7 @@ struct LoggingProxy::Shared
     mutable std::mutex mutex;
     QStringList targets;
     QSet<quint16> onwardPorts;
+    QHash<QString, quint16> routes;   // "host:port" -> a port of 127.0.0.1
     int refused = 0;
     quint16 port = 0;
 };
@@ -161,6 +162,15 @@ private:
 
     void goOnward(const QString& host, quint16 port)
     {
+        QString to = host;
+        {
+            std::lock_guard<std::mutex> lock(m_shared->mutex);
+            const auto routed = m_shared->routes.constFind(host.toLower() + QLatin1Char(':') + QString::number(port));
+            if (routed != m_shared->routes.constEnd()) {
+                to = QStringLiteral("127.0.0.1");
+                port = routed.value();
+            }
+        }
         m_onward = new QTcpSocket(this);
         connect(m_onward, &QTcpSocket::connected, this, [this] {
             m_connected = true;
@@ -183,7 +193,7 @@ private:
                 m_client->disconnectFromHost();
             }
         });
-        m_onward->connectToHost(host, port);
+        m_onward->connectToHost(to, port);
     }
 
     QTcpSocket* m_client;
@@ -270,6 +280,12 @@ quint16 LoggingProxy::port() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->port;
+}
+
+void LoggingProxy::route(const QString& host, quint16 port, quint16 localPort)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->routes.insert(host.toLower() + QLatin1Char(':') + QString::number(port), localPort);
 }
 
 QStringList LoggingProxy::targets() const

@@ -6,6 +6,7 @@
 // its own connections onward, so that a LocalHttpServer can tell a request
 // that came through the proxy (Request::peerPort) from a direct one.
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -25,6 +26,10 @@ public:
     bool start();
     void stop();
     quint16 port() const;
+    // Connects a request for host:port to 127.0.0.1:localPort instead of
+    // looking the host up: a site's names and its CDN's, which no resolver
+    // of the machine knows, lead to the test's own servers.
+    void route(const QString& host, quint16 port, quint16 localPort);
     Protocol protocol() const { return m_protocol; }
 
     // Per client connection: "CONNECT host:port", "GET <absolute address>"

@@ -12,10 +12,14 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 struct RealToolsSite
 {
@@ -44,6 +48,45 @@ struct RealToolsSite
     }
 
     QString url(const QString& path) const { return server.url(path).toString(); }
+
+    // The clip at path as a site serves a video (ranges accepted), taking
+    // some seconds to come while slow holds (always, without it).
+    void addClip(const QString& path, const std::shared_ptr<QAtomicInt>& slow, int seconds)
+    {
+        const QByteArray body = clip;
+        server.addHandler(path, [slow, body, seconds](const LocalHttpServer::Request&) {
+            LocalHttpServer::Route route;
+            route.body = body;
+            route.acceptRanges = true;
+            route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
+            if (!slow || slow->loadAcquire())
+                route.bytesPerSecond = qMax<qint64>(1, body.size() / seconds);
+            return route;
+        });
+    }
+
+    // A page at folder/page.html, titled title, of count such clips at
+    // folder/v1.mp4 and on; their paths.
+    QStringList addClipsPage(const QString& folder, int count, const QString& title,
+                             const std::shared_ptr<QAtomicInt>& slow, int seconds)
+    {
+        QStringList videos;
+        for (int k = 1; k <= count; ++k) {
+            videos << QStringLiteral("%1/v%2.mp4").arg(folder).arg(k);
+            addClip(videos.last(), slow, seconds);
+        }
+        addPage(folder + QStringLiteral("/page.html"), title, videos);
+        return videos;
+    }
+
+    // A page at path, titled title, of the videos at the given paths.
+    void addPage(const QString& path, const QString& title, const QStringList& videos)
+    {
+        QString body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>").arg(title);
+        for (const QString& v : videos)
+            body += QStringLiteral("<video controls><source src=\"%1\" type=\"video/mp4\"></video>\n").arg(v);
+        server.addFile(path, (body + QStringLiteral("</body></html>")).toUtf8(), "text/html");
+    }
 };
 
 #define TW_OPEN_REAL_TOOLS_SITE(site)                                                                                   \

@@ -87,6 +87,20 @@ inline bool mount(const QString& folder, const char* size, bool readOnly = false
            == 0;
 }
 
+// folder and all it holds made read-only where it is, as a disk that turned
+// read-only after a fault: what is there reads, nothing is written, the
+// superuser's writes neither. Undone by unmount().
+inline bool readOnly(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+        return true;
+    ::umount2(path.constData(), MNT_DETACH);
+    return false;
+}
+
 inline void unmount(const QString& folder)
 {
     ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);

@@ -255,18 +255,21 @@ private slots:
     }
 
     // The timer belongs to one transfer: a slow first transfer must not eat
-    // into the time of the second.
+    // into the time of the second. Each transfer takes three fifths of the
+    // limit, both together more than it: the rest is the room a loaded
+    // machine needs to serve and read one of them.
     void timerRestartsPerTransfer()
     {
+        const int limitMs = Waits::ms(1000);
         LocalHttpServer::Route slowVersion;
-        slowVersion.delayMs = 250;
+        slowVersion.delayMs = limitMs * 3 / 5;
         slowVersion.body = QStringLiteral("{\"version\":\"8.4\",\"en\":\"%1\"}").arg(m_srv->url("/en.json").toString()).toUtf8();
         m_srv->addRoute("/version.json", slowVersion);
         LocalHttpServer::Route slowDesc;
-        slowDesc.delayMs = 250;
+        slowDesc.delayMs = limitMs * 3 / 5;
         slowDesc.body = description("en");
         m_srv->addRoute("/en.json", slowDesc);
-        auto mgr = manager("/version.json", 400);
+        auto mgr = manager("/version.json", limitMs);
         QSignalSpy spy(mgr.get(), &NetVersionMgr::doNetVersionChecked);
         mgr->checkVersion(false);
         QVERIFY(spy.wait(Waits::ms(5000)));

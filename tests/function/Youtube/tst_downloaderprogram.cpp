@@ -1,6 +1,7 @@
 #include "LauncherModule.h"
 #include "function/Youtube/Youtube.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "platform/PrivateRunFolder.h"
 #include "platform/ProcessTree.h"
 #include "shell/SettingsStore.h"
 #include "Waits.h"
@@ -265,6 +266,8 @@ private slots:
             CredentialsFile creds;
             QVERIFY(creds.write(user, password));
             path = creds.path();
+            // In the program's own user-only folder, which a start empties.
+            QCOMPARE(QFileInfo(path).absolutePath(), PrivateRunFolder::path());
             struct stat st;
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
             QCOMPARE(int(st.st_mode & 0777), 0600);

@@ -105,6 +105,38 @@ private slots:
         QTest::newRow("a cookie in JSON within a string, as text")
             << QByteArray("WARNING: {\"info\": \"{\\\"Cookie\\\": \\\"sid=c00kie-value\\\"}\"}")
             << QStringList{QStringLiteral("WARNING: {\"info\"")};
+        // RFC 3986 lets a user info hold the sub-delimiters and percent
+        // escapes as they stand.
+        QTest::newRow("an address whose password holds every character a user info may")
+            << QByteArray("ERROR: unable to open https://ann:pa55word-._~!$&'()*+,;=:%40%2F@host.example/a?b=c\n"
+                          "download error: 5 \"https://ann:pa55word-._~!$&'()*+,;=:%40%2F@host.example/a\"")
+            << QStringList{QStringLiteral("https://host.example/a?b=c"), QStringLiteral("\"https://host.example/a\"")};
+        QTest::newRow("a file name of such a password, as text")
+            << QString::fromUtf8("[download] Destination: Root [ann\xef\xbc\x9apa55word-._~!$&'()\xef\xbc\x8a+,;=\xef\xbc\x9a"
+                                 "%40@127.0.0-1].mp4")
+                   .toUtf8()
+            << QStringList{QStringLiteral("Root [127.0.0-1].mp4")};
+        QTest::newRow("a document of such a password, decoded and in a file name")
+            << QJsonDocument(QJsonObject{{"id", "ann:pa55word'()@/?x@127.0.0-1"},
+                                         {"_filename", QString::fromUtf8("Root [ann\xef\xbc\x9apa55word'()@\xe2\xa7\xb8"
+                                                                         "\xef\xbc\x9fx@127.0.0-1].mp4")},
+                                         {"webpage_url", "http://ann:pa55word'()%40%2F%3Fx@127.0.0.1:8080//"}})
+                   .toJson()
+            << QStringList{QStringLiteral("\"id\":\"127.0.0-1\""), QStringLiteral("Root [127.0.0-1].mp4")};
+        // A cookie's value holds quotes, blanks and commas; it goes to its
+        // end, however it is quoted.
+        QTest::newRow("a cookie value holding quotes, as text")
+            << QByteArray("Set-Cookie: sid=x'c00kie-value, \"c00kie-value\"; Path=/\nCookie: sid=\"c00kie-value\"\nnext")
+            << QStringList{QStringLiteral("Set-Cookie:"), QStringLiteral("\nnext")};
+        QTest::newRow("a cookie value holding the other quote, in a quoted header")
+            << QByteArray("{'User-Agent': 'Mozilla/5.0', 'Cookie': \"a'b; sid=c00kie-value\", 'Accept': '*/*'}")
+            << QStringList{QStringLiteral("'User-Agent': 'Mozilla/5.0'"), QStringLiteral("'Accept': '*/*'")};
+        QTest::newRow("a cookie value holding an escaped quote, in JSON within a string")
+            << QByteArray("WARNING: {\"info\": \"{\\\"Cookie\\\": \\\"sid=\\\\\\\"x\\\\\\\"; b=c00kie-value\\\"}\", \"id\": \"v1\"}")
+            << QStringList{QStringLiteral("\"id\": \"v1\"")};
+        QTest::newRow("a header quoted in a log line")
+            << QByteArray("download error: 5 \"ERROR: 403 with Authorization: Basic YW5uOnBhNTV3b3Jk\\nnext line\"")
+            << QStringList{QStringLiteral("Authorization:"), QStringLiteral("\\nnext line\"")};
         QTest::newRow("a cookie in an error within a string of a document")
             << QJsonDocument(QJsonObject{{"error", "HTTP Error 403 for a request with Cookie: sid=c00kie-value"},
                                          {"id", "v1"}})
@@ -152,6 +184,39 @@ private slots:
                                      << "R [h-1].mp4";
         QTest::newRow("a title like a login") << "title" << "Meeting 10:30@home" << "Meeting 10:30@home";
         QTest::newRow("a title with a mail address") << "title" << "Mail ann@example.com" << "Mail ann@example.com";
+    }
+
+    // A password of every character a user info may hold, percent escapes
+    // among them, in the forms yt-dlp writes it: as it stands, decoded, and
+    // as a file name holds it (colons and asterisks wide, a slash "⧸", the
+    // colon of a time "_").
+    void loginGoesWhateverItHolds_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        const QString page = QStringLiteral("http://ann:pa55word-._~!$&'()*+,;=:%40%2F%20@127.0.0.1:8080//");
+        QTest::newRow("as it stands") << page << "ann:pa55word-._~!$&'()*+,;=:%40%2F%20@127.0.0-1" << "127.0.0-1";
+        QTest::newRow("decoded") << page << "ann:pa55word-._~!$&'()*+,;=:@/ @127.0.0-1" << "127.0.0-1";
+        QTest::newRow("in a file name")
+            << page
+            << QString::fromUtf8("R [ann\xef\xbc\x9apa55word-._~!$&'()\xef\xbc\x8a+,;=\xef\xbc\x9a@\xe2\xa7\xb8 @127.0.0-1].mp4")
+            << "R [127.0.0-1].mp4";
+        QTest::newRow("the colon of a time in a file name")
+            << "http://ann1:2pa55word@127.0.0.1:8080//" << "R [ann1_2pa55word@127.0.0-1].mp4" << "R [127.0.0-1].mp4";
+    }
+
+    void loginGoesWhateverItHolds()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        QCOMPARE(Secrets::withoutLoginOf(given, page), kept);
+        QCOMPARE(Secrets::withoutSecrets(QJsonObject{{"webpage_url", page}, {"id", given}}).value("id").toString(), kept);
+        // What a child given the address printed, in a log line.
+        Secrets::rememberLoginOf(page);
+        const QString logged = Secrets::textWithoutSecrets(QStringLiteral("[download] Destination: ") + given);
+        QVERIFY2(!logged.contains(QLatin1String("pa55word")), qPrintable(logged));
     }
 
     void entryKeepsNoLoginWhereverItStands()

@@ -1,6 +1,7 @@
 #include "function/Youtube/private/DownloaderProgram.h"
 
 #include "function/Youtube/Youtube.h"
+#include "platform/PrivateRunFolder.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
 #include "shell/ProxySetting.h"
@@ -208,8 +209,11 @@ QProcessEnvironment environment()
 QProcessEnvironment environment(const QString& page)
 {
     QProcessEnvironment env = environment();
-    if (!page.isEmpty())
+    if (!page.isEmpty()) {
+        // What the run prints may hold its login in any form.
+        Secrets::rememberLoginOf(page);
         env.insert(QStringLiteral("TARNWICK_PAGE"), page);
+    }
     return env;
 }
 
@@ -406,10 +410,19 @@ bool CredentialsFile::writeWhereNeeded(const QString& user, const QString& passw
 
 bool CredentialsFile::write(const QString& user, const QString& password, const QStringList& arguments)
 {
+    for (const QString& a : arguments)
+        Secrets::rememberLoginOf(a);
     if (m_file)
         m_file->remove();
-    m_file = std::make_unique<QTemporaryFile>(
-        QDir(DownloaderProgram::workingFolder()).filePath(QStringLiteral("tarnwick-account-XXXXXX.conf")));
+    m_file.reset();
+    // In the program's own user-only folder, which a start empties of what
+    // a killed run left there.
+    const QString folder = PrivateRunFolder::path();
+    if (folder.isEmpty()) {
+        qWarning() << "no folder of the user's alone for the account options file";
+        return false;
+    }
+    m_file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("tarnwick-account-XXXXXX.conf")));
     // QTemporaryFile makes the file with mode 0600; say so all the same.
     const QByteArray data = contents(user, password, arguments);
     if (!m_file->open()

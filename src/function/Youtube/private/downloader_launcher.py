@@ -198,26 +198,30 @@ def the_page():
 
 
 def site_of(address):
-    """The site of an address: its host, and its port where the address
-    names one other than its scheme's own (a site that moves its pages from
-    http to https stays one site; another port is another site)."""
+    """The site of an address, as a browser tells one origin from another:
+    its scheme, host and port (a scheme's own port is the same site
+    written either way). A password given for an https page never goes to
+    an http address of its host, where anyone on the way reads it."""
     try:
         from urllib.parse import urlsplit
         parts = urlsplit(address)
+        scheme = parts.scheme.lower()
         host = parts.hostname
         port = parts.port
     except (ValueError, TypeError, AttributeError):
         return None
     if not host:
         return None
-    if port == {"http": 80, "https": 443}.get(parts.scheme.lower()):
-        port = None
-    return (host.lower(), port)
+    if port is None:
+        port = {"http": 80, "https": 443}.get(scheme)
+    return (scheme, host.lower(), port)
 
 
 # "scheme://user:password@", also as yt-dlp writes an address into a file
-# name ("http：⧸⧸user：password@").
-USER_INFO = re.compile(r"([A-Za-z][A-Za-z0-9+.-]*[:\uff1a](?://|\u29f8\u29f8))[^\s/?#\"'\\<>\u29f8]*@")
+# name ("http：⧸⧸user：password@"). The user info runs to the last "@"
+# before the path, whatever it holds: RFC 3986 lets it hold the
+# sub-delimiters ("!$&'()*+,;=") and percent escapes as they stand.
+USER_INFO = re.compile(r"([A-Za-z][A-Za-z0-9+.-]*[:\uff1a](?://|\u29f8\u29f8))[^\s/?#\"\\<>\u29f8]*@")
 
 
 def without_user_info(text):
@@ -241,50 +245,79 @@ def basic_credentials(address, as_written=False):
     return {"Basic " + base64.b64encode(("%s:%s" % pair).encode()).decode() for pair in pairs}
 
 
-def domain_matches(host, domain, subdomains):
-    domain = domain.lower().lstrip(".")
-    return host == domain or (subdomains and host.endswith("." + domain))
+def path_matches(request_path, cookie_path):
+    # RFC 6265's path-match: the cookie's path, or a path below it.
+    cookie_path = cookie_path or "/"
+    return request_path == cookie_path or (request_path.startswith(cookie_path) and (
+        cookie_path.endswith("/") or request_path[len(cookie_path)] == "/"))
 
 
-def user_cookies(args):
-    """The cookies of the user's cookie file ("--cookies"): (name, value) with
-    the domain each belongs to and whether its subdomains share it."""
-    path = option_value(args, "--cookies")
-    cookies = {}
-    if not path:
-        return cookies
+def cookie_goes_to(cookie, address):
+    """Whether a browser sends the cookie with a request to address: a
+    host-only cookie (a file's line that does not take in subdomains, or
+    one a site set without a domain) to its host alone, a domain cookie to
+    its domain and the hosts under it, one marked Secure over https only,
+    and each within its path."""
     try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            lines = f.read().splitlines()
-    except OSError:
-        return cookies
-    for line in lines:
-        if line.startswith("#HttpOnly_"):
-            line = line[len("#HttpOnly_"):]
-        elif line.startswith("#"):
-            continue
-        fields = line.split("\t")
-        if len(fields) != 7:
-            continue
-        domain, subdomains, _, _, _, name, value = fields
-        cookies.setdefault((name.strip(), value.strip()), []).append(
-            (domain.strip(), subdomains.strip().upper() == "TRUE" or domain.strip().startswith(".")))
-    return cookies
+        from urllib.parse import urlsplit
+        parts = urlsplit(address)
+        scheme = parts.scheme.lower()
+        host = (parts.hostname or "").lower()
+    except (ValueError, TypeError, AttributeError):
+        return False
+    if not host or scheme not in ("http", "https"):
+        return False
+    if cookie.secure and scheme != "https":
+        return False
+    domain = (cookie.domain or "").lower()
+    if cookie.domain_specified or domain.startswith("."):
+        domain = domain.lstrip(".")
+        if not (host == domain or host.endswith("." + domain)):
+            return False
+    # Python files a host-only cookie of a host without a dot under
+    # "<host>.local".
+    elif host != domain and not ("." not in host and domain == host + ".local"):
+        return False
+    return path_matches(parts.path or "/", cookie.path)
+
+
+def browser_cookie_rules():
+    """The cookie jar's rules with a browser's on top: Python's own send a
+    host-only cookie to every host under its host too."""
+    import http.cookiejar
+
+    class BrowserRules(http.cookiejar.DefaultCookiePolicy):
+        def return_ok(self, cookie, request):
+            return (cookie_goes_to(cookie, request.get_full_url())
+                    and super().return_ok(cookie, request))
+
+    return BrowserRules()
+
+
+def cookies_for(jar, address):
+    """The Cookie header a browser sends to address of what the jar holds
+    (the user's file's cookies and those the sites set), or None."""
+    import urllib.request
+    probe = urllib.request.Request(address)
+    jar.add_cookie_header(probe)
+    return probe.get_header("Cookie")
 
 
 CREDENTIAL_HEADERS = ("Cookie", "Authorization")
 
 
-def keep_secrets_to_their_sites(args, page):
+def keep_secrets_to_their_sites(page):
     """yt-dlp puts the cookies it finds for a medium into a Cookie header of
     its own, and makes an Authorization header of the user and password of
     an address; Debian's copies both onto a redirect to any host, a medium's
     onto its fragments and subtitles wherever they are, and an address with
-    its user and password into the Referer. Here a redirect to another site
-    carries neither header (the cookie jar adds what the user's file holds
-    for the new host), a cookie of the user's file goes only to a host its
-    domain takes in, the user's password only to the page's own site, and
-    there to every request, and no Referer names a user or password."""
+    its user and password into the Referer. Here each request carries the
+    cookies a browser would send to its address (the user's file's and
+    those the sites set, each by its own domain, host-only, path and Secure
+    rules), a redirect to another site (another scheme, host or port)
+    carries neither header, the user's password goes only to the page's
+    own site, and there to every request, and no Referer names a user or
+    password."""
     try:
         import urllib.request
         from yt_dlp.YoutubeDL import YoutubeDL
@@ -297,22 +330,23 @@ def keep_secrets_to_their_sites(args, page):
     # gets them wherever it asks, as yt-dlp makes them of the page's own.
     login = basic_credentials(page, as_written=True)
     login = next(iter(login)) if login else None
-    cookies = user_cookies(args)
 
-    def guarded(req):
-        host_site = site_of(req.full_url)
-        host = host_site[0] if host_site else ""
+    def guarded(jar, req):
         cookie = req.get_header("Cookie")
         if cookie is not None:
-            kept = []
-            for pair in cookie.split(";"):
-                name, _, value = pair.strip().partition("=")
-                owners = cookies.get((name.strip(), value.strip()))
-                if owners is None or any(domain_matches(host, d, s) for d, s in owners):
-                    kept.append(pair.strip())
+            # A pair no cookie of the jar's is named by was made by the
+            # site's reader itself, for this request; the others go as the
+            # jar's rules send them to this address, whatever address the
+            # header was made for.
+            names = {c.name for c in jar}
+            made = [pair.strip() for pair in cookie.split(";")
+                    if pair.strip() and pair.strip().partition("=")[0].strip() not in names]
+            own = cookies_for(jar, req.full_url)
             req.remove_header("Cookie")
-            if kept:
-                req.add_header("Cookie", "; ".join(kept))
+            sent = ([own] if own else []) + made
+            if sent:
+                req.add_header("Cookie", "; ".join(sent))
+        host_site = site_of(req.full_url)
         if host_site != site and req.get_header("Authorization") in passwords:
             req.remove_header("Authorization")
         elif host_site == site and login and not req.has_header("Authorization"):
@@ -324,17 +358,27 @@ def keep_secrets_to_their_sites(args, page):
 
     class SecretsGuard(urllib.request.BaseHandler):
         # Before the cookie jar's own step, which adds the cookies of the
-        # host asked where no Cookie header is left.
+        # address asked where no Cookie header is left.
         handler_order = 450
-        http_request = https_request = staticmethod(guarded)
+
+        def __init__(self, jar):
+            self.jar = jar
+
+        def http_request(self, req):
+            return guarded(self.jar, req)
+
+        https_request = http_request
 
     setup = getattr(YoutubeDL, "_setup_opener", None)
     if setup is not None:
         def setup_opener(self, *a, **kw):
             setup(self, *a, **kw)
             opener = getattr(self, "_opener", None)
-            if opener is not None:
-                opener.add_handler(SecretsGuard())
+            jar = getattr(self, "cookiejar", None)
+            if opener is not None and jar is not None:
+                # yt-dlp also asks the jar for a medium's cookies itself.
+                jar.set_policy(browser_cookie_rules())
+                opener.add_handler(SecretsGuard(jar))
 
         YoutubeDL._setup_opener = setup_opener
     try:
@@ -351,6 +395,42 @@ def keep_secrets_to_their_sites(args, page):
         return new
 
     YoutubeDLRedirectHandler.redirect_request = redirect_request
+
+
+def trust_the_certificates_the_environment_names():
+    """OpenSSL's clients trust the certificates that SSL_CERT_FILE and
+    SSL_CERT_DIR name besides the system's (a company's own authority);
+    Debian's yt-dlp loads the system's bundle by a fixed path and reads
+    neither. Its checks stay as they are: this only adds authorities."""
+    cafile = os.environ.get("SSL_CERT_FILE") or None
+    capath = os.environ.get("SSL_CERT_DIR") or None
+    cafile = cafile if cafile and os.path.isfile(cafile) else None
+    capath = capath if capath and os.path.isdir(capath) else None
+    if cafile is None and capath is None:
+        return
+    try:
+        import ssl
+        import urllib.request
+        from yt_dlp.YoutubeDL import YoutubeDL
+    except Exception:
+        return
+    setup = getattr(YoutubeDL, "_setup_opener", None)
+    if setup is None:
+        return
+
+    def setup_opener(self, *a, **kw):
+        setup(self, *a, **kw)
+        opener = getattr(self, "_opener", None)
+        for handler in getattr(opener, "handlers", []):
+            context = getattr(handler, "_context", None)
+            if isinstance(handler, urllib.request.HTTPSHandler) and isinstance(context, ssl.SSLContext) \
+                    and context.verify_mode != ssl.CERT_NONE:
+                try:
+                    context.load_verify_locations(cafile=cafile, capath=capath)
+                except (OSError, ssl.SSLError):
+                    pass
+
+    YoutubeDL._setup_opener = setup_opener
 
 
 # An entry's names of files (and its own fields, "_" first), which the
@@ -383,11 +463,16 @@ def keep_secrets_out_of_the_file(page):
     try:
         from urllib.parse import unquote, urlsplit
         from yt_dlp.YoutubeDL import YoutubeDL
+        from yt_dlp.utils import sanitize_filename
         userinfo = urlsplit(page).netloc.rpartition("@")[0] if page else ""
     except Exception:
         return
     forms = {userinfo, unquote(userinfo)} if userinfo else set()
-    written = {f + "@" for f in forms} | {f.replace(":", "\uff1a") + "@" for f in forms}
+    # As it stands and decoded, and each as yt-dlp writes it into a file
+    # name (a colon, an asterisk, a slash drawn wide) and the ids drawn
+    # from one.
+    forms |= {f.replace(":", "\uff1a") for f in forms} | {sanitize_filename(f) for f in forms}
+    written = {f + "@" for f in forms if f}
     post_process = YoutubeDL.post_process
 
     def cleaned_post_process(self, filename, info, *a, **kw):
@@ -1445,13 +1530,14 @@ def main():
     args = known_options(sys.argv[1:])
     sys.argv = [sys.argv[0]] + args
     import yt_dlp
+    trust_the_certificates_the_environment_names()
+    keep_secrets_to_their_sites(page)
     if FACTS and os.environ.get("TARNWICK_KEPT_BYTES"):
         answer_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args, page)
         return
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
     log_in_to_the_entry_given(args, page)
-    keep_secrets_to_their_sites(args, page)
     keep_secrets_out_of_the_file(page)
     keep_secrets_off_tool_lines()
     keep_the_cookie_file_whole()

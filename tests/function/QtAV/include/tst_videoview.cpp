@@ -461,7 +461,12 @@ void TestVideoView::playerDrivesTheViewAndPausedChangesShow()
     m_view->setShowVideoFrame(true);
     QCOMPARE(player.videoOutputs().count(m_view->videoRenderer()), 1);
     OpenGLWidgetRenderer* r = m_view->glRenderer();
-    player.play(AvTestMedia::h264Aac());
+    // Thirty seconds: a loaded machine drops late frames, and the shared
+    // three-second clip could end, and stop painting, before five were.
+    const QString file = QDir(AvTestMedia::folder()).filePath("thirty-seconds.mp4");
+    QVERIFY(AvTestMedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "30", "-c:v", "libx264",
+                                    "-preset", "veryfast", "-pix_fmt", "yuv420p", file}));
+    player.play(file);
     QTRY_VERIFY_WITH_TIMEOUT(r->framesPainted() >= 5, Waits::ms(20000));
     player.pause(true);
     QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), Waits::ms(5000));

@@ -2,6 +2,8 @@
 
 #include "function/Youtube/private/Analyser/EntryMatch.h"
 #include "function/Youtube/private/Downloader/DownloadingStore.h"
+#include "shell/MessageHook.h"
+#include "SmallDisk.h"
 #include "StoredDownloads.h"
 #include "Waits.h"
 
@@ -10,9 +12,50 @@
 #include <QtTest>
 #include <csignal>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+bool g_privateMounts = false;
+
+// The superuser opens any file whatever its mode: a file that cannot be
+// opened is made one for it by setting its right to pass a file's mode
+// aside on this thread, while the object lives.
+class FileModesHold
+{
+public:
+    FileModesHold()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2];
+        std::memcpy(lowered, m_saved, sizeof lowered);
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~FileModesHold()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    FileModesHold(const FileModesHold&) = delete;
+    FileModesHold& operator=(const FileModesHold&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
+
+} // namespace
 
 // The list of unfinished downloads and its file "downloading.json".
 class TstDownloadingStore : public QObject
@@ -21,6 +64,8 @@ class TstDownloadingStore : public QObject
 private:
     QTemporaryDir m_root;
     EngineTestEnv::Folders m_f;
+    // What the store told the user.
+    QStringList m_told;
 
     static std::unique_ptr<DownloadItem> makeJob(int n)
     {
@@ -121,11 +166,13 @@ private slots:
     {
         QVERIFY(m_root.isValid());
         m_f = EngineTestEnv::setUp(m_root.path());
+        MessageHook::installCritical([this](const QString&, const QString& text) { m_told << text; });
         QCOMPARE(DownloadingStore::filePath(), m_f.engine + QStringLiteral("/downloading.json"));
     }
 
     void init()
     {
+        m_told.clear();
         QFile::remove(DownloadingStore::filePath());
         for (const QFileInfo& aside : QDir(m_f.engine).entryInfoList({"downloading.json.*"}, QDir::Files))
             QFile::remove(aside.absoluteFilePath());
@@ -197,6 +244,31 @@ private:
                                                    {"formats", QJsonArray{format}}})
                              .toJson(QJsonDocument::Compact);
         return job;
+    }
+
+    // The rows of page at places from first to last; jobs owns them.
+    static QList<DownloadItem*> rowsOfPage(const std::shared_ptr<QVector<QStringList>>& page, int first, int last,
+                                           std::vector<std::unique_ptr<DownloadItem>>& jobs)
+    {
+        QList<DownloadItem*> rows;
+        for (int at = first; at <= last; ++at) {
+            jobs.push_back(pageRow(page, at));
+            rows << jobs.back().get();
+        }
+        return rows;
+    }
+
+    // What a restart needs of a row from its line, read as it was listed.
+    static void sameRow(const DownloadItem& read, const DownloadItem& row)
+    {
+        QCOMPARE(read.title, row.title);
+        QCOMPARE(read.url, row.url);
+        QCOMPARE(read.medias.size(), row.medias.size());
+        QCOMPARE(read.chosenMediaIndex(), row.chosenMediaIndex());
+        QCOMPARE(read.tempFilePath, row.tempFilePath);
+        QCOMPARE(read.tempFolderKey, row.tempFolderKey);
+        QCOMPARE(read.entryAddresses, row.entryAddresses);
+        QCOMPARE(read.playlistIndex, row.playlistIndex);
     }
 
 private slots:
@@ -316,7 +388,12 @@ private slots:
             a->tempFilePath = QStringLiteral("/data/video/temp_new1");
             emit a->doStarted();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(), 77, Waits::ms(20000));
+        // A start is on the disk before progress alone would be: its bound
+        // has room for a loaded machine, never as much as progress waits.
+        const int limit = started ? Waits::below(DownloadingStore::kChangeWriteDelayMs + 500,
+                                                 DownloadingStore::kProgressWriteDelayMs)
+                                  : Waits::ms(20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRows().at(0).toObject().value("progress").toInt(), 77, limit);
         const qint64 after = t.elapsed();
         const int delay = started ? DownloadingStore::kChangeWriteDelayMs : DownloadingStore::kProgressWriteDelayMs;
         // A coarse timer may fire up to 5 % early.
@@ -324,6 +401,75 @@ private slots:
         QCOMPARE(fileRows().at(0).toObject().value("startSuccess").toBool(), true);
         if (started)
             QCOMPARE(fileRows().at(0).toObject().value("tempFilePath").toString(), a->tempFilePath);
+    }
+
+    // What a restart needs of a running row is on the disk at once, however
+    // long the list: where its start put its temp folder, and that it
+    // ended, as news that follows the list, which a start after a kill
+    // reads (from a list cut in half too: the list names itself first).
+    // The list itself catches up later, at a pace its length sets, and the
+    // news goes once the list holds it.
+    void aStartAndAnEndAreOnTheDiskAtOnce()
+    {
+        emptyVideoFolder();
+        auto starts = makeJob(1);
+        auto ends = downloadedJob(QStringLiteral("Ends"));
+        const auto page = pageOf(1000);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        const QList<DownloadItem*> rows = QList<DownloadItem*>{starts.get(), ends.get()} + rowsOfPage(page, 0, 999, jobs);
+        const QString newsPath = DownloadingWriter::newsPath(DownloadingStore::filePath());
+        DownloadingStore store;
+        QVERIFY(store.read().isEmpty());
+        store.add(rows);
+        store.flush();
+        QCOMPARE(fileRows().size(), rows.size());
+        QVERIFY(!QFileInfo::exists(newsPath));
+        const auto asAfterAKill = [&](bool whole) {
+            const QList<DownloadItem> read = DownloadingStore().read();
+            if (read.size() != rows.size() - 1 || read.first().title != starts->title)
+                return false;
+            for (const DownloadItem& job : read)
+                if (job.title == ends->title)
+                    return false;
+            return read.first().tempFilePath == starts->tempFilePath && read.first().tempFolderKey == starts->tempFolderKey
+                   && (whole || fileRows().size() == rows.size());
+        };
+
+        starts->tempFilePath = QStringLiteral("/data/video/temp_started");
+        starts->tempFolderKey = QStringLiteral("startedkey");
+        emit starts->doStarted();
+        ends->finish(DownloadItem::DownloadSuccess);
+        QVERIFY(ends->isDelivered());
+        store.remove({ends.get()});
+        // Before the list of a thousand rows is written again.
+        QTRY_VERIFY_WITH_TIMEOUT(asAfterAKill(false), Waits::below(1000, 15000));
+        QVERIFY(QFileInfo::exists(newsPath));
+
+        // The list cut in half still has its news.
+        QFile list(DownloadingStore::filePath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray whole = list.readAll();
+        list.close();
+        writeFile(whole.left(whole.size() / 2));
+        {
+            DownloadingStore cut;
+            const QList<DownloadItem> read = cut.read();
+            QVERIFY(read.size() > 100 && read.size() < 1000);
+            QCOMPARE(read.first().title, starts->title);
+            QCOMPARE(read.first().tempFilePath, starts->tempFilePath);
+            QCOMPARE(read.at(1).title, rows.at(2)->title);
+        }
+        writeFile(whole);
+        for (const QFileInfo& aside : QDir(m_f.engine).entryInfoList({"downloading.json.unreadable-*"}, QDir::Files))
+            QFile::remove(aside.absoluteFilePath());
+
+        // The list catches up, and what followed it goes.
+        QTRY_VERIFY_WITH_TIMEOUT(fileRows().size() == rows.size() - 1, Waits::ms(40000));
+        QVERIFY(asAfterAKill(true));
+        QCOMPARE(fileRows().first().toObject().value("tempFilePath").toString(), starts->tempFilePath);
+        QVERIFY(!QFileInfo::exists(newsPath));
+        store.remove(rows);
+        store.flush();
     }
 
     // A file beside the list that is lost (removed with a disk fault, or a
@@ -378,14 +524,9 @@ private slots:
             QList<DownloadItem*> listed;
             for (int i = 0; i < read.size(); ++i) {
                 const DownloadItem& job = read.at(i);
-                QCOMPARE(job.title, rows.at(i)->title);
-                QCOMPARE(job.url, rows.at(i)->url);
-                QCOMPARE(job.medias.size(), rows.at(i)->medias.size());
-                QCOMPARE(job.chosenMediaIndex(), rows.at(i)->chosenMediaIndex());
-                QCOMPARE(job.tempFilePath, rows.at(i)->tempFilePath);
-                QCOMPARE(job.tempFolderKey, rows.at(i)->tempFolderKey);
-                QCOMPARE(job.entryAddresses, rows.at(i)->entryAddresses);
-                QCOMPARE(job.playlistIndex, rows.at(i)->playlistIndex);
+                sameRow(job, *rows.at(i));
+                if (QTest::currentTestFailed())
+                    return;
                 // Fetched as a row stored without its entry: from a look at
                 // its page, by its own addresses.
                 QVERIFY(job.entryJson.isEmpty());
@@ -452,13 +593,9 @@ private slots:
         const QList<DownloadItem> read = store.read();
         QCOMPARE(read.size(), rows.size());
         for (int i = 0; i < read.size(); ++i) {
-            QCOMPARE(read.at(i).title, rows.at(i)->title);
-            QCOMPARE(read.at(i).url, rows.at(i)->url);
-            QCOMPARE(read.at(i).medias.size(), rows.at(i)->medias.size());
-            QCOMPARE(read.at(i).chosenMediaIndex(), rows.at(i)->chosenMediaIndex());
-            QCOMPARE(read.at(i).tempFilePath, rows.at(i)->tempFilePath);
-            QCOMPARE(read.at(i).tempFolderKey, rows.at(i)->tempFolderKey);
-            QCOMPARE(read.at(i).entryAddresses, rows.at(i)->entryAddresses);
+            sameRow(read.at(i), *rows.at(i));
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(read.at(i).entryJson.isEmpty());
         }
         store.release();
@@ -1089,8 +1226,8 @@ private slots:
         }
     }
 
-    // A list the page cannot read starts the page empty; what may still be
-    // recovered from it is kept aside, not written over at the quit.
+    // A list the page cannot read whole is kept aside as it is, not written
+    // over at the quit; the rows of its whole lines come back.
     void cutListSurvivesAStartAndAQuit()
     {
         auto a = makeJob(1), b = makeJob(2), c = makeJob(3), d = makeJob(4);
@@ -1102,9 +1239,14 @@ private slots:
         QVERIFY(fourth > 0);
         const QByteArray cut = whole.left(fourth + 10);
         writeFile(cut);
+        const QStringList three{a->title, b->title, c->title};
         {
             DownloadingStore store;
-            QVERIFY(store.read().isEmpty());
+            const QList<DownloadItem> read = store.read();
+            QStringList titles;
+            for (const DownloadItem& job : read)
+                titles << job.title;
+            QCOMPARE(titles, three);
             store.release();
         }
         QCOMPARE(filesHolding(cut).size(), 1);
@@ -1114,6 +1256,266 @@ private slots:
         QVERIFY(store.read().isEmpty());
         store.release();
         QCOMPARE(QDir(m_f.engine).entryList({"downloading.json*"}, QDir::Files).size(), 2);
+    }
+
+    // A list that cannot be read whole (cut by a crash of the machine while
+    // it was written, a line damaged by a disk fault) gives back every row
+    // whose line is whole, with its entry, page, temp folder and key: each
+    // row is whole in its line. The list is kept aside as it is, and the
+    // user is told once how many rows came back and where that copy is.
+    // Listed again, the rows are written whole; the copy and all it names
+    // stay.
+    void aListThatCannotBeReadGivesBackItsWholeLines_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut in half") << "cut in half";
+        QTest::newRow("cut within its first row") << "first row";
+        QTest::newRow("one row's line damaged") << "one line";
+    }
+
+    void aListThatCannotBeReadGivesBackItsWholeLines()
+    {
+        QFETCH(QString, damage);
+        const auto page = pageOf(10);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        const QList<DownloadItem*> rows = rowsOfPage(page, 0, 9, jobs);
+        for (DownloadItem* row : rows) {
+            row->tempFilePath = QStringLiteral("/data/video/temp_row%1").arg(row->pageEntryAt);
+            row->tempFolderKey = QStringLiteral("key%1").arg(row->pageEntryAt);
+        }
+        {
+            DownloadingStore store;
+            store.add(rows);
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QFile list(DownloadingStore::filePath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray whole = list.readAll();
+        list.close();
+        QByteArray damaged = whole;
+        if (damage == QLatin1String("cut in half")) {
+            damaged = whole.left(whole.size() / 2);
+        } else if (damage == QLatin1String("first row")) {
+            damaged = whole.left(whole.indexOf("\"title\""));
+        } else {
+            // The fifth row's line loses its end.
+            const int url = whole.indexOf("\"url\":\"" + rows.at(4)->url.toUtf8() + '"');
+            QVERIFY(url > 0);
+            const int end = whole.indexOf('\n', url);
+            damaged = whole.left(end - 3) + whole.mid(end);
+        }
+        // The rows whose lines the damage left whole.
+        QList<DownloadItem*> intact;
+        const QList<QByteArray> lines = damaged.split('\n');
+        for (DownloadItem* row : qAsConst(rows))
+            for (const QByteArray& line : lines)
+                if (line.contains(row->url.toUtf8() + "\"") && line.trimmed().startsWith('{')
+                    && (line.trimmed().endsWith("},") || line.trimmed().endsWith('}')))
+                    intact << row;
+        if (damage == QLatin1String("cut in half"))
+            QVERIFY2(intact.size() > 1 && intact.size() < rows.size(), qPrintable(QString::number(intact.size())));
+        else
+            QCOMPARE(intact.size(), damage == QLatin1String("first row") ? 0 : rows.size() - 1);
+        writeFile(damaged);
+
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), intact.size());
+        std::vector<std::unique_ptr<DownloadItem>> again;
+        QList<DownloadItem*> listed;
+        for (int i = 0; i < read.size(); ++i) {
+            const DownloadItem& job = read.at(i);
+            const DownloadItem* row = intact.at(i);
+            sameRow(job, *row);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(QJsonDocument::fromJson(job.entryJson).object().value("id").toString(),
+                     QStringLiteral("page-%1").arg(row->pageEntryAt + 1));
+            QVERIFY(job.pageEntries);
+            QCOMPARE(job.pageEntryAt, row->pageEntryAt);
+            again.push_back(std::make_unique<DownloadItem>(job));
+            listed << again.back().get();
+        }
+        const QStringList asides = QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files);
+        QCOMPARE(asides.size(), 1);
+        QCOMPARE(filesHolding(damaged), asides);
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY2(m_told.first().contains(QStringLiteral("Downloads that came back from it: %1.").arg(read.size())),
+                 qPrintable(m_told.first()));
+        QVERIFY2(m_told.first().contains(m_f.engine + QLatin1Char('/') + asides.first()), qPrintable(m_told.first()));
+
+        store.add(listed);
+        store.release();
+        QStringList titles;
+        for (const DownloadItem* row : qAsConst(intact))
+            titles << row->title;
+        QCOMPARE(listedTitles(), titles);
+        QCOMPARE(keptFiles(), kept);
+        QCOMPARE(QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files), asides);
+        QCOMPARE(m_told.size(), 1);
+    }
+
+    // A folder beside the list that cannot be written (a disk fault, a
+    // folder made read-only) never stops the list: rows picked meanwhile are
+    // listed whole in their lines, naming nothing that could not be kept
+    // there, as rows stored without their entry are; the user is told once.
+    // Every row is back at the next start. Once the folder can be written
+    // again, what is new is kept there and named.
+    void aFolderBesideTheListThatCannotBeWritten()
+    {
+        if (!g_privateMounts)
+            QSKIP(SmallDisk::refusal().constData());
+        // Five rows of one page, then five of another.
+        const auto first = pageOf(5);
+        const auto second = pageOf(10);
+        std::vector<std::unique_ptr<DownloadItem>> jobs;
+        const QList<DownloadItem*> rows = rowsOfPage(first, 0, 4, jobs) + rowsOfPage(second, 5, 9, jobs);
+        const QString folder = DownloadingWriter::keptFolder(DownloadingStore::filePath());
+        const auto rowsOfTheFile = [] {
+            QList<QJsonObject> lines;
+            for (const QJsonValue& v : fileRows())
+                lines << v.toObject();
+            return lines;
+        };
+        {
+            DownloadingStore store;
+            store.add(rows.mid(0, 5));
+            store.flush();
+            const QMap<QString, QByteArray> kept = keptFiles();
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(SmallDisk::readOnly(folder));
+            auto writable = qScopeGuard([&folder] { SmallDisk::unmount(folder); });
+            store.add(rows.mid(5, 3));
+            store.flush();
+            store.add(rows.mid(8));
+            store.flush();
+            // Told from the writer's thread, through the window's.
+            QTRY_COMPARE(m_told.size(), 1);
+            QVERIFY2(m_told.first().contains(folder), qPrintable(m_told.first()));
+            QList<QJsonObject> lines = rowsOfTheFile();
+            QCOMPARE(lines.size(), rows.size());
+            for (int i = 0; i < lines.size(); ++i) {
+                QCOMPARE(lines.at(i).value("title").toString(), rows.at(i)->title);
+                QCOMPARE(lines.at(i).value("url").toString(), rows.at(i)->url);
+                QCOMPARE(lines.at(i).value("entryAddresses").toArray().size(), rows.at(i)->entryAddresses.size());
+                QCOMPARE(lines.at(i).contains("entryKey"), i < 5);
+                QCOMPARE(lines.at(i).contains("pageEntries"), i < 5);
+            }
+            QCOMPARE(keptFiles(), kept);
+
+            // Read while the folder still cannot be written: every row, the
+            // new ones as rows stored without their entry.
+            {
+                DownloadingStore again;
+                const QList<DownloadItem> read = again.read();
+                QCOMPARE(read.size(), rows.size());
+                for (int i = 0; i < read.size(); ++i) {
+                    QCOMPARE(read.at(i).title, rows.at(i)->title);
+                    QCOMPARE(read.at(i).entryAddresses, rows.at(i)->entryAddresses);
+                    QCOMPARE(read.at(i).entryJson.isEmpty(), i >= 5);
+                    QCOMPARE(bool(read.at(i).pageEntries), i < 5);
+                    QVERIFY(read.at(i).unreadAdditions.isEmpty());
+                }
+            }
+
+            writable.dismiss();
+            SmallDisk::unmount(folder);
+            for (DownloadItem* row : qAsConst(rows))
+                row->progress = 60;
+            store.add(rows);
+            store.flush();
+            lines = rowsOfTheFile();
+            for (const QJsonObject& line : qAsConst(lines))
+                QVERIFY(line.contains("entryKey") && line.contains("pageEntries"));
+            QCOMPARE(keptFiles().size(), 2);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_told.size(), 1);
+            store.release();
+        }
+        DownloadingStore store;
+        const QList<DownloadItem> read = store.read();
+        QCOMPARE(read.size(), rows.size());
+        for (int i = 0; i < read.size(); ++i) {
+            QCOMPARE(QJsonDocument::fromJson(read.at(i).entryJson).object().value("id").toString(),
+                     QStringLiteral("page-%1").arg(rows.at(i)->pageEntryAt + 1));
+            QVERIFY(read.at(i).pageEntries);
+        }
+        store.release();
+    }
+
+    // Nothing a list set aside names goes, whatever the state of the list
+    // beside it: the user removed it after it could not be read, a disk
+    // fault left it empty, it is not JSON, or it cannot be opened. A start
+    // reads every file beside the list and every list set aside before its
+    // first write may remove anything. A list that cannot be opened is
+    // moved aside as it is, never written over, and the user is told.
+    void nothingASetAsideListNamesGoes_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("absent") << "absent";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("not JSON") << "not JSON";
+        QTest::newRow("cannot be opened") << "cannot be opened";
+    }
+
+    void nothingASetAsideListNamesGoes()
+    {
+        QFETCH(QString, state);
+        const auto page = pageOf(10);
+        auto row = pageRow(page, 3);
+        {
+            DownloadingStore store;
+            store.add({row.get()});
+            store.release();
+        }
+        const QMap<QString, QByteArray> kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QFile list(DownloadingStore::filePath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray whole = list.readAll();
+        list.close();
+        // Set aside at an earlier start.
+        const QString earlier = DownloadingStore::filePath() + QStringLiteral(".unreadable-20000101-000000-000");
+        QVERIFY(QFile::rename(DownloadingStore::filePath(), earlier));
+        if (state == QLatin1String("empty"))
+            writeFile(QByteArray());
+        else if (state == QLatin1String("not JSON"))
+            writeFile("\x01\x02 not a list");
+        else if (state == QLatin1String("cannot be opened"))
+            writeFile(whole);
+        if (state == QLatin1String("cannot be opened"))
+            QVERIFY(QFile::setPermissions(DownloadingStore::filePath(), {}));
+        for (int start = 0; start < 2; ++start) {
+            DownloadingStore store;
+            {
+                const FileModesHold modes;
+                QVERIFY(store.read().isEmpty());
+            }
+            // A row listed meanwhile comes and goes with its own file.
+            auto other = pageRow(pageOf(3), 1);
+            store.add({other.get()});
+            store.flush();
+            store.remove({other.get()});
+            store.release();
+            const QMap<QString, QByteArray> now = keptFiles();
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+        if (state != QLatin1String("cannot be opened")) {
+            QVERIFY(m_told.isEmpty() || state == QLatin1String("not JSON"));
+            return;
+        }
+        // Its bytes are beside it as they were, and the user heard where.
+        QStringList asides = QDir(m_f.engine).entryList({"downloading.json.unreadable-*"}, QDir::Files);
+        asides.removeOne(QFileInfo(earlier).fileName());
+        QCOMPARE(asides.size(), 1);
+        const QStringList holding = filesHolding(whole);
+        QCOMPARE(QSet<QString>(holding.cbegin(), holding.cend()), QSet<QString>({QFileInfo(earlier).fileName(), asides.first()}));
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY2(m_told.first().contains(QStringLiteral("Downloads that came back from it: 0.")), qPrintable(m_told.first()));
+        QVERIFY2(m_told.first().contains(m_f.engine + QLatin1Char('/') + asides.first()), qPrintable(m_told.first()));
     }
 
     // A row's own address may hold the password the user gave with it: the
@@ -1301,6 +1703,10 @@ static int storeWriter(bool throughStore)
 
 int main(int argc, char** argv)
 {
+    // Before any thread: a folder beside the list is made read-only in a
+    // mount namespace of the test's own.
+    if (!qEnvironmentVariableIsSet("TW_STORE_WRITER"))
+        g_privateMounts = SmallDisk::privateMounts();
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("TW_STORE_WRITER")) {
         // The start-up pass of the settings sets the engine folder anew.

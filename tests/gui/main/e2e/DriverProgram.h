@@ -22,7 +22,13 @@ public:
     // wait ends as soon as its condition holds.
     static inline const int kWaitMs = Waits::ms(120000);
 
-    explicit DriverProgram(const QProcessEnvironment& env) { m_process.setProcessEnvironment(env); }
+    // program: the program with the driver linked in, another build's one
+    // where a bench compares them.
+    explicit DriverProgram(const QProcessEnvironment& env, const QString& program = QStringLiteral(TW_DRIVER_PATH))
+        : m_program(program)
+    {
+        m_process.setProcessEnvironment(env);
+    }
 
     // A program of a fresh home: no proxy, the maker's services at
     // serviceBase, no power-off, no sound, software OpenGL.
@@ -53,7 +59,7 @@ public:
     bool start(const QStringList& arguments = QStringList())
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(TW_DRIVER_PATH), arguments);
+        m_process.start(m_program, arguments);
         return m_process.waitForStarted(kWaitMs) && nextLine(kWaitMs) == QLatin1String("ready");
     }
 
@@ -100,6 +106,21 @@ public:
         QVERIFY(waitFor(QStringLiteral("prop btn_paste visible"), QStringLiteral("missing")));
     }
 
+    // The download page's rows, each "title|progress|downloading|completed|
+    // result".
+    QStringList rows()
+    {
+        return ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+
+    static QStringList titlesOf(const QStringList& rows)
+    {
+        QStringList titles;
+        for (const QString& r : rows)
+            titles << r.section(QLatin1Char('|'), 0, 0);
+        return titles;
+    }
+
     // The window's close button, its question while downloads run answered
     // "Yes", and the program's end. The caller asks currentTestFailed.
     void closeAndYes()
@@ -138,6 +159,8 @@ public:
                 m_buffer.remove(0, end + 1);
                 if (line.startsWith("driver: "))
                     return QString::fromUtf8(line.mid(8));
+                if (line.startsWith("driver-end: "))
+                    m_end = QString::fromUtf8(line.mid(12));
                 continue;
             }
             if (t.hasExpired(timeoutMs))
@@ -160,6 +183,18 @@ public:
     {
         return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
     }
+    // What the driver said as the window's loop ended ("rows N"), once the
+    // program has ended; empty when it did not say it.
+    QString atTheEnd()
+    {
+        if (!ended())
+            return QString();
+        m_buffer += m_process.readAllStandardOutput();
+        for (const QByteArray& line : m_buffer.split('\n'))
+            if (line.startsWith("driver-end: "))
+                m_end = QString::fromUtf8(line.mid(12));
+        return m_end;
+    }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     int exitCode() const { return m_process.exitCode(); }
     void killHard()
@@ -174,6 +209,8 @@ public:
     }
 
 private:
+    QString m_program;
     QProcess m_process;
     QByteArray m_buffer;
+    QString m_end;
 };

@@ -351,6 +351,14 @@ void onApplication()
                 run(line);
         }
     });
+    // The rows shown when the window's loop ended (a quit, a signal taken
+    // in): no row comes after it. Said apart from the answers.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        DownloaderForm* f = page();
+        const QByteArray line = "driver-end: rows " + QByteArray::number(f ? f->downloadList()->count() : -1) + '\n';
+        std::fputs(line.constData(), stdout);
+        std::fflush(stdout);
+    });
     QTimer::singleShot(0, qApp, [] { say(QStringLiteral("ready")); });
 }
 

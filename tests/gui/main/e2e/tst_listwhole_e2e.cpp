@@ -14,7 +14,8 @@
 // them writes it, or the list itself is cut. Every row comes back with its
 // title, address, format and the bytes its temp folder held, and "download
 // all" delivers each from where it was; a cut list is set aside and stays,
-// with all it names, through two more starts.
+// with all it names, through two more starts, and the rows of its whole
+// lines come back (the first start says how many).
 
 #include "DriverProgram.h"
 #include "ProgramHome.h"
@@ -51,27 +52,6 @@ constexpr int kSlowVideoSeconds = 40;
 
 enum class End { TermAtOnce, TermAmongRows, KillOnceListed, CloseAtOnce };
 enum class Loss { KeptRemoved, KeptCut, WrittenBackByTheVersionBefore, ListCut };
-
-QByteArray pageOf(const QString& title, const QStringList& videos)
-{
-    QString body = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>").arg(title);
-    for (const QString& v : videos)
-        body += QStringLiteral("<video controls><source src=\"%1\" type=\"video/mp4\"></video>\n").arg(v);
-    return (body + QStringLiteral("</body></html>")).toUtf8();
-}
-
-QStringList rowsOf(DriverProgram& p)
-{
-    return p.ask(QStringLiteral("rows")).mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-}
-
-QStringList titlesOf(const QStringList& rows)
-{
-    QStringList titles;
-    for (const QString& r : rows)
-        titles << r.section(QLatin1Char('|'), 0, 0);
-    return titles;
-}
 
 // A row as a restart needs it, and what its temp folder held.
 struct Kept
@@ -115,22 +95,30 @@ private:
     RealToolsSite m_site;
     int m_case = 0;
 
-    // A start of the program in home showing rows rows; their titles.
-    QStringList startShowing(const ProgramHome& home, int rows)
+    // A start of the program in home showing rows rows; their titles. With
+    // told, the start's message is awaited, checked to hold it and
+    // answered by its button.
+    QStringList startShowing(const ProgramHome& home, int rows, const QString& told = QString())
     {
         DriverProgram p(home.environment(m_site.server.baseUrl()));
         if (!QTest::qVerify(p.start(), "started", "", __FILE__, __LINE__))
             return {};
+        if (!told.isEmpty()) {
+            const QString dialog = p.waitForDialog(QStringLiteral("MsgDialog"));
+            QTest::qVerify(dialog.contains(told), "told", qPrintable(dialog), __FILE__, __LINE__);
+            QTest::qCompare(p.ask(QStringLiteral("mouse btn_close")), QStringLiteral("ok"), "answered", "ok", __FILE__,
+                            __LINE__);
+        }
         QStringList shown;
         // A page that shows nothing shows it at once; one with rows, once
         // they have all come.
         if (rows > 0)
-            (void)QTest::qWaitFor([&] { return (shown = rowsOf(p)).size() >= rows; }, kWaitMs);
+            (void)QTest::qWaitFor([&] { return (shown = p.rows()).size() >= rows; }, kWaitMs);
         else
-            shown = rowsOf(p);
+            shown = p.rows();
         QTest::qCompare(int(shown.size()), rows, "rows shown", "rows", __FILE__, __LINE__);
         QTest::qVerify(p.endGently(), "ended", "", __FILE__, __LINE__);
-        return titlesOf(shown);
+        return DriverProgram::titlesOf(shown);
     }
 
 private slots:
@@ -140,8 +128,7 @@ private slots:
         QStringList videos;
         for (int k = 1; k <= kLongPage; ++k)
             videos << QStringLiteral("/long/v%1.mp4").arg(k);
-        m_site.server.addFile(QStringLiteral("/long/page.html"), pageOf(QStringLiteral("A long page"), videos),
-                              "text/html");
+        m_site.addPage(QStringLiteral("/long/page.html"), QStringLiteral("A long page"), videos);
     }
 
     void cleanupTestCase() { m_site.server.stop(); }
@@ -172,7 +159,7 @@ private slots:
                 break;
             case End::TermAmongRows: {
                 int shown = 0;
-                QVERIFY(QTest::qWaitFor([&] { return (shown = int(rowsOf(p).size())) >= 100; }, kWaitMs));
+                QVERIFY(QTest::qWaitFor([&] { return (shown = int(p.rows().size())) >= 100; }, kWaitMs));
                 qInfo("SIGTERM with %d rows shown", shown);
                 ::kill(pid_t(p.pid()), SIGTERM);
                 break;
@@ -189,6 +176,14 @@ private slots:
             endedAsAQuitDoes(p, home, End(end) == End::KillOnceListed);
             if (QTest::currentTestFailed())
                 return;
+            // The signal came while the pick's rows still came: fewer were
+            // shown when the window's loop ended than the pick has.
+            if (End(end) == End::TermAmongRows) {
+                const QString atTheEnd = p.atTheEnd();
+                qInfo("at the end: %s", qPrintable(atTheEnd));
+                QVERIFY2(atTheEnd.startsWith(QLatin1String("rows ")), qPrintable(atTheEnd));
+                QVERIFY2(atTheEnd.mid(5).toInt() < kLongPage, qPrintable(atTheEnd));
+            }
         }
         const QJsonArray listed = StoredDownloads::entries(home.listPath());
         QCOMPARE(listed.size(), kLongPage);
@@ -219,22 +214,8 @@ private slots:
         ++m_case;
         auto slow = std::make_shared<QAtomicInt>(1);
         const QString folder = QStringLiteral("/few%1").arg(m_case);
-        QStringList videos;
-        for (int k = 1; k <= kFewVideos; ++k) {
-            videos << QStringLiteral("%1/v%2.mp4").arg(folder).arg(k);
-            const QByteArray clip = m_site.clip;
-            m_site.server.addHandler(videos.last(), [slow, clip](const LocalHttpServer::Request&) {
-                LocalHttpServer::Route route;
-                route.body = clip;
-                route.acceptRanges = true;
-                route.headers.append(LocalHttpServer::Header("Content-Type", "video/mp4"));
-                if (slow->loadAcquire())
-                    route.bytesPerSecond = qMax<qint64>(1, clip.size() / kSlowVideoSeconds);
-                return route;
-            });
-        }
-        m_site.server.addFile(folder + QStringLiteral("/page.html"), pageOf(QStringLiteral("Three clips"), videos),
-                              "text/html");
+        const QStringList videos =
+            m_site.addClipsPage(folder, kFewVideos, QStringLiteral("Three clips"), slow, kSlowVideoSeconds);
         ProgramHome home("listlost");
         QVERIFY(home.isValid());
         {
@@ -243,7 +224,7 @@ private slots:
             p.addThroughUrlWindow(m_site.url(folder + QStringLiteral("/page.html")));
             if (QTest::currentTestFailed())
                 return;
-            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kFewVideos, kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(p.rows().size(), kFewVideos, kWaitMs);
             QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
             const auto eachCame = [&] {
                 const QList<Kept> kept = keptRows(home);
@@ -286,8 +267,19 @@ private slots:
             break;
         case Loss::ListCut: {
             QVERIFY(list.resize(list.size() / 2));
+            // The rows whose lines the cut left whole come back, and the
+            // first start says so.
+            QStringList back;
+            for (const QByteArray& line : wholeList.left(wholeList.size() / 2).split('\n')) {
+                const QByteArray row = line.trimmed().endsWith(',') ? line.trimmed().chopped(1) : line.trimmed();
+                const QJsonObject read = QJsonDocument::fromJson(row).object();
+                if (read.contains(QStringLiteral("title")))
+                    back << read.value(QStringLiteral("title")).toString();
+            }
             for (int start = 0; start < 2; ++start) {
-                QCOMPARE(startShowing(home, 0), QStringList());
+                const QString told = start == 0 ? QStringLiteral("Downloads that came back from it: %1.").arg(back.size())
+                                                : QString();
+                QCOMPARE(startShowing(home, back.size(), told), back);
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -310,11 +302,11 @@ private slots:
 
         DriverProgram p(home.environment(m_site.server.baseUrl()));
         QVERIFY(p.start());
-        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kFewVideos, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p.rows().size(), kFewVideos, kWaitMs);
         QStringList titles;
         for (const Kept& k : before)
             titles << k.row.value(QStringLiteral("title")).toString();
-        QCOMPARE(titlesOf(rowsOf(p)), titles);
+        QCOMPARE(DriverProgram::titlesOf(p.rows()), titles);
         // The list as the start wrote it again: every row as it was, the
         // bytes of its temp folder where they were.
         const QList<Kept> after = keptRows(home);
@@ -329,7 +321,7 @@ private slots:
         slow->storeRelease(0);
         QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
         const auto delivered = [&] {
-            const QStringList rows = rowsOf(p);
+            const QStringList rows = p.rows();
             for (const QString& r : rows)
                 if (r.section(QLatin1Char('|'), 3, 4) != QLatin1String("1|0"))
                     return false;

@@ -18,6 +18,13 @@
 // address, while the site gets both wherever it asks; no tag, file, name,
 // log or crash report holds them, whatever field or characters yt-dlp took
 // them into; and no child's command line, read while it runs, shows them.
+//
+// The password holds every character RFC 3986 lets a user info hold as it
+// stands, and percent escapes (of "@", "/", "%" and a blank): no log, crash
+// report, Referer or file holds any of it. A kill while a video of a page
+// given with a password downloads leaves the run's options file, and the
+// next start removes it: no file anywhere holds the password but the list
+// of unfinished downloads, the user's alone.
 
 #include "ChildCommandLines.h"
 #include "DriverProgram.h"
@@ -63,22 +70,33 @@ QString drawn(const char* lead)
     return QLatin1String(lead) + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-// The user's cookie and password for one case, drawn anew.
+// The user's cookie and password for one case, drawn anew. The password
+// holds, after a part drawn for it, every character a user info may hold as
+// it stands and some percent escapes, as written in the address.
 struct Login
 {
     QByteArray cookie = drawn("c00kie").toUtf8();
     QString user = QStringLiteral("ann");
-    QString password = drawn("pa55");
+    QString drawnPart = drawn("pa55");
+    QString password = drawnPart + QStringLiteral("-._~!$&'()*+,;=:%40%2F%25%20");
 
-    // "user:password" as an Authorization header carries it.
+    // "user:password" as an Authorization header carries it: yt-dlp sends
+    // it as the address writes it.
     QByteArray basic() const { return (user + QLatin1Char(':') + password).toUtf8().toBase64(); }
-    // Every form either is looked for in.
-    QList<QByteArray> secrets() const { return {cookie, password.toUtf8(), basic()}; }
-    QUrl on(QUrl page) const
+    QByteArray decodedBasic() const
     {
-        page.setUserName(user);
-        page.setPassword(password);
-        return page;
+        return (user + QLatin1Char(':') + QUrl::fromPercentEncoding(password.toUtf8())).toUtf8().toBase64();
+    }
+    // Every form either is looked for in: the drawn part is in every form
+    // of the password, whole or cut.
+    QList<QByteArray> passwordForms() const { return {drawnPart.toUtf8(), basic(), decodedBasic()}; }
+    QList<QByteArray> secrets() const { return QList<QByteArray>{cookie} + passwordForms(); }
+    // The page's address with the user and password, as the user types it.
+    QString on(const QUrl& page) const
+    {
+        const QString address = page.toString();
+        const int host = address.indexOf(QLatin1String("://")) + 3;
+        return address.left(host) + user + QLatin1Char(':') + password + QLatin1Char('@') + address.mid(host);
     }
 };
 
@@ -102,6 +120,21 @@ public:
     }
 
     QString cookieFile() const { return QDir(root()).filePath(QStringLiteral("cookies.txt")); }
+
+    // The program's temporary folder is the home's too, so that what it
+    // leaves there is found.
+    QProcessEnvironment environment(const QUrl& serviceBase) const
+    {
+        QProcessEnvironment env = ProgramHome::environment(serviceBase);
+        const QString tmp = QDir(root()).filePath(QStringLiteral("tmp"));
+        QDir().mkpath(tmp);
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        return env;
+    }
+
+    // Every file of the home that holds any of secrets, but those of the
+    // settings folder (which settingsKeepNoSecret judges).
+    QStringList filesElsewhereHolding(const QList<QByteArray>& secrets) const;
 
     // The bytes that came into the rows' temp folders.
     qint64 cameBytes() const
@@ -151,6 +184,15 @@ QStringList filesHolding(const QString& folder, const QList<QByteArray>& secrets
                 break;
             }
     }
+    return found;
+}
+
+QStringList Home::filesElsewhereHolding(const QList<QByteArray>& secrets) const
+{
+    QStringList found;
+    for (const QString& path : filesHolding(root(), secrets))
+        if (!path.startsWith(settingsFolder() + QLatin1Char('/')))
+            found << path;
     return found;
 }
 
@@ -451,7 +493,7 @@ private slots:
         const QString folder = QStringLiteral("/members%1").arg(m_case);
         const std::shared_ptr<Site> site = serve(folder, "sid=" + login.cookie, "Basic " + login.basic());
         const QString plainPage = m_site.server.url(folder + QStringLiteral("/page.html")).toString();
-        const QUrl page = login.on(m_site.server.url(folder + QStringLiteral("/page.html")));
+        const QString page = login.on(m_site.server.url(folder + QStringLiteral("/page.html")));
         Home home;
         QVERIFY(home.isValid());
         QVERIFY(home.setUp(login.cookie));
@@ -459,7 +501,7 @@ private slots:
         {
             DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
-            p.addThroughUrlWindow(page.toString());
+            p.addThroughUrlWindow(page);
             if (QTest::currentTestFailed())
                 return;
             QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), kVideos, kWaitMs);
@@ -580,7 +622,7 @@ private slots:
         QString pagePath;
         const std::shared_ptr<Site> site =
             serveLeading(kind, folder, "sid=" + login.cookie, "Basic " + login.basic(), &pagePath);
-        const QUrl page = login.on(m_site.server.url(pagePath));
+        const QString page = login.on(m_site.server.url(pagePath));
         Home home;
         QVERIFY(home.isValid());
         QVERIFY(home.setUp(login.cookie));
@@ -589,7 +631,7 @@ private slots:
             DriverProgram p(home.environment(m_site.server.baseUrl()));
             QVERIFY(p.start());
             ChildCommandLines lines("HOME=" + QFile::encodeName(home.home()), secrets);
-            p.addThroughUrlWindow(page.toString(), kind == QLatin1String("elsewhere") ? QStringLiteral("English")
+            p.addThroughUrlWindow(page, kind == QLatin1String("elsewhere") ? QStringLiteral("English")
                                                                                      : QString());
             if (QTest::currentTestFailed())
                 return;
@@ -637,6 +679,9 @@ private slots:
         }
         QCOMPARE(otherMedia > 0, elsewhere);
         QCOMPARE(otherSubtitles > 0, kind == QLatin1String("elsewhere"));
+        // No Referer, to the site neither, names any of the password.
+        for (const LocalHttpServer::Request& r : m_site.server.requests() + m_other.requests())
+            QVERIFY2(!r.header("Referer").contains(login.drawnPart.toUtf8()), r.header("Referer").constData());
 
         // Delivered, with no secret in any tag, attribute, file or name.
         const QStringList files = delivered(home);
@@ -653,6 +698,7 @@ private slots:
         QCOMPARE(filesHolding(home.output(), secrets), QStringList());
         QCOMPARE(namesHolding(home.output(), secrets), QStringList());
         QCOMPARE(namesHolding(home.settingsFolder(), secrets), QStringList());
+        QCOMPARE(home.filesElsewhereHolding(login.passwordForms()), QStringList());
         settingsKeepNoSecret(home, secrets);
         // The log, or the crash report made of it, holds what yt-dlp printed.
         QByteArray logged;
@@ -662,6 +708,55 @@ private slots:
                 logged += f.readAll();
         }
         QVERIFY(logged.contains("ytb analyse output:"));
+    }
+
+    // A kill -9 while the video of a page given with a password downloads:
+    // the run's options file stays where it was (the password in it), and
+    // the next start removes it before anything else runs.
+    void killedRunLeavesNoPasswordBehind()
+    {
+        ++m_case;
+        const Login login;
+        const QString folder = QStringLiteral("/killed%1").arg(m_case);
+        QString pagePath;
+        // A page of one video, fetched by its address: its run reads the
+        // address from its options file.
+        const std::shared_ptr<Site> site =
+            serveLeading(QStringLiteral("og"), folder, "sid=" + login.cookie, "Basic " + login.basic(), &pagePath);
+        {
+            QMutexLocker l(&site->lock);
+            site->slow = true;
+        }
+        Home home;
+        QVERIFY(home.isValid());
+        QVERIFY(home.setUp(login.cookie));
+        {
+            DriverProgram p(home.environment(m_site.server.baseUrl()));
+            QVERIFY(p.start());
+            p.addThroughUrlWindow(login.on(m_site.server.url(pagePath)));
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(rowsOf(p).size(), 1, kWaitMs);
+            QCOMPARE(p.ask(QStringLiteral("mouse btn_dowloadAll")), QStringLiteral("ok"));
+            QVERIFY2(QTest::qWaitFor([&] { return home.cameBytes() > 2000; }, kWaitMs),
+                     qPrintable(QString::number(home.cameBytes())));
+            // What the kill leaves: the run's options file.
+            QVERIFY(!home.filesElsewhereHolding(login.passwordForms()).isEmpty());
+            p.killHard();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+        QVERIFY(!home.filesElsewhereHolding(login.passwordForms()).isEmpty());
+
+        DriverProgram again(home.environment(m_site.server.baseUrl()));
+        QVERIFY(again.start());
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(again).size(), 1, kWaitMs);
+        QCOMPARE(home.filesElsewhereHolding(login.passwordForms()), QStringList());
+        settingsKeepNoSecret(home, login.secrets());
+        QVERIFY(again.endGently());
+        QVERIFY(QTest::qWaitFor([&] { return EngineTestEnv::leftoverProcesses({home.root()}).isEmpty(); }, kWaitMs));
+        QCOMPARE(home.filesElsewhereHolding(login.passwordForms()), QStringList());
+        QMutexLocker l(&site->lock);
+        QVERIFY2(site->refused.isEmpty(), qPrintable(site->refused.join(QLatin1String(", "))));
     }
 };
 

@@ -2,7 +2,10 @@
 
 #include "function/Youtube/private/DownloaderProgram.h"
 #include "shell/AtomicWrite.h"
+#include "shell/MessageHook.h"
+#include "shell/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -236,7 +239,7 @@ void DownloadingStore::watch(DownloadItem* job)
         scheduleWrite(delayMs);
     };
     connect(job, &DownloadItem::doProgress, this, [changed] { changed(kProgressWriteDelayMs); }, Qt::QueuedConnection);
-    connect(job, &DownloadItem::doStarted, this, [changed] { changed(kChangeWriteDelayMs); }, Qt::QueuedConnection);
+    connect(job, &DownloadItem::doStarted, this, [this, job] { started(job); }, Qt::QueuedConnection);
     connect(job, &DownloadItem::doFinish, this, [changed] { changed(kChangeWriteDelayMs); }, Qt::QueuedConnection);
     // An owner that destroys a listed job without removing it first must
     // not leave a dangling entry behind.
@@ -251,6 +254,25 @@ void DownloadingStore::watch(DownloadItem* job)
         if (m_items.size() != before)
             writeNow();
     });
+}
+
+void DownloadingStore::started(DownloadItem* job)
+{
+    if (m_released || !m_items.contains(job))
+        return;
+    // Where its bytes come is on the disk at once, as news that follows the
+    // list; the list itself catches up.
+    DownloadingWriter::News news;
+    news.job = quintptr(job);
+    {
+        std::unique_lock l(job->fieldLock());
+        news.tempFilePath = job->tempFilePath;
+        news.tempFolderKey = job->tempFolderKey;
+    }
+    takeEntry(job);
+    m_changed.remove(job);
+    postNews({news});
+    scheduleWrite(kChangeWriteDelayMs);
 }
 
 void DownloadingStore::unwatch(DownloadItem* job)
@@ -293,6 +315,8 @@ void DownloadingStore::replace(const QList<DownloadItem*>& listed, const QList<D
         m_changed.remove(from);
         to->removeTempOnDestroy = false;
         m_items[i] = to;
+        // Its row in the list on the disk, which news names, is the same.
+        m_renamed.append({quintptr(from), quintptr(to)});
         watch(to);
         // The writer finds the same entry and page under their keys and
         // writes neither again.
@@ -365,29 +389,48 @@ void DownloadingStore::remove(const QList<DownloadItem*>& list)
     // its temp folder stays too.
     if (m_released)
         return;
+    // A row the user removes leaves the list on the disk at once. One that
+    // ended leaves it as news that follows the list, at once too, and the
+    // list catches up: with five rows running, rows end most seconds.
+    bool unlisted = false;
+    QVector<DownloadingWriter::News> ended;
     for (DownloadItem* job : list) {
         if (!job)
             continue;
         const int i = m_items.indexOf(job);
+        const bool delivered = job->isDelivered();
+        const size_t held = m_held.size();
         // A delivered download's folder (kept by a download of a list) goes
         // once its entry has left the file, not with its row.
-        if (job->isDelivered())
+        if (delivered)
             job->removeTempOnDestroy = !(i >= 0 ? unlistDelivered(job) : holds(job->url, job->finalFilePathSafe()));
         else
             job->removeTempOnDestroy = true;
-        if (i >= 0) {
-            m_items.removeAt(i);
-            if (!m_items.contains(job)) {
-                unwatch(job);
-                m_taken.remove(quintptr(job));
-                m_changed.remove(job);
-            }
+        if (i < 0)
+            continue;
+        m_items.removeAt(i);
+        if (!m_items.contains(job)) {
+            unwatch(job);
+            m_taken.remove(quintptr(job));
+            m_changed.remove(job);
         }
+        // One held until its record is written stays in the list as it is.
+        if (!delivered)
+            unlisted = true;
+        else if (m_held.size() == held)
+            ended.append({quintptr(job), true, QString(), QString()});
     }
     // A record written before its download was unlisted lets it go at once.
-    releaseRecorded();
-    if (!list.isEmpty())
+    const bool recorded = releaseRecorded();
+    if (list.isEmpty())
+        return;
+    if (unlisted || recorded || m_items.isEmpty()) {
         writeNow();
+        return;
+    }
+    if (!ended.isEmpty())
+        postNews(ended);
+    scheduleWrite(kChangeWriteDelayMs);
 }
 
 void DownloadingStore::clear()
@@ -455,6 +498,9 @@ void DownloadingStore::scheduleWrite(int delayMs)
     // writing would empty the file that release() just wrote.
     if (m_items.isEmpty())
         return;
+    // The list is written whole: however long it is, what that writes a
+    // second stays within kListBytesPerSecond.
+    delayMs = int(qMax<qint64>(delayMs, m_writer.lastListBytes() * 1000 / kListBytesPerSecond));
     // A change a restart needs brings a later write forward; nothing
     // puts one off.
     if (!m_writeTimer.isActive() || m_writeTimer.remainingTime() > delayMs)
@@ -480,17 +526,8 @@ bool DownloadingStore::listsVideo(const QString& extractor, const QString& listI
     return m_videos.contains(key);
 }
 
-void DownloadingStore::writeNow()
+DownloadingWriter::Change DownloadingStore::change()
 {
-    m_writeTimer.stop();
-    // After release() the file holds the last list of the run; news that
-    // arrives later (a queued finish, a change) must not replace it.
-    if (m_keepUnreadable || m_released)
-        return;
-    for (DownloadItem* job : qAsConst(m_changed))
-        if (m_items.contains(job))
-            takeEntry(job);
-    m_changed.clear();
     DownloadingWriter::Change change;
     change.path = filePath();
     change.order.reserve(m_items.size() + int(m_held.size()));
@@ -501,8 +538,46 @@ void DownloadingStore::writeNow()
     change.jobs = std::exchange(m_taken, {});
     change.kept = std::exchange(m_kept, {});
     change.spared = std::exchange(m_spared, {});
-    change.afterWrite = std::exchange(m_afterWrite, {});
-    m_writer.post(std::move(change));
+    change.spareAll = m_spareAll;
+    change.renamed = std::exchange(m_renamed, {});
+    return change;
+}
+
+void DownloadingStore::postNews(QVector<DownloadingWriter::News> news)
+{
+    if (m_keepUnreadable || m_released)
+        return;
+    DownloadingWriter::Change only = change();
+    only.whole = false;
+    only.news = std::move(news);
+    m_writer.post(std::move(only));
+}
+
+void DownloadingStore::writeNow()
+{
+    m_writeTimer.stop();
+    // After release() the file holds the last list of the run; news that
+    // arrives later (a queued finish, a change) must not replace it.
+    if (m_released)
+        return;
+    if (m_keepUnreadable) {
+        // What changes in this run is not kept: the user hears it once.
+        if (!m_toldUnwritten && !m_items.isEmpty()) {
+            m_toldUnwritten = true;
+            MessageHook::critical(SettingsStore::applicationName(),
+                                  QCoreApplication::translate("AtomicWrite", "Could not save %1: %2")
+                                      .arg(QFileInfo(filePath()).fileName(),
+                                           QStringLiteral("the list there could not be read, and is left as it is")));
+        }
+        return;
+    }
+    for (DownloadItem* job : qAsConst(m_changed))
+        if (m_items.contains(job))
+            takeEntry(job);
+    m_changed.clear();
+    DownloadingWriter::Change whole = change();
+    whole.afterWrite = std::exchange(m_afterWrite, {});
+    m_writer.post(std::move(whole));
 }
 
 void DownloadingStore::takeEntry(const DownloadItem* job)
@@ -532,33 +607,59 @@ QString asideStamp()
 
 const QLatin1String kAsideMark(".unreadable-");
 
+// The rows of a list that cannot be read whole: each row is whole in its
+// line, so every line that still reads as one is a row that comes back.
+QJsonArray wholeLines(const QByteArray& data)
+{
+    QJsonArray rows;
+    for (const QByteArray& raw : data.split('\n')) {
+        QByteArray line = raw.trimmed();
+        if (line.endsWith(','))
+            line.chop(1);
+        if (!line.startsWith('{') || !line.endsWith('}'))
+            continue;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            continue;
+        // Only a row's line: whatever else a damaged file holds is no row.
+        const QJsonObject row = doc.object();
+        if (row.value(QLatin1String("url")).isString() || row.value(QLatin1String("fixedKey")).isString())
+            rows.append(row);
+    }
+    return rows;
+}
+
 } // namespace
 
-bool DownloadingStore::keepAside(const QByteArray& data, bool move)
+QString DownloadingStore::keepAside(const QByteArray& data, bool move)
 {
     const QString path = filePath();
     QString kept = path + kAsideMark + asideStamp();
     for (int n = 2; QFileInfo::exists(kept); ++n)
         kept = path + kAsideMark + asideStamp() + QLatin1Char('-') + QString::number(n);
-    // A rename needs no space; a copy is the way when it fails. Either holds
-    // the rows' addresses, which may hold the passwords the user gave.
+    // A rename needs no space, nor that the file can be read; a copy is the
+    // way when it fails. Either holds the rows' addresses, which may hold
+    // the passwords the user gave.
     const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if ((move && QFile::rename(path, kept) && QFile::setPermissions(kept, own))
-        || AtomicWrite::writeFile(kept, data, nullptr, own)) {
+        || (!data.isNull() && AtomicWrite::writeFile(kept, data, nullptr, own))) {
         qWarning() << "kept aside as" << kept;
-        return true;
+        return kept;
     }
-    return false;
+    return QString();
 }
 
-void DownloadingStore::setAside(const QByteArray& data, const QString& why)
+QString DownloadingStore::setAside(const QByteArray& data, const QString& why)
 {
     qWarning() << "the list of unfinished downloads could not be read (" << why << ")";
-    if (keepAside(data, true))
-        return;
+    const QString kept = keepAside(data, true);
+    if (!kept.isEmpty())
+        return kept;
     // Nothing may be written over it in this run.
     m_keepUnreadable = true;
     qWarning() << "the list of unfinished downloads could not be set aside; it is left as it is" << filePath();
+    return filePath();
 }
 
 void DownloadingStore::readKeptFiles(Pages& pages, Entries& entries, QHash<QString, QJsonObject>& fixed)
@@ -612,24 +713,26 @@ void DownloadingStore::readKeptFiles(Pages& pages, Entries& entries, QHash<QStri
     }
 }
 
-QSet<QString> DownloadingStore::sparedBySetAsideLists() const
+void DownloadingStore::spareWhatSetAsideListsName()
 {
     // What a list set aside names, by the name of a kept file or by a key of
     // what it holds: the list may be cut anywhere, so every such word in it
-    // counts.
+    // counts. One that cannot be read may name any of them.
     static const QRegularExpression word(QStringLiteral("[0-9a-f]{20}"));
-    QSet<QString> spared = m_spared;
     const QFileInfo list(filePath());
     const QFileInfoList asides = list.dir().entryInfoList({list.fileName() + kAsideMark + QLatin1Char('*')}, QDir::Files);
     for (const QFileInfo& aside : asides) {
         QFile f(aside.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly))
+        const QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+            qWarning() << "a list set aside cannot be read; nothing beside the list is removed:" << f.fileName();
+            m_spareAll = true;
             continue;
-        const QString text = QString::fromLatin1(f.readAll());
+        }
+        const QString text = QString::fromLatin1(data);
         for (auto it = word.globalMatch(text); it.hasNext();)
-            spared.insert(it.next().captured());
+            m_spared.insert(it.next().captured());
     }
-    return spared;
 }
 
 void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, const Pages& pages, const Entries& entries)
@@ -715,53 +818,15 @@ void DownloadingStore::jobFromJson(const QJsonObject& o, DownloadItem& job, cons
     }
 }
 
-QList<DownloadItem> DownloadingStore::read()
+QList<DownloadItem> DownloadingStore::jobsOf(const QJsonArray& array, const Pages& pages, const Entries& entries,
+                                             const QHash<QString, QJsonObject>& fixed, QJsonArray* unreadable,
+                                             QVector<int>* rows)
 {
-    // A page starting after another was released keeps a list of its own
-    // (only tests make a second page in one run).
-    m_released = false;
     QList<DownloadItem> jobs;
-    if (!m_firstRead)
-        return jobs;
-    m_firstRead = false;
-    QFile f(filePath());
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return jobs;
-    const QByteArray data = f.readAll();
-    f.close();
-    if (data.isEmpty())
-        return jobs;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
-    const QJsonObject root = doc.object();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()
-        || !root.value(QLatin1String("Downloadings")).isArray()) {
-        // The page starts empty, and the next write would replace what may
-        // still be recovered: keep the bytes aside first.
-        setAside(data, error.errorString());
-        // What each kept file holds tells the writer which of them the list
-        // set aside may name.
-        Pages pages;
-        Entries entries;
-        QHash<QString, QJsonObject> fixed;
-        readKeptFiles(pages, entries, fixed);
-        m_spared = sparedBySetAsideLists();
-        return jobs;
-    }
-    const QJsonArray array = root.value(QLatin1String("Downloadings")).toArray();
-    // An older list holds its pages itself; a list now names the files that
-    // hold its jobs' entries and pages, and the list before this one named
-    // a file for each job's fields that never change ("Fixed").
-    Pages pages;
-    Entries entries;
-    QHash<QString, QJsonObject> fixed;
-    readPages(root.value(QLatin1String("Pages")).toObject(), pages);
-    readKeptFiles(pages, entries, fixed);
     // One folder is one job's: a list edited by hand may name a folder and
     // its key twice, and the later entry would empty or remove what the
     // first goes on from. It starts over in a folder of its own.
     QHash<QString, QString> keyOfFolder;
-    QJsonArray unreadable;
     for (const QJsonValue& v : array) {
         DownloadItem job;
         // A job's fixed fields join what its line holds, which wins.
@@ -771,7 +836,7 @@ QList<DownloadItem> DownloadingStore::read()
             if (own == fixed.constEnd()) {
                 // No title, address or format: nothing to show or fetch. Its
                 // line is set aside with the rest of what it names.
-                unreadable.append(line);
+                unreadable->append(line);
                 continue;
             }
             for (auto it = own->constBegin(); it != own->constEnd(); ++it)
@@ -792,18 +857,121 @@ QList<DownloadItem> DownloadingStore::read()
             }
         }
         jobs.append(job);      // a copy: it starts at once and has not started
+        rows->append(line.value(QLatin1String("row")).toInt(0));
     }
-    if (!unreadable.isEmpty()) {
-        qWarning() << unreadable.size() << "listed downloads have their title, address and formats in no file that can "
-                                           "be read; their lines are set aside";
-        // Where they cannot be kept aside, the list is not written over in
-        // this run: it is their only copy.
-        if (!keepAside(QJsonDocument(QJsonObject{{QStringLiteral("Downloadings"), unreadable},
-                                                 {QStringLiteral("EntryFiles"), root.value(QLatin1String("EntryFiles"))}})
-                           .toJson(),
-                       false))
-            m_keepUnreadable = true;
+    return jobs;
+}
+
+void DownloadingStore::applyNews(QList<DownloadItem>& jobs, const QVector<int>& rows, const QString& listId)
+{
+    const QVector<DownloadingWriter::ReadNews> news = DownloadingWriter::readNews(filePath(), listId);
+    if (news.isEmpty())
+        return;
+    QHash<int, int> at;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i) > 0)
+            at.insert(rows.at(i), i);
+    QVector<bool> ended(jobs.size(), false);
+    for (const DownloadingWriter::ReadNews& n : news) {
+        const int i = at.value(n.row, -1);
+        if (i < 0)
+            continue;
+        if (n.ended) {
+            ended[i] = true;
+        } else {
+            jobs[i].tempFilePath = n.tempFilePath;
+            jobs[i].tempFolderKey = n.tempFolderKey;
+        }
     }
-    m_spared = sparedBySetAsideLists();
+    // A job that ended is never fetched again.
+    for (int i = jobs.size() - 1; i >= 0; --i)
+        if (ended.at(i))
+            jobs.removeAt(i);
+}
+
+QList<DownloadItem> DownloadingStore::readList(Pages& pages, const Entries& entries,
+                                               const QHash<QString, QJsonObject>& fixed)
+{
+    QFile f(filePath());
+    if (!f.exists())
+        return {};
+    const QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        // Its bytes may still be whole on the disk (a permission, a fault
+        // that passes): it is moved aside, never written over.
+        tellRecovered(0, setAside(QByteArray(), f.errorString()));
+        return {};
+    }
+    f.close();
+    if (data.isEmpty())
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    const QJsonObject root = doc.object();
+    QJsonArray unreadable;
+    if (error.error == QJsonParseError::NoError && doc.isObject()
+        && root.value(QLatin1String("Downloadings")).isArray()) {
+        // An older list holds its pages itself; a list now names the files
+        // that hold its jobs' entries and pages, and the list before this
+        // one named a file for each job's fields that never change ("Fixed").
+        readPages(root.value(QLatin1String("Pages")).toObject(), pages);
+        QVector<int> rows;
+        QList<DownloadItem> jobs =
+            jobsOf(root.value(QLatin1String("Downloadings")).toArray(), pages, entries, fixed, &unreadable, &rows);
+        applyNews(jobs, rows, root.value(QLatin1String("News")).toString());
+        if (!unreadable.isEmpty()) {
+            qWarning() << unreadable.size() << "listed downloads have their title, address and formats in no file "
+                                               "that can be read; their lines are set aside";
+            // Where they cannot be kept aside, the list is not written over
+            // in this run: it is their only copy.
+            const QJsonObject kept{{QStringLiteral("Downloadings"), unreadable},
+                                   {QStringLiteral("EntryFiles"), root.value(QLatin1String("EntryFiles"))}};
+            if (keepAside(QJsonDocument(kept).toJson(), false).isEmpty())
+                m_keepUnreadable = true;
+        }
+        return jobs;
+    }
+    // Each row is whole in its line: the list is kept aside as it is, and
+    // every row whose line still reads comes back from it.
+    const QString copy = setAside(data, error.errorString());
+    QVector<int> rows;
+    QList<DownloadItem> jobs = jobsOf(wholeLines(data), pages, entries, fixed, &unreadable, &rows);
+    // The list names itself first, so its news may still follow it.
+    static const QRegularExpression named(QStringLiteral("^\\s*\"News\": \"([0-9a-f]+)\",\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    applyNews(jobs, rows, named.match(QString::fromLatin1(data.left(200))).captured(1));
+    tellRecovered(jobs.size(), copy);
+    return jobs;
+}
+
+void DownloadingStore::tellRecovered(int rows, const QString& copy)
+{
+    MessageHook::critical(SettingsStore::applicationName(),
+                          QCoreApplication::translate("DownloadingStore",
+                                                      "The list of unfinished downloads could not be read whole. "
+                                                      "Downloads that came back from it: %1. The list as it was is "
+                                                      "kept at %2.")
+                              .arg(rows)
+                              .arg(QDir::toNativeSeparators(copy)));
+}
+
+QList<DownloadItem> DownloadingStore::read()
+{
+    // A page starting after another was released keeps a list of its own
+    // (only tests make a second page in one run).
+    m_released = false;
+    if (!m_firstRead)
+        return {};
+    m_firstRead = false;
+    // Whatever the state of the list (absent, empty, cut, unreadable),
+    // every file beside it and every list set aside is read before the
+    // first write may remove anything: the writer then knows what each kept
+    // file holds, and which of them a list on the disk still names.
+    Pages pages;
+    Entries entries;
+    QHash<QString, QJsonObject> fixed;
+    readKeptFiles(pages, entries, fixed);
+    const QList<DownloadItem> jobs = readList(pages, entries, fixed);
+    spareWhatSetAsideListsName();
     return jobs;
 }

@@ -20,10 +20,13 @@
 
 // The download jobs that are on the download page and not finished, and
 // their file "downloading.json" in the engine folder. The file is written
-// whole and atomically on every change of the list and, at most once a
-// second, when a listed job's temp folder, progress or start flag changes,
-// so that the unfinished downloads and their partial data survive a crash
-// or a restart. The jobs belong to the download page's rows.
+// whole and atomically when the page lists or unlists a job; where a
+// running job's start put its temp folder, and that it ended, are on the
+// disk at once as news that follows the file, which is written whole again
+// at a pace its length sets (kListBytesPerSecond), as it is for progress:
+// the unfinished downloads and their partial data survive a crash or a
+// restart, and a long list costs no more a second than a short one. The
+// jobs belong to the download page's rows.
 //
 // Every call comes from the window's thread. It takes a job's fields when
 // the job is listed and again when the job reports a change, and hands the
@@ -106,11 +109,16 @@ public:
     // pages beside it, on the caller's thread; false when it could not.
     static bool write(const QList<DownloadItem*>& items);
 
-    // The delay of a write that follows what a restart needs of a job (its
-    // start, its temp folder, its end), and of one that follows its
-    // progress alone: the whole list is written each time.
+    // The list is written whole. A row added or removed is written at once.
+    // What a restart needs of a running job (where its start put its temp
+    // folder, its end) is on the disk at once as news that follows the list
+    // (DownloadingWriter::newsPath); the list itself catches up within
+    // kChangeWriteDelayMs, its progress alone within kProgressWriteDelayMs,
+    // or later where the list is long: what these writes take a second
+    // stays within kListBytesPerSecond.
     static constexpr int kChangeWriteDelayMs = 1000;
     static constexpr int kProgressWriteDelayMs = 5000;
+    static constexpr qint64 kListBytesPerSecond = 64 * 1024;
 
 private:
     // A delivered download listed until its record is written; the entry is
@@ -124,6 +132,10 @@ private:
     };
 
     void watch(DownloadItem* job);
+    void started(DownloadItem* job);
+    // The order of the jobs and what was taken since, for the writer.
+    DownloadingWriter::Change change();
+    void postNews(QVector<DownloadingWriter::News> news);
     // True when the job's temp folder is to go after this write, not with
     // the job.
     bool unlistDelivered(DownloadItem* job);
@@ -138,24 +150,43 @@ private:
     void takeEntry(const DownloadItem* job);
     void scheduleWrite(int delayMs);
     // The list's bytes beside it as "downloading.json.unreadable-<time>",
-    // moved there or copied; false when neither could be done.
-    bool keepAside(const QByteArray& data, bool move);
-    void setAside(const QByteArray& data, const QString& why);
+    // moved there or copied (data, when not null); the copy's path, empty
+    // when neither could be done.
+    QString keepAside(const QByteArray& data, bool move);
+    // The list that cannot be read kept aside; where it is now (its own
+    // path when it stays, never to be written over in this run).
+    QString setAside(const QByteArray& data, const QString& why);
     void readKeptFiles(Pages& pages, Entries& entries, QHash<QString, QJsonObject>& fixed);
-    QSet<QString> sparedBySetAsideLists() const;
+    // The jobs of the list file, and of its whole lines where it cannot be
+    // read whole (the user is told).
+    QList<DownloadItem> readList(Pages& pages, const Entries& entries, const QHash<QString, QJsonObject>& fixed);
+    // Lines whose fields are in no file that can be read go to unreadable;
+    // each job's row in the list (0 where it has none) to rows.
+    static QList<DownloadItem> jobsOf(const QJsonArray& array, const Pages& pages, const Entries& entries,
+                                      const QHash<QString, QJsonObject>& fixed, QJsonArray* unreadable,
+                                      QVector<int>* rows);
+    // What the news that follows the list named listId says of its jobs:
+    // where a job's start put its temp folder, and which jobs ended.
+    static void applyNews(QList<DownloadItem>& jobs, const QVector<int>& rows, const QString& listId);
+    static void tellRecovered(int rows, const QString& copy);
+    void spareWhatSetAsideListsName();
 
     QList<DownloadItem*> m_items;
     // Jobs taken since the last hand-over to the writer, and the jobs that
     // have reported a change since.
     QHash<quintptr, DownloadingWriter::Job> m_taken;
     QSet<DownloadItem*> m_changed;
+    QVector<QPair<quintptr, quintptr>> m_renamed;
     // The files of entries and pages read at the start, for the writer,
     // which writes none of them again, and what it must not remove.
     QHash<QString, QStringList> m_kept;
     QSet<QString> m_spared;
+    // A list set aside that cannot be read may name any kept file.
+    bool m_spareAll = false;
     bool m_firstRead = true;
     // An unreadable file that could not be set aside is never written over.
     bool m_keepUnreadable = false;
+    bool m_toldUnwritten = false;
     // The last list of the run is written (release()).
     bool m_released = false;
     RecordWritten m_recordWritten;

@@ -1,8 +1,12 @@
 #include "function/Youtube/private/Downloader/DownloadingWriter.h"
 
 #include "function/Youtube/private/Analyser/EntryMatch.h"
+#include "platform/FileSync.h"
 #include "shell/AtomicWrite.h"
+#include "shell/MessageHook.h"
+#include "shell/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -10,9 +14,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,9 +50,14 @@ void DownloadingWriter::post(Change change)
         for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it)
             m_next.kept.insert(it.key(), it.value());
         m_next.spared.unite(change.spared);
+        m_next.spareAll = m_next.spareAll || change.spareAll;
         m_next.order = std::move(change.order);
         m_next.path = std::move(change.path);
         m_next.afterWrite += change.afterWrite;
+        // A list written whole holds all the news that came meanwhile.
+        m_next.whole = m_next.whole || change.whole;
+        m_next.news += change.news;
+        m_next.renamed += change.renamed;
     } else {
         m_next = std::move(change);
         m_pending = true;
@@ -107,6 +118,40 @@ void DownloadingWriter::run()
 bool DownloadingWriter::writeNow(const Change& change)
 {
     return write(change);
+}
+
+QString DownloadingWriter::newsPath(const QString& path)
+{
+    QString base = path;
+    if (base.endsWith(QLatin1String(".json")))
+        base.chop(5);
+    return base + QStringLiteral("-news.jsonl");
+}
+
+QVector<DownloadingWriter::ReadNews> DownloadingWriter::readNews(const QString& path, const QString& listId)
+{
+    QVector<ReadNews> news;
+    QFile f(newsPath(path));
+    if (listId.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return news;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    // News of another list (one written since, or by another version, which
+    // writes none) tells nothing of this one.
+    if (QJsonDocument::fromJson(lines.first()).object().value(QLatin1String("list")).toString() != listId)
+        return news;
+    for (int i = 1; i < lines.size(); ++i) {
+        // A line a kill cut reads as nothing.
+        const QJsonObject line = QJsonDocument::fromJson(lines.at(i)).object();
+        ReadNews n;
+        n.row = line.value(QLatin1String("row")).toInt(0);
+        if (n.row <= 0)
+            continue;
+        n.ended = line.value(QLatin1String("ended")).toBool(false);
+        n.tempFilePath = line.value(QLatin1String("tempFilePath")).toString();
+        n.tempFolderKey = line.value(QLatin1String("tempFolderKey")).toString();
+        news.append(n);
+    }
+    return news;
 }
 
 QString DownloadingWriter::keptFolder(const QString& path)
@@ -187,6 +232,9 @@ void DownloadingWriter::take(Kept& kept, const Job& job)
         kept.entryKey = fields.value(QLatin1String("entryKey")).toString();
     if (!kept.page)
         kept.pageKey = fields.value(QLatin1String("pageEntries")).toString();
+    if (kept.row == 0)
+        kept.row = ++m_rows;
+    fields.insert(QStringLiteral("row"), kept.row);
     kept.text = jobText(fields);
 }
 
@@ -205,6 +253,14 @@ QString DownloadingWriter::pageKeyOf(const Page& page)
 
 bool DownloadingWriter::write(const Change& change)
 {
+    for (const auto& renamed : change.renamed) {
+        const auto it = m_jobs.find(renamed.first);
+        if (it == m_jobs.end())
+            continue;
+        Kept kept = std::move(*it);
+        m_jobs.erase(it);
+        m_jobs.insert(renamed.second, std::move(kept));
+    }
     for (auto it = change.kept.cbegin(); it != change.kept.cend(); ++it) {
         m_keysIn.insert(it.key(), it.value());
         for (const QString& key : it.value())
@@ -212,24 +268,48 @@ bool DownloadingWriter::write(const Change& change)
                 m_fileOf.insert(key, it.key());
     }
     m_spared.unite(change.spared);
-    for (auto it = change.jobs.cbegin(); it != change.jobs.cend(); ++it)
-        take(m_jobs[it.key()], it.value());
+    m_spareAll = m_spareAll || change.spareAll;
+    // In the list's order, which gives new jobs their rows: the same list
+    // is laid out the same.
+    for (quintptr job : change.order) {
+        const auto it = change.jobs.constFind(job);
+        if (it != change.jobs.constEnd())
+            take(m_jobs[job], *it);
+    }
+    if (!change.whole && addNews(change.path, change.news))
+        return true;
     const QString folder = keptFolder(change.path);
     QStringList named;
-    bool written = keepWhatIsNew(change.path, folder, change.order, named);
-    if (written) {
-        QVector<const QByteArray*> jobs;
-        jobs.reserve(change.order.size());
-        for (quintptr job : change.order) {
-            const auto kept = m_jobs.constFind(job);
-            if (kept != m_jobs.constEnd())
-                jobs.append(&kept->text);
-            else
-                qWarning() << "a listed download has no entry to write";
+    QSet<QString> unkept;
+    keepWhatIsNew(folder, change.order, named, unkept);
+    QVector<const QByteArray*> jobs;
+    jobs.reserve(change.order.size());
+    // A job whose entry or page could not be kept beside the list is listed
+    // whole without naming it, as one stored without its entry is.
+    std::vector<QByteArray> bare;
+    bare.reserve(unkept.isEmpty() ? 0 : size_t(change.order.size()));
+    for (quintptr job : change.order) {
+        const auto kept = m_jobs.constFind(job);
+        if (kept == m_jobs.constEnd()) {
+            qWarning() << "a listed download has no entry to write";
+        } else if (unkept.contains(kept->entryKey) || unkept.contains(kept->pageKey)) {
+            bare.push_back(withoutUnkept(kept->text, unkept));
+            jobs.append(&bare.back());
+        } else {
+            jobs.append(&kept->text);
         }
-        written = writeDocument(change.path, document(jobs, named));
     }
+    const QByteArray listId = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const QByteArray doc = document(jobs, named, listId);
+    const bool written = writeDocument(change.path, doc);
     if (written) {
+        // What followed the list before is in this one.
+        m_listId = listId;
+        m_lastListBytes = doc.size();
+        if (m_newsOnDisk != 0 && !QFile::remove(newsPath(change.path)) && QFileInfo::exists(newsPath(change.path)))
+            qWarning() << "cannot remove what followed the list before" << newsPath(change.path);
+        m_news.clear();
+        m_newsOnDisk = 0;
         for (const auto& then : change.afterWrite)
             then();
         dropUnnamed(folder, named);
@@ -243,8 +323,77 @@ bool DownloadingWriter::write(const Change& change)
     return written;
 }
 
-bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order,
-                                      QStringList& named)
+bool DownloadingWriter::addNews(const QString& path, const QVector<News>& news)
+{
+    if (m_listId.isEmpty())
+        return false;
+    QByteArray lines;
+    for (const News& n : news) {
+        const auto kept = m_jobs.constFind(n.job);
+        if (kept == m_jobs.constEnd())
+            return false;
+        QJsonObject line{{QStringLiteral("row"), kept->row}};
+        if (n.ended) {
+            line.insert(QStringLiteral("ended"), true);
+        } else {
+            line.insert(QStringLiteral("tempFilePath"), n.tempFilePath);
+            line.insert(QStringLiteral("tempFolderKey"), n.tempFolderKey);
+        }
+        lines += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    }
+    // The first line names the list the news follows.
+    if (m_news.isEmpty())
+        m_news = "{\"list\":\"" + m_listId + "\"}\n";
+    const qint64 before = m_news.size();
+    m_news += lines;
+    const QString file = newsPath(path);
+    QString why;
+    // Whole lines are added to the file as this run left it; one that is
+    // not so (the first news after the list, a write that failed, a file
+    // changed behind our back) is replaced whole, in one step.
+    QFile f(file);
+    const bool added = m_newsOnDisk == before && QFileInfo(file).size() == before
+                       && f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(lines) == lines.size() && f.flush()
+                       && FileSync::syncToDisk(int(f.handle()), &why);
+    f.close();
+    if (added || AtomicWrite::writeFile(file, m_news, &why, kOwnerOnly)) {
+        m_newsOnDisk = m_news.size();
+        return true;
+    }
+    qWarning() << "cannot write what follows the list of unfinished downloads" << file << why;
+    m_newsOnDisk = -1;
+    return false;
+}
+
+QByteArray DownloadingWriter::withoutUnkept(const QByteArray& text, const QSet<QString>& unkept)
+{
+    QJsonObject fields = QJsonDocument::fromJson(text.trimmed()).object();
+    if (unkept.contains(fields.value(QLatin1String("entryKey")).toString()))
+        fields.remove(QStringLiteral("entryKey"));
+    if (unkept.contains(fields.value(QLatin1String("pageEntries")).toString())) {
+        fields.remove(QStringLiteral("pageEntries"));
+        fields.remove(QStringLiteral("pageEntryAt"));
+    }
+    return jobText(fields);
+}
+
+void DownloadingWriter::tellUnkept(const QString& folder, const QString& why)
+{
+    // Once, until something is kept there again: the list is written every
+    // second or so, and each write tries again.
+    if (m_toldUnkept)
+        return;
+    m_toldUnkept = true;
+    MessageHook::critical(SettingsStore::applicationName(),
+                          QCoreApplication::translate("DownloadingWriter",
+                                                      "Could not save the details of new downloads in %1: %2. The "
+                                                      "downloads themselves are kept in the list of unfinished "
+                                                      "downloads.")
+                              .arg(QDir::toNativeSeparators(folder), why));
+}
+
+void DownloadingWriter::keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
+                                      QSet<QString>& unkept)
 {
     // A kept file removed behind our back is written again, not named.
     for (auto it = m_keysIn.begin(); it != m_keysIn.end();) {
@@ -286,6 +435,11 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
             note(kept->pageKey, bool(kept->page));
         }
     }
+    // What a failed write leaves: every file that holds a listed key still
+    // named, and what is in none of them unkept.
+    const QSet<QString> inNoFile = fresh;
+    QStringList holding = listedIn.keys();
+    std::sort(holding.begin(), holding.end());
     // A file whose keys have mostly left the list gives those still listed
     // to the new one, and goes: the folder stays in proportion to the list,
     // and no row's removal rewrites more than the rows it keeps. One that
@@ -316,25 +470,28 @@ bool DownloadingWriter::keepWhatIsNew(const QString& list, const QString& folder
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QString why;
-        // Each kept file has a name of its own: the user is told of the
-        // list, once, as when the list itself cannot be written.
-        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly, AtomicWrite::TellUser, list)) {
-            // The list is not written either: it would name entries that are
-            // on no disk.
+        if (!AtomicWrite::writeFile(keptPath(folder, name), text, &why, kOwnerOnly)) {
+            // The list is written all the same, naming none of it: each of
+            // its rows is whole in its line.
             qWarning() << "cannot write the entries of unfinished downloads" << folder << why;
-            return false;
+            tellUnkept(folder, why);
+            named = holding;
+            unkept = inNoFile;
+            return;
         }
+        m_toldUnkept = false;
         for (const QString& key : qAsConst(keys))
             m_fileOf.insert(key, name);
         m_keysIn.insert(name, keys);
         named.append(name);
     }
     std::sort(named.begin(), named.end());
-    return true;
 }
 
 bool DownloadingWriter::isSpared(const QString& file) const
 {
+    if (m_spareAll)
+        return true;
     if (m_spared.isEmpty())
         return false;
     if (m_spared.contains(file))
@@ -372,21 +529,27 @@ void DownloadingWriter::dropUnnamed(const QString& folder, const QStringList& na
         const QString rest = file.fileName().mid(name.size());
         const bool whole = rest == QLatin1String(".json");
         const bool half = rest.startsWith(QLatin1String(".json.")) && rest.size() == 12;
-        if (isKeptName(name) && ((whole && !m_keysIn.contains(name) && !m_spared.contains(name)) || half))
+        if (isKeptName(name) && ((whole && !m_keysIn.contains(name) && !isSpared(name)) || half))
             QFile::remove(file.absoluteFilePath());
     }
 }
 
-QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles)
+QByteArray DownloadingWriter::document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles,
+                                       const QByteArray& listId)
 {
     static const QByteArray head = "{\n    \"Downloadings\": [\n";
     static const QByteArray tail = "    ]\n}\n";
-    int size = head.size() + tail.size() + keptFiles.size() * 32 + 32;
+    int size = head.size() + tail.size() + keptFiles.size() * 32 + listId.size() + 32;
     for (const QByteArray* e : jobs)
         size += e->size() + 2;
     QByteArray doc;
     doc.reserve(size);
-    doc += head;
+    // First, so that a list cut anywhere still names itself to its news.
+    // The name is hexadecimal digits: nothing in it needs escaping.
+    if (!listId.isEmpty())
+        doc += "{\n    \"News\": \"" + listId + "\",\n    \"Downloadings\": [\n";
+    else
+        doc += head;
     for (int i = 0; i < jobs.size(); ++i) {
         doc += *jobs.at(i);
         doc += i + 1 < jobs.size() ? ",\n" : "\n";

@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -42,6 +44,13 @@
 // Changes handed over while a write runs are folded into the next one: the
 // latest order, with every job taken meanwhile.
 //
+// What a restart needs of a running job between two whole lists (where its
+// start put its temp folder, that it ended) is news: a line added to a file
+// beside the list (newsPath()) and synced, which names the list it follows
+// and the job's row in it. A start reads the list with its news; the
+// version before reads the list alone. Each whole list starts the news
+// afresh; where news cannot be added, the list is written whole instead.
+//
 // Owned by DownloadingStore, which hands changes over from the window's
 // thread only. The thread starts with the first change and ends at
 // shutDown(), which the engine's end calls before main returns; a change
@@ -62,11 +71,36 @@ public:
         Page page;                          // with "pageEntryAt" in fields
     };
 
+    // What a restart needs of a listed job since the list was last written
+    // whole: where its start put its temp folder, or that it ended.
+    struct News
+    {
+        quintptr job = 0;
+        bool ended = false;
+        QString tempFilePath;
+        QString tempFolderKey;
+    };
+    // News as a start reads it: the job by its row in the list it follows.
+    struct ReadNews
+    {
+        int row = 0;
+        bool ended = false;
+        QString tempFilePath;
+        QString tempFolderKey;
+    };
+
     struct Change
     {
         QString path;                          // the list file
         QVector<quintptr> order;               // the listed jobs, by the store's ids
         QHash<quintptr, Job> jobs;             // jobs taken since the last change
+        // Whether the list is written whole. A change that is not only adds
+        // its news to what follows the list on the disk, where it can; else
+        // the list is written whole all the same.
+        bool whole = true;
+        QVector<News> news;
+        // Jobs that took the place of another (its copy), the same row.
+        QVector<QPair<quintptr, quintptr>> renamed;
         // Files of keptFolder() read at the start, with the keys of what
         // each holds: a job read from one is not written again.
         QHash<QString, QStringList> kept;
@@ -74,6 +108,8 @@ public:
         // file named so, or holding such a key, stays for whoever recovers
         // them.
         QSet<QString> spared;
+        // A list set aside that cannot be read: every kept file stays.
+        bool spareAll = false;
         // Run on the writer's thread once this list is on the disk (what
         // may go only when the file no longer names it); dropped when the
         // write fails.
@@ -95,6 +131,14 @@ public:
     // The folder beside the list file at path that holds what its jobs keep
     // unchanged.
     static QString keptFolder(const QString& path);
+    // The file beside the list at path of what follows it, a line a piece
+    // of news, after a line naming the list it follows.
+    static QString newsPath(const QString& path);
+    // The whole lines of the news that follows the list named listId ("News"
+    // in its root), in order; none where the file follows another list.
+    static QVector<ReadNews> readNews(const QString& path, const QString& listId);
+    // The size of the list last written whole in this run (any thread).
+    qint64 lastListBytes() const { return m_lastListBytes.load(); }
     // Whether name (without ".json") is one the writer gives a kept file:
     // nothing else is read from the folder or removed from it.
     static bool isKeptName(const QString& name);
@@ -106,8 +150,10 @@ public:
     static QByteArray entryText(const QByteArray& entry);
     // One job's object laid out as it stands in the list's array.
     static QByteArray jobText(const QJsonObject& fields);
-    // The list of the laid-out jobs, naming the kept files they need.
-    static QByteArray document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles = {});
+    // The list of the laid-out jobs, naming the kept files they need, and
+    // the name that news following it gives it.
+    static QByteArray document(const QVector<const QByteArray*>& jobs, const QStringList& keptFiles = {},
+                               const QByteArray& listId = {});
     // Writes document to path whole; false when it could not (the user is
     // told once).
     static bool writeDocument(const QString& path, const QByteArray& document);
@@ -126,6 +172,7 @@ private:
         QString entryKey;
         Page page;
         QString pageKey;
+        int row = 0;            // its "row" in the list, which news names
     };
     // A page's key, worked out once while the page lives.
     struct PageKey
@@ -135,11 +182,20 @@ private:
     };
 
     bool write(const Change& change);
+    // Adds news to what follows the list this run last wrote whole; false
+    // where it cannot (no such list, a job it does not name, a failure).
+    bool addNews(const QString& path, const QVector<News>& news);
     void take(Kept& kept, const Job& job);
     QString pageKeyOf(const Page& page);
     // Writes the entries and pages the listed jobs need that no kept file
-    // holds (or holds among mostly unlisted ones) into a new kept file.
-    bool keepWhatIsNew(const QString& list, const QString& folder, const QVector<quintptr>& order, QStringList& named);
+    // holds (or holds among mostly unlisted ones) into a new kept file;
+    // named: the kept files the list names. Where the file could not be
+    // written, unkept holds the keys of what no kept file holds.
+    void keepWhatIsNew(const QString& folder, const QVector<quintptr>& order, QStringList& named,
+                       QSet<QString>& unkept);
+    // A job's line naming none of the unkept entry and page.
+    static QByteArray withoutUnkept(const QByteArray& text, const QSet<QString>& unkept);
+    void tellUnkept(const QString& folder, const QString& why);
     // Removes the kept files no written list names, but those spared; the
     // first time, also what a kill left half-written in the folder.
     void dropUnnamed(const QString& folder, const QStringList& named);
@@ -158,5 +214,12 @@ private:
     QHash<QString, QString> m_fileOf;      // a key, and the kept file that holds it
     QHash<QString, QStringList> m_keysIn;  // a kept file, and the keys it holds
     QSet<QString> m_spared;
+    bool m_spareAll = false;
     bool m_swept = false;
+    bool m_toldUnkept = false;
+    int m_rows = 0;                        // the last row given
+    QByteArray m_listId;                   // of the list this run last wrote whole
+    QByteArray m_news;                     // what follows it, its first line naming it
+    qint64 m_newsOnDisk = -1;              // the size of that file as left, -1 not known
+    std::atomic<qint64> m_lastListBytes{0};
 };

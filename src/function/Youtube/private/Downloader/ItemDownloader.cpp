@@ -5,6 +5,7 @@
 #include "function/Youtube/private/Downloader/PageLooks.h"
 #include "function/Youtube/private/Downloader/StreamMarks.h"
 #include "function/Youtube/private/DownloaderProgram.h"
+#include "platform/PrivateRunFolder.h"
 #include "platform/ProcessTree.h"
 #include "shell/AtomicWrite.h"
 #include "shell/Secrets.h"
@@ -1397,12 +1398,15 @@ void ItemDownloader::runFfmpeg(QString& errorText, int& exitCode)
         env.insert(proxy.at(i), proxy.at(i + 1));
 
     QStringList arguments = DownloadCommand::ffmpegArguments(input, tarExt);
-    // Gone with the run; one a hard end leaves is the user's alone to read.
-    QTemporaryFile list(
-        QDir(DownloaderProgram::workingFolder()).filePath(QStringLiteral("tarnwick-input-XXXXXX.ffconcat")));
+    // Gone with the run; one a hard end leaves is in the program's own
+    // user-only folder, which the next start empties.
+    const QString privateFolder = PrivateRunFolder::path();
+    QTemporaryFile list(QDir(privateFolder).filePath(QStringLiteral("tarnwick-input-XXXXXX.ffconcat")));
     if (!Secrets::userInfoOf(input).isEmpty()) {
+        Secrets::rememberLoginOf(input);
         const QByteArray text = DownloadCommand::ffmpegInputList(input);
-        if (!list.open() || !list.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        if (privateFolder.isEmpty() || !list.open()
+            || !list.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || list.write(text) != text.size() || !list.flush()) {
             errorText += QStringLiteral("cannot write ffmpeg's list of its input\n");
             return;

@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Downloader/DownloadCommand.h"
 #include "function/Youtube/private/Downloader/StreamMarks.h"
+#include "shell/Secrets.h"
 
 #include <QDebug>
 #include <QDir>
@@ -626,7 +627,9 @@ QString ItemDownloader::stepWords(const QString& errorText)
             text = text.mid(int(qstrlen("Postprocessing:"))).trimmed();
         words = text;
     }
-    // Said by the step's tool; shown in a list, so kept short.
+    // Said by the step's tool of a file whose name, or of an address that,
+    // may hold the page's login; shown in a list, so kept short.
+    words = Secrets::textWithoutSecrets(words);
     if (words.size() > 160)
         words = words.left(159) + QChar(0x2026);
     return words;
