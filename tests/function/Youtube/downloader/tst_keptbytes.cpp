@@ -12,6 +12,7 @@
 #include "LocalHttpServer.h"
 
 #include "function/Youtube/private/Downloader/KeptBytes.h"
+#include "function/Youtube/private/Downloader/StreamMarks.h"
 #include "Waits.h"
 
 #include <QJsonArray>
@@ -382,6 +383,27 @@ private slots:
         answer.origin.etag = tag;
         answer.origin.type = type;
         QCOMPARE(int(KeptBytes::against(kept, answer)), verdict);
+    }
+
+    // A cut back is known while the part it left is gone on from, and
+    // forgotten once the file is fetched anew from its first byte: a resume
+    // of the new file that does not read is cut back again, not taken for
+    // the second failure of the old one's.
+    void cutBackKnownUntilAFreshTransfer()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = QStringLiteral("clip.f1.mp4");
+        QVERIFY(StreamMarks::cutBack(dir.path(), name, 4096));
+        QCOMPARE(StreamMarks::read(dir.path(), name).cutBackAt, qint64(4096));
+        QVERIFY(StreamMarks::fetching(dir.path(), name, false));
+        QCOMPARE(StreamMarks::read(dir.path(), name).cutBackAt, qint64(4096));
+        StreamMarks::Origin told;
+        told.length = 90000;
+        QVERIFY(StreamMarks::origin(dir.path(), name, told));
+        const StreamMarks::Mark mark = StreamMarks::read(dir.path(), name);
+        QCOMPARE(mark.cutBackAt, qint64(-1));
+        QCOMPARE(mark.origin.length, qint64(90000));
     }
 
     void decideFromTheVerdicts_data()

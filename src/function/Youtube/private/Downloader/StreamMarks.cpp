@@ -184,6 +184,8 @@ bool origin(const QString& folder, const QString& name, const Origin& origin)
     if (entry.isEmpty())
         entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
     entry.insert(kOrigin, o);
+    // Written anew from its first byte: no part of it was cut back.
+    entry.remove(kCutBackAt);
     streams.insert(name, entry);
     marks.insert(kStreams, streams);
     return save(folder, marks);

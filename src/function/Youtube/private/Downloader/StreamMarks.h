@@ -82,7 +82,7 @@ bool forget(const QString& folder, const QString& name);
 // to go on from again.
 bool cutBack(const QString& folder, const QString& name, qint64 at);
 // Notes what the transfer of name from its first byte was told, before it
-// writes any.
+// writes any; a cut back of the file before it is forgotten.
 bool origin(const QString& folder, const QString& name, const Origin& origin);
 // An origin as the marks keep it and the launcher reads it ("length",
 // "etag", "lastModified", "type"; what was not told left out).
