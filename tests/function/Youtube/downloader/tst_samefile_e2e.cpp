@@ -229,9 +229,9 @@ private slots:
         QVERIFY(makeFullAndCut(QStringLiteral("mp4")));
         QVERIFY(makeFullAndCut(QStringLiteral("webm")));
         QVERIFY(makeNoisyClips(5));
-        for (const QString& name : {"full.mp4", "cut.mp4", "full.webm", "cut.webm", "v1.mp4", "v2.mp4", "v3.mp4",
-                                    "v4.mp4", "v5.mp4"})
-            QVERIFY(readClip(name));
+        for (const char* name : {"full.mp4", "cut.mp4", "full.webm", "cut.webm", "v1.mp4", "v2.mp4", "v3.mp4",
+                                "v4.mp4", "v5.mp4"})
+            QVERIFY(readClip(QLatin1String(name)));
         // Of the full clip and its cut, the cut is the full's byte for byte
         // up to near its end: a part of either kept there ends in the same
         // bytes, past what a row once compared.
