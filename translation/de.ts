@@ -897,8 +897,16 @@
         <translation>%1 — die Seite ist nicht mehr auf der Website</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — die Datei auf der Website ist nicht nachweislich die, mit der der Download begann: analysieren Sie ihre Seite erneut</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>Ist eine Seite nicht mehr auf der Website, prüfen Sie ihre Adresse im Browser; was vom Video schon geladen wurde, bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>Ist eine Datei auf der Website nicht nachweislich die, mit der ihr Download begann, analysieren Sie ihre Seite erneut und laden Sie sie von dort herunter; was bereits angekommen ist, bleibt erhalten.</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — the page is no longer on the site</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — la página ya no está en el sitio web</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — no consta que el archivo del sitio sea el de la descarga iniciada: vuelva a analizar su página</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>Si una página ya no está en el sitio web, compruebe su dirección en un navegador; lo que ya se descargó de su vídeo se conserva.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>Si no consta que un archivo del sitio sea el de la descarga iniciada, vuelva a analizar su página y descárguelo desde allí; lo que ya llegó se conserva.</translation>
     </message>
 </context>
 <context>

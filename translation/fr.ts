@@ -897,8 +897,16 @@
         <translation>%1 — la page n&apos;est plus sur le site</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — rien ne montre que le fichier sur le site est celui dont le téléchargement a commencé : analysez à nouveau sa page</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>Si une page n&apos;est plus sur le site, vérifiez son adresse dans un navigateur ; ce qui a déjà été téléchargé de sa vidéo est conservé.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>Si rien ne montre qu&apos;un fichier sur le site est celui dont le téléchargement a commencé, analysez à nouveau sa page et téléchargez-le depuis celle-ci ; ce qui est déjà arrivé est conservé.</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — la pagina non è più sul sito</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — non risulta che il file sul sito sia quello del download iniziato: analizza di nuovo la sua pagina</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>Se una pagina non è più sul sito, controlla il suo indirizzo in un browser; ciò che è già stato scaricato del suo video viene conservato.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>Se non risulta che un file sul sito sia quello del download iniziato, analizza di nuovo la sua pagina e scaricalo da lì; ciò che è già arrivato viene conservato.</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — このページはもうサイト上にありません</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — サイト上のファイルがダウンロード開始時のものと確認できません: ページをもう一度解析してください</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>ページがもうサイト上にない場合は、ブラウザーでそのアドレスを確認してください。動画のダウンロード済みの部分は保持されます。</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>サイト上のファイルがダウンロード開始時のものと確認できない場合は、そのページをもう一度解析してそこからダウンロードしてください。受信済みの分は保持されます。</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — 페이지가 더 이상 웹사이트에 없습니다</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — 사이트의 파일이 다운로드를 시작한 파일과 같은지 확인할 수 없습니다: 페이지를 다시 분석하세요</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>페이지가 더 이상 웹사이트에 없으면 브라우저에서 주소를 확인하세요. 이미 받은 동영상 부분은 보존됩니다.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>사이트의 파일이 다운로드를 시작한 파일과 같은지 확인할 수 없는 경우 해당 페이지를 다시 분석하여 거기서 다운로드하세요. 이미 받은 부분은 보존됩니다.</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — a página já não está no site</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — nada mostra que o ficheiro no site seja o da transferência iniciada: analise novamente a sua página</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>Se uma página já não estiver no site, verifique o endereço num navegador; o que já foi transferido do vídeo é guardado.</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>Se nada mostrar que um ficheiro no site é o da transferência iniciada, analise novamente a sua página e transfira-o a partir daí; o que já chegou é mantido.</translation>
     </message>
 </context>
 <context>

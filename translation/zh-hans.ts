@@ -897,8 +897,16 @@
         <translation>%1 — 该页面已不在网站上</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — 无法确认网站上的文件就是开始下载时的文件：请重新解析其页面</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>如果页面已不在网站上，请在浏览器中检查其地址；已下载的视频部分会被保留。</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>如果无法确认网站上的文件就是开始下载时的文件，请重新解析其页面并从那里下载；已收到的部分会被保留。</translation>
     </message>
 </context>
 <context>

@@ -897,8 +897,16 @@
         <translation>%1 — 該頁面已不在網站上</translation>
     </message>
     <message>
+        <source>%1 — the file on the site is not shown to be the one this download began with: analyse its page again</source>
+        <translation>%1 — 無法確認網站上的檔案就是開始下載時的檔案：請重新解析其頁面</translation>
+    </message>
+    <message>
         <source>Where a page is no longer on the site, please check its address in a web browser; what came of its video is kept.</source>
         <translation>如果頁面已不在網站上，請在瀏覽器中檢查其網址；已下載的影片部分會被保留。</translation>
+    </message>
+    <message>
+        <source>Where a file on the site is not shown to be the one its download began with, please analyse its page again and download it from there; what came of it is kept.</source>
+        <translation>如果無法確認網站上的檔案就是開始下載時的檔案，請重新解析其頁面並從那裡下載；已收到的部分會被保留。</translation>
     </message>
 </context>
 <context>

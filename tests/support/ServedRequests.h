@@ -5,11 +5,22 @@
 // come of it. yt-dlp, going on from a kept file that is whole, asks from
 // its end; when the server refuses that range it asks once more without
 // one, only to read the file's length, and takes the kept file as done:
-// that look is no fetch.
+// that look is no fetch. The program's launcher goes on from a part only
+// from the same file: its resume asks again the bytes just before where
+// the part ends (KeptBytes::kResumeOverlap, never the first byte), to
+// compare them with those that came.
 
 #include "LocalHttpServer.h"
 
+#include "function/Youtube/private/Downloader/KeptBytes.h"
+
 namespace ServedRequests {
+
+// Where a resume of a part of kept bytes asks from at the earliest.
+inline qint64 resumeFrom(qint64 kept)
+{
+    return kept <= 0 ? 0 : kept - qMin(kept - 1, KeptBytes::kResumeOverlap);
+}
 
 // The byte a GET asks from: 0 without a range.
 inline qint64 askedFrom(const LocalHttpServer::Request& r)
@@ -35,7 +46,8 @@ inline int fetchesFromTheStart(const LocalHttpServer& server, const QString& pat
 }
 
 // Whether path, of whole bytes, was asked for again (after its first
-// request) only from where what came of it ends, at kept bytes or later.
+// request) only from where what came of it ends, at kept bytes or later,
+// less the stretch a resume compares.
 inline bool askedFromWhereItWas(const LocalHttpServer& server, const QString& path, qint64 whole, qint64 kept)
 {
     bool first = true, look = false;
@@ -43,7 +55,7 @@ inline bool askedFromWhereItWas(const LocalHttpServer& server, const QString& pa
         if (r.path != path || r.method != "GET")
             continue;
         const qint64 from = askedFrom(r);
-        if (!first && from < kept && !look)
+        if (!first && from < resumeFrom(kept) && !look)
             return false;
         first = false;
         look = from >= whole;

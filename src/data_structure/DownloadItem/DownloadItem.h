@@ -75,9 +75,13 @@ struct DownloadRunFailure
     // crash) ended the downloader on its last attempt too, before the file
     // was made. PageChanged: the site refused what the analysis kept of the
     // video, and the page as it is now has no video that is certainly the
-    // row's.
+    // row's; or a part that came of a video of a page cannot be gone on
+    // from, the page now serving a file not shown to be its own.
+    // FileChanged: the site serves a file where a part came from that is
+    // not shown to be the one the part came of (another length, validator
+    // or bytes, or none shown); what came is kept.
     enum class Kind { None, Cut, ProgramMissing, ProgramNotPermitted, ProgramNotRunnable, ProgramNotStarted, Damaged,
-                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped, PageChanged, PageGone };
+                      MissingOnSite, StepFailed, EntryGone, DownloaderStopped, PageChanged, PageGone, FileChanged };
     // The program a Program* kind names: the downloader, the ffmpeg it
     // merges and converts with, or the small helper that starts children.
     enum class Program { Downloader, Ffmpeg, StartHelper };

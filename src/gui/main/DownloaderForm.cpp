@@ -642,6 +642,10 @@ QString DownloaderForm::failedEntry(const QString& title, FolderFault fault, Dow
         return tr("%1 — the page changed since it was analysed: analyse it again").arg(name);
     case Kind::PageGone:
         return tr("%1 — the page is no longer on the site").arg(name);
+    case Kind::FileChanged:
+        return tr("%1 — the file on the site is not shown to be the one this download began with: analyse its page "
+                  "again")
+            .arg(name);
     case Kind::DownloaderStopped:
         return tr("%1 — the downloader stopped unexpectedly").arg(name);
     case Kind::None:
@@ -784,6 +788,8 @@ DownloaderForm::NoteCause DownloaderForm::noteCause(FolderFault fault, const Dow
         return NoteCause::PageChanged;
     case Kind::PageGone:
         return NoteCause::PageGone;
+    case Kind::FileChanged:
+        return NoteCause::FileChanged;
     // The step reads what the site serves for the format and reads it
     // alike on every try; nothing on this computer is to blame. A kill or
     // a crash of its tool is no part of what it read.
@@ -838,6 +844,10 @@ QString DownloaderForm::failedNote(const QList<NoteCause>& causes)
         case NoteCause::PageGone:
             sentences << tr("Where a page is no longer on the site, please check its address in a web browser; what "
                             "came of its video is kept.");
+            break;
+        case NoteCause::FileChanged:
+            sentences << tr("Where a file on the site is not shown to be the one its download began with, please "
+                            "analyse its page again and download it from there; what came of it is kept.");
             break;
         case NoteCause::StepFailed:
             sentences << tr("Where a step after the download failed, please choose another format: this one fails "

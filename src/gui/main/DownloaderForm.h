@@ -150,14 +150,16 @@ private:
     // list tells it, in the order the note takes them: mend a fault on this
     // computer; wait for a part missing on the site or take another format;
     // analyse a page that no longer lists the video again; check the
-    // address of a page the site no longer has (what came stays); take another
+    // address of a page the site no longer has (what came stays); analyse
+    // again the page of a file the site does not show to be the one a
+    // download began with (what came stays); take another
     // format where a step after the download failed; download again where
     // a kill or a crash of its tool ended it; try again where the downloader
     // was ended on every attempt; check the network where the entry names no
     // cause, or a file came cut or damaged (the server may be to blame, and
     // trying again may help).
-    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, PageChanged, PageGone, StepFailed, StepInterrupted,
-                           DownloaderStopped, Network };
+    enum class NoteCause { ThisComputer, MissingOnSite, EntryGone, PageChanged, PageGone, FileChanged, StepFailed,
+                           StepInterrupted, DownloaderStopped, Network };
     static NoteCause noteCause(FolderFault fault, const DownloadItem::RunFailure& failure);
     // The note for the causes the list shows, each once and in that order.
     static QString failedNote(const QList<NoteCause>& causes);

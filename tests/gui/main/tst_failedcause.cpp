@@ -55,7 +55,7 @@ bool g_privateMounts = false;
 // the network), and the lead and the sentence per kind of cause that a note
 // for several kinds is made of.
 enum Sentence { LocalNote, SiteNote, NetworkNote, Lead, OnThisComputer, PartMissing, VideoGone, PageMissing,
-                StepFailed, DownloadAgain, Stopped, NoCause, PageChangedNote };
+                StepFailed, DownloadAgain, Stopped, NoCause, PageChangedNote, FileChangedNote };
 const char* const kSentences[] = {
     "Each file above names what went wrong on this computer. Please put that right, then download the files again.",
     "Each file above names what went wrong. Where a part of a video is missing on the site, downloading it again now "
@@ -72,12 +72,14 @@ const char* const kSentences[] = {
     "Where the downloader stopped unexpectedly, please try again.",
     "Where no cause is named, or a file came incomplete or damaged, please check the network and try again.",
     "Where the page changed since it was analysed, please analyse it again and choose the video there.",
+    "Where a file on the site is not shown to be the one its download began with, please analyse its page again and "
+    "download it from there; what came of it is kept.",
 };
 
 // The causes of a row the note's cases are made of.
 enum RowCause { FullDrive, FfmpegMissing, HelperMissing, HelperNotPermitted, DownloaderNotRunnable, BareTitle, CutFile,
                 DamagedFile, MissingPart, Gone, MergeFailed, Mp3Failed, MergeOnSiteFile, Mp3OnSiteFile, MergeInterrupted,
-                Mp3Interrupted, DownloaderEnded, PageNotFound, PageChanged };
+                Mp3Interrupted, DownloaderEnded, PageNotFound, PageChanged, FileChanged };
 
 // The real downloader needs several runs (its retries of a started
 // download) on a loaded machine.
@@ -833,6 +835,8 @@ private slots:
              "%1 — the page changed since it was analysed: analyse it again", ""},
             {"the page gone from the site", Kind::PageGone, Program::Downloader, -1, -1,
              "%1 — the page is no longer on the site", ""},
+            {"the file on the site changed under a part that came", Kind::FileChanged, Program::Downloader, -1, -1,
+             "%1 — the file on the site is not shown to be the one this download began with: analyse its page again", ""},
             {"the downloader ended on every attempt", Kind::DownloaderStopped, Program::Downloader, -1, -1,
              "%1 — the downloader stopped unexpectedly", ""},
             {"merge failed, ffmpeg's words", Kind::StepFailed, Program::Ffmpeg, -1, -1,
@@ -1000,6 +1004,8 @@ private slots:
             {"a page changed beside a video gone and a failed merge", {MergeFailed, PageChanged, Gone},
              {Lead, VideoGone, PageChangedNote, StepFailed}},
             {"a page gone from the site", {PageNotFound}, {Lead, PageMissing}},
+            {"a file changed on the site beside a page changed and a damaged file", {DamagedFile, FileChanged, PageChanged},
+             {PageChangedNote, FileChangedNote, NoCause}},
             {"a page gone beside a video gone and a failed step", {MergeFailed, PageNotFound, Gone},
              {Lead, VideoGone, PageMissing, StepFailed}},
             {"a page gone beside a cut file", {PageNotFound, CutFile}, {PageMissing, NoCause}},
@@ -1079,6 +1085,7 @@ private slots:
             case Mp3Interrupted: fail(Kind::StepFailed, Program::Ffmpeg, Step::ExtractAudio, false, true); break;
             case DownloaderEnded: fail(Kind::DownloaderStopped, Program::Downloader); break;
             case PageChanged: fail(Kind::PageChanged, Program::Downloader); break;
+            case FileChanged: fail(Kind::FileChanged, Program::Downloader); break;
             }
             failures << f;
             faults << (causes.at(i) == FullDrive ? FolderFault::NoSpace : FolderFault::None);

@@ -635,97 +635,517 @@ def read_exactly(response, size, keep=True):
     return bytes(got) if keep else count
 
 
-def compare_stretch(ydl, check, login):
-    """Whether the file at the format's address holds the bytes kept in the
-    row's file where they came from: "same", "differs" (other bytes, or a
-    file that ends before them, or not at the length of one that came
-    whole), or "untold". The format's own headers and the page's login go
-    to its host alone (a redirect takes neither); the cookies by the jar,
-    each host its own."""
-    import base64
-    import re
-    import urllib.error
-    from yt_dlp.utils import sanitized_Request
-    first, last = int(check.get("from", 0)), int(check.get("to", -1))
+# A part of a stream that came is continued only from the same file: one
+# whose whole length is the length the part's first transfer was told, whose
+# validator (ETag, Last-Modified) agrees where both are known, and whose
+# bytes just before where the part ends are those that came. A preview cut
+# from its video shares its first seconds byte for byte, so equal bytes in
+# one stretch never decide alone; and an answer that is not the file (an
+# error page, another status) tells nothing either way.
+
+
+def header_of(response, name):
+    headers = getattr(response, "headers", None)
+    if headers is None:
+        headers = response.info()
+    value = headers.get(name) if headers is not None else None
+    return value.strip() if isinstance(value, str) and value.strip() else None
+
+
+def told_by(response):
+    """What a response tells of the file it serves: its status, where its
+    body begins and ends in the file, the file's whole length, its
+    validators and type (None where not told)."""
+    status = response.getcode()
+    told = {"status": status, "start": None, "end": None, "length": None,
+            "etag": header_of(response, "ETag"), "lastModified": header_of(response, "Last-Modified"),
+            "type": header_of(response, "Content-Type")}
+    # A body the server encodes is no count of the file's bytes.
+    encoded = (header_of(response, "Content-Encoding") or "identity").lower() != "identity"
+    size = header_of(response, "Content-Length") or ""
+    size = int(size) if size.isdigit() and not encoded else None
+    if status == 206:
+        span = re.match(r"bytes\s+(\d+)-(\d+)/(\d+|\*)", header_of(response, "Content-Range") or "")
+        if span:
+            told["start"], told["end"] = int(span.group(1)), int(span.group(2))
+            told["length"] = None if span.group(3) == "*" else int(span.group(3))
+    elif status == 200:
+        told["start"] = 0
+        told["length"] = size
+        told["end"] = None if size is None else size - 1
+    return told
+
+
+def origin_of(told):
+    """What a first transfer keeps with its part: the length it was told,
+    the validators and the type."""
+    return {"length": told["length"], "etag": told["etag"], "lastModified": told["lastModified"],
+            "type": told["type"]}
+
+
+def kept_length(origin):
+    length = (origin or {}).get("length")
+    if isinstance(length, float) and length.is_integer():
+        length = int(length)
+    return length if isinstance(length, int) and not isinstance(length, bool) and length >= 0 else None
+
+
+def media_type(value):
+    return value.split(";")[0].strip().lower() if isinstance(value, str) and value.strip() else None
+
+
+def strong_tag(value):
+    # Only strong validators say the bytes are the same (as HTTP's If-Range).
+    return value if isinstance(value, str) and value and not value.startswith("W/") else None
+
+
+def against(origin, told):
+    """Whether an answer may be the file a part came of, before its bytes
+    are compared: "same" (nothing differs), "differs" (another whole
+    length, another validator) or "untold" (no length kept or shown, not an
+    answer of the file)."""
+    if told["status"] not in (200, 206) or told["start"] is None:
+        return "untold"
+    length = kept_length(origin)
+    if length is None or told["length"] is None:
+        return "untold"
+    kept, now = media_type(origin.get("type")), media_type(told["type"])
+    if kept and now and kept != now:
+        return "untold"
+    if told["length"] != length:
+        return "differs"
+    for key, form in (("etag", strong_tag), ("lastModified", lambda v: v if isinstance(v, str) else None)):
+        a, b = form(origin.get(key)), form(told[key])
+        if a and b and a != b:
+            return "differs"
+    return "same"
+
+
+def bytes_at(response, told, first, size):
+    """The size bytes from first on of an answer told so, reading past what
+    leads up to them where the server sent the file from its start; None
+    where they cannot be had (the answer is not of them)."""
+    if told["status"] == 206:
+        if told["start"] != first:
+            return None
+    elif first > KEPT_READ_AT_MOST or read_exactly(response, first, keep=False) != first:
+        return None
+    got = read_exactly(response, size)
+    return got if len(got) == size else None
+
+
+def part_of(path, first, last):
     try:
-        with open(check.get("file", ""), "rb") as f:
+        with open(path, "rb") as f:
             f.seek(first)
-            kept = f.read(last - first + 1)
+            got = f.read(last - first + 1)
     except (OSError, ValueError):
-        return "untold"
-    if last < first or len(kept) != last - first + 1:
-        return "untold"
-    url = check.get("url") or ""
+        return None
+    return got if len(got) == last - first + 1 else None
+
+
+# Bytes before the resume point asked again with a resume, to compare
+# (KeptBytes::kResumeOverlap).
+RESUME_OVERLAP = 64 * 1024
+
+
+class NotContinued(Exception):
+    def __init__(self, verdict):
+        super().__init__(verdict)
+        self.verdict = verdict
+
+
+class AlreadyWhole(Exception):
+    pass
+
+
+class Transfer:
+    """A media transfer of the downloader into the temp folder: the origin
+    kept with its part, and the last bytes it read (a transfer asked in
+    pieces goes on from bytes its file may not have flushed yet)."""
+
+    def __init__(self, path, origin):
+        self.path = path
+        self.name = os.path.basename(path)
+        self.origin = origin
+        self.tail = b""
+        self.read_to = None
+
+    def keep(self, at, data):
+        if self.read_to != at:
+            self.tail = b""
+        self.tail = (self.tail + data)[-RESUME_OVERLAP:]
+        self.read_to = at + len(data)
+
+    def before(self, first, size):
+        if self.read_to == first and len(self.tail) >= size:
+            return self.tail[len(self.tail) - size:]
+        return part_of(self.path, first - size, first - 1) if size > 0 else b""
+
+
+class Served:
+    """An answer as the downloader reads it: from where it asked on (the
+    bytes before, asked to compare, read already), at most limit bytes, its
+    headers as they would stand for what it asked; each byte read kept in
+    the transfer's tail."""
+
+    def __init__(self, response, transfer, at, headers=None, status=None, limit=None):
+        self._response = response
+        self._transfer = transfer
+        self._at = at
+        self._limit = limit
+        self.headers = self.msg = headers if headers is not None else response.headers
+        self.status = self.code = status if status is not None else response.getcode()
+
+    def info(self):
+        return self.headers
+
+    def getcode(self):
+        return self.status
+
+    def geturl(self):
+        return self._response.geturl()
+
+    @property
+    def url(self):
+        return self._response.geturl()
+
+    def read(self, size=-1):
+        if self._limit is not None:
+            if self._limit <= 0:
+                return b""
+            size = self._limit if size is None or size < 0 else min(size, self._limit)
+        data = self._response.read(size) if size is not None and size >= 0 else self._response.read()
+        if self._limit is not None:
+            self._limit -= len(data)
+        self._transfer.keep(self._at, data)
+        self._at += len(data)
+        return data
+
+    def close(self):
+        self._response.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def __getattr__(self, name):
+        return getattr(self._response, name)
+
+
+def asked_range(request):
+    span = re.match(r"bytes=(\d+)-(\d*)$", (request.get_header("Range") or "").strip())
+    if not span:
+        return None, None
+    return int(span.group(1)), (int(span.group(2)) if span.group(2) else None)
+
+
+def with_headers(headers, changes):
+    import http.client
+    out = http.client.HTTPMessage()
+    for name, value in headers.items():
+        if name.lower() not in {n.lower() for n in changes}:
+            out[name] = value
+    for name, value in changes.items():
+        out[name] = value
+    return out
+
+
+def quoted(value):
+    from urllib.parse import quote
+    return quote(value, safe="") if isinstance(value, str) and value else "-"
+
+
+def told_origin(transfer, told):
+    """Noted with the part before a byte of it is written: Tarnwick keeps
+    it with the stream's marks, and says when it has."""
+    transfer.origin = origin_of(told)
+    fact("o", told["length"] if told["length"] is not None else "NA", quoted(told["etag"]),
+         quoted(told["lastModified"]), quoted(told["type"]), transfer.name)
+    wait_for_go_on()
+
+
+def resumed(opened, ydl, request, transfer, first, last):
+    """The answer to a resume of the transfer's part at first: asked from a
+    stretch before it, which must be the bytes that came, of a file whose
+    whole length and validators are the part's own."""
+    if kept_length(transfer.origin) is None:
+        raise NotContinued("untold")
+    # Never from the first byte: a resume is not a fetch of the file anew.
+    size = min(first - 1, RESUME_OVERLAP)
+    # What this run read of it: the next piece of one transfer.
+    ours = transfer.read_to == first
+    kept = transfer.before(first, size)
+    if kept is None:
+        raise NotContinued("untold")
+    request.add_header("Range", "bytes=%d-%s" % (first - size, "" if last is None else last))
+    import urllib.error
     try:
-        request = sanitized_Request(url)
+        response = opened(ydl, request)
+    except urllib.error.HTTPError as err:
+        # A range the file does not reach is no answer of the file's.
+        if err.code == 416:
+            raise NotContinued("untold")
+        raise
+    told = told_by(response)
+    verdict = against(transfer.origin, told)
+    if verdict == "same":
+        got = bytes_at(response, told, first - size, size)
+        verdict = "untold" if got is None else "same" if got == kept else "differs"
+    if verdict != "same":
+        response.close()
+        raise NotContinued(verdict)
+    # Where bytes of an earlier run are gone on from: what a resume added
+    # begins there.
+    if not ours:
+        fact("c", "same", first, transfer.name)
+    length = told["length"]
+    if first >= length:
+        response.close()
+        raise AlreadyWhole()
+    end = told["end"] if told["status"] == 206 and told["end"] is not None else length - 1
+    if last is not None:
+        end = min(end, last)
+    headers = with_headers(response.headers, {"Content-Range": "bytes %d-%d/%d" % (first, end, length),
+                                              "Content-Length": str(end - first + 1)})
+    return Served(response, transfer, first, headers, 206, end - first + 1)
+
+
+# yt-dlp's extractor of the videos a page's HTML shows (its generic one
+# hands each <video> to it): no file of their own names them.
+PAGE_EXTRACTORS = {"HTML5MediaEmbed"}
+
+# What Tarnwick kept of each stream in the temp folder the downloader runs
+# in, by its name: its origin ("length", "etag", "lastModified", "type"),
+# and whether it saw it come whole ("whole").
+KEPT_ORIGINS = "TARNWICK_KEPT_ORIGINS"
+
+
+def continue_only_the_same_file():
+    """Every transfer of a stream's media by plain HTTP: its origin is told
+    before its first byte is written, and a part of it is continued only
+    from the same file, on each resume (a later run, a retry, the next
+    piece of a transfer asked in pieces). One that is not is said ("c
+    differs" or "c untold"), and what came stays as it was."""
+    import json
+    import threading
+    try:
+        from yt_dlp.YoutubeDL import YoutubeDL
+        from yt_dlp.downloader.common import FileDownloader
+        from yt_dlp.downloader.fragment import HttpQuietDownloader
+        from yt_dlp.downloader.http import HttpFD
     except Exception:
-        return "untold"
-    for name, value in (check.get("headers") or {}).items():
-        if isinstance(value, str) and name.lower() not in ("cookie", "authorization"):
+        return
+    try:
+        origins = json.loads(os.environ.get(KEPT_ORIGINS) or "{}")
+    except ValueError:
+        origins = {}
+    if not isinstance(origins, dict):
+        origins = {}
+    current = threading.local()
+    download = FileDownloader.download
+    real_download = HttpFD.real_download
+    opened = YoutubeDL.urlopen
+
+    def media_download(self, filename, info_dict, subtitle=False, *args, **kwargs):
+        current.media = not subtitle
+        try:
+            return download(self, filename, info_dict, subtitle, *args, **kwargs)
+        finally:
+            current.media = False
+
+    def as_it_is(self, filename, path, info_dict):
+        size = os.path.getsize(path)
+        self.report_file_already_downloaded(filename)
+        self._hook_progress({"filename": filename, "status": "finished", "downloaded_bytes": size,
+                             "total_bytes": size}, info_dict)
+        return True
+
+    def guarded_download(self, filename, info_dict, *args, **kwargs):
+        headers = info_dict.get("http_headers") or {}
+        own_range = any(isinstance(k, str) and k.lower() == "range" for k in headers)
+        if (not getattr(current, "media", False) or isinstance(self, HttpQuietDownloader)
+                or not isinstance(filename, str) or filename == "-"):
+            return real_download(self, filename, info_dict, *args, **kwargs)
+        path = self.temp_name(filename)
+        kept = origins.get(os.path.basename(path))
+        kept = kept if isinstance(kept, dict) else {}
+        if kept.get("whole") is True and os.path.isfile(path) and os.path.getsize(path) > 0:
+            # Tarnwick saw every byte of it come: nothing is added to it,
+            # and the server is not asked.
+            return as_it_is(self, filename, path, info_dict)
+        # A part of a stream asked within the file: what it is was never kept.
+        transfer = Transfer(path, None if own_range or kept_length(kept) is None else kept)
+        current.transfer = transfer
+        try:
+            return real_download(self, filename, info_dict, *args, **kwargs)
+        except NotContinued as refused:
+            # A video taken from a page's HTML names no file of its own:
+            # what changed is the page.
+            where = "page" if info_dict.get("extractor_key") in PAGE_EXTRACTORS else "file"
+            fact("c", refused.verdict, where, transfer.name)
+            self.report_error("the part that came of %s is not continued: the site does not show it to be the "
+                              "same file" % transfer.name)
+            return False
+        except AlreadyWhole:
+            return as_it_is(self, filename, path, info_dict)
+        finally:
+            current.transfer = None
+            if transfer.origin is not None:
+                origins[transfer.name] = transfer.origin
+
+    def guarded_urlopen(self, request, *args, **kwargs):
+        transfer = getattr(current, "transfer", None)
+        if transfer is None or args or kwargs or not hasattr(request, "get_header"):
+            return opened(self, request, *args, **kwargs)
+        first, last = asked_range(request)
+        if first:
+            return resumed(opened, self, request, transfer, first, last)
+        # From the first byte: the file is written anew from what this
+        # answer tells.
+        response = opened(self, request)
+        told = told_by(response)
+        if told["start"] != 0:
+            return response
+        told_origin(transfer, told)
+        return Served(response, transfer, 0)
+
+    FileDownloader.download = media_download
+    HttpFD.real_download = guarded_download
+    YoutubeDL.urlopen = guarded_urlopen
+
+
+# Tarnwick's check of the bytes kept of a page's row asks many files at
+# once and must end in a while however many there are: each request waits
+# this long for an answer, a few go at once, and what has not answered when
+# the check's time is up cannot tell.
+CHECK_SOCKET_TIMEOUT = 10.0
+CHECK_AT_ONCE = 16
+CHECK_SECONDS = 30.0
+# A file's length is asked with one byte of it; a server that sends the
+# whole file instead is read no further than this.
+LENGTH_READ_AT_MOST = 4 * 1024
+
+
+def check_request(ask, login):
+    """A request of the file at the ask's address with the format's own
+    headers, and the page's login for the page's own site: both to that
+    host alone (a redirect takes neither); the cookies by the jar, each
+    host its own."""
+    import base64
+    from urllib.parse import unquote
+    from yt_dlp.utils import sanitized_Request
+    url = ask.get("url") or ""
+    request = sanitized_Request(url)
+    for name, value in (ask.get("headers") or {}).items():
+        if isinstance(value, str) and name.lower() not in ("cookie", "authorization", "range"):
             request.add_unredirected_header(name, value)
     if login is not None and of_the_site(url, login[0]):
         user, _, password = login[1].partition(":")
-        from urllib.parse import unquote
         pair = "%s:%s" % (unquote(user), unquote(password))
         request.add_unredirected_header("Authorization", "Basic " + base64.b64encode(pair.encode()).decode())
-    request.add_header("Range", "bytes=%d-%d" % (first, last))
     request.add_header("Youtubedl-no-compression", "True")
+    return request
+
+
+def ask_length(ydl, ask, login):
+    """The file's whole length, validators and type, with one byte of it:
+    "told ..." or "untold"."""
     try:
+        request = check_request(ask, login)
+        request.add_header("Range", "bytes=0-0")
         response = ydl.urlopen(request)
-    except urllib.error.HTTPError as err:
-        # A range the file does not reach: it ends before what came.
-        return "differs" if err.code == 416 else "untold"
     except Exception:
-        return "untold"
+        return ["untold"]
     with response:
-        status = response.getcode()
-        if status == 206:
-            span = re.match(r"bytes\s+(\d+)-(\d+)/(\d+|\*)", response.headers.get("Content-Range") or "")
-            if not span or int(span.group(1)) != first:
-                return "untold"
-            total = None if span.group(3) == "*" else int(span.group(3))
-        elif status == 200:
-            if first > KEPT_READ_AT_MOST:
-                return "untold"
-            length = response.headers.get("Content-Length") or ""
-            total = int(length) if length.isdigit() else None
-            if read_exactly(response, first, keep=False) != first:
-                return "differs" if total is not None else "untold"
-        else:
-            return "untold"
-        if total is not None and (total <= last or (check.get("whole") and total != last + 1)):
-            return "differs"
-        got = read_exactly(response, last - first + 1)
-    if len(got) != len(kept):
-        return "untold"
-    return "same" if got == kept else "differs"
+        told = told_by(response)
+        try:
+            read_exactly(response, LENGTH_READ_AT_MOST, keep=False)
+        except Exception:
+            return ["untold"]
+    if told["start"] != 0 or told["length"] is None or told["status"] not in (200, 206):
+        return ["untold"]
+    return ["told", told["length"], quoted(told["etag"]), quoted(told["lastModified"]), quoted(told["type"])]
 
 
-def check_kept_bytes(path, args, page):
-    """Tarnwick's question where a page's addresses cannot tell which of its
-    entries is a row's video: for each entry it names, the likeliest
-    first, whether its formats' files hold the bytes kept of the row where
-    they came from. Said as "b <entry> same", "differs" or "untold", up to
-    the first that is the same. Nothing is written, the cookie file
-    neither."""
+def ask_stretch(ydl, ask, login):
+    """Whether the file holds the bytes kept in the row's file where they
+    came from, of a file of the part's whole length and validators:
+    "same", "differs" or "untold"."""
+    first, last = int(ask.get("from", 0)), int(ask.get("to", -1))
+    kept = part_of(ask.get("file", ""), first, last) if 0 <= first <= last else None
+    if kept is None:
+        return ["untold"]
+    try:
+        request = check_request(ask, login)
+        request.add_header("Range", "bytes=%d-%d" % (first, last))
+        response = ydl.urlopen(request)
+    except Exception:
+        return ["untold"]
+    with response:
+        told = told_by(response)
+        verdict = against(ask.get("origin") or {}, told)
+        if verdict == "same":
+            try:
+                got = bytes_at(response, told, first, last - first + 1)
+            except Exception:
+                got = None
+            verdict = "untold" if got is None else "same" if got == kept else "differs"
+    return [verdict]
+
+
+def answer_kept_bytes(path, args, page):
+    """Tarnwick's questions where a page's addresses cannot tell which of
+    its entries is a row's video: each ask a file's length ("a <i> told
+    <length> <etag> <last-modified> <type>", or "untold"), or whether it
+    holds a stretch of a part kept ("a <i> same|differs|untold"). Asked a
+    few at a time, each for a while; what has not answered when the time
+    is up is untold. Nothing is written, the cookie file neither."""
     import json
+    import threading
+    import time
+    from concurrent.futures import ThreadPoolExecutor, FIRST_COMPLETED, wait
+    began = time.monotonic()
     try:
         from yt_dlp import YoutubeDL, parse_options
         with open(path, encoding="utf-8") as f:
             asked = json.load(f)
         ydl = YoutubeDL(parse_options(args).ydl_opts)
+        ydl._socket_timeout = CHECK_SOCKET_TIMEOUT
     except (Exception, SystemExit):
         return
     login = site_login(page)
-    for entry in asked.get("entries", []):
-        verdict = "untold"
-        for check in entry.get("checks", []):
-            verdict = compare_stretch(ydl, check, login)
-            if verdict != "same":
-                break
-        fact("b", entry.get("entry"), verdict)
-        if verdict == "same":
-            return
+    asks = [a for a in asked.get("asks", []) if isinstance(a, dict)]
+    lock = threading.Lock()
+
+    def say(i, words):
+        with lock:
+            fact("a", i, *words)
+
+    def answer(i, ask):
+        return ask_length(ydl, ask, login) if ask.get("kind") == "length" else ask_stretch(ydl, ask, login)
+
+    pool = ThreadPoolExecutor(max_workers=CHECK_AT_ONCE)
+    pending = {pool.submit(answer, i, a): i for i, a in enumerate(asks)}
+    while pending:
+        left = CHECK_SECONDS - (time.monotonic() - began)
+        if left <= 0:
+            break
+        done, _ = wait(list(pending), timeout=left, return_when=FIRST_COMPLETED)
+        for future in done:
+            i = pending.pop(future)
+            try:
+                say(i, future.result())
+            except Exception:
+                say(i, ["untold"])
+    for i in sorted(pending.values()):
+        say(i, ["untold"])
+    sys.stdout.flush()
+    # A server that never answers keeps its request's thread: the check
+    # ends without it.
+    os._exit(0)
 
 
 def take_kept_whole():
@@ -1113,7 +1533,7 @@ def main():
     trust_the_certificates_the_environment_names()
     keep_secrets_to_their_sites(page)
     if FACTS and os.environ.get("TARNWICK_KEPT_BYTES"):
-        check_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args, page)
+        answer_kept_bytes(os.environ["TARNWICK_KEPT_BYTES"], args, page)
         return
     keep_ffmpeg_to_the_proxy(args)
     keep_to_the_entry_given(args)
@@ -1128,6 +1548,7 @@ def main():
     elif FACTS:
         report_facts()
         report_page_gone()
+        continue_only_the_same_file()
     yt_dlp.main()
 
 

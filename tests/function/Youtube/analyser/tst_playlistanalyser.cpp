@@ -413,9 +413,11 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
     QTest::newRow("told apart by their queries together")
         << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << Entries{}
         << Entries{{m + "c.mp4?v=1&q=hd"}, {m + "c.mp4?v=1"}, {m + "c.mp4?v=2&q=hd"}} << QList<int>{0, 1, 2};
+    // A video's value gone beside one the analysis never saw: the same file
+    // given anew, or another; only the bytes that came of it can tell.
     QTest::newRow("a parameter some of them share")
         << Entries{{m + "v?id=1&q=hd"}, {m + "v?id=2&q=hd"}, {m + "v?id=3&q=sd"}} << Entries{}
-        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << QList<int>{2, -1, 1};
+        << Entries{{m + "v?id=9&q=hd"}, {m + "v?id=3&q=sd"}, {m + "v?id=1&q=hd"}} << QList<int>{2, u, 1};
     QTest::newRow("a format with no part of its own")
         << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << Entries{}
         << Entries{{m + "v?id=7&q=hd", m + "v?q=sd"}, {m + "v?id=8&q=sd"}} << QList<int>{0, 1};
@@ -440,11 +442,11 @@ void TstPlaylistAnalyser::pageEntryKnownOnTheNextLoad_data()
     QTest::newRow("a video left, another came")
         << Entries{{m + "a.mp4?t=1"}, {m + "b.mp4?t=2"}}
         << Entries{{m + "b.mp4?t=5"}, {m + "z.mp4?t=6"}, {m + "a.mp4.bak"}}
-        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << QList<int>{-1, 0};
+        << Entries{{m + "b.mp4?t=3"}, {m + "z.mp4?t=4"}, {m + "a.mp4.bak"}} << QList<int>{u, 0};
     QTest::newRow("characters of regular expressions")
         << Entries{{m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a.b*.mp4"}} << Entries{}
         << Entries{{m + "a+b(1).mp4?k=[2]&s=$'"}, {m + "a+b(1).mp4?k=[1]&s=$'"}, {m + "aXb*.mp4"}}
-        << QList<int>{1, 0, -1};
+        << QList<int>{1, 0, u};
     QTest::newRow("its video left")
         << Entries{{m + "s1.mp4"}, {m + "s2.mp4"}, {m + "s3.mp4"}} << Entries{}
         << Entries{{m + "s2.mp4"}, {m + "s3.mp4"}} << QList<int>{-1, 0, 1};
@@ -722,6 +724,18 @@ void TstPlaylistAnalyser::untoldVideosAndWhatCouldBeThem_data()
         << Entries{{m + "c1.mp4?exp=1&sig=a"}, {m + "c2.mp4"}}
         << Entries{{m + "c2.mp4"}, {m + "c1.mp4?exp=2&sig=d"}}
         << Entries{{m + "c2.mp4"}, {m + "c1.mp4?exp=2&sig=d"}} << QList<QList<int>>{{1}, {}} << QList<bool>{true, true};
+    // The key of the signed video keeps its value in the other: judged for
+    // each video, the signed one as if every video were signed alike.
+    QTest::newRow("signed for a time window beside one whose same keys never change")
+        << Entries{{m + "c1.mp4?exp=1001&sig=a81f"}, {m + "c2.mp4?exp=0&sig=none"}}
+        << Entries{{m + "c1.mp4?exp=1002&sig=93d7"}, {m + "c2.mp4?exp=0&sig=none"}}
+        << Entries{{m + "c1.mp4?exp=1002&sig=93d7"}, {m + "c2.mp4?exp=0&sig=none"}} << QList<QList<int>>{{0}, {}}
+        << QList<bool>{true, true};
+    QTest::newRow("signed for a time window beside one that never changes, the page reversed")
+        << Entries{{m + "v.mp4?n=1&exp=1001&sig=a81f"}, {m + "v.mp4?n=2&exp=0&sig=none"}}
+        << Entries{{m + "v.mp4?n=2&exp=0&sig=none"}, {m + "v.mp4?n=1&exp=1002&sig=93d7"}}
+        << Entries{{m + "v.mp4?n=2&exp=0&sig=none"}, {m + "v.mp4?n=1&exp=1002&sig=93d7"}}
+        << QList<QList<int>>{{1}, {}} << QList<bool>{true, true};
 }
 
 void TstPlaylistAnalyser::untoldVideosAndWhatCouldBeThem()
@@ -850,12 +864,19 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept_data()
     QTest::newRow("own addresses, another format offered beside them")
         << Entries{{m + "s1.mp4", ""}, {m + "s3.mp4", ""}} << Entries{}
         << Entries{{m + "s3.webm", m + "s3.mp4"}, {m + "s1.webm", m + "s1.mp4"}} << QList<int>{1, 0};
-    // Each row alone knows no part that told it from another: the second
-    // load says which parts are drawn on every load.
+    // Each row alone knows no other video that differed from it only where
+    // a load draws anew: a part drawn anew never makes its address its
+    // own, and only the bytes that came of it can tell.
     QTest::newRow("own addresses signed anew")
         << Entries{{m + "s1.mp4?sig=a81f", ""}, {m + "s3.mp4?sig=77c2", ""}}
         << Entries{{m + "s3.mp4?sig=0d5e"}, {m + "s1.mp4?sig=e4b9"}}
-        << Entries{{m + "s1.mp4?sig=5c01"}, {m + "s3.mp4?sig=93d7"}} << QList<int>{0, 1};
+        << Entries{{m + "s1.mp4?sig=5c01"}, {m + "s3.mp4?sig=93d7"}} << QList<int>{EntryMatch::kUnsure, EntryMatch::kUnsure};
+    QTest::newRow("an own address by a token drawn on every load, its video taken down")
+        << Entries{{m + "play.mp4?tok=a81f", ""}} << Entries{{m + "play.mp4?tok=0d5e"}}
+        << Entries{{m + "play.mp4?tok=5c01"}} << QList<int>{EntryMatch::kUnsure};
+    QTest::newRow("an own address served as it was")
+        << Entries{{m + "s1.mp4?sig=a81f", ""}} << Entries{}
+        << Entries{{m + "s3.mp4?sig=77c2"}, {m + "s1.mp4?sig=a81f"}} << QList<int>{1};
     // Knowing no other video of the page, a row cannot tell that the page
     // is still there without its own: the page changed.
     QTest::newRow("an own address, its video left")
@@ -902,7 +923,9 @@ void TstPlaylistAnalyser::olderRowsKnownByWhatTheyKept()
         }
         if (!before.isEmpty())
             QVERIFY(EntryMatch::wantsAnotherLoad(*row.analysed, entries(before)));
-        takes.append(EntryMatch::pair(*row.analysed, entries(loaded), entries(before), row.whole).value(row.at));
+        QVERIFY(!row.wholePage);
+        takes.append(
+            EntryMatch::pair(*row.analysed, entries(loaded), entries(before), row.whole, nullptr, row.wholePage).value(row.at));
     }
     QCOMPARE(takes, rowTakes);
 }

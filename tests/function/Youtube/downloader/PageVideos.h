@@ -139,6 +139,21 @@ inline LocalHttpServer::Route htmlPage(const QString& title, const QString& body
     return route;
 }
 
+// The site's answer to an address it does not give, or no longer takes.
+inline LocalHttpServer::Route refused()
+{
+    LocalHttpServer::Route route;
+    route.status = 403;
+    return route;
+}
+
+// What names a file at a page's address that the site drew: the token of
+// its query ("tok"), or the last segment of its path.
+inline QString drawnName(const LocalHttpServer::Request& r, bool inQuery)
+{
+    return inQuery ? r.query(QStringLiteral("tok")) : r.path.section(QLatin1Char('/'), -1);
+}
+
 // Runs rows, listed, until partsIn says what is to be kept of each came,
 // then ends as the program does (the list first, then the downloads); the
 // rows become those the next start takes from the list (held in listed),

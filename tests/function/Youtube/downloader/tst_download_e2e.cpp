@@ -431,9 +431,11 @@ private slots:
     // judged as it arrives, before any step after the download (the
     // embedding of the metadata, the MP3 extraction) takes it further, so
     // no step makes a whole, shorter file of it. The job fails, nothing
-    // lands in the output folder, and the half that came is kept: once the
-    // server sends the whole body, the next run ends with the whole file. A
-    // whole body without a length is the control.
+    // lands in the output folder, and the half that came is kept. A server
+    // that never states the length shows no file to be the one the half
+    // came of: once it sends the whole body, the next run does not go on
+    // from the half, which stays as it was. A whole body without a length
+    // is the control.
     void cutBodyWithoutLength_data()
     {
         QTest::addColumn<QString>("clip");
@@ -516,11 +518,18 @@ private slots:
             else
                 QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
 
+            // A server that never stated the length shows no file to be the
+            // one the half came of: it is not gone on from, and stays.
             route.body = body;
             m_server.addRoute(path, route);
             QVERIFY(dt.add({job.get()}));
             QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
-            QVERIFY(!QFileInfo(temp).exists());
+            QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+            QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::FileChanged));
+            QCOMPARE(QFileInfo(QDir(temp).filePath(QStringLiteral("temp.") + ext)).size(), qint64(body.size() / 2));
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+            m_server.removeRoute(path);
+            return;
         }
         QCOMPARE(job->resultSafe(), 0);
         QCOMPARE(report.last().at(0).toStringList(), QStringList{title});
@@ -607,8 +616,10 @@ private slots:
 
     // Two streams merged, the sound served without a length and cut at
     // half: the merged file ends with the picture at ten seconds, its
-    // sound at five. The job fails as cut; once the sound comes whole,
-    // the next run ends with both streams to the end.
+    // sound at five. The job fails as cut; once the sound is served whole,
+    // with its length, the next run does not go on from the half that came
+    // of it (its first transfer was told no length, so no file is shown to
+    // be its own), which stays as it was.
     void mergeWithCutSound()
     {
         const QString folder = m_media + QStringLiteral("/apart");
@@ -644,14 +655,21 @@ private slots:
         QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Cut));
         QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 
+        const QString temp = job->tempFilePathSafe();
+        QStringList kept;
+        for (const QFileInfo& f : QDir(temp).entryInfoList({QStringLiteral("temp*")}, QDir::Files))
+            kept << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
+        QVERIFY(!kept.isEmpty());
         m_server.removeRoute(QStringLiteral("/apart/a.m4a"));
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
-        QCOMPARE(job->resultSafe(), 0);
-        QCOMPARE(EngineTestEnv::videoFrames(file), 150);
-        const double soundEnds = EngineTestEnv::soundEnd(file);
-        QVERIFY2(soundEnds > kClipSeconds - 0.2, qPrintable(QString::number(soundEnds)));
-        QFile::remove(file);
+        QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::FileChanged));
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        QStringList after;
+        for (const QFileInfo& f : QDir(temp).entryInfoList({QStringLiteral("temp*")}, QDir::Files))
+            after << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
+        QCOMPARE(after, kept);
     }
 
     // Every byte the server stated came in one fetch, and yet the file does
@@ -710,11 +728,12 @@ private slots:
         m_server.removeRoute(path);
     }
 
-    // A download paused and resumed, where the resume brings other bytes
-    // than the ones that follow what was kept: a 206 whose body starts at
-    // byte 0, or a file that changed on the server meanwhile. Every stated
-    // byte came; the file is damaged, and the run after the server is
-    // right fetches it from its first byte and ends with every frame.
+    // A download paused and resumed, where the server answers the resume
+    // with other bytes than those that came before where the part ends: a
+    // 206 whose body starts at byte 0, or a file that changed on the server
+    // meanwhile (as long as the first). Nothing is added to what came, which
+    // stays as it was; the run after the server is right again goes on from
+    // it and ends with every frame.
     void damagedByResume_data()
     {
         QTest::addColumn<bool>("fromZero");
@@ -765,13 +784,20 @@ private slots:
             r.body = fromZero ? served.left(served.size() - from) : served.mid(from);
             return r;
         });
+        const QString part = QDir(job->tempFilePathSafe()).filePath(QStringLiteral("temp.mp4"));
+        QFile kept(part);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray came = kept.readAll();
+        kept.close();
+        QVERIFY(!came.isEmpty());
         QVERIFY(dt.add({job.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, Waits::ms(90000));
         QCOMPARE(job->resultSafe(), int(DownloadItem::DownloadInterrupted));
-        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
+        QCOMPARE(int(job->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::FileChanged));
         QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
-        const QStringList media = QDir(job->tempFilePathSafe()).entryList({QStringLiteral("temp*")}, QDir::Files);
-        QVERIFY2(media.isEmpty(), qPrintable(media.join(QLatin1Char(' '))));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == came);
+        kept.close();
 
         slow.bytesPerSecond = 0;
         m_server.addRoute(path, slow);

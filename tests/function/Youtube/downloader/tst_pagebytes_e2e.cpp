@@ -11,6 +11,7 @@
 #include "EngineTestEnv.h"
 #include "LocalHttpServer.h"
 #include "PageVideos.h"
+#include "ServedRequests.h"
 #include "../QueuedSpy.h"
 
 #include "function/Youtube/private/Downloader/DownloadThread.h"
@@ -85,36 +86,30 @@ private:
         site->scheme = scheme;
         for (int k = 1; k <= kVideos; ++k)
             site->videos << k;
-        const auto refused = [] {
-            LocalHttpServer::Route route;
-            route.status = 403;
-            return route;
-        };
         // A token the site gave in this era names the clip.
-        const LocalHttpServer::Handler byToken = [this, site, refused](const LocalHttpServer::Request& r) {
+        const LocalHttpServer::Handler byToken = [this, site](const LocalHttpServer::Request& r) {
             QMutexLocker l(&site->lock);
-            const QString token = site->scheme == QLatin1String("token") ? r.query(QStringLiteral("tok"))
-                                                                          : r.path.section(QLatin1Char('/'), -1);
+            const QString token = PageVideos::drawnName(r, site->scheme == QLatin1String("token"));
             const auto given = site->tokens.constFind(token);
             if (given == site->tokens.constEnd() || given->second != site->era)
-                return refused();
+                return PageVideos::refused();
             return clipRoute(*site, given->first, r);
         };
         m_server.addHandler(folder + QStringLiteral("/play.mp4"), byToken);
         for (int k = 1; k <= kVideos; ++k)
-            m_server.addHandler(folder + QStringLiteral("/c%1.mp4").arg(k), [this, site, refused, k](const LocalHttpServer::Request& r) {
+            m_server.addHandler(folder + QStringLiteral("/c%1.mp4").arg(k), [this, site, k](const LocalHttpServer::Request& r) {
                 QMutexLocker l(&site->lock);
                 if (r.query(QStringLiteral("exp")) != QString::number(1000 + site->era)
                     || r.query(QStringLiteral("sig")) != windowSignature(k, site->era) || !site->videos.contains(k))
-                    return refused();
+                    return PageVideos::refused();
                 return clipRoute(*site, k, r);
             });
-        m_server.addHandler(folder + QStringLiteral("/v.mp4"), [this, site, refused](const LocalHttpServer::Request& r) {
+        m_server.addHandler(folder + QStringLiteral("/v.mp4"), [this, site](const LocalHttpServer::Request& r) {
             QMutexLocker l(&site->lock);
             const int id = r.query(QStringLiteral("id")).toInt();
             const int clip = id - 10 * site->era;
             if (id / 10 != site->era || !site->videos.contains(clip))
-                return refused();
+                return PageVideos::refused();
             return clipRoute(*site, clip, r);
         });
         LocalHttpServer* server = &m_server;
@@ -269,8 +264,10 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
                 delivered << verdict;
-                // Gone on from its byte at the video's new address.
-                const QString resumed = QStringLiteral("%1 %2 -").arg(i + 1).arg(keptSizes.value(i));
+                // Gone on from its byte at the video's new address, the
+                // bytes before it asked again to compare.
+                const QString resumed =
+                    QStringLiteral("%1 %2 -").arg(i + 1).arg(ServedRequests::resumeFrom(keptSizes.value(i)));
                 QVERIFY2(!kept || site->served.contains(resumed),
                          qPrintable(job.title + QStringLiteral(": ") + site->served.join(QLatin1String(", "))));
                 continue;

@@ -35,8 +35,11 @@ private:
 
     // A page of <video> elements, each at "<folder>/v.mp4?n=<k>&sig=<drawn>",
     // signed anew on every load. The site refuses a signature it did not
-    // give, one older than validMs (0: never by age) and, latestOnly, one
-    // not of its latest load.
+    // give, one of a load it let expire and, latestOnly, one not of its
+    // latest load. It lets signatures expire on the test's own events, not
+    // by the clock, which a busy machine outruns: those given so far once
+    // the first transfers of expireAfter clips began, or the one whose
+    // transfer it cut.
     struct Site
     {
         QMutex lock;
@@ -49,7 +52,10 @@ private:
         };
         QHash<QString, Given> given;        // by signature
         int loads = 0;
-        qint64 validMs = 0;
+        int expireAfter = 0;                // clips begun that let the signatures expire (0: none)
+        QSet<int> begun;                    // clips whose transfer from the first byte began
+        bool expireAtCut = false;
+        int expiredUpTo = 0;                // the loads whose signatures expired
         bool latestOnly = false;
         int failLoads = 0;                  // loads still to answer 503
         int failLoadsLater = 0;             // loads to answer 503 after the next that is answered
@@ -74,7 +80,7 @@ private:
             site->cookies << r.header("Cookie");
             const auto g = site->given.constFind(r.query(QStringLiteral("sig")));
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (g == site->given.constEnd() || (site->validMs > 0 && now - g->at > site->validMs)
+            if (g == site->given.constEnd() || g->load <= site->expiredUpTo
                 || (site->latestOnly && g->load != site->loads) || QString::number(g->clip) != r.query(QStringLiteral("n"))) {
                 ++site->refused;
                 site->refusals.append({now, g == site->given.constEnd() ? 0 : g->load});
@@ -92,8 +98,16 @@ private:
             route.acceptRanges = true;
             if (site->slowMs > 0)
                 route.bytesPerSecond = qMax<qint64>(1000, clip.size() * 1000 / site->slowMs);
-            if (site->cut.remove(g->clip) && range.isEmpty())
+            if (range.isEmpty()) {
+                site->begun.insert(g->clip);
+                if (site->expireAfter > 0 && site->begun.size() == site->expireAfter)
+                    site->expiredUpTo = site->loads;
+            }
+            if (site->cut.remove(g->clip) && range.isEmpty()) {
                 route.cutAfterBytes = clip.size() / 2;
+                if (site->expireAtCut)
+                    site->expiredUpTo = qMax(site->expiredUpTo, g->load);
+            }
             return route;
         });
         const QString base = m_server.baseUrl().toString();
@@ -184,7 +198,9 @@ private slots:
     void everyRowItsOwnClip_data()
     {
         QTest::addColumn<int>("videos");
-        QTest::addColumn<int>("validMs");      // a signature's life, on a quiet machine; 0: for good
+        // The analysis's signatures expire once this many clips began (0:
+        // never that way), or at the cut of a transfer (with cut).
+        QTest::addColumn<int>("expireAfter");
         QTest::addColumn<bool>("latestOnly");  // only the latest load's signatures serve
         QTest::addColumn<bool>("visit");       // someone loads the page after the analysis
         QTest::addColumn<int>("slowMs");       // each transfer takes about this long, on a quiet machine
@@ -193,14 +209,13 @@ private slots:
         QTest::addColumn<bool>("refused");     // the site refuses some of what the analysis kept
 
         QTest::newRow("addresses that serve: no look") << kVideos << 0 << false << false << 0 << false << 0 << false;
+        // The five workers begin five clips; the last two begin after.
         QTest::newRow("signed for a while, five at once, two after the signatures expired")
-            << kVideos << 3000 << false << false << 4000 << false << 0 << true;
+            << kVideos << 5 << false << false << 4000 << false << 0 << true;
         QTest::newRow("only the latest load's signatures, a visit after the analysis")
             << 3 << 0 << true << true << 0 << false << 0 << true;
-        // The look's signature must outlive a downloader's start, which on a
-        // busy machine took longer than two seconds (times the slowness).
         QTest::newRow("signed for a while, the transfer cut short and resumed after they expired")
-            << 2 << 4000 << false << false << 10000 << true << 0 << true;
+            << 2 << 0 << false << false << 10000 << true << 0 << true;
         QTest::newRow("the page answers 503 once at the look")
             << 3 << 0 << true << true << 0 << false << 1 << true;
     }
@@ -208,7 +223,7 @@ private slots:
     void everyRowItsOwnClip()
     {
         QFETCH(int, videos);
-        QFETCH(int, validMs);
+        QFETCH(int, expireAfter);
         QFETCH(bool, latestOnly);
         QFETCH(bool, visit);
         QFETCH(int, slowMs);
@@ -223,7 +238,6 @@ private slots:
         const std::shared_ptr<Site> site = serve(folder, clips);
         {
             QMutexLocker l(&site->lock);
-            site->validMs = validMs > 0 ? Waits::ms(validMs) : 0;
             site->latestOnly = latestOnly;
         }
         std::vector<std::unique_ptr<DownloadItem>> jobs = analyse(folder, videos);
@@ -245,6 +259,8 @@ private slots:
             site->slowMs = slowMs > 0 ? Waits::ms(slowMs) : 0;
             if (cut)
                 site->cut = QSet<int>(clips.cbegin(), clips.cend());
+            site->expireAfter = expireAfter;
+            site->expireAtCut = cut;
             site->asked.clear();
         }
 

@@ -547,10 +547,14 @@ private slots:
     }
 
     // A merge stopped while one stream comes, after the other came whole and
-    // read; the kept bytes of the one are damaged before the next start, so
-    // its resume brings every stated byte and it does not read. That stream
-    // alone goes, to be fetched from its first byte at the start after; the
-    // one that came whole stays and is never fetched again.
+    // read; the kept bytes of the one are damaged at its head before the
+    // next start (the bytes before where it ends are still the site's), so
+    // its resume brings every stated byte and it does not read. Which side
+    // of the resume holds the fault nothing tells: it is cut back to where
+    // the resume began. The next start's resume brings the same bytes,
+    // which do not read again: that stream alone goes, to be fetched from
+    // its first byte at the start after; the one that came whole stays and
+    // is never fetched again.
     void damagedResumeTakesThatStreamAlone_data()
     {
         QTest::addColumn<QString>("first");       // the format fetched first
@@ -588,8 +592,10 @@ private slots:
         QVERIFY(dt.add({j.get()}));
         QTRY_VERIFY_WITH_TIMEOUT(!j->tempFilePathSafe().isEmpty(), kWaitMs);
         const QString temp = j->tempFilePathSafe();
+        // Past the stretch a resume compares.
+        const qint64 enough = 2 * KeptBytes::kResumeOverlap;
         QTRY_VERIFY_WITH_TIMEOUT(StreamMarks::read(temp, whole).state == StreamMarks::State::Whole
-                                     && QFileInfo(QDir(temp).filePath(damaged)).size() >= 32768,
+                                     && QFileInfo(QDir(temp).filePath(damaged)).size() >= enough,
                                  kWaitMs);
         dt.stop(j.get(), false);
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 1, kWaitMs);
@@ -601,12 +607,20 @@ private slots:
             QCOMPARE(kept.write(QByteArray(4096, '\0')), qint64(4096));
         }
 
+        const qint64 came = QFileInfo(QDir(temp).filePath(damaged)).size();
         serveFile(damagedPath, file(damagedPath), 0);
         QVERIFY(dt.add({j.get()}));
         QTRY_COMPARE_WITH_TIMEOUT(report.count(), 2, kWaitMs);
         QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadInterrupted));
         QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
-        QVERIFY2(askedFromWhereItWas(damagedPath, 32768), qPrintable(requestList()));
+        QVERIFY2(askedFromWhereItWas(damagedPath, came), qPrintable(requestList()));
+        QCOMPARE(QFileInfo(QDir(temp).filePath(damaged)).size(), came);
+        QCOMPARE(int(StreamMarks::read(temp, whole).state), int(StreamMarks::State::Whole));
+
+        QVERIFY(dt.add({j.get()}));
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, kWaitMs);
+        QCOMPARE(j->resultSafe(), int(DownloadItem::DownloadInterrupted));
+        QCOMPARE(int(j->runFailureSafe().kind), int(DownloadItem::RunFailure::Kind::Damaged));
         const QStringList left = QDir(temp).entryList(QDir::Files);
         QVERIFY2(left.contains(whole) && !left.contains(damaged) && left.filter(QStringLiteral(".ytdl")).isEmpty(),
                  qPrintable(left.join(QStringLiteral(", "))));
@@ -614,7 +628,7 @@ private slots:
         QCOMPARE(int(StreamMarks::read(temp, damaged).state), int(StreamMarks::State::Unknown));
 
         QVERIFY(dt.add({j.get()}));
-        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 3, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(report.count(), 4, kWaitMs);
         QCOMPARE(j->resultSafe(), 0);
         QVERIFY2(fetchesFromTheStart(wholePath) == 1, qPrintable(requestList()));
         QVERIFY2(fetchesFromTheStart(damagedPath) == 2, qPrintable(requestList()));

@@ -13,6 +13,7 @@
 // Real downloader and ffmpeg on media made here, served from 127.0.0.1.
 
 #include "EngineTestEnv.h"
+#include "ServedRequests.h"
 #include "LocalHttpServer.h"
 #include "TempFolderRecord.h"
 
@@ -447,9 +448,13 @@ private slots:
             QVERIFY(EngineTestEnv::ffmpeg({"-i", m_media.filePath("short.m4a"), "-t", "20", "-c:a", "libmp3lame",
                                            kept + "/temp.mp3"},
                                           kept));
-        // What the killed run noted of the media: whole when all of it came,
-        // else being fetched by plain HTTP. A kept file it never saw would be
+        // What the killed run noted of the media: the length its transfer was
+        // told before the first byte, and whole when all of it came, else
+        // being fetched by plain HTTP. A kept file it never saw would be
         // fetched afresh.
+        StreamMarks::Origin told;
+        told.length = source.size();
+        QVERIFY(StreamMarks::origin(kept, "temp.m4a", told));
         if (mediaPercent == 100)
             QVERIFY(StreamMarks::whole(kept, "temp.m4a", false, true));
         else
@@ -474,7 +479,11 @@ private slots:
             bool ranged = false;
             for (const LocalHttpServer::Request& r : m_server.requests())
                 if (r.path == "/media/short.m4a" && r.method == "GET")
-                    ranged = ranged || r.header("Range").startsWith("bytes=" + QByteArray::number(keptBytes) + "-");
+                    ranged = ranged
+                             || r.header("Range").startsWith("bytes=" + QByteArray::number(ServedRequests::resumeFrom(keptBytes))
+                                                             + "-");
+            // Gone on from where it stopped, the bytes before asked again to
+            // compare.
             QVERIFY2(ranged, "the download started over instead of going on");
         }
     }

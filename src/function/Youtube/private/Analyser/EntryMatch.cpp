@@ -103,18 +103,23 @@ QSet<QString> valuesOf(const QVector<QVector<Parts>>& entries, const QString& ke
 }
 
 // Whether two addresses are one file: Maybe where they differ only in a
-// part whose values all changed since the analysis and that no second load
-// says is drawn on every load: another file or the same one given anew,
-// which only the bytes that came can tell.
+// part whose value was given anew (an analysed value gone from the look, a
+// value in its place the analysis never saw) and that no second load says
+// is drawn on every load: another file or the same one given anew, which
+// only the bytes that came can tell.
 enum class Alike { No, Maybe, Yes };
 
 // What each part says, from the analysed entries, the fresh look, and a
-// second load of the page right after it when there is one.
+// second load of the page right after it when there is one. A part is
+// judged for each value, not for the page: a video signed for a time
+// window beside one whose same key never changes is judged as if every
+// video were signed alike.
 class Judge
 {
 public:
     Judge(const QVector<QVector<Parts>>& analysed, const QVector<QVector<Parts>>& fresh,
-          const QVector<QVector<Parts>>& again)
+          const QVector<QVector<Parts>>& again, bool page = true)
+        : m_page(page)
     {
         QSet<QString> keys;
         for (const QVector<QVector<Parts>>* load : {&analysed, &fresh})
@@ -123,72 +128,95 @@ public:
                     for (auto it = a.cbegin(); it != a.cend(); ++it)
                         keys.insert(it.key());
         for (const QString& key : qAsConst(keys)) {
-            const QSet<QString> now = valuesOf(fresh, key);
+            Values v{valuesOf(analysed, key), valuesOf(fresh, key)};
             if (!again.isEmpty()) {
                 // Two loads in a row that share none of its values: drawn on
                 // every load, and no sign of which file it is.
                 const QSet<QString> next = valuesOf(again, key);
-                if (!now.isEmpty() && !next.isEmpty() && !now.intersects(next)) {
-                    m_parts.insert(key, Part::Drawn);
+                if (!v.now.isEmpty() && !next.isEmpty() && !v.now.intersects(next)) {
+                    m_drawn.insert(key);
                     continue;
                 }
             }
-            // None of the analysed values came again: every file it named
-            // replaced, or each given anew for a while (a signature of a
-            // time window, ids given out again). A second load says whether
-            // it is drawn on every load; nothing says which of the others.
-            const QSet<QString> seen = valuesOf(analysed, key);
-            if (!seen.isEmpty() && !now.isEmpty() && !seen.intersects(now)) {
-                m_parts.insert(key, Part::Renewed);
-                m_unsure = m_unsure || again.isEmpty();
-            }
+            // An analysed value that did not come again, and one in the look
+            // the analysis never saw: its file replaced, or given anew for a
+            // while (a signature of a time window, ids given out again). A
+            // second load says whether it is drawn on every load; nothing
+            // says which of the others.
+            if (again.isEmpty() && !(v.seen - v.now).isEmpty() && !(v.now - v.seen).isEmpty())
+                m_unsure = true;
+            m_values.insert(key, v);
         }
     }
 
-    // A part of the analysed addresses kept none of its values, and no
-    // second load says whether it is drawn on every load.
+    // A part of the analysed addresses lost a value to one never seen, and
+    // no second load says whether it is drawn on every load.
     bool unsure() const { return m_unsure; }
 
-    // Every part the same, a part missing in one of them a difference; a
-    // part drawn on every load only has to be there in both.
-    Alike same(const Parts& a, const Parts& b) const
+    // Whether an address of the look (fresh) and one the analysis saw are
+    // one file: every part the same, a part missing in one of them a
+    // difference; a part drawn on every load only has to be there in both
+    // (where the analysis saw the whole page: a row that knows only its own
+    // addresses cannot tell which videos differed from it only there).
+    Alike same(const Parts& fresh, const Parts& analysed) const
     {
         Alike out = Alike::Yes;
-        const auto compare = [&](const QString& key, const QString& x, const Parts& other) {
-            const auto y = other.constFind(key);
-            if (y == other.cend())
-                return false;
-            if (*y == x)
-                return true;
-            const Part part = m_parts.value(key, Part::Fixed);
-            if (part == Part::Renewed)
-                out = Alike::Maybe;
-            return part != Part::Fixed;
-        };
-        for (auto it = a.cbegin(); it != a.cend(); ++it)
-            if (!compare(it.key(), it.value(), b))
+        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
+            const auto x = analysed.constFind(it.key());
+            if (x == analysed.cend())
                 return Alike::No;
-        for (auto it = b.cbegin(); it != b.cend(); ++it)
-            if (!a.contains(it.key()))
+            if (*x == it.value())
+                continue;
+            switch (part(it.key(), *x, it.value())) {
+            case Part::Fixed:
+                return Alike::No;
+            case Part::Drawn:
+                if (!m_page)
+                    out = Alike::Maybe;
+                break;
+            case Part::Renewed:
+                out = Alike::Maybe;
+                break;
+            }
+        }
+        for (auto it = analysed.cbegin(); it != analysed.cend(); ++it)
+            if (!fresh.contains(it.key()))
                 return Alike::No;
         return out;
     }
 
-    // The address as a text that two addresses which are one file share:
-    // the parts drawn on every load without their values.
+    // An address of the look as a text that addresses which are one file
+    // share: the parts drawn on every load without their values.
     QString fileKey(const Parts& a) const
     {
         QStringList parts;
         for (auto it = a.cbegin(); it != a.cend(); ++it)
-            parts << it.key() + kWithout
-                         + (m_parts.value(it.key(), Part::Fixed) == Part::Drawn ? QString() : it.value());
+            parts << it.key() + kWithout + (m_drawn.contains(it.key()) ? QString() : it.value());
         parts.sort();
         return parts.join(kWithout);
     }
 
 private:
     enum class Part { Fixed, Drawn, Renewed };
-    QHash<QString, Part> m_parts;
+    struct Values
+    {
+        QSet<QString> seen;   // by the analysis
+        QSet<QString> now;    // in the look
+    };
+
+    // How an analysed value x and a look's value y of one part differ: a
+    // value some video still has, or one the analysis saw, names its file.
+    Part part(const QString& key, const QString& x, const QString& y) const
+    {
+        if (m_drawn.contains(key))
+            return Part::Drawn;
+        const Values v = m_values.value(key);
+        return !v.now.contains(x) && !v.seen.contains(y) ? Part::Renewed : Part::Fixed;
+    }
+
+    QSet<QString> m_drawn;
+    QHash<QString, Values> m_values;
+    bool m_page = true;
     bool m_unsure = false;
 };
 
@@ -233,16 +261,20 @@ struct Fit
 };
 
 // Whether each of an entry's addresses is one of a video's: an entry may
-// have lost a format since, never gained one.
-Alike within(const Judge& judge, const QVector<Parts>& entry, const QVector<Parts>& video)
+// have lost a format since, never gained one. Where only some of the
+// video's addresses are known (not whole), whether each of those is one of
+// the entry's.
+Alike within(const Judge& judge, const QVector<Parts>& entry, const QVector<Parts>& video, bool whole)
 {
-    if (entry.isEmpty())
+    const QVector<Parts>& each = whole ? entry : video;
+    const QVector<Parts>& among = whole ? video : entry;
+    if (each.isEmpty())
         return Alike::No;
     Alike out = Alike::Yes;
-    for (const Parts& e : entry) {
+    for (const Parts& e : each) {
         Alike best = Alike::No;
-        for (const Parts& v : video) {
-            best = std::max(best, judge.same(e, v));
+        for (const Parts& v : among) {
+            best = std::max(best, whole ? judge.same(e, v) : judge.same(v, e));
             if (best == Alike::Yes)
                 break;
         }
@@ -316,11 +348,11 @@ bool wantsAnotherLoad(const Page& analysed, const QVector<Entry>& entries)
 }
 
 QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again, bool whole,
-                  QVector<Untold>* untold)
+                  QVector<Untold>* untold, bool page)
 {
     const QVector<QVector<Parts>> seen = partsOf(analysed);
     const QVector<QVector<Parts>> fresh = partsOf(entries);
-    const Judge judge(seen, fresh, partsOf(again));
+    const Judge judge(seen, fresh, partsOf(again), page);
 
     // Analysed videos with the same addresses are one video, wherever the
     // page listed it. Those the analysis saw with other addresses stay
@@ -351,8 +383,7 @@ QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVe
     for (int v = 0; v < firstOf.size(); ++v) {
         fits[v].reserve(entries.size());
         for (int e = 0; e < entries.size(); ++e) {
-            fits[v].append(whole ? within(judge, fresh.at(e), seen.at(firstOf.at(v)))
-                                 : within(judge, seen.at(firstOf.at(v)), fresh.at(e)));
+            fits[v].append(within(judge, fresh.at(e), seen.at(firstOf.at(v)), whole));
             if (fits.at(v).at(e) != Alike::No) {
                 ++claims[e];
                 listed[v] = true;

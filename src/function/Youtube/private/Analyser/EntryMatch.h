@@ -82,9 +82,16 @@ struct Untold
 // whose values the two loads share none of. whole: each analysed video
 // lists every format's address; without, only some of its addresses are
 // known (as an older version kept them), and an entry is a video's where it
-// has each of them.
+// has each of them. page: analysed is every video the analysis saw of the
+// page; without (a row that kept only its own addresses, and maybe a few
+// others'), a part drawn on every load never makes two addresses one
+// file: the row cannot know which videos differed from it only there.
+// A part is judged for each video's value: one the analysis saw that the
+// look has none of, beside one in the look the analysis never saw, was
+// given anew (Untold: the bytes tell); a value some video still has, or one
+// the analysis saw, names its file.
 QVector<int> pair(const Page& analysed, const QVector<Entry>& entries, const QVector<Entry>& again = {},
-                  bool whole = true, QVector<Untold>* untold = nullptr);
+                  bool whole = true, QVector<Untold>* untold = nullptr, bool page = true);
 
 // An entry of a look (one pair gave a video, or one its bytes are to
 // tell) with each of its formats under the id its address had in

@@ -365,6 +365,10 @@ void ItemDownloader::beginRun(DownloadItem* item)
     m_movedFile.clear();
     m_streams.clear();
     m_keptFiles.clear();
+    m_keptSizes.clear();
+    m_resumedAt.clear();
+    m_notContinued = false;
+    m_notContinuedOnPage = false;
     m_arrival = Arrival::Fine;
     m_arrivalStream.clear();
     m_checkCutShort = false;
@@ -623,11 +627,19 @@ int ItemDownloader::decideResult(const QString& errorText, int exitCode)
     else if (m_arrival == Arrival::Cut || m_arrival == Arrival::Damaged) {
         // Judged as it arrived, before any step took it further: a cut one
         // is gone on from; of one that does not read, no run can go on, and
-        // it alone is fetched again.
+        // it alone is fetched again (what a resume added to, from where the
+        // resume began).
         m_cutFound = true;
         if (m_arrival == Arrival::Damaged)
             dropStream(m_arrivalStream);
         return DownloadItem::DownloadInterrupted;
+    } else if (m_notContinued) {
+        // The site does not show the file a part came of: what came stays
+        // as it was, and the user analyses the page again.
+        m_failure.kind = m_notContinuedOnPage || withJob([](DownloadItem& j) { return DownloadCommand::fromPageLook(j); })
+                             ? DownloadItem::RunFailure::Kind::PageChanged
+                             : DownloadItem::RunFailure::Kind::FileChanged;
+        return hasMedia() ? DownloadItem::DownloadInterrupted : DownloadItem::DownloadFailed;
     } else if (m_started && !m_completed)
         result = DownloadItem::DownloadInterrupted;   // what came stays for the next run
     else if (m_formatGone || formatUnavailable(errorText))
@@ -870,18 +882,64 @@ void ItemDownloader::dropMedia()
         return;
     }
     QDir dir(folder);
-    // An output set aside is all that is left of an earlier fetch.
+    // An output set aside is all that is left of an earlier fetch; what
+    // came before a resume of this attempt stays.
     const QString aside = StreamMarks::refusedName(folder);
+    QStringList cut, removed;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name != aside && (isMediaFile(name) || name.endsWith(QLatin1String(".ytdl"))) && dir.remove(name))
+        if (name != aside && isMediaFile(name) && cutBack(name))
+            cut << name;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name != aside && !cut.contains(name) && (isMediaFile(name) || name.endsWith(QLatin1String(".ytdl")))
+            && dir.remove(name)) {
             qInfo() << "removed, for the next run to fetch it from its first byte:" << name;
-    StreamMarks::clear(folder);
+            removed << name;
+        }
+    if (cut.isEmpty()) {
+        StreamMarks::clear(folder);
+        return;
+    }
+    for (const QString& name : qAsConst(removed))
+        StreamMarks::forget(folder, name);
+}
+
+qint64 ItemDownloader::resumePoint(const QString& name) const
+{
+    const qint64 at = m_resumedAt.value(name, m_keptSizes.value(name, -1));
+    if (at <= 0 || m_marksFolder.isEmpty())
+        return -1;
+    return QFileInfo(QDir(m_marksFolder).filePath(name)).size() > at ? at : -1;
+}
+
+bool ItemDownloader::cutBack(const QString& name)
+{
+    const QString folder = ownFolder();
+    const qint64 at = resumePoint(name);
+    if (folder.isEmpty() || name.isEmpty() || at <= 0)
+        return false;
+    // The same file brought the same bytes from there before, and they did
+    // not read then either: what came before them is the damaged part (or
+    // the site's file is, which a fetch from its first byte shows).
+    if (StreamMarks::read(folder, name).cutBackAt == at) {
+        qInfo() << "a resume from where it was cut back does not read again:" << name;
+        return false;
+    }
+    // Which side of the resume holds the fault nothing tells: what came
+    // before it is the user's, and the next run goes on from it again.
+    QFile file(QDir(folder).filePath(name));
+    if (!file.resize(at)) {
+        qWarning() << "cannot cut back to where the resume began:" << name << file.errorString();
+        return false;
+    }
+    StreamMarks::cutBack(folder, name, at);
+    qInfo() << "cut back to where its resume began, byte" << at << ":" << name;
+    return true;
 }
 
 void ItemDownloader::dropStream(const QString& name)
 {
     const QString folder = ownFolder();
-    if (folder.isEmpty() || name.isEmpty())
+    if (folder.isEmpty() || name.isEmpty() || cutBack(name))
         return;
     QDir dir(folder);
     dir.remove(name + QStringLiteral(".ytdl"));
@@ -1054,7 +1112,6 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             environment.insert(QStringLiteral("TARNWICK_KEPT_WHOLE"), m_downloadName);
         else
             environment.remove(QStringLiteral("TARNWICK_KEPT_WHOLE"));
-        const QStringList env = environment.toStringList();
         SpawnedProcess process;
         process.setEndWithParent(true);
         m_outTail.clear();
@@ -1076,12 +1133,29 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
         // What the attempt finds kept goes on from it: no transfer of it
         // is one whole fetch.
         m_keptFiles.clear();
-        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-            if (f.size() > 0 && isMediaFile(f.fileName()))
-                m_keptFiles << f.fileName();
+        m_keptSizes.clear();
+        m_resumedAt.clear();
+        // The launcher goes on from a part only where the site shows the
+        // file its first transfer was told of, as its marks keep it.
+        QJsonObject origins;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (f.size() <= 0 || !isMediaFile(f.fileName()))
+                continue;
+            m_keptFiles << f.fileName();
+            m_keptSizes.insert(f.fileName(), f.size());
+            const StreamMarks::Mark mark = StreamMarks::read(folder, f.fileName());
+            QJsonObject kept = StreamMarks::originObject(mark.origin);
+            // Seen whole as it is: nothing is added to it, nor asked.
+            if (mark.state == StreamMarks::State::Whole && !mark.fragments)
+                kept.insert(QStringLiteral("whole"), true);
+            if (!kept.isEmpty())
+                origins.insert(f.fileName(), kept);
+        }
+        environment.insert(QStringLiteral("TARNWICK_KEPT_ORIGINS"),
+                           QString::fromUtf8(QJsonDocument(origins).toJson(QJsonDocument::Compact)));
         m_refusedStatus = -1;
         const qint64 attemptBegan = QDateTime::currentMSecsSinceEpoch();
-        if (!process.start(program, args, env, folder)) {
+        if (!process.start(program, args, environment.toStringList(), folder)) {
             qWarning().noquote() << process.errorString();
             noteStartFailure(process, DownloadItem::RunFailure::Program::Downloader);
             break;
@@ -1100,7 +1174,9 @@ ItemDownloader::RunEnd ItemDownloader::runDownloader(QString& errorText, int& ex
             m_completed = false;
             continue;
         }
-        if (m_arrival != Arrival::Fine)
+        // A part that cannot be gone on from stays so however often it is
+        // asked.
+        if (m_arrival != Arrival::Fine || m_notContinued)
             break;
         if (m_downloadedBytes > 0)
             refusedLooks = 0;
@@ -1179,8 +1255,11 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
         exitCode = 0;
         return false;
     case Outcome::Unsure: {
-        // Where its addresses cannot tell, what came of it can.
-        const KeptBytes::Told told = KeptBytes::tell(keptStreams(folder, job), found.could, folder, job.url, stop);
+        // Where its addresses cannot tell, what came of it can: the look's
+        // rows share what its files say of their lengths.
+        KeptBytes::Lengths alone;
+        const KeptBytes::Told told = KeptBytes::tell(keptStreams(folder, job), found.could,
+                                                     found.lengths ? *found.lengths : alone, folder, job.url, stop);
         if (stop())
             return false;
         if (told.entry >= 0) {
@@ -1188,7 +1267,10 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
             break;
         }
         exitCode = 0;
-        if (told.noneIsIt && found.othersListed) {
+        // A row that kept only its own addresses knows its formats by the
+        // look's numbers, which may name others now: none of them holding
+        // its bytes says nothing of its video.
+        if (told.noneIsIt && found.othersListed && !job.entryJson.isEmpty()) {
             qWarning() << "no video of the page holds the bytes that came of the row's";
             m_entryGone = true;
             return false;
@@ -1238,7 +1320,11 @@ QVector<KeptBytes::Kept> ItemDownloader::keptStreams(const QString& folder, cons
         // A step in place wrote it anew: what it holds is not the site's.
         if (id.isEmpty() || mark.rewritten)
             continue;
-        kept.append(KeptBytes::Kept{f.absoluteFilePath(), id, f.size(), mark.state == StreamMarks::State::Whole});
+        KeptBytes::Kept k{f.absoluteFilePath(), id, f.size(), mark.state == StreamMarks::State::Whole, mark.origin};
+        // Every byte its transfer stated came: it is as long as its file.
+        if (k.whole && !k.origin.known())
+            k.origin.length = k.size;
+        kept.append(k);
     }
     return kept;
 }
@@ -1343,7 +1429,7 @@ bool ItemDownloader::watch(SpawnedProcess& process, QString& errorText, int& exi
     SpawnedProcess::Watch watch;
     watch.stepMs = kPollMs;
     // A stream that arrived cut ends the run before a step takes it further.
-    watch.stop = [this] { return m_stopRequested.load() || m_arrival != Arrival::Fine; };
+    watch.stop = [this] { return m_stopRequested.load() || m_arrival != Arrival::Fine || m_notContinued; };
     watch.output = [this, &errorText](const QByteArray& out, const QByteArray& err, bool last) {
         feedOutput(out, last);
         feedError(err, last, errorText);

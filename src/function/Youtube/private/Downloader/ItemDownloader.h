@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QString>
 #include <QThread>
 #include <QVector>
@@ -248,8 +249,18 @@ private:
     // Removes the stream name alone (with the downloader's record of its
     // fragments, and what was seen of it), so that the next attempt or run
     // fetches it from its first byte: the streams that came whole and read
-    // stay.
+    // stay. One that a resume of this attempt added to is cut back to
+    // where the resume began instead: what came before it stays.
     void dropStream(const QString& name);
+    // Where the attempt went on from the part name (the launcher's word,
+    // else the size it had as the attempt began), while the file holds
+    // more; -1 when no resume added to it.
+    qint64 resumePoint(const QString& name) const;
+    // Cuts name back to where the attempt's resume began; false when no
+    // resume added to it, it could not be cut, or it was cut back there
+    // before: the same file's bytes from there did not read twice, so what
+    // came before them is the damaged part, and it goes whole.
+    bool cutBack(const QString& name);
     // Removes the stream name alone, which came whole and did not read,
     // and marks it doubted: the next attempt fetches it once more.
     void dropDoubted(const QString& name);
@@ -436,8 +447,18 @@ private:
     // fragment; or a step in place wrote it anew since) and read as it
     // came, or is the site's own file.
     bool cameWhole();
-    // Media files of the temp folder with data when the attempt began.
+    // Media files of the temp folder with data when the attempt began, and
+    // each one's size then.
     QStringList m_keptFiles;
+    QHash<QString, qint64> m_keptSizes;
+    // Of the attempt: where the launcher went on from each part whose file
+    // it showed to be the same ("c same").
+    QHash<QString, qint64> m_resumedAt;
+    // The launcher did not go on from a part that came: the site does not
+    // show its file to be the one the part came of; onPage: a video the
+    // downloader took from a page's HTML, whose change it is.
+    bool m_notContinued = false;
+    bool m_notContinuedOnPage = false;
     // The run ends here after a stream that arrived: it is cut (and kept
     // to go on from), or a damaged whole transfer is fetched once more.
     enum class Arrival { Fine, Cut, Damaged, FetchAgain };

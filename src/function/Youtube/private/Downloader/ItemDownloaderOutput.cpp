@@ -187,6 +187,44 @@ void ItemDownloader::analyseOutputLine(const QString& line)
         // it: the file goes on without it.
         siteFileNotSent(rest.section(QLatin1Char(' '), 0, 0),
                         QUrl::fromPercentEncoding(rest.section(QLatin1Char(' '), 1, 1).toUtf8()));
+    } else if (kind == QLatin1String("o")) {
+        // A transfer from the first byte was told this of its file: kept
+        // with the stream's marks before a byte is written, for any resume.
+        // The site answered with the file: an attempt ended now goes on.
+        m_started = true;
+        const QStringList f = rest.split(QLatin1Char(' '));
+        if (f.size() >= 5 && !m_marksFolder.isEmpty()) {
+            const auto word = [](const QString& w) {
+                return w == QLatin1String("-") ? QString() : QUrl::fromPercentEncoding(w.toUtf8());
+            };
+            StreamMarks::Origin o;
+            bool ok = false;
+            const qint64 length = f.at(0).toLongLong(&ok);
+            o.length = ok && length >= 0 ? length : -1;
+            o.etag = word(f.at(1));
+            o.lastModified = word(f.at(2));
+            o.type = word(f.at(3));
+            const QString name = QFileInfo(f.mid(4).join(QLatin1Char(' '))).fileName();
+            if (!name.isEmpty() && isMediaFile(name))
+                StreamMarks::origin(m_marksFolder, name, o);
+        }
+        if (m_process && m_arrival == Arrival::Fine && !m_stopRequested.load())
+            m_process->goOn();
+    } else if (kind == QLatin1String("c")) {
+        // The launcher went on from a part at that byte, its file shown the
+        // same; or did not, the site showing another file there ("differs")
+        // or not showing it the same ("untold"), of a page's HTML ("page").
+        const QString verdict = rest.section(QLatin1Char(' '), 0, 0);
+        if (verdict == QLatin1String("same")) {
+            bool ok = false;
+            const qint64 at = rest.section(QLatin1Char(' '), 1, 1).toLongLong(&ok);
+            const QString name = QFileInfo(rest.section(QLatin1Char(' '), 2)).fileName();
+            if (ok && at > 0 && !name.isEmpty())
+                m_resumedAt.insert(name, at);
+        } else if (verdict == QLatin1String("differs") || verdict == QLatin1String("untold")) {
+            m_notContinued = true;
+            m_notContinuedOnPage = m_notContinuedOnPage || rest.section(QLatin1Char(' '), 1, 1) == QLatin1String("page");
+        }
     } else if (kind == QLatin1String("w")) {
         // The launcher waits until what the check needs of the stream that
         // arrived has been taken, or, before a step named here, of the
@@ -340,7 +378,8 @@ bool ItemDownloader::judgeArrival(StreamSeen& seen)
     if (!QFileInfo(path).isFile())
         return true;
     const StreamMarks::Mark mark = StreamMarks::read(m_marksFolder, seen.name);
-    const bool siteFile = seen.oneFetch() || seen.oneFetchBefore;
+    // Bytes a resume added to a part: what came before it may be fine.
+    const bool siteFile = (seen.oneFetch() && resumePoint(seen.name) < 0) || seen.oneFetchBefore;
     // Every stated byte came: only the file's structure is held against it.
     MediaCheck::Transfer transfer;
     transfer.complete = (seen.stated && !seen.fragments) || siteFile;

@@ -4,14 +4,15 @@
 #include "shell/AtomicWrite.h"
 #include "shell/Secrets.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <chrono>
 
 namespace KeptBytes {
 
@@ -32,9 +33,25 @@ Told decide(const QVector<Verdict>& verdicts)
     return told;
 }
 
+QString Address::key() const
+{
+    return url + QLatin1Char('\n') + QString::fromUtf8(QJsonDocument(headers).toJson(QJsonDocument::Compact));
+}
+
 namespace {
 
-// A format the launcher can ask for a stretch of: one served whole at its
+QString mediaType(const QString& type)
+{
+    return type.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+}
+
+// Only a strong validator says the bytes are the same (as HTTP's If-Range).
+QString strongTag(const QString& tag)
+{
+    return tag.startsWith(QLatin1String("W/")) ? QString() : tag;
+}
+
+// A format the launcher can ask a file of: one served whole at its
 // address, not in fragments of a list.
 bool plainTransfer(const QJsonObject& format)
 {
@@ -44,75 +61,163 @@ bool plainTransfer(const QJsonObject& format)
     return web && (protocol.isEmpty() || protocol == QLatin1String("http") || protocol == QLatin1String("https"));
 }
 
+// The launcher's words of a length ("told <length> <etag> <last-modified>
+// <type>", each percent-encoded, "-" for none) as an answer.
+Answer answerOf(const QList<QByteArray>& words)
+{
+    Answer a;
+    if (words.size() < 5 || words.at(0) != "told")
+        return a;
+    bool ok = false;
+    const qint64 length = words.at(1).toLongLong(&ok);
+    if (!ok || length < 0)
+        return a;
+    const auto text = [](const QByteArray& w) { return w == "-" ? QString() : QUrl::fromPercentEncoding(w); };
+    a.told = true;
+    a.origin.length = length;
+    a.origin.etag = text(words.at(2));
+    a.origin.lastModified = text(words.at(3));
+    a.origin.type = text(words.at(4));
+    return a;
+}
+
+Verdict verdictOf(const QList<QByteArray>& words)
+{
+    const QByteArray word = words.value(0);
+    return word == "same" ? Verdict::Same : word == "differs" ? Verdict::Differs : Verdict::Untold;
+}
+
+// Of several streams' verdicts, the entry's: another file in any of them
+// is another video; the same only where each is.
+Verdict together(const QVector<Verdict>& each)
+{
+    if (each.contains(Verdict::Differs))
+        return Verdict::Differs;
+    return each.isEmpty() || each.contains(Verdict::Untold) ? Verdict::Untold : Verdict::Same;
+}
+
 } // namespace
 
-QByteArray request(const QVector<Kept>& kept, const QVector<QByteArray>& could, QVector<bool>* untold)
+Verdict against(const StreamMarks::Origin& kept, const Answer& answer)
 {
-    untold->fill(false, could.size());
-    QJsonArray asked;
-    for (int i = 0; i < could.size(); ++i) {
-        QHash<QString, QJsonObject> formats;
-        for (const QJsonValue& f : QJsonDocument::fromJson(could.at(i)).object().value(QStringLiteral("formats")).toArray())
-            formats.insert(f.toObject().value(QStringLiteral("format_id")).toString(), f.toObject());
-        QJsonArray checks;
-        for (const Kept& k : kept) {
-            const QJsonObject format = formats.value(k.formatId);
-            if (format.isEmpty() || !plainTransfer(format)) {
-                (*untold)[i] = true;
-                break;
+    if (!kept.known() || !answer.told)
+        return Verdict::Untold;
+    // An answer of another type (a page saying the file is not there) is no
+    // answer of the file, whatever its length.
+    const QString was = mediaType(kept.type), now = mediaType(answer.origin.type);
+    if (!was.isEmpty() && !now.isEmpty() && was != now)
+        return Verdict::Untold;
+    if (answer.origin.length != kept.length)
+        return Verdict::Differs;
+    const QString tag = strongTag(kept.etag), tagNow = strongTag(answer.origin.etag);
+    if (!tag.isEmpty() && !tagNow.isEmpty() && tag != tagNow)
+        return Verdict::Differs;
+    if (!kept.lastModified.isEmpty() && !answer.origin.lastModified.isEmpty()
+        && kept.lastModified != answer.origin.lastModified)
+        return Verdict::Differs;
+    return Verdict::Same;
+}
+
+QVector<Answer> Lengths::answers(const QVector<Address>& addresses, const QString& folder, const QString& pageAddress,
+                                 const std::function<bool()>& stop)
+{
+    QVector<QString> keys;
+    keys.reserve(addresses.size());
+    for (const Address& a : addresses)
+        keys.append(a.key());
+    std::unique_lock l(m_lock);
+    for (;;) {
+        QVector<int> mine;
+        bool waiting = false;
+        for (int i = 0; i < keys.size(); ++i) {
+            if (m_known.contains(keys.at(i)))
+                continue;
+            if (m_asking.contains(keys.at(i))) {
+                waiting = true;
+                continue;
             }
-            const qint64 from = qMax<qint64>(0, k.size - kStretch);
-            checks.append(QJsonObject{{QStringLiteral("url"), format.value(QStringLiteral("url"))},
-                                      {QStringLiteral("headers"), format.value(QStringLiteral("http_headers"))},
-                                      {QStringLiteral("file"), k.file},
-                                      {QStringLiteral("from"), double(from)},
-                                      {QStringLiteral("to"), double(k.size - 1)},
-                                      {QStringLiteral("whole"), k.whole}});
+            m_asking.insert(keys.at(i));
+            mine.append(i);
         }
-        if (!untold->at(i) && !checks.isEmpty())
-            asked.append(QJsonObject{{QStringLiteral("entry"), i}, {QStringLiteral("checks"), checks}});
-        else
-            (*untold)[i] = true;
+        if (!mine.isEmpty()) {
+            l.unlock();
+            QJsonArray asks;
+            for (const int i : qAsConst(mine))
+                asks.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("length")},
+                                        {QStringLiteral("url"), addresses.at(i).url},
+                                        {QStringLiteral("headers"), addresses.at(i).headers}});
+            const QVector<QList<QByteArray>> words = ask(asks, folder, pageAddress, stop);
+            const bool stopped = stop && stop();
+            l.lock();
+            for (int n = 0; n < mine.size(); ++n) {
+                const QString& key = keys.at(mine.at(n));
+                m_asking.remove(key);
+                // Stopped, a row of the look that is still running asks again.
+                if (!stopped || !words.at(n).isEmpty()) {
+                    m_known.insert(key, answerOf(words.at(n)));
+                    ++m_asked;
+                }
+            }
+            m_changed.notify_all();
+            if (stopped)
+                break;
+            continue;
+        }
+        if (!waiting || (stop && stop()))
+            break;
+        m_changed.wait_for(l, std::chrono::milliseconds(50));
     }
+    QVector<Answer> out;
+    out.reserve(keys.size());
+    for (const QString& key : qAsConst(keys))
+        out.append(m_known.value(key));
+    return out;
+}
+
+int Lengths::asked() const
+{
+    std::unique_lock l(m_lock);
+    return m_asked;
+}
+
+QByteArray request(const QJsonArray& asks)
+{
     // The headers are the entry's own, without the account's cookies and
     // authorization: those go by the cookie jar and the page's login.
-    return QJsonDocument(Secrets::withoutSecrets(QJsonObject{{QStringLiteral("entries"), asked}}))
+    return QJsonDocument(Secrets::withoutSecrets(QJsonObject{{QStringLiteral("asks"), asks}}))
         .toJson(QJsonDocument::Compact);
 }
 
-QVector<Verdict> verdictsOf(const QByteArray& out, const QString& token, const QVector<bool>& untold)
+QVector<QList<QByteArray>> answersOf(const QByteArray& out, const QString& token, int asks)
 {
-    QVector<Verdict> verdicts(untold.size(), Verdict::Untold);
-    const QByteArray lead = token.toUtf8() + " b ";
+    QVector<QList<QByteArray>> answers(asks);
+    const QByteArray lead = token.toUtf8() + " a ";
     for (const QByteArray& line : out.split('\n')) {
         if (!line.startsWith(lead))
             continue;
-        const QList<QByteArray> fields = line.mid(lead.size()).trimmed().split(' ');
+        QList<QByteArray> fields = line.mid(lead.size()).trimmed().split(' ');
         bool ok = false;
         const int i = fields.value(0).toInt(&ok);
-        if (!ok || i < 0 || i >= verdicts.size() || untold.at(i))
+        if (!ok || i < 0 || i >= asks || !answers.at(i).isEmpty())
             continue;
-        const QByteArray word = fields.value(1);
-        verdicts[i] = word == "same" ? Verdict::Same : word == "differs" ? Verdict::Differs : Verdict::Untold;
+        fields.removeFirst();
+        answers[i] = fields;
     }
-    return verdicts;
+    return answers;
 }
 
-Told tell(const QVector<Kept>& kept, const QVector<QByteArray>& could, const QString& folder,
-          const QString& pageAddress, const std::function<bool()>& stop)
+QVector<QList<QByteArray>> ask(const QJsonArray& asks, const QString& folder, const QString& pageAddress,
+                               const std::function<bool()>& stop)
 {
-    if (kept.isEmpty() || could.isEmpty())
-        return Told();
-    QVector<bool> untold;
-    const QByteArray asked = request(kept, could, &untold);
-    if (!untold.contains(false))
-        return decide(QVector<Verdict>(could.size(), Verdict::Untold));
+    QVector<QList<QByteArray>> none(asks.size());
+    if (asks.isEmpty())
+        return none;
     const QString file = QDir(folder).filePath(kRequestFile);
     // It holds the page's addresses, which may be signed for the user alone.
     QString why;
-    if (!AtomicWrite::writeFile(file, asked, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!AtomicWrite::writeFile(file, request(asks), &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qWarning().noquote() << "cannot write the request for the kept bytes:" << why;
-        return Told();
+        return none;
     }
     struct Goes
     {
@@ -129,13 +234,117 @@ Told tell(const QVector<Kept>& kept, const QVector<QByteArray>& could, const QSt
     env.insert(QStringLiteral("TARNWICK_FACTS"), token);
     env.insert(QStringLiteral("TARNWICK_KEPT_BYTES"), file);
     const QStringList args = QStringList{QStringLiteral("--ignore-config")} + proxyArguments() + cookieArguments();
-    const DownloaderRun::Result r = DownloaderRun::run(args, stop, 5000, &env);
-    if (!r.started || r.stopped)
+    // The launcher keeps to its own time; a run past it is ended here, and
+    // what it said by then stands.
+    const QDeadlineTimer limit(kRunLimitMs);
+    bool late = false;
+    const DownloaderRun::Result r = DownloaderRun::run(
+        args,
+        [&] {
+            late = late || limit.hasExpired();
+            return late || (stop && stop());
+        },
+        5000, &env);
+    if (!r.started || (r.stopped && !late))
+        return none;
+    return answersOf(r.out, token, asks.size());
+}
+
+Told tell(const QVector<Kept>& kept, const QVector<QByteArray>& could, Lengths& lengths, const QString& folder,
+          const QString& pageAddress, const std::function<bool()>& stop)
+{
+    if (kept.isEmpty() || could.isEmpty())
         return Told();
-    const Told told = decide(verdictsOf(r.out, token, untold));
-    qInfo() << "the bytes that came tell entry" << told.entry << "of" << could.size()
-            << (told.noneIsIt ? "; none holds them" : "");
+    // Each candidate's format of each kept stream; a candidate without one,
+    // or whose file is not a plain transfer, cannot tell.
+    QVector<Verdict> verdicts(could.size(), Verdict::Untold);
+    QVector<QVector<QJsonObject>> formats(could.size());
+    QVector<Address> addresses;
+    QHash<QString, int> at;
+    QVector<QVector<int>> addressOf(could.size());
+    for (int i = 0; i < could.size(); ++i) {
+        QHash<QString, QJsonObject> byId;
+        for (const QJsonValue& f : QJsonDocument::fromJson(could.at(i)).object().value(QStringLiteral("formats")).toArray())
+            byId.insert(f.toObject().value(QStringLiteral("format_id")).toString(), f.toObject());
+        for (const Kept& k : kept) {
+            const QJsonObject format = byId.value(k.formatId);
+            if (format.isEmpty() || !plainTransfer(format)) {
+                formats[i].clear();
+                break;
+            }
+            formats[i].append(format);
+        }
+        if (formats.at(i).size() != kept.size()) {
+            formats[i].clear();
+            continue;
+        }
+        for (const QJsonObject& format : qAsConst(formats.at(i))) {
+            const Address a{format.value(QStringLiteral("url")).toString(),
+                            format.value(QStringLiteral("http_headers")).toObject()};
+            auto found = at.constFind(a.key());
+            if (found == at.constEnd()) {
+                found = at.insert(a.key(), addresses.size());
+                addresses.append(a);
+            }
+            addressOf[i].append(*found);
+        }
+    }
+    // Each file's length, asked once for the look; only a file of each
+    // stream's own length may hold its bytes.
+    const QVector<Answer> answers = lengths.answers(addresses, folder, pageAddress, stop);
+    if (stop && stop())
+        return Told();
+    QVector<int> fitting;
+    for (int i = 0; i < could.size(); ++i) {
+        if (addressOf.at(i).isEmpty())
+            continue;
+        QVector<Verdict> each;
+        for (int s = 0; s < kept.size(); ++s)
+            each.append(against(kept.at(s).origin, answers.value(addressOf.at(i).at(s))));
+        verdicts[i] = together(each);
+        if (verdicts.at(i) == Verdict::Same) {
+            verdicts[i] = Verdict::Untold;
+            fitting.append(i);
+        }
+    }
+    // A stretch before each stream's end, of the likeliest few that fit:
+    // the others cannot tell.
+    fitting.resize(qMin<int>(fitting.size(), kStretchesAsked));
+    QJsonArray asks;
+    for (const int i : qAsConst(fitting)) {
+        for (int s = 0; s < kept.size(); ++s) {
+            const Kept& k = kept.at(s);
+            const qint64 stretch = qMin(qMin(kStretch, kStretchesInAll / fitting.size()), k.size);
+            const QJsonObject& format = formats.at(i).at(s);
+            asks.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("stretch")},
+                                    {QStringLiteral("url"), format.value(QStringLiteral("url"))},
+                                    {QStringLiteral("headers"), format.value(QStringLiteral("http_headers"))},
+                                    {QStringLiteral("file"), k.file},
+                                    {QStringLiteral("from"), double(k.size - stretch)},
+                                    {QStringLiteral("to"), double(k.size - 1)},
+                                    {QStringLiteral("origin"), StreamMarks::originObject(k.origin)}});
+        }
+    }
+    const QVector<QList<QByteArray>> words = ask(asks, folder, pageAddress, stop);
+    if (stop && stop())
+        return Told();
+    for (int n = 0; n < fitting.size(); ++n) {
+        QVector<Verdict> each;
+        for (int s = 0; s < kept.size(); ++s)
+            each.append(verdictOf(words.value(n * kept.size() + s)));
+        verdicts[fitting.at(n)] = together(each);
+    }
+    const Told told = decide(verdicts);
+    qInfo() << "the bytes that came tell entry" << told.entry << "of" << could.size() << "; stretches asked of"
+            << fitting.size() << (told.noneIsIt ? "; none holds them" : "");
     return told;
+}
+
+Told tell(const QVector<Kept>& kept, const QVector<QByteArray>& could, const QString& folder,
+          const QString& pageAddress, const std::function<bool()>& stop)
+{
+    Lengths own;
+    return tell(kept, could, own, folder, pageAddress, stop);
 }
 
 } // namespace KeptBytes

@@ -50,6 +50,7 @@ struct PageLooks::Look
         QVector<EntryMatch::Untold> untold;
     };
     QHash<const EntryMatch::Page*, Paired> pairs;
+    std::shared_ptr<KeptBytes::Lengths> lengths = std::make_shared<KeptBytes::Lengths>();
 };
 
 void PageLooks::setRetryPauseForTesting(int ms)
@@ -81,6 +82,7 @@ PageLooks::Row PageLooks::rowOf(const DownloadItem& job)
     r.analysed = seen;
     r.at = 0;
     r.whole = !job.entryAddresses.isEmpty();
+    r.wholePage = false;
     if (job.entryAddresses.isEmpty())
         r.pattern = job.entryUrlPattern;
     return r;
@@ -270,7 +272,8 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
         l.unlock();
         if (row.pattern.isEmpty()) {
             Look::Paired paired{row.analysed, {}, {}};
-            paired.pairs = EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole, &paired.untold);
+            paired.pairs =
+                EntryMatch::pair(*row.analysed, keep->entries, keep->before, row.whole, &paired.untold, row.wholePage);
             e = paired.pairs.value(row.at, EntryMatch::kGone);
             untold = paired.untold.value(row.at);
             l.lock();
@@ -294,12 +297,13 @@ PageLooks::Found PageLooks::find(const Row& row, qint64 notBefore, const std::fu
     if (e == EntryMatch::kUnsure) {
         f.outcome = Found::Outcome::Unsure;
         f.othersListed = untold.othersListed;
-        // Only the formats of the entry the row chose from say which of a
-        // look's formats its bytes came from.
-        if (!row.entry.isEmpty())
-            for (const int could : qAsConst(untold.could))
-                if (could >= 0 && could < keep->json.size())
-                    f.could.append(asAnalysed(could));
+        f.lengths = look->lengths;
+        // The formats go under the ids the row chose from where it brought
+        // its entry; else as the look numbers them, which the bytes hold
+        // against the files they name.
+        for (const int could : qAsConst(untold.could))
+            if (could >= 0 && could < keep->json.size())
+                f.could.append(asAnalysed(could));
     } else if (e < 0 || e >= keep->json.size()) {
         f.outcome = Found::Outcome::Gone;
     } else {

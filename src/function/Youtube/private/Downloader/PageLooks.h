@@ -2,6 +2,7 @@
 
 #include "data_structure/DownloadItem/DownloadItem.h"
 #include "function/Youtube/private/Analyser/EntryMatch.h"
+#include "function/Youtube/private/Downloader/KeptBytes.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,6 +40,11 @@ public:
         std::shared_ptr<const EntryMatch::Page> analysed;
         int at = -1;
         bool whole = true;   // analysed lists every format's address of each video
+        // analysed holds every video the analysis saw of the page; a row
+        // that kept only its own addresses (and maybe a few others') does
+        // not know which videos differed from it only where a load draws
+        // anew.
+        bool wholePage = true;
         QByteArray entry;
         QString pattern;
     };
@@ -57,13 +63,16 @@ public:
         // Entry: the entry's JSON as the look gave it, its formats under the
         // ids the analysis gave them where the row brought its entry.
         QByteArray entry;
-        // Unsure, of a row that brought its entry: the entries whose
-        // addresses could be its video's (as entry is given), likeliest
-        // first, for the bytes that came of it to tell; and whether the
-        // look lists another video the analysis saw of the page, without
-        // which none of them being its video says nothing of its own.
+        // Unsure: the entries whose addresses could be its video's (as
+        // entry is given), likeliest first, for the bytes that came of it to
+        // tell; and whether the look lists another video the analysis saw of
+        // the page, without which none of them being its video says nothing
+        // of its own.
         QVector<QByteArray> could;
         bool othersListed = false;
+        // The lengths of the look's files, asked once for all the rows the
+        // look serves.
+        std::shared_ptr<KeptBytes::Lengths> lengths;
         // Failed: the downloader's error stream and exit code, or why it
         // could not be started (the system's error number).
         QString words;

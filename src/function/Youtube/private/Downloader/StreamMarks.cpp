@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace StreamMarks {
 
@@ -21,6 +22,8 @@ const QString kSteps = QStringLiteral("steps");
 const QString kLeftOut = QStringLiteral("leftOut");
 const QString kLanguagesLeftOut = QStringLiteral("subtitlesLeftOut");
 const QString kRefused = QStringLiteral("refused");
+const QString kOrigin = QStringLiteral("origin");
+const QString kCutBackAt = QStringLiteral("cutBackAt");
 
 QJsonObject load(const QString& folder)
 {
@@ -72,8 +75,14 @@ bool setStream(const QString& folder, const QString& name, QJsonObject entry)
     // The fetch once more of a whole transfer that did not read is the
     // last: what it brings is the site's file, however often it is seen.
     const QString doubted = QStringLiteral("doubted");
-    if (streams.value(name).toObject().value(doubted).toBool())
+    const QJsonObject before = streams.value(name).toObject();
+    if (before.value(doubted).toBool())
         entry.insert(doubted, true);
+    // What its first transfer was told holds for every byte after it, and a
+    // cut back stays known while the stream does.
+    for (const QString& key : {kOrigin, kCutBackAt})
+        if (!entry.contains(key) && before.contains(key))
+            entry.insert(key, before.value(key));
     streams.insert(name, entry);
     marks.insert(kStreams, streams);
     return save(folder, marks);
@@ -104,6 +113,17 @@ Mark read(const QString& folder, const QString& name)
     m.fragments = entry.value(QStringLiteral("fragments")).toBool();
     m.stated = entry.value(QStringLiteral("stated")).toBool();
     m.doubted = entry.value(QStringLiteral("doubted")).toBool();
+    m.cutBackAt = qint64(entry.value(kCutBackAt).toDouble(-1));
+    const QJsonValue origin = entry.value(kOrigin);
+    m.hasOrigin = origin.isObject();
+    if (m.hasOrigin) {
+        const QJsonObject o = origin.toObject();
+        const double length = o.value(QStringLiteral("length")).toDouble(-1);
+        m.origin.length = length >= 0 && length == std::floor(length) ? qint64(length) : -1;
+        m.origin.etag = o.value(QStringLiteral("etag")).toString();
+        m.origin.lastModified = o.value(QStringLiteral("lastModified")).toString();
+        m.origin.type = o.value(QStringLiteral("type")).toString();
+    }
     if (state == QLatin1String("fetching"))
         m.state = State::Fetching;
     else if (state == QLatin1String("holed"))
@@ -139,6 +159,44 @@ bool doubted(const QString& folder, const QString& name)
     QJsonObject entry;
     entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
     entry.insert(QStringLiteral("doubted"), true);
+    return setStream(folder, name, entry);
+}
+
+QJsonObject originObject(const Origin& origin)
+{
+    QJsonObject o;
+    if (origin.known())
+        o.insert(QStringLiteral("length"), double(origin.length));
+    for (const auto& [key, value] : {std::pair<QString, QString>{QStringLiteral("etag"), origin.etag},
+                                     {QStringLiteral("lastModified"), origin.lastModified},
+                                     {QStringLiteral("type"), origin.type}})
+        if (!value.isEmpty())
+            o.insert(key, value);
+    return o;
+}
+
+bool origin(const QString& folder, const QString& name, const Origin& origin)
+{
+    const QJsonObject o = originObject(origin);
+    QJsonObject marks = load(folder);
+    QJsonObject streams = marks.value(kStreams).toObject();
+    QJsonObject entry = streams.value(name).toObject();
+    if (entry.isEmpty())
+        entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
+    entry.insert(kOrigin, o);
+    // Written anew from its first byte: no part of it was cut back.
+    entry.remove(kCutBackAt);
+    streams.insert(name, entry);
+    marks.insert(kStreams, streams);
+    return save(folder, marks);
+}
+
+bool cutBack(const QString& folder, const QString& name, qint64 at)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("state"), QStringLiteral("fetching"));
+    entry.insert(QStringLiteral("fragments"), false);
+    entry.insert(kCutBackAt, double(at));
     return setStream(folder, name, entry);
 }
 

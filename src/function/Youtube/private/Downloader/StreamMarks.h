@@ -2,6 +2,7 @@
 
 #include "function/Youtube/private/Downloader/MediaCheck.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,27 @@
 // start: found whole (the next start delivers it as it is), or not yet
 // checked (the next start checks it first, without the downloader). An
 // output the check refused when nothing else was left of what came is
-// set aside and marked so: kept, and never delivered.
+// set aside and marked so: kept, and never delivered. Each stream also
+// keeps its origin, as its first transfer told it before a byte was
+// written: the whole length of the file, and the server's validators and
+// type; a part is continued only from a file that shows the same.
 //
 // Plain functions on the folder: one worker at a time runs a job.
 namespace StreamMarks {
 
 enum class State { Unknown, Fetching, Whole, Holed };
+
+// What the first transfer of a stream was told of the file it fetched: its
+// whole length (-1: not told), its validators (ETag, Last-Modified) and
+// its type, empty where not given.
+struct Origin
+{
+    qint64 length = -1;
+    QString etag;
+    QString lastModified;
+    QString type;
+    bool known() const { return length >= 0; }
+};
 
 struct Mark
 {
@@ -38,6 +54,13 @@ struct Mark
     // information, the cover) replaced it, and nothing else writes a whole
     // stream. What it holds is the step's output, not a part to go on from.
     bool rewritten = false;
+    // Kept whatever the state: the stream's later marks carry it until it
+    // goes or a transfer from its first byte tells another.
+    Origin origin;
+    bool hasOrigin = false;
+    // Cut back to this byte, where a resume began, after what the resume
+    // brought did not read (-1: never); kept on the later marks.
+    qint64 cutBackAt = -1;
 };
 
 // The mark of name in folder; Unknown when there is none. A whole mark
@@ -45,7 +68,8 @@ struct Mark
 // Fetching, rewritten: what the file holds now was not seen.
 Mark read(const QString& folder, const QString& name);
 
-// Notes that the downloader began to fetch name.
+// Notes that the downloader began to fetch name (or that name, cut back to
+// where a resume began, is a part to go on from again).
 bool fetching(const QString& folder, const QString& name, bool fragments);
 // Notes that name arrived whole, as the file is now.
 bool whole(const QString& folder, const QString& name, bool fragments, bool stated);
@@ -54,6 +78,15 @@ bool whole(const QString& folder, const QString& name, bool fragments, bool stat
 bool doubted(const QString& folder, const QString& name);
 // Forgets what was seen of name (it went, and no fetch of it counts).
 bool forget(const QString& folder, const QString& name);
+// name was cut back to at, where a resume began, as the file is now: a part
+// to go on from again.
+bool cutBack(const QString& folder, const QString& name, qint64 at);
+// Notes what the transfer of name from its first byte was told, before it
+// writes any; a cut back of the file before it is forgotten.
+bool origin(const QString& folder, const QString& name, const Origin& origin);
+// An origin as the marks keep it and the launcher reads it ("length",
+// "etag", "lastModified", "type"; what was not told left out).
+QJsonObject originObject(const Origin& origin);
 
 // The finished output, as the file is now: checked (found whole), or
 // still to be checked against expected, the streams the steps that made it
