@@ -1257,9 +1257,10 @@ bool ItemDownloader::takePageEntry(const DownloadItem& job, const QString& folde
     case Outcome::Unsure: {
         // Where its addresses cannot tell, what came of it can: the look's
         // rows share what its files say of their lengths.
-        KeptBytes::Lengths alone;
-        const KeptBytes::Told told = KeptBytes::tell(keptStreams(folder, job), found.could,
-                                                     found.lengths ? *found.lengths : alone, folder, job.url, stop);
+        const QVector<KeptBytes::Kept> streams = keptStreams(folder, job);
+        const KeptBytes::Told told = found.lengths
+                                         ? KeptBytes::tell(streams, found.could, *found.lengths, folder, job.url, stop)
+                                         : KeptBytes::tell(streams, found.could, folder, job.url, stop);
         if (stop())
             return false;
         if (told.entry >= 0) {
